@@ -1,0 +1,55 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace halvo {
+
+// A generic JSON value (one field or one record; never a whole library on a hot path).
+// Integers and doubles stay apart: 2 and 2.0 are different values under jsonEqual.
+using JsonValue = nlohmann::json;
+
+// Strict reading: one value, nothing after it, no duplicate keys, UTF-8 only. Numbers without
+// fraction or exponent that fit in 64 bits read as integers, all others as doubles.
+// Throws DecodingError.
+JsonValue parseJson(std::string_view text);
+
+// Canonical writing (see JsonWriter). Throws EncodingError for non-finite numbers.
+std::string encodeJson(const JsonValue &value);
+void writeJson(class JsonWriter &writer, const JsonValue &value);
+
+// Equality that compares case and payload: an integer never equals a double.
+bool jsonEqual(const JsonValue &a, const JsonValue &b);
+
+// Streaming canonical writer: no whitespace, raw UTF-8, only '"', '\\' and control characters
+// escaped, integers as digits, doubles in shortest round-trip form that still reads as a double
+// ("2.0", "1e+300"). Keys must be given in ascending byte order; the writer does not sort.
+class JsonWriter {
+public:
+    explicit JsonWriter(std::string &out) : m_out(out) {}
+
+    void beginObject();
+    void endObject();
+    void beginArray();
+    void endArray();
+    void key(std::string_view name); // name must need no escaping or is escaped here
+    void string(std::string_view text);
+    void integer(std::int64_t value);
+    void number(double value); // throws EncodingError when not finite
+    void boolean(bool value);
+    void null();
+    // Writes already encoded JSON as one value.
+    void raw(std::string_view json);
+
+    std::string &out() { return m_out; }
+
+private:
+    void separate();
+    std::string &m_out;
+    bool m_needComma = false;
+};
+
+} // namespace halvo
