@@ -1,0 +1,23 @@
+#pragma once
+
+#include "model/Records.h"
+
+#include <QString>
+
+namespace halvo::DiskStore {
+
+// Writes the library as JSON, atomically. Validates it first; when the file exists it is read,
+// decoded and validated (any failure fails the write and leaves the file alone), and an equal
+// library is not written again. Otherwise the old bytes go to path + ".previous", then the new
+// JSON to path, each through a temporary file and a rename. Returns whether it wrote.
+// Throws HalvoError, DecodingError or SyncStoreError::database.
+bool write(const Library &library, const QString &path);
+
+// A missing file reads as the empty library; otherwise decoded and validated.
+Library read(const QString &path);
+
+// The bytes of a file, or nothing when it does not exist. Throws SyncStoreError::database when
+// it exists but cannot be read.
+std::optional<std::string> readBytes(const QString &path);
+
+} // namespace halvo::DiskStore

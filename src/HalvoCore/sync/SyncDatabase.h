@@ -1,0 +1,111 @@
+#pragma once
+
+#include "sync/SharedProjects.h"
+#include "sync/SyncTypes.h"
+
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace halvo {
+
+namespace sqlite {
+class Connection;
+}
+
+// One not-yet-uploaded operation: its stored text (pushed unchanged) and its id.
+struct PendingOperation {
+    std::string text;
+    Uuid id;
+    friend bool operator==(const PendingOperation &, const PendingOperation &) = default;
+};
+
+// The local store of one data folder: "halvo-store.sqlite" holding the library, the operation
+// logs and the key/value state (docs/store-schema.md). Every call is serialised on one recursive
+// lock; every change runs in one immediate transaction and stores nothing when it fails.
+// Accounts are UUID texts, compared lower-cased.
+class SyncDatabase {
+public:
+    static constexpr const char *fileName = "halvo-store.sqlite";
+    static constexpr const char *libraryFileName = "library.json";
+    static constexpr std::size_t maxPendingBytes = 200'000'000;
+
+    // Opens the store of the folder, creating folder and file when missing. On first use an
+    // existing "library.json" is taken over; an outside edit of it since the last compatibility
+    // write is merged in. Throws SyncStoreError, HalvoError or DecodingError.
+    explicit SyncDatabase(const QString &root);
+    ~SyncDatabase();
+    SyncDatabase(const SyncDatabase &) = delete;
+    SyncDatabase &operator=(const SyncDatabase &) = delete;
+
+    const QString &root() const { return m_root; }
+    QString libraryJSONPath() const;
+    Uuid deviceID() const;
+    std::int64_t revision();
+    std::optional<std::string> boundAccount();
+
+    Library read();
+
+    void commitLocal(const Library &expected, const Library &value,
+                     const std::optional<std::string> &originalBackup = std::nullopt,
+                     const std::vector<SyncHistory> &histories = {},
+                     const std::map<std::string, std::string> &originalArchives = {},
+                     const std::vector<SyncRecovery> &recoverySnapshots = {});
+    void retainDraft(const Library &library, const std::string &reason,
+                     const std::optional<std::string> &originalBackup = std::nullopt);
+
+    std::optional<std::string> transferValue(std::string_view key);
+    void setTransferValue(std::string_view key, const std::optional<std::string> &value);
+
+    void checkJSONProjection();
+    void markJSONProjection(std::string_view bytes);
+
+    std::vector<SyncHistory> histories();                 // ascending account
+    std::map<std::string, std::string> originalArchives(); // key -> bytes
+    std::vector<SyncRecovery> recoverySnapshots();         // by creation time, then id
+
+    std::vector<SyncOperation> operations(std::string_view account); // log order
+    std::int64_t cursor(std::string_view account);
+
+    // Binds the folder to the account (invalidSession when bound to another) and seeds the log
+    // with operations creating the current records of the given projects.
+    void enable(std::string_view account, const std::set<Uuid> &projects);
+
+    SyncProjection accept(std::string_view account, const std::vector<SyncOperation> &incoming,
+                          std::int64_t cursor, const Library &expected);
+    // An empty account means the bound account.
+    SyncProjection resolve(std::string_view account, const SyncConflict &conflict,
+                           const SyncValue &value);
+
+    // Oldest pending operations in log order; limit clamped to 1...500.
+    std::vector<PendingOperation> pending(std::string_view account, int limit);
+    // Pending operations the account may upload: library records always, a project deletion
+    // where canDelete, the rest where canEdit, none of an excluded project; by record depth,
+    // then log order; limit clamped to 1...500. Throws HalvoError::tooLarge when the texts read
+    // exceed maxPendingBytes.
+    std::vector<PendingOperation> pendingWritable(std::string_view account,
+                                                  const std::vector<SharedProjectAccess> &access,
+                                                  const std::set<Uuid> &hints,
+                                                  const std::set<Uuid> &excluding, int limit);
+    void acknowledge(std::string_view account, const std::vector<Uuid> &ids);
+
+    // Outside-edit merge used at open: merges `file` into `stored` in place. Installed by the
+    // merge module; without it an outside edit fails the open with archiveMismatch.
+    using MergeFunction = void (*)(const Library &file, Library &stored);
+    static void setMergeFunction(MergeFunction function);
+
+private:
+    struct State;
+    QString m_root;
+    std::recursive_mutex m_mutex;
+    std::unique_ptr<State> m_state;
+};
+
+} // namespace halvo

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "sync/SyncTypes.h"
+
+#include <set>
+#include <unordered_map>
+
+namespace halvo::SyncGraph {
+
+// Codec::stableID("ZurireHalvo.Library"): the same on every device.
+const Uuid &libraryRootID();
+
+using RecordMap = std::unordered_map<Uuid, SyncRecord, UuidHash>;
+
+// The library as records by id (the root, projects, acts, shots, takes, staff, cast, call sheets,
+// people, related files). Throws EncodingError for values that cannot be written, and
+// HalvoError::invalidBackup when two records share an id.
+RecordMap flatten(const Library &library);
+// Records of one project only (the project and its subtree).
+void flattenProject(const Project &project, RecordMap &out);
+
+// Rebuilds the library from its records (the inverse of flatten). Throws
+// SyncStoreError::archiveMismatch when a record does not decode.
+Library assemble(const RecordMap &records);
+
+// One new operation per changed record path of the given projects between two libraries, with
+// parents = the current heads of that path in `log`, stamped with the device. Library-root
+// changes are always included. Throws SyncStoreError::archiveMismatch when a record changed its
+// kind, project or parent.
+std::vector<SyncOperation> changes(const Library &before, const Library &after,
+                                   const std::vector<SyncOperation> &log, const Uuid &deviceID,
+                                   const std::set<Uuid> &projects);
+
+// The library and conflicts the log describes. Deterministic in the set of operations.
+// Throws SyncStoreError::archiveMismatch when a record does not decode.
+SyncProjection project(const std::vector<SyncOperation> &log);
+
+// Parents for a resolution of `conflict` in `log`: the heads of its stored path ("@deleted" for
+// "@delete-edit") plus the ids of its variants.
+std::vector<Uuid> resolutionParents(const std::vector<SyncOperation> &log,
+                                    const SyncConflict &conflict);
+
+} // namespace halvo::SyncGraph
