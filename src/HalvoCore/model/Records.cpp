@@ -577,6 +577,11 @@ std::string mergedText(const std::string &target, const std::string &other, std:
 
 } // namespace
 
+std::size_t CallSheet::coalescePeople(const Uuid &sourceID, bool english)
+{
+    return halvo::coalescePeople(*this, sourceID, english);
+}
+
 // ---- Project ----
 
 Project Project::make(std::string title)

@@ -248,6 +248,9 @@ struct CallSheet {
     std::string calendarTimeKey() const;
     static std::string personKey(const Uuid &rowID, std::string_view key);
     static std::string shotKey(const Uuid &shotID, std::string_view key);
+    // Merges every row linked to sourceID into the first such row (its id and place kept); returns
+    // the number of rows removed.
+    std::size_t coalescePeople(const Uuid &sourceID, bool english);
 
     friend bool operator==(const CallSheet &, const CallSheet &) = default;
 };
