@@ -1,0 +1,172 @@
+#include "documents/PdfCanvas.h"
+#include "PdfTestSupport.h"
+
+#include "model/HalvoError.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+using namespace halvo;
+using namespace halvo::pdf;
+
+namespace {
+
+std::string twoPageDocument()
+{
+    auto &ts = Typesetter::shared();
+    PdfCanvas canvas(ts, 720, 931.76);
+    canvas.beginPage(720, 931.76);
+    canvas.fillRect({50, 20, 100, 10}, Color::gray(0.851));
+    canvas.strokeRect({50, 40, 100, 10}, 0.14, Color::gray(0));
+    for (const auto &line : ts.lines("Call sheet 拍摄通告单\nsecond line", 300, {Face::serif, 12}))
+        canvas.drawText(line, line.font, 60, 100, {});
+    canvas.beginPage(612, 792);
+    auto heading = ts.measure("Heading 标题", {Face::heading, 20});
+    canvas.drawText(heading, heading.font, 60, 100, {});
+    canvas.beginPage(595.28, 841.89);
+    auto sans = ts.measure("Sans 黑体 text", {Face::sansBold, 10});
+    canvas.drawText(sans, sans.font, 60, 100, {});
+    return canvas.finish();
+}
+
+} // namespace
+
+TEST(PdfCanvas, PageSizesAreExactAndNoDocumentInformationIsWritten)
+{
+    const std::string pdf = twoPageDocument();
+    ASSERT_EQ(pdf.rfind("%PDF-", 0), 0u);
+    const std::string info = test::pdfInfo(pdf);
+    EXPECT_NE(info.find("Page    1 size:  720 x 931.76 pts"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page    2 size:  612 x 792 pts"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page    3 size:  595.28 x 841.89 pts"), std::string::npos) << info;
+    EXPECT_EQ(info.find("Title:"), std::string::npos) << info;
+    EXPECT_EQ(info.find("Author:"), std::string::npos) << info;
+    EXPECT_EQ(info.find("Creator:"), std::string::npos) << info;
+    const std::string fonts = test::popplerOutput(QStringLiteral("pdffonts"), pdf);
+    // Every face is an embedded subset.
+    std::smatch match;
+    int rows = 0;
+    std::istringstream in(fonts);
+    for (std::string row; std::getline(in, row);) {
+        if (row.find('+') == std::string::npos)
+            continue;
+        ++rows;
+        EXPECT_NE(row.find(" yes "), std::string::npos) << row;
+    }
+    EXPECT_GE(rows, 4) << fonts;
+}
+
+TEST(PdfCanvas, TextOfBothLanguagesIsExtractable)
+{
+    const std::string text = test::pdfRawText(twoPageDocument());
+    EXPECT_NE(text.find("Call sheet 拍摄通告单"), std::string::npos) << text;
+    EXPECT_NE(text.find("Heading 标题"), std::string::npos) << text;
+    EXPECT_NE(text.find("Sans 黑体 text"), std::string::npos) << text;
+}
+
+TEST(Typesetter, BreaksParagraphsAndLinesAsSpecified)
+{
+    auto &ts = Typesetter::shared();
+    const Font font{Face::serif, 10};
+    struct Case {
+        const char *text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"A\n\nB", {"A", " ", "B"}},
+        {"A\r\nB\rC", {"A", "B", "C"}},
+        {"one\n", {"one", " "}},
+        {"", {" "}},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> got;
+        for (const auto &line : ts.lines(c.text, 500, font))
+            got.push_back(line.text);
+        EXPECT_EQ(got, c.lines) << c.text;
+    }
+    // Breaks at the last blank that fits and keeps the blank on the line.
+    const auto words = ts.lines("alpha beta gamma", ts.measure("alpha beta ", font).width + 0.5, font);
+    ASSERT_EQ(words.size(), 2u);
+    EXPECT_EQ(words[0].text, "alpha beta ");
+    EXPECT_EQ(words[1].text, "gamma");
+    // A word wider than the line is broken inside.
+    const auto long_ = ts.lines("Supercalifragilistic", 30, font);
+    EXPECT_GT(long_.size(), 1u);
+    std::string joined;
+    for (const auto &line : long_) {
+        EXPECT_LE(line.width, 30.01);
+        joined += line.text;
+    }
+    EXPECT_EQ(joined, "Supercalifragilistic");
+    // Chinese breaks between characters.
+    const auto chinese = ts.lines("拍摄通告单拍摄通告单拍摄通告单", 45, font);
+    EXPECT_GT(chinese.size(), 2u);
+}
+
+TEST(Typesetter, MeasurementsAreUnhintedAndLinear)
+{
+    auto &ts = Typesetter::shared();
+    const auto small = ts.measure("Shooting call 开拍 07:30", {Face::serif, 9.04});
+    const auto large = ts.measure("Shooting call 开拍 07:30", {Face::serif, 90.4});
+    EXPECT_NEAR(large.width, small.width * 10, large.width * 2e-4);
+    EXPECT_NEAR(large.ascent, small.ascent * 10, large.ascent * 2e-4);
+    EXPECT_GT(small.inkTop, 0);
+    EXPECT_LE(small.inkTop, small.ascent + 0.01);
+    const auto blank = ts.measure("   ", {Face::serif, 9.04});
+    EXPECT_GT(blank.width, 0);
+    EXPECT_DOUBLE_EQ(blank.inkTop, blank.ascent);
+    // Trailing blanks count in the logical width.
+    EXPECT_GT(ts.measure("ab  ", {Face::serif, 9.04}).width, ts.measure("ab", {Face::serif, 9.04}).width);
+}
+
+TEST(Typesetter, AMissingFaceFailsAsInvalidBackup)
+{
+    FontFiles files = FontFiles::standard();
+    files.paths.push_back("/nonexistent/Face-Regular.otf");
+    try {
+        Typesetter broken(files);
+        FAIL() << "no error";
+    } catch (const HalvoError &error) {
+        EXPECT_EQ(error.errorCase(), HalvoError::Case::invalidBackup);
+    }
+}
+
+TEST(PdfCanvas, JpegIsEmbeddedAsJpegAndOtherBytesAreRefused)
+{
+    // A 1 × 1 baseline JPEG.
+    static const unsigned char jpeg[] = {
+        0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x43, 0x00, 0x08, 0x06, 0x06, 0x07, 0x06, 0x05, 0x08, 0x07, 0x07, 0x07, 0x09,
+        0x09, 0x08, 0x0A, 0x0C, 0x14, 0x0D, 0x0C, 0x0B, 0x0B, 0x0C, 0x19, 0x12, 0x13, 0x0F, 0x14, 0x1D, 0x1A, 0x1F,
+        0x1E, 0x1D, 0x1A, 0x1C, 0x1C, 0x20, 0x24, 0x2E, 0x27, 0x20, 0x22, 0x2C, 0x23, 0x1C, 0x1C, 0x28, 0x37, 0x29,
+        0x2C, 0x30, 0x31, 0x34, 0x34, 0x34, 0x1F, 0x27, 0x39, 0x3D, 0x38, 0x32, 0x3C, 0x2E, 0x33, 0x34, 0x32, 0xFF,
+        0xC0, 0x00, 0x0B, 0x08, 0x00, 0x01, 0x00, 0x01, 0x01, 0x01, 0x11, 0x00, 0xFF, 0xC4, 0x00, 0x14, 0x00, 0x01,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x09,
+        0xFF, 0xC4, 0x00, 0x14, 0x10, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00, 0x2A, 0x9F, 0xFF, 0xD9};
+    PdfCanvas canvas(Typesetter::shared(), 612, 792);
+    canvas.beginPage(612, 792);
+    EXPECT_TRUE(canvas.drawImage(std::string_view(reinterpret_cast<const char *>(jpeg), sizeof jpeg), {10, 10, 100, 100}));
+    EXPECT_FALSE(canvas.drawImage("not an image", {10, 200, 100, 100}));
+    EXPECT_FALSE(canvas.drawImage(std::string_view("\xFF\xD8\xFF\xC0\x00", 5), {10, 200, 100, 100}));
+    const std::string list = test::popplerOutput(QStringLiteral("pdfimages"), canvas.finish(), {QStringLiteral("-list")});
+    EXPECT_NE(list.find("jpeg"), std::string::npos) << list;
+}
+
+TEST(RecordingCanvas, KeepsClipsPagesAndText)
+{
+    auto &ts = Typesetter::shared();
+    RecordingCanvas canvas(ts);
+    canvas.beginPage(612, 792);
+    canvas.save();
+    canvas.clip({10, 10, 100, 20});
+    canvas.clip({50, 0, 100, 100});
+    const auto line = ts.measure("Hello", {Face::serif, 10});
+    canvas.drawText(line, line.font, 60, 25, {});
+    canvas.restore();
+    canvas.drawText(line, line.font, 60, 60, {});
+    ASSERT_EQ(canvas.ops().size(), 2u);
+    EXPECT_TRUE(canvas.ops()[0].clipped);
+    EXPECT_EQ(canvas.ops()[0].clip, (Rect{50, 10, 60, 20}));
+    EXPECT_FALSE(canvas.ops()[1].clipped);
+    EXPECT_EQ(canvas.pageText(1), "Hello\nHello");
+}
