@@ -1,0 +1,287 @@
+#include "Json.h"
+
+#include "HalvoError.h"
+#include "JsonDom.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace halvo {
+
+namespace {
+
+constexpr char lowerHex[] = "0123456789abcdef";
+
+void appendEscaped(std::string &out, std::string_view text)
+{
+    std::size_t plainStart = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out.append(text.data() + plainStart, i - plainStart);
+        plainStart = i + 1;
+        switch (c) {
+        case '"': out.append("\\\"", 2); break;
+        case '\\': out.append("\\\\", 2); break;
+        case '\n': out.append("\\n", 2); break;
+        case '\t': out.append("\\t", 2); break;
+        case '\r': out.append("\\r", 2); break;
+        case '\b': out.append("\\b", 2); break;
+        case '\f': out.append("\\f", 2); break;
+        default: {
+            const char escape[6] = {'\\', 'u', '0', '0', lowerHex[c >> 4], lowerHex[c & 0x0F]};
+            out.append(escape, 6);
+        }
+        }
+    }
+    out.append(text.data() + plainStart, text.size() - plainStart);
+}
+
+// Appends the quoted text. The scan for bytes that need escaping or UTF-8 checking is branch
+// free, so plain ASCII text costs one pass and one append.
+void appendQuoted(std::string &out, std::string_view text)
+{
+    bool needsEscape = false;
+    bool nonAscii = false;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        needsEscape |= (c < 0x20) | (c == '"') | (c == '\\');
+        nonAscii |= c >= 0x80;
+    }
+    if (nonAscii && !simdjson::validate_utf8(text.data(), text.size()))
+        throw EncodingError("text is not valid UTF-8");
+    out.push_back('"');
+    if (needsEscape)
+        appendEscaped(out, text);
+    else
+        out.append(text);
+    out.push_back('"');
+}
+
+} // namespace
+
+void JsonWriter::key(std::string_view name)
+{
+    separate();
+    appendQuoted(m_out, name);
+    m_out.push_back(':');
+    m_needComma = false;
+}
+
+void JsonWriter::string(std::string_view text)
+{
+    separate();
+    appendQuoted(m_out, text);
+    m_needComma = true;
+}
+
+void JsonWriter::integer(std::int64_t value)
+{
+    separate();
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    m_out.append(buffer, result.ptr);
+    m_needComma = true;
+}
+
+void JsonWriter::number(double value)
+{
+    if (!std::isfinite(value))
+        throw EncodingError("number is not finite");
+    separate();
+    char buffer[40];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    m_out.append(buffer, result.ptr);
+    // Shortest form of an integral double has neither '.' nor an exponent: keep it a double.
+    if (!std::memchr(buffer, '.', result.ptr - buffer) && !std::memchr(buffer, 'e', result.ptr - buffer))
+        m_out.append(".0", 2);
+    m_needComma = true;
+}
+
+void JsonWriter::boolean(bool value)
+{
+    separate();
+    if (value)
+        m_out.append("true", 4);
+    else
+        m_out.append("false", 5);
+    m_needComma = true;
+}
+
+void JsonWriter::null()
+{
+    separate();
+    m_out.append("null", 4);
+    m_needComma = true;
+}
+
+void JsonWriter::uuid(const Uuid &id)
+{
+    separate();
+    m_out.push_back('"');
+    id.appendText(m_out);
+    m_out.push_back('"');
+    m_needComma = true;
+}
+
+void JsonWriter::raw(std::string_view json)
+{
+    separate();
+    m_out.append(json);
+    m_needComma = true;
+}
+
+// ---- generic values
+
+void writeJson(JsonWriter &w, const JsonValue &value)
+{
+    using Type = JsonValue::value_t;
+    switch (value.type()) {
+    case Type::null: w.null(); return;
+    case Type::boolean: w.boolean(value.get<bool>()); return;
+    case Type::number_integer: w.integer(value.get<std::int64_t>()); return;
+    case Type::number_unsigned: {
+        const auto u = value.get<std::uint64_t>();
+        if (u <= std::uint64_t(INT64_MAX)) {
+            w.integer(std::int64_t(u));
+        } else {
+            char buffer[24];
+            const auto result = std::to_chars(buffer, buffer + sizeof buffer, u);
+            w.raw(std::string_view(buffer, result.ptr - buffer));
+        }
+        return;
+    }
+    case Type::number_float: w.number(value.get<double>()); return;
+    case Type::string: w.string(value.get_ref<const std::string &>()); return;
+    case Type::array:
+        w.beginArray();
+        for (const auto &element : value)
+            writeJson(w, element);
+        w.endArray();
+        return;
+    case Type::object:
+        // The object is a std::map: its keys come in ascending byte order.
+        w.beginObject();
+        for (const auto &[key, element] : value.items()) {
+            w.key(key);
+            writeJson(w, element);
+        }
+        w.endObject();
+        return;
+    case Type::binary:
+    case Type::discarded: break;
+    }
+    throw EncodingError("value has no JSON form");
+}
+
+std::string encodeJson(const JsonValue &value)
+{
+    std::string out;
+    JsonWriter w(out);
+    writeJson(w, value);
+    return out;
+}
+
+bool jsonEqual(const JsonValue &a, const JsonValue &b)
+{
+    using Type = JsonValue::value_t;
+    const auto isInteger = [](Type t) { return t == Type::number_integer || t == Type::number_unsigned; };
+    if (isInteger(a.type()) && isInteger(b.type())) {
+        if (a.type() == b.type())
+            return a == b;
+        const JsonValue &signedOne = a.type() == Type::number_integer ? a : b;
+        const JsonValue &unsignedOne = a.type() == Type::number_integer ? b : a;
+        const auto s = signedOne.get<std::int64_t>();
+        return s >= 0 && std::uint64_t(s) == unsignedOne.get<std::uint64_t>();
+    }
+    if (a.type() != b.type())
+        return false;
+    switch (a.type()) {
+    case Type::array: {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!jsonEqual(a[i], b[i]))
+                return false;
+        return true;
+    }
+    case Type::object: {
+        if (a.size() != b.size())
+            return false;
+        auto ia = a.begin();
+        auto ib = b.begin();
+        for (; ia != a.end(); ++ia, ++ib)
+            if (ia.key() != ib.key() || !jsonEqual(ia.value(), ib.value()))
+                return false;
+        return true;
+    }
+    default: return a == b;
+    }
+}
+
+// ---- reading
+
+namespace jsondom {
+
+void fail(const std::string &message)
+{
+    throw DecodingError(message);
+}
+
+simdjson::dom::element parse(std::string_view text)
+{
+    thread_local simdjson::dom::parser parser;
+    simdjson::dom::element element;
+    const auto error = parser.parse(text.data(), text.size()).get(element);
+    if (error)
+        fail(std::string("malformed JSON: ") + simdjson::error_message(error));
+    return element;
+}
+
+JsonValue toValue(simdjson::dom::element element)
+{
+    using simdjson::dom::element_type;
+    switch (element.type()) {
+    case element_type::NULL_VALUE: return nullptr;
+    case element_type::BOOL: return bool(element.get_bool().value_unsafe());
+    case element_type::INT64: return element.get_int64().value_unsafe();
+    case element_type::UINT64: return double(element.get_uint64().value_unsafe());
+    case element_type::DOUBLE: return element.get_double().value_unsafe();
+    case element_type::STRING: return std::string(element.get_string().value_unsafe());
+    case element_type::ARRAY: {
+        simdjson::dom::array source;
+        if (element.get_array().get(source))
+            break;
+        JsonValue array = JsonValue::array();
+        auto &items = array.get_ref<JsonValue::array_t &>();
+        items.reserve(source.size());
+        for (simdjson::dom::element child : source)
+            items.push_back(toValue(child));
+        return array;
+    }
+    case element_type::OBJECT: {
+        simdjson::dom::object source;
+        if (element.get_object().get(source))
+            break;
+        JsonValue object = JsonValue::object();
+        auto &members = object.get_ref<JsonValue::object_t &>();
+        for (simdjson::dom::key_value_pair field : source) {
+            if (!members.emplace(std::string(field.key), toValue(field.value)).second)
+                fail("duplicate key \"" + std::string(field.key) + "\"");
+        }
+        return object;
+    }
+    }
+    fail("unknown JSON value");
+}
+
+} // namespace jsondom
+
+JsonValue parseJson(std::string_view text)
+{
+    return jsondom::toValue(jsondom::parse(text));
+}
+
+} // namespace halvo
