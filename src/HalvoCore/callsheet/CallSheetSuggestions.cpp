@@ -1,0 +1,181 @@
+#include "CallSheetSuggestions.h"
+
+#include "CallSheetSites.h"
+#include "model/Text.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QSet>
+#include <QString>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+
+namespace halvo::CallSheetSuggestions {
+
+namespace {
+
+QString qt(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+// Case and diacritics removed: canonical decomposition without combining marks, case folded.
+QString folded(const QString &text)
+{
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    QString bare;
+    bare.reserve(decomposed.size());
+    for (const QChar c : decomposed)
+        if (c.category() != QChar::Mark_NonSpacing)
+            bare.append(c);
+    return bare.normalized(QString::NormalizationForm_C).toCaseFolded();
+}
+
+qsizetype graphemeCount(const QString &text, qsizetype stopAfter)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    while (finder.toNextBoundary() != -1)
+        if (++count > stopAfter)
+            break;
+    return count;
+}
+
+void sheetPeople(std::vector<std::string> &out, const std::vector<CallSheet> &sheets,
+                 std::string (*pick)(const CallSheetPerson &))
+{
+    for (const CallSheet &sheet : sheets)
+        for (const CallSheetPerson &row : sheet.people)
+            out.push_back(pick(row));
+}
+
+} // namespace
+
+std::vector<std::string> values(const Project &project, std::string_view key)
+{
+    std::vector<std::string> out;
+    const std::vector<CallSheet> sheets = project.callSheets();
+    const std::vector<HalvoMember> staff = project.halvo();
+    const std::vector<CastMember> cast = project.cast();
+    const std::optional<PersonContact> director = project.directorContact();
+
+    if (key == "name") {
+        sheetPeople(out, sheets, [](const CallSheetPerson &row) { return row.name; });
+        for (const HalvoMember &member : staff)
+            out.push_back(member.name);
+        for (const CastMember &member : cast)
+            out.push_back(member.actor);
+        out.push_back(project.director);
+    } else if (key == "role") {
+        sheetPeople(out, sheets, [](const CallSheetPerson &row) { return row.role; });
+        for (const HalvoMember &member : staff)
+            out.push_back(member.title(false));
+        for (const CastMember &member : cast)
+            out.push_back(member.character);
+    } else if (key == "phone") {
+        sheetPeople(out, sheets, [](const CallSheetPerson &row) { return row.phone; });
+        for (const HalvoMember &member : staff)
+            out.push_back(member.phone());
+        for (const CastMember &member : cast)
+            out.push_back(member.phone());
+        out.push_back(director ? director->phone : std::string());
+    } else if (key == "email") {
+        sheetPeople(out, sheets, [](const CallSheetPerson &row) { return row.email(); });
+        for (const HalvoMember &member : staff)
+            out.push_back(member.email());
+        for (const CastMember &member : cast)
+            out.push_back(member.email());
+        out.push_back(director ? director->email : std::string());
+    } else if (key == "address") {
+        for (const CallSheet &sheet : sheets) {
+            for (const CallSheetSite &site : sites(sheet))
+                out.push_back(site["address"]);
+            for (const CallSheetPlan &plan : plans(sheet))
+                out.push_back(plan["address"]);
+        }
+    } else if (key == "siteName") {
+        for (const CallSheet &sheet : sheets)
+            for (const CallSheetSite &site : sites(sheet))
+                out.push_back(site["name"]);
+    } else if (key == "event") {
+        for (const CallSheet &sheet : sheets)
+            for (const CallSheetPlan &plan : plans(sheet))
+                out.push_back(plan["event"]);
+        for (const Shot &shot : project.shots())
+            out.push_back(shot.title);
+    } else if (key == "people") {
+        for (const CallSheet &sheet : sheets) {
+            for (const CallSheetPlan &plan : plans(sheet))
+                out.push_back(plan["people"]);
+            for (const CallSheetPerson &row : sheet.people)
+                out.push_back(row.name);
+        }
+        for (const CastMember &member : cast)
+            out.push_back(member.actor);
+        for (const HalvoMember &member : staff)
+            out.push_back(member.name);
+    } else if (key == "notes") {
+        for (const CallSheet &sheet : sheets) {
+            out.push_back(sheet["notes"]);
+            for (const CallSheetMemo &memo : memos(sheet))
+                out.push_back(memo.text);
+            for (const CallSheetPlan &plan : plans(sheet))
+                out.push_back(plan["notes"]);
+            for (const CallSheetPerson &row : sheet.people)
+                out.push_back(row.notes);
+        }
+    } else {
+        const std::string field(key);
+        for (const CallSheet &sheet : sheets) {
+            out.push_back(sheet[field]);
+            for (const CallSheetSite &site : sites(sheet))
+                out.push_back(site[field]);
+            for (const CallSheetPlan &plan : plans(sheet))
+                out.push_back(plan[field]);
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> matches(std::string_view typed, const std::vector<std::string> &values, std::size_t limit)
+{
+    const QString query = qt(Text::trimmed(typed));
+    if (query.isEmpty() || limit == 0)
+        return {};
+    const QString loweredQuery = query.toLower();
+
+    struct Candidate {
+        QString text;
+        bool prefixed;
+    };
+    std::vector<Candidate> kept;
+    QSet<QString> seen;
+    for (const std::string &value : values) {
+        const QString candidate = qt(Text::trimmed(value));
+        if (candidate.isEmpty())
+            continue;
+        if (!candidate.contains(query, Qt::CaseInsensitive))
+            continue;
+        if (candidate.size() > 500 && graphemeCount(candidate, 500) > 500)
+            continue;
+        const QString key = folded(candidate);
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        kept.push_back({candidate, candidate.toLower().startsWith(loweredQuery)});
+    }
+
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    std::stable_sort(kept.begin(), kept.end(), [&](const Candidate &a, const Candidate &b) {
+        if (a.prefixed != b.prefixed)
+            return a.prefixed;
+        return collator.compare(a.text, b.text) < 0;
+    });
+
+    std::vector<std::string> result;
+    for (std::size_t i = 0; i < kept.size() && i < limit; ++i)
+        result.push_back(kept[i].text.toStdString());
+    return result;
+}
+
+} // namespace halvo::CallSheetSuggestions
