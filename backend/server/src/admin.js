@@ -1,0 +1,34 @@
+// Administration through the database owner's connection.
+import bcrypt from 'bcryptjs';
+import pg from 'pg';
+
+async function withClient(connection, fn) {
+  const c = new pg.Client(connection);
+  await c.connect();
+  try {
+    return await fn(c);
+  } finally {
+    await c.end();
+  }
+}
+
+// A username account (username@<synthetic domain>), confirmed; no self sign-up exists for these.
+export async function createUsername(connection, username, password, cost = 10) {
+  if (typeof password !== 'string' || password.length < 6 || password.length > 72) {
+    throw new Error('the password must have 6 to 72 characters');
+  }
+  const hash = await bcrypt.hash(password, cost);
+  return withClient(connection, async (c) => {
+    const r = await c.query('SELECT halvo.admin_create_username($1, $2) AS id, halvo.login_domain() AS d', [username, hash]);
+    return { id: r.rows[0].id, email: `${username.trim().toLowerCase()}@${r.rows[0].d}` };
+  });
+}
+
+export async function confirmEmail(connection, email) {
+  return withClient(connection, async (c) =>
+    (await c.query('SELECT halvo.admin_confirm($1) AS ok', [email])).rows[0].ok);
+}
+
+export async function resetData(connection) {
+  await withClient(connection, (c) => c.query('SELECT halvo.admin_reset()'));
+}

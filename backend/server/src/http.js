@@ -1,0 +1,76 @@
+// Small HTTP helpers: JSON answers, bounded body reading, error objects.
+export class HttpError extends Error {
+  constructor(status, message, code, extra = {}) {
+    super(message);
+    this.status = status;
+    this.code = code;
+    this.extra = extra;
+  }
+}
+
+export function sendJson(res, status, value, headers = {}) {
+  const body = typeof value === 'string' ? value : JSON.stringify(value);
+  res.writeHead(status, { 'Content-Type': 'application/json; charset=utf-8',
+    'Content-Length': Buffer.byteLength(body), ...headers });
+  res.end(body);
+}
+
+export function sendEmpty(res, status, headers = {}) {
+  res.writeHead(status, headers);
+  res.end();
+}
+
+export function sendError(res, err, headers = {}) {
+  const status = err instanceof HttpError ? err.status : 500;
+  const body = err instanceof HttpError
+    ? { message: err.message, code: err.code, ...err.extra }
+    : { message: 'The server could not complete the request.', code: 'internal_error' };
+  if (res.headersSent) {
+    res.destroy();
+    return;
+  }
+  sendJson(res, status, body, headers);
+}
+
+export function readBody(req, limit) {
+  return new Promise((resolve, reject) => {
+    const declared = Number(req.headers['content-length']);
+    if (Number.isFinite(declared) && declared > limit) {
+      reject(new HttpError(413, 'The request body is too large.', 'payload_too_large'));
+      req.resume();
+      return;
+    }
+    const chunks = [];
+    let size = 0;
+    let failed = false;
+    req.on('data', (chunk) => {
+      if (failed) return;
+      size += chunk.length;
+      if (size > limit) {
+        failed = true;
+        reject(new HttpError(413, 'The request body is too large.', 'payload_too_large'));
+        return;
+      }
+      chunks.push(chunk);
+    });
+    req.on('end', () => { if (!failed) resolve(Buffer.concat(chunks, size)); });
+    req.on('aborted', () => { failed = true; reject(new HttpError(400, 'The request was interrupted.', 'aborted')); });
+    req.on('error', (e) => { if (!failed) { failed = true; reject(e); } });
+  });
+}
+
+export async function readJson(req, limit) {
+  const raw = await readBody(req, limit);
+  try {
+    return JSON.parse(raw.toString('utf8'));
+  } catch {
+    throw new HttpError(400, 'The request body is not valid JSON.', 'invalid_json');
+  }
+}
+
+export function bearer(req) {
+  const h = req.headers.authorization;
+  if (typeof h !== 'string') return null;
+  const m = /^Bearer ([A-Za-z0-9._~+/=-]+)$/.exec(h);
+  return m ? m[1] : null;
+}

@@ -1,0 +1,123 @@
+// One backend per test file: a fresh cluster, the migrations, and the server on a free port.
+import crypto from 'node:crypto';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import pg from 'pg';
+import { createClient } from '@supabase/supabase-js';
+import WebSocket from 'ws';
+import { ensureCertificates } from '../../src/certs.js';
+import { newPublishableKey, newSecret, checkConfig } from '../../src/config.js';
+import { migrate } from '../../src/migrate.js';
+import { Cluster } from '../../src/postgres.js';
+import { HalvoServer } from '../../src/server.js';
+
+export const UUID_RE = /^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$/;
+
+export async function startBackend(overrides = {}) {
+  if (!process.env.NODE_EXTRA_CA_CERTS) {
+    throw new Error('run the backend tests through test/run.js (npm test): it provides the test CA');
+  }
+  const base = process.env.HALVO_TEST_ROOT ?? os.tmpdir();
+  const dir = fs.mkdtempSync(path.join(base, 'pg-'));
+  fs.chmodSync(dir, 0o755);
+  const cluster = new Cluster(dir);
+  const stopCluster = () => {
+    try { cluster.stop({ immediate: true }); } catch { /* best effort */ }
+    fs.rmSync(dir, { recursive: true, force: true });
+  };
+  process.once('exit', stopCluster);
+  cluster.start();
+  await cluster.createDatabase('halvo');
+  const admin = cluster.connection('halvo');
+  await migrate(admin);
+  const certs = ensureCertificates(process.env.HALVO_TEST_CERTS ?? path.join(dir, 'certs'));
+  const lines = [];
+  const config = checkConfig({
+    publishableKey: newPublishableKey(),
+    jwtSecret: newSecret(),
+    tlsCert: certs.cert,
+    tlsKey: certs.key,
+    database: cluster.connection('halvo', 'halvo_server'),
+    bcryptCost: 4,
+    poolSize: 30,
+    ...overrides,
+  });
+  const server = await new HalvoServer(config, { log: (l) => lines.push(l) }).listen();
+  const adminPool = new pg.Pool({ ...admin, max: 4 });
+  return {
+    url: server.url,
+    key: config.publishableKey,
+    config,
+    server,
+    logs: lines,
+    admin: adminPool,
+    cluster,
+    async stop() {
+      await server.close().catch(() => {});
+      await adminPool.end().catch(() => {});
+      stopCluster();
+      process.removeListener('exit', stopCluster);
+    },
+  };
+}
+
+export function client(backend) {
+  return createClient(backend.url, backend.key, {
+    auth: { persistSession: false, autoRefreshToken: false, detectSessionInUrl: false },
+    realtime: { transport: WebSocket },
+  });
+}
+
+let counter = 0;
+export function uniqueEmail(tag = 'user') {
+  counter += 1;
+  return `${tag}${counter}-${crypto.randomBytes(3).toString('hex')}@example.com`;
+}
+
+// Signs up (auto-confirmed) and returns { sb, session, uid, email, password }.
+export async function account(backend, tag) {
+  const sb = client(backend);
+  const email = uniqueEmail(tag);
+  const password = 'correct horse battery';
+  const { data, error } = await sb.auth.signUp({ email, password });
+  if (error) throw error;
+  return { sb, session: data.session, uid: data.user.id, email, password, token: data.session.access_token };
+}
+
+// A raw request with our own headers, for forged and malformed calls.
+export async function raw(backend, method, pathname, { token, body, headers = {}, apikey = backend.key } = {}) {
+  const h = { ...headers };
+  if (apikey !== null) h.apikey = apikey;
+  if (token) h.Authorization = `Bearer ${token}`;
+  if (body !== undefined && !h['Content-Type']) h['Content-Type'] = 'application/json';
+  const res = await fetch(backend.url + pathname, {
+    method, headers: h, body: body === undefined ? undefined : (typeof body === 'string' || body instanceof Uint8Array ? body : JSON.stringify(body)),
+  });
+  const buf = Buffer.from(await res.arrayBuffer());
+  let json = null;
+  try { json = JSON.parse(buf.toString('utf8')); } catch { /* not JSON */ }
+  return { status: res.status, headers: res.headers, body: buf, json };
+}
+
+export function rpc(backend, token, name, args) {
+  return raw(backend, 'POST', `/rest/v1/rpc/${name}`, { token, body: args });
+}
+
+// A canonical operation text in the documented format.
+export function op({ id = crypto.randomUUID(), project, kind = 'take', path: p = '/notes', value = 'x', record } = {}) {
+  const o = {
+    deviceID: '5B1E2A0C-7F4D-4B51-9C83-0E6A1D2F3B44',
+    id: id.toUpperCase(),
+    kind,
+    parentID: '9A2B3C4D-5E6F-4071-8293-A4B5C6D7E8F9',
+    parents: [],
+    path: p,
+    projectID: project.toUpperCase(),
+    recordID: (record ?? (kind === 'project' ? project : crypto.randomUUID())).toUpperCase(),
+    value,
+    version: 1,
+  };
+  return JSON.stringify(o); // keys above are already in ascending order
+}
+
