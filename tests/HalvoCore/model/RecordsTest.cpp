@@ -766,3 +766,141 @@ TEST(MergeHalvoMember, FoldedRowsFollowTheContactBaselines)
     EXPECT_EQ(kept.syncedContact, a.syncedContact);
     EXPECT_EQ(kept.role, "灯光师 / 器械师");
 }
+
+// ---- folding one person's call-sheet rows ----
+
+namespace {
+
+CallSheetPerson linkedRow(const Uuid &source)
+{
+    CallSheetPerson row = CallSheetPerson::make();
+    row.sourceID = source;
+    return row;
+}
+
+} // namespace
+
+TEST(CoalescePeople, FewerThanTwoRowsChangeNothing)
+{
+    const Uuid person = Uuid::random();
+    CallSheet sheet = CallSheet::make(Date{});
+    EXPECT_EQ(sheet.coalescePeople(person, true), 0u);
+    sheet.people = {linkedRow(person), linkedRow(Uuid::random()), CallSheetPerson::make()};
+    const CallSheet before = sheet;
+    EXPECT_EQ(sheet.coalescePeople(person, true), 0u);
+    EXPECT_EQ(sheet, before);
+}
+
+TEST(CoalescePeople, KeepsFirstRowPlaceAndId)
+{
+    const Uuid person = Uuid::random();
+    CallSheet sheet = CallSheet::make(Date{});
+    CallSheetPerson a = linkedRow(person);
+    a.name = "Li";
+    CallSheetPerson b = a;
+    b.id = Uuid::random();
+    CallSheetPerson c = a;
+    c.id = Uuid::random();
+    const CallSheetPerson typed = CallSheetPerson::make();
+    sheet.people = {typed, a, typed, b, c};
+    sheet.people[2].id = Uuid::random();
+    const Uuid middle = sheet.people[2].id;
+
+    EXPECT_EQ(sheet.coalescePeople(person, true), 2u);
+    ASSERT_EQ(sheet.people.size(), 3u);
+    EXPECT_EQ(sheet.people[1], a); // rows that differ only in id: the first, unchanged
+    EXPECT_EQ(sheet.people[2].id, middle);
+}
+
+TEST(CoalescePeople, FieldRules)
+{
+    struct Side {
+        std::string phone;
+        std::optional<std::string> email;
+        std::string notes;
+        std::string callTime;
+        std::optional<PersonContact> baseline;
+    };
+    struct Row {
+        const char *name;
+        Side first, second;
+        bool english;
+        std::string wantPhone;
+        std::optional<std::string> wantEmail;
+        std::string wantCallTime;
+        std::string wantNotes;
+    } rows[] = {
+        {"call time kept, other recorded", {"", {}, "", "06:30", {}}, {"", {}, "", "07:00", {}}, true,
+         "", {}, "06:30", "Other call time: 07:00"},
+        {"empty call time filled, nothing recorded", {"", {}, "", "", {}}, {"", {}, "", "07:00", {}}, true,
+         "", {}, "07:00", ""},
+        {"unedited phone yields to an edited one",
+         {"555-0100", {}, "", "", PersonContact{"555-0100", "", ""}}, {"555-0199", {}, "", "", {}}, true,
+         "555-0199", {}, "", ""},
+        {"both phones edited: first kept, second recorded",
+         {"555-0101", {}, "", "", PersonContact{"555-0100", "", ""}},
+         {"555-0199", {}, "", "", PersonContact{"555-0100", "", ""}}, false,
+         "555-0101", {}, "", "合并前电话: 555-0199"},
+        {"typed notes beat baseline notes",
+         {"", {}, "typed", "", {}}, {"", {}, "project", "", PersonContact{"", "", "project"}}, true,
+         "", {}, "", "typed"},
+        {"e-mail equal to its baseline fills an empty one",
+         {"", {}, "", "", {}}, {"", "b@x", "", "", PersonContact{"", "b@x", ""}}, true,
+         "", "b@x", "", ""},
+        {"repeated part kept once",
+         {"", {}, "Other call time: 07:00", "06:30", {}}, {"", {}, "", "07:00", {}}, true,
+         "", {}, "06:30", "Other call time: 07:00"},
+        {"recorded parts in field order",
+         {"1", "a@x", "n1", "06:00", {}}, {"2", "b@x", "n2", "07:00", {}}, true,
+         "1", "a@x", "06:00",
+         "n1\n\nOther phone: 2\n\nOther email: b@x\n\nOther call time: 07:00\n\nOther person notes: n2"},
+    };
+    for (const Row &row : rows) {
+        const Uuid person = Uuid::random();
+        CallSheet sheet = CallSheet::make(Date{});
+        CallSheetPerson a = linkedRow(person), b = linkedRow(person);
+        a.phone = row.first.phone;
+        a.emailAddress = row.first.email;
+        a.notes = row.first.notes;
+        a.callTime = row.first.callTime;
+        a.syncedContact = row.first.baseline;
+        b.phone = row.second.phone;
+        b.emailAddress = row.second.email;
+        b.notes = row.second.notes;
+        b.callTime = row.second.callTime;
+        b.syncedContact = row.second.baseline;
+        sheet.people = {a, b};
+        ASSERT_EQ(sheet.coalescePeople(person, row.english), 1u) << row.name;
+        const CallSheetPerson &kept = sheet.people.at(0);
+        EXPECT_EQ(kept.phone, row.wantPhone) << row.name;
+        EXPECT_EQ(kept.emailAddress, row.wantEmail) << row.name;
+        EXPECT_EQ(kept.callTime, row.wantCallTime) << row.name;
+        EXPECT_EQ(kept.notes, row.wantNotes) << row.name;
+        EXPECT_EQ(kept.syncedContact, row.first.baseline ? row.first.baseline : row.second.baseline) << row.name;
+    }
+}
+
+TEST(CoalescePeople, PersonExtras)
+{
+    for (bool english : {true, false}) {
+        const Uuid person = Uuid::random();
+        CallSheet sheet = CallSheet::make(Date{});
+        CallSheetPerson a = linkedRow(person), b = linkedRow(person);
+        a.notes = "note";
+        sheet.people = {a, b};
+        sheet.set(CallSheet::personKey(a.id, "castID"), "12");
+        sheet.set(CallSheet::personKey(b.id, "castID"), "14");
+        sheet.set(CallSheet::personKey(a.id, "pickup"), "");
+        sheet.set(CallSheet::personKey(b.id, "pickup"), "08:00 van");
+        sheet.set(CallSheet::personKey(b.id, "department"), "camera");
+        sheet.set(CallSheet::personKey(a.id, "status"), "W");
+        sheet.set(CallSheet::personKey(b.id, "status"), "W");
+        ASSERT_EQ(sheet.coalescePeople(person, english), 1u);
+        const Uuid kept = sheet.people.at(0).id;
+        EXPECT_EQ(sheet[CallSheet::personKey(kept, "castID")], "12");
+        EXPECT_EQ(sheet[CallSheet::personKey(kept, "pickup")], "08:00 van");
+        EXPECT_EQ(sheet[CallSheet::personKey(kept, "department")], "camera");
+        EXPECT_EQ(sheet[CallSheet::personKey(kept, "status")], "W");
+        EXPECT_EQ(sheet.people[0].notes, english ? "note\nCast ID: 14" : "note\n演员编号: 14");
+    }
+}
