@@ -1,6 +1,7 @@
 include(GoogleTest)
 
-# Environment every test runs in: fixed zone and locale, no display, a private runtime folder.
+# Environment of tests that are not GoogleTest executables (the GoogleTest main sets its own,
+# sanitizer options included: see tests/support/TestMain.cpp).
 set(HALVO_TEST_ENV
   "TZ=UTC"
   "LANG=C.UTF-8"
@@ -8,14 +9,12 @@ set(HALVO_TEST_ENV
   "QT_QPA_PLATFORM=offscreen"
   "QT_QUICK_BACKEND=software"
   "XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-runtime"
-  "ASAN_OPTIONS=detect_leaks=1"
-  "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp"
-  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  )
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/xdg-runtime)
 file(CHMOD ${CMAKE_BINARY_DIR}/xdg-runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 
-# halvo_add_gtest(<name> LIBS <targets...>): one test executable from every .cpp under the
-# current source folder's <name> subfolder... or the listed SOURCES.
+# halvo_add_gtest(<name> SOURCES <files...> LIBS <targets...>): a GoogleTest executable whose
+# cases CTest discovers when it runs.
 function(halvo_add_gtest name)
   cmake_parse_arguments(arg "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${arg_SOURCES})
@@ -23,5 +22,5 @@ function(halvo_add_gtest name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "${HALVO_TEST_ENV}" LABELS "${name}")
+    PROPERTIES LABELS "${name}")
 endfunction()
