@@ -44,7 +44,7 @@ $$;
 -- client's constant (docs/login-domain.md).
 CREATE OR REPLACE FUNCTION halvo.login_domain() RETURNS text
 LANGUAGE sql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $$
-  SELECT 'users.zurire-halvo.invalid'::text
+  SELECT 'users.zurirehalvo.invalid'::text
 $$;
 
 -- The library root record's project id, the same on every device and account:

@@ -1,6 +1,7 @@
 // The hosted API as outside clients see it: supabase-js for auth and rpc, plain fetch for the
 // conventions every route shares.
 import assert from 'node:assert/strict';
+import crypto from 'node:crypto';
 import { after, before, describe, test } from 'node:test';
 import { confirmEmail, createUsername } from '../src/admin.js';
 import { account, client, op, raw, rpc, startBackend, uniqueEmail, UUID_RE } from './support/harness.js';

@@ -121,3 +121,41 @@ export function op({ id = crypto.randomUUID(), project, kind = 'take', path: p =
   return JSON.stringify(o); // keys above are already in ascending order
 }
 
+
+export function sha256hex(bytes) {
+  return crypto.createHash('sha256').update(bytes).digest('hex');
+}
+
+export function uploadMetadata(objectName) {
+  const b64 = (s) => Buffer.from(s, 'utf8').toString('base64');
+  return `bucketName ${b64('halvo-sync')},contentType ${b64('application/octet-stream')},objectName ${b64(objectName)}`;
+}
+
+// Stores bytes as the account's object through the tus routes; returns the media key.
+export async function uploadObject(backend, a, bytes) {
+  const key = sha256hex(bytes);
+  const tus = { 'Tus-Resumable': '1.0.0' };
+  const created = await raw(backend, 'POST', '/storage/v1/upload/resumable', { token: a.token,
+    headers: { ...tus, 'Upload-Length': String(bytes.length), 'Upload-Metadata': uploadMetadata(`${a.uid}/${key}`), 'x-upsert': 'false' } });
+  if (created.status !== 201) throw new Error(`create: ${created.status}`);
+  const patched = await raw(backend, 'PATCH', new URL(created.headers.get('location'), backend.url).pathname, { token: a.token,
+    headers: { ...tus, 'Content-Type': 'application/offset+octet-stream', 'Upload-Offset': '0' }, body: bytes });
+  if (patched.status !== 204) throw new Error(`patch: ${patched.status}`);
+  return key;
+}
+
+export const objectPath = (owner, key) => `/storage/v1/object/authenticated/halvo-sync/${owner}/${key}`;
+
+export async function pullAll(backend, token, after = 0) {
+  const payloads = [];
+  const updates = [];
+  let cursor = after;
+  for (;;) {
+    const r = await rpc(backend, token, 'halvo_sync_pull_review', { after_seq: cursor, page_size: 500 });
+    if (r.status !== 200) throw new Error(`pull: ${r.status} ${r.json?.message}`);
+    payloads.push(...r.json.payloads);
+    updates.push(...r.json.externalUpdates);
+    cursor = r.json.cursor;
+    if (r.json.payloads.length < 500) return { payloads, updates, cursor };
+  }
+}
