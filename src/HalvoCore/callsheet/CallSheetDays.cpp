@@ -129,11 +129,21 @@ std::optional<std::pair<Date, Date>> daySpan(const QDate &day, const QTimeZone &
 {
     if (!day.isValid() || !zone.isValid())
         return std::nullopt;
-    const QDateTime start = day.startOfDay(zone);
-    const QDateTime end = day.addDays(1).startOfDay(zone);
-    if (!start.isValid() || !end.isValid())
+    const auto first = [&](const QDate &date) -> std::optional<Date> {
+        // A repeated midnight starts the day at its first occurrence (Qt would take the second);
+        // a skipped one at the first instant after the gap.
+        if (const auto midnight = wallTime(date, zone, 0, 0))
+            return midnight;
+        const QDateTime start = date.startOfDay(zone);
+        if (!start.isValid())
+            return std::nullopt;
+        return Date::fromDateTime(start);
+    };
+    const auto start = first(day);
+    const auto end = first(day.addDays(1));
+    if (!start || !end)
         return std::nullopt;
-    return std::pair{Date::fromDateTime(start), Date::fromDateTime(end)};
+    return std::pair{*start, *end};
 }
 
 std::optional<Date> timeOnDay(const CallSheet &sheet, std::string_view text)
