@@ -187,7 +187,7 @@ struct RelatedFile {
     std::optional<std::string> bookmark;
     std::string notes;
 
-    // The normalised link for a text, or nothing (see linkURL rules in docs/library-format.md).
+    // The normalised link for a text, or nothing (rules in docs/model-rules.md).
     static std::optional<std::string> linkURL(std::string_view text);
     std::string url() const; // link: linkURL or ""; file/folder: file URL of the path
     std::string identity() const;
@@ -292,6 +292,10 @@ struct Project {
     void setDirectorEmail(std::string text);
     void setDirectorNotes(std::string text);
     std::optional<PersonContact> directorContact() const;
+
+    // Another name of the stored script.
+    std::optional<ProjectScript> &script() { return scriptDocument; }
+    const std::optional<ProjectScript> &script() const { return scriptDocument; }
 
     void captureFirstValues(const Parameters &values);
     bool mergeHalvoMember(const Uuid &other, const Uuid &target, bool english);
