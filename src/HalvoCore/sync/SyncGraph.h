@@ -19,9 +19,10 @@ RecordMap flatten(const Library &library);
 // Records of one project only (the project and its subtree).
 void flattenProject(const Project &project, RecordMap &out);
 
-// Rebuilds the library from its records (the inverse of flatten). Throws
-// SyncStoreError::archiveMismatch when a record does not decode.
-Library assemble(const RecordMap &records);
+// Rebuilds the library from its records (the inverse of flatten). Projects come in
+// `projectOrder`, then the others ascending by id. Records whose parent is missing are left out.
+// Throws SyncStoreError::archiveMismatch when a record does not decode.
+Library assemble(const RecordMap &records, const std::vector<Uuid> &projectOrder = {});
 
 // One new operation per changed record path of the given projects between two libraries, with
 // parents = the current heads of that path in `log`, stamped with the device. Library-root

@@ -1,0 +1,663 @@
+#include "sync/SyncGraph.h"
+
+#include "sync/SyncGraphIndex.h"
+#include "sync/SyncStoreError.h"
+
+#include "model/Codec.h"
+#include "model/HalvoError.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace halvo::SyncGraph {
+
+namespace {
+
+JsonValue idList(const auto &items)
+{
+    JsonValue out = JsonValue::array();
+    for (const auto &item : items)
+        out.push_back(item.id.text());
+    return out;
+}
+
+template <class T>
+JsonValue optionalIdList(const std::optional<std::vector<T>> &items)
+{
+    return items ? idList(*items) : JsonValue(nullptr);
+}
+
+// Members of the encoded record except "id" and the child lists, as "/" paths.
+template <class T>
+SyncFields membersOf(const T &value, std::initializer_list<std::string_view> children = {})
+{
+    SyncFields fields;
+    JsonValue object = parseJson(Codec::encode(value));
+    for (auto &[key, member] : object.items()) {
+        if (key == "id" || std::find(children.begin(), children.end(), key) != children.end())
+            continue;
+        fields.emplace("/" + key, std::move(member));
+    }
+    return fields;
+}
+
+SyncRecord projectRecord(const Project &p)
+{
+    Project bare;
+    bare.id = p.id;
+    bare.title = p.title;
+    bare.director = p.director;
+    bare.directorPhoneNumber = p.directorPhoneNumber;
+    bare.directorEmailAddress = p.directorEmailAddress;
+    bare.directorPersonNotes = p.directorPersonNotes;
+    bare.conflictKey = p.conflictKey;
+    bare.notes = p.notes;
+    bare.defaults = p.defaults;
+    bare.scriptDocument = p.scriptDocument;
+    bare.createdAt = p.createdAt;
+    SyncFields fields = membersOf(bare, {"acts", "halvoMembers", "castMembers", "callSheetRecords",
+                                         "relatedFileRecords"});
+    fields.emplace("@order/acts", idList(p.acts));
+    fields.emplace("@order/halvoMembers", optionalIdList(p.halvoMembers));
+    fields.emplace("@order/castMembers", optionalIdList(p.castMembers));
+    fields.emplace("@order/callSheetRecords", optionalIdList(p.callSheetRecords));
+    fields.emplace("@order/relatedFileRecords", optionalIdList(p.relatedFileRecords));
+    return {p.id, p.id, libraryRootID(), std::string(SyncKind::project), std::move(fields)};
+}
+
+SyncRecord actRecord(const Act &a, const Uuid &projectID)
+{
+    Act bare;
+    bare.id = a.id;
+    bare.conflictKey = a.conflictKey;
+    bare.title = a.title;
+    SyncFields fields = membersOf(bare, {"shots"});
+    fields.emplace("@order/shots", idList(a.shots));
+    return {a.id, projectID, projectID, std::string(SyncKind::act), std::move(fields)};
+}
+
+SyncRecord shotRecord(const Shot &s, const Uuid &projectID, const Uuid &actID)
+{
+    Shot bare = s;
+    bare.takes.clear();
+    SyncFields fields = membersOf(bare, {"takes"});
+    fields.emplace("@order/takes", idList(s.takes));
+    return {s.id, projectID, actID, std::string(SyncKind::shot), std::move(fields)};
+}
+
+SyncRecord sheetRecord(const CallSheet &c, const Uuid &projectID)
+{
+    CallSheet bare;
+    bare.id = c.id;
+    bare.date = c.date;
+    bare.timeZoneID = c.timeZoneID;
+    bare.fields = c.fields;
+    SyncFields fields = membersOf(bare, {"people"});
+    fields.emplace("@order/people", idList(c.people));
+    return {c.id, projectID, projectID, std::string(SyncKind::sheet), std::move(fields)};
+}
+
+template <class T>
+SyncRecord leafRecord(std::string_view kind, const T &item, const Uuid &projectID, const Uuid &parentID)
+{
+    return {item.id, projectID, parentID, std::string(kind), membersOf(item)};
+}
+
+std::string_view leafKind(const HalvoMember &) { return SyncKind::halvo; }
+std::string_view leafKind(const CastMember &) { return SyncKind::cast; }
+std::string_view leafKind(const RelatedFile &) { return SyncKind::related; }
+std::string_view leafKind(const HalvoTake &) { return SyncKind::take; }
+std::string_view leafKind(const CallSheetPerson &) { return SyncKind::person; }
+
+// Whole subtrees, parents before children.
+struct Flattener {
+    std::vector<SyncRecord> &out;
+
+    template <class T>
+    void leaf(const T &item, const Uuid &projectID, const Uuid &parentID)
+    {
+        out.push_back(leafRecord(leafKind(item), item, projectID, parentID));
+    }
+
+    void project(const Project &p)
+    {
+        out.push_back(projectRecord(p));
+        for (const Act &a : p.acts)
+            act(a, p.id);
+        if (p.halvoMembers)
+            for (const HalvoMember &member : *p.halvoMembers)
+                leaf(member, p.id, p.id);
+        if (p.castMembers)
+            for (const CastMember &member : *p.castMembers)
+                leaf(member, p.id, p.id);
+        if (p.callSheetRecords)
+            for (const CallSheet &c : *p.callSheetRecords)
+                sheet(c, p.id);
+        if (p.relatedFileRecords)
+            for (const RelatedFile &file : *p.relatedFileRecords)
+                leaf(file, p.id, p.id);
+    }
+    void act(const Act &a, const Uuid &projectID)
+    {
+        out.push_back(actRecord(a, projectID));
+        for (const Shot &s : a.shots)
+            shot(s, projectID, a.id);
+    }
+    void shot(const Shot &s, const Uuid &projectID, const Uuid &actID)
+    {
+        out.push_back(shotRecord(s, projectID, actID));
+        for (const HalvoTake &take : s.takes)
+            leaf(take, projectID, s.id);
+    }
+    void sheet(const CallSheet &c, const Uuid &projectID)
+    {
+        out.push_back(sheetRecord(c, projectID));
+        for (const CallSheetPerson &person : c.people)
+            leaf(person, projectID, c.id);
+    }
+    void any(const Project &p, const Uuid &, const Uuid &) { project(p); }
+    void any(const Act &a, const Uuid &projectID, const Uuid &) { act(a, projectID); }
+    void any(const Shot &s, const Uuid &projectID, const Uuid &parentID) { shot(s, projectID, parentID); }
+    void any(const CallSheet &c, const Uuid &projectID, const Uuid &) { sheet(c, projectID); }
+    template <class T>
+    void any(const T &item, const Uuid &projectID, const Uuid &parentID) { leaf(item, projectID, parentID); }
+};
+
+SyncRecord rootRecord(const Library &library)
+{
+    SyncRecord root{libraryRootID(), libraryRootID(), std::nullopt, std::string(SyncKind::library), {}};
+    root.fields.emplace("/format", library.format);
+    root.fields.emplace("/version", library.version);
+    return root;
+}
+
+void insertUnique(RecordMap &map, SyncRecord record)
+{
+    const Uuid id = record.id;
+    if (!map.emplace(id, std::move(record)).second)
+        throw HalvoError::invalidBackup();
+}
+
+// ---- assembly -------------------------------------------------------------------------------
+
+struct ChildIndex {
+    std::unordered_map<Uuid, std::vector<const SyncRecord *>, UuidHash> byParent;
+
+    explicit ChildIndex(const RecordMap &records)
+    {
+        for (const auto &[id, record] : records)
+            if (record.parentID)
+                byParent[*record.parentID].push_back(&record);
+    }
+
+    // Children of `parent` of the kind, in the order list's order, then the rest by id.
+    std::vector<const SyncRecord *> ordered(const SyncRecord &parent, std::string_view kind,
+                                            const std::string &orderPath) const
+    {
+        std::vector<const SyncRecord *> present;
+        auto found = byParent.find(parent.id);
+        if (found != byParent.end())
+            for (const SyncRecord *child : found->second)
+                if (child->kind == kind)
+                    present.push_back(child);
+        std::vector<const SyncRecord *> out;
+        out.reserve(present.size());
+        std::unordered_set<Uuid, UuidHash> placed;
+        auto order = parent.fields.find(orderPath);
+        if (order != parent.fields.end() && order->second.is_array()) {
+            std::unordered_map<Uuid, const SyncRecord *, UuidHash> byID;
+            for (const SyncRecord *child : present)
+                byID.emplace(child->id, child);
+            for (const auto &item : order->second) {
+                if (!item.is_string())
+                    continue;
+                auto id = Uuid::parse(item.get_ref<const std::string &>());
+                if (!id)
+                    continue;
+                auto child = byID.find(*id);
+                if (child != byID.end() && placed.insert(*id).second)
+                    out.push_back(child->second);
+            }
+        }
+        std::vector<const SyncRecord *> rest;
+        for (const SyncRecord *child : present)
+            if (!placed.count(child->id))
+                rest.push_back(child);
+        std::sort(rest.begin(), rest.end(),
+                  [](const SyncRecord *a, const SyncRecord *b) { return a->id < b->id; });
+        out.insert(out.end(), rest.begin(), rest.end());
+        return out;
+    }
+
+    bool hasList(const SyncRecord &parent, std::string_view kind, const std::string &orderPath) const
+    {
+        auto order = parent.fields.find(orderPath);
+        if (order != parent.fields.end() && !order->second.is_null())
+            return true;
+        auto found = byParent.find(parent.id);
+        if (found == byParent.end())
+            return false;
+        return std::any_of(found->second.begin(), found->second.end(),
+                           [kind](const SyncRecord *child) { return child->kind == kind; });
+    }
+};
+
+template <class T>
+T decodeRecord(const SyncRecord &record, std::initializer_list<std::string_view> emptyLists = {})
+{
+    JsonValue object = JsonValue::object();
+    for (const auto &[path, value] : record.fields)
+        if (path.starts_with('/') && !value.is_null())
+            object[path.substr(1)] = value;
+    object["id"] = record.id.text();
+    for (std::string_view list : emptyLists)
+        object[std::string(list)] = JsonValue::array();
+    try {
+        return Codec::fromJson<T>(object);
+    } catch (const DecodingError &) {
+        throw SyncStoreError::archiveMismatch();
+    } catch (const EncodingError &) {
+        throw SyncStoreError::archiveMismatch();
+    }
+}
+
+class Assembler {
+public:
+    explicit Assembler(const RecordMap &records) : m_children(records) {}
+
+    Project project(const SyncRecord &record) const
+    {
+        Project p = decodeRecord<Project>(record, {"acts"});
+        for (const SyncRecord *act : m_children.ordered(record, SyncKind::act, "@order/acts"))
+            p.acts.push_back(this->act(*act));
+        fill(record, SyncKind::halvo, "@order/halvoMembers", p.halvoMembers);
+        fill(record, SyncKind::cast, "@order/castMembers", p.castMembers);
+        if (m_children.hasList(record, SyncKind::sheet, "@order/callSheetRecords")) {
+            p.callSheetRecords.emplace();
+            for (const SyncRecord *sheet :
+                 m_children.ordered(record, SyncKind::sheet, "@order/callSheetRecords"))
+                p.callSheetRecords->push_back(this->sheet(*sheet));
+        }
+        fill(record, SyncKind::related, "@order/relatedFileRecords", p.relatedFileRecords);
+        return p;
+    }
+
+private:
+    template <class T>
+    void fill(const SyncRecord &parent, std::string_view kind, const char *orderPath,
+              std::optional<std::vector<T>> &list) const
+    {
+        if (!m_children.hasList(parent, kind, orderPath))
+            return;
+        list.emplace();
+        for (const SyncRecord *child : m_children.ordered(parent, kind, orderPath))
+            list->push_back(decodeRecord<T>(*child));
+    }
+
+    Act act(const SyncRecord &record) const
+    {
+        Act a = decodeRecord<Act>(record, {"shots"});
+        for (const SyncRecord *shot : m_children.ordered(record, SyncKind::shot, "@order/shots"))
+            a.shots.push_back(this->shot(*shot));
+        return a;
+    }
+
+    Shot shot(const SyncRecord &record) const
+    {
+        Shot s = decodeRecord<Shot>(record, {"takes"});
+        for (const SyncRecord *take : m_children.ordered(record, SyncKind::take, "@order/takes"))
+            s.takes.push_back(decodeRecord<HalvoTake>(*take));
+        return s;
+    }
+
+    CallSheet sheet(const SyncRecord &record) const
+    {
+        CallSheet c = decodeRecord<CallSheet>(record, {"people"});
+        for (const SyncRecord *person : m_children.ordered(record, SyncKind::person, "@order/people"))
+            c.people.push_back(decodeRecord<CallSheetPerson>(*person));
+        return c;
+    }
+
+    ChildIndex m_children;
+};
+
+bool sameValue(const SyncFields &fields, const std::string &path, const SyncValue &value)
+{
+    auto found = fields.find(path);
+    const bool absent = found == fields.end() || found->second.is_null();
+    if (absent)
+        return value.is_null();
+    return jsonEqual(found->second, value);
+}
+
+SyncOperation makeOperation(const SyncRecord &record, const std::string &path, SyncValue value,
+                            std::vector<Uuid> parents, const Uuid &deviceID)
+{
+    SyncOperation op;
+    op.id = Uuid::random();
+    op.deviceID = deviceID;
+    op.recordID = record.id;
+    op.projectID = record.projectID;
+    op.parentID = record.parentID;
+    op.kind = record.kind;
+    op.path = path;
+    std::sort(parents.begin(), parents.end());
+    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    op.parents = std::move(parents);
+    op.value = std::move(value);
+    return op;
+}
+
+} // namespace
+
+const Uuid &libraryRootID()
+{
+    static const Uuid id = Codec::stableID("ZurireHalvo.Library");
+    return id;
+}
+
+std::vector<SyncRecord> flattenOrdered(const Library &library, const std::set<Uuid> *projects)
+{
+    std::vector<SyncRecord> out;
+    out.push_back(rootRecord(library));
+    Flattener flattener{out};
+    for (const Project &project : library.projects)
+        if (!projects || projects->count(project.id))
+            flattener.project(project);
+    return out;
+}
+
+RecordMap flatten(const Library &library)
+{
+    RecordMap map;
+    for (SyncRecord &record : flattenOrdered(library, nullptr))
+        insertUnique(map, std::move(record));
+    return map;
+}
+
+void flattenProject(const Project &project, RecordMap &out)
+{
+    std::vector<SyncRecord> records;
+    Flattener{records}.project(project);
+    for (SyncRecord &record : records)
+        insertUnique(out, std::move(record));
+}
+
+Library assemble(const RecordMap &records, const std::vector<Uuid> &projectOrder)
+{
+    Library library;
+    auto root = records.find(libraryRootID());
+    if (root != records.end()) {
+        auto format = root->second.fields.find("/format");
+        if (format != root->second.fields.end() && format->second.is_string())
+            library.format = format->second.get<std::string>();
+        auto version = root->second.fields.find("/version");
+        if (version != root->second.fields.end() && version->second.is_number_integer())
+            library.version = version->second.get<std::int64_t>();
+    }
+    std::vector<const SyncRecord *> projects;
+    std::unordered_set<Uuid, UuidHash> placed;
+    for (const Uuid &id : projectOrder) {
+        auto found = records.find(id);
+        if (found != records.end() && found->second.kind == SyncKind::project && placed.insert(id).second)
+            projects.push_back(&found->second);
+    }
+    std::vector<const SyncRecord *> rest;
+    for (const auto &[id, record] : records)
+        if (record.kind == SyncKind::project && !placed.count(id))
+            rest.push_back(&record);
+    std::sort(rest.begin(), rest.end(),
+              [](const SyncRecord *a, const SyncRecord *b) { return a->id < b->id; });
+    projects.insert(projects.end(), rest.begin(), rest.end());
+
+    Assembler assembler(records);
+    library.projects.reserve(projects.size());
+    for (const SyncRecord *project : projects)
+        library.projects.push_back(assembler.project(*project));
+    return library;
+}
+
+std::vector<SyncOperation> changes(const Library &before, const Library &after,
+                                   const std::vector<SyncOperation> &log, const Uuid &deviceID,
+                                   const std::set<Uuid> &projects)
+{
+    return emitChanges(diffLibraries(before, after, projects), LogIndex(log), deviceID);
+}
+
+SyncProjection project(const std::vector<SyncOperation> &log)
+{
+    return projectIndexed(LogIndex(log));
+}
+
+std::vector<Uuid> resolutionParents(const std::vector<SyncOperation> &log, const SyncConflict &conflict)
+{
+    const LogIndex index(log);
+    const std::string path = conflict.path == SyncPath::deleteEdit ? std::string(SyncPath::deleted)
+                                                                   : conflict.path;
+    std::vector<Uuid> parents = index.heads(conflict.recordID, path);
+    for (const SyncOperation &variant : conflict.variants)
+        parents.push_back(variant.id);
+    std::sort(parents.begin(), parents.end());
+    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    return parents;
+}
+
+
+// ---- typed diff ------------------------------------------------------------------------------
+
+namespace {
+
+class Differ {
+public:
+    explicit Differ(RecordDiff &diff) : m_diff(diff) {}
+
+    void compare(SyncRecord before, SyncRecord after)
+    {
+        if (!(before == after))
+            m_diff.changed.emplace_back(std::move(before), std::move(after));
+    }
+
+    template <class T>
+    void added(const T &item, const Uuid &projectID, const Uuid &parentID)
+    {
+        Flattener{m_diff.added}.any(item, projectID, parentID);
+    }
+
+    template <class T>
+    void removed(const T &item, const Uuid &projectID, const Uuid &parentID)
+    {
+        std::vector<SyncRecord> records;
+        Flattener{records}.any(item, projectID, parentID);
+        RecordDiff::Removed entry{std::move(records.front()), {}};
+        for (std::size_t i = 1; i < records.size(); ++i)
+            entry.subtree.push_back(records[i].id);
+        m_diff.removed.push_back(std::move(entry));
+    }
+
+    template <class T, class Same>
+    void list(const std::vector<T> &before, const std::vector<T> &after, const Uuid &projectID,
+              const Uuid &parentID, Same &&same)
+    {
+        std::unordered_map<Uuid, const T *, UuidHash> old;
+        old.reserve(before.size());
+        for (const T &item : before)
+            old.emplace(item.id, &item);
+        std::unordered_set<Uuid, UuidHash> kept;
+        for (const T &item : after) {
+            auto found = old.find(item.id);
+            if (found == old.end()) {
+                added(item, projectID, parentID);
+                continue;
+            }
+            kept.insert(item.id);
+            if (!(*found->second == item))
+                same(*found->second, item);
+        }
+        for (const T &item : before)
+            if (!kept.count(item.id))
+                removed(item, projectID, parentID);
+    }
+
+    template <class T>
+    void leaves(const std::optional<std::vector<T>> &before, const std::optional<std::vector<T>> &after,
+                const Uuid &projectID, const Uuid &parentID)
+    {
+        static const std::vector<T> none;
+        list(before ? *before : none, after ? *after : none, projectID, parentID,
+             [&](const T &b, const T &a) {
+                 compare(leafRecord(leafKind(b), b, projectID, parentID),
+                         leafRecord(leafKind(a), a, projectID, parentID));
+             });
+    }
+
+    void project(const Project &b, const Project &a)
+    {
+        compare(projectRecord(b), projectRecord(a));
+        list(b.acts, a.acts, a.id, a.id, [&](const Act &x, const Act &y) { act(x, y, a.id); });
+        leaves(b.halvoMembers, a.halvoMembers, a.id, a.id);
+        leaves(b.castMembers, a.castMembers, a.id, a.id);
+        static const std::vector<CallSheet> none;
+        list(b.callSheetRecords ? *b.callSheetRecords : none, a.callSheetRecords ? *a.callSheetRecords : none,
+             a.id, a.id, [&](const CallSheet &x, const CallSheet &y) { sheet(x, y, a.id); });
+        leaves(b.relatedFileRecords, a.relatedFileRecords, a.id, a.id);
+    }
+
+private:
+    void act(const Act &b, const Act &a, const Uuid &projectID)
+    {
+        compare(actRecord(b, projectID), actRecord(a, projectID));
+        list(b.shots, a.shots, projectID, a.id,
+             [&](const Shot &x, const Shot &y) { shot(x, y, projectID, a.id); });
+    }
+
+    void shot(const Shot &b, const Shot &a, const Uuid &projectID, const Uuid &actID)
+    {
+        compare(shotRecord(b, projectID, actID), shotRecord(a, projectID, actID));
+        std::optional<std::vector<HalvoTake>> before(b.takes), after(a.takes);
+        leaves(before, after, projectID, a.id);
+    }
+
+    void sheet(const CallSheet &b, const CallSheet &a, const Uuid &projectID)
+    {
+        compare(sheetRecord(b, projectID), sheetRecord(a, projectID));
+        std::optional<std::vector<CallSheetPerson>> before(b.people), after(a.people);
+        leaves(before, after, projectID, a.id);
+    }
+
+    RecordDiff &m_diff;
+};
+
+} // namespace
+
+std::vector<Uuid> RecordDiff::recordIDs() const
+{
+    std::vector<Uuid> ids;
+    ids.reserve(changed.size() + added.size() + removed.size());
+    for (const auto &[before, after] : changed)
+        ids.push_back(after.id);
+    for (const SyncRecord &record : added)
+        ids.push_back(record.id);
+    for (const Removed &entry : removed) {
+        ids.push_back(entry.record.id);
+        ids.insert(ids.end(), entry.subtree.begin(), entry.subtree.end());
+    }
+    return ids;
+}
+
+RecordDiff diffLibraries(const Library &before, const Library &after, const std::set<Uuid> &projects)
+{
+    RecordDiff diff;
+    Differ differ(diff);
+    differ.compare(rootRecord(before), rootRecord(after));
+    std::unordered_map<Uuid, const Project *, UuidHash> old;
+    for (const Project &p : before.projects)
+        if (projects.count(p.id))
+            old.emplace(p.id, &p);
+    std::unordered_set<Uuid, UuidHash> kept;
+    for (const Project &p : after.projects) {
+        if (!projects.count(p.id))
+            continue;
+        auto found = old.find(p.id);
+        if (found == old.end()) {
+            differ.added(p, p.id, libraryRootID());
+            continue;
+        }
+        kept.insert(p.id);
+        if (!(*found->second == p))
+            differ.project(*found->second, p);
+    }
+    for (const Project &p : before.projects)
+        if (projects.count(p.id) && !kept.count(p.id))
+            differ.removed(p, p.id, libraryRootID());
+    return diff;
+}
+
+std::vector<SyncOperation> emitChanges(const RecordDiff &diff, const LogIndex &index, const Uuid &deviceID)
+{
+    // A record may not move to another parent: its id would be removed and added at once.
+    {
+        std::unordered_set<Uuid, UuidHash> gone;
+        for (const RecordDiff::Removed &entry : diff.removed) {
+            gone.insert(entry.record.id);
+            gone.insert(entry.subtree.begin(), entry.subtree.end());
+        }
+        for (const SyncRecord &record : diff.added)
+            if (gone.count(record.id))
+                throw SyncStoreError::archiveMismatch();
+    }
+    const std::string deletedPath(SyncPath::deleted);
+    std::vector<SyncOperation> out;
+    for (const auto &[previous, record] : diff.changed) {
+        if (previous.kind != record.kind || previous.parentID != record.parentID
+            || previous.projectID != record.projectID)
+            throw SyncStoreError::archiveMismatch();
+        for (const auto &[path, value] : record.fields)
+            if (!sameValue(previous.fields, path, value))
+                out.push_back(makeOperation(record, path, value, index.heads(record.id, path), deviceID));
+        for (const auto &[path, value] : previous.fields)
+            if (!record.fields.count(path) && !value.is_null())
+                out.push_back(makeOperation(record, path, nullptr, index.heads(record.id, path), deviceID));
+    }
+    for (const SyncRecord &record : diff.added) {
+        const LogIndex::Record *logged = index.record(record.id);
+        if (!logged) {
+            for (const auto &[path, value] : record.fields)
+                if (!value.is_null())
+                    out.push_back(makeOperation(record, path, value, {}, deviceID));
+            continue;
+        }
+        // A record the log knows (an undone deletion): compare with the log's winners.
+        if (logged->kind != record.kind || logged->parentID != record.parentID
+            || logged->projectID != record.projectID)
+            throw SyncStoreError::archiveMismatch();
+        for (const auto &[path, value] : record.fields) {
+            const SyncValue *winning = index.winning(record.id, path);
+            const bool same = winning ? jsonEqual(*winning, value) : value.is_null();
+            if (!same)
+                out.push_back(makeOperation(record, path, value, index.heads(record.id, path), deviceID));
+        }
+        for (const auto &[path, group] : logged->paths) {
+            if (path == deletedPath || record.fields.count(path))
+                continue;
+            const SyncValue *winning = LogIndex::winning(group, path);
+            if (winning && !winning->is_null())
+                out.push_back(makeOperation(record, path, nullptr, index.heads(record.id, path), deviceID));
+        }
+        const SyncValue *deleted = index.winning(record.id, deletedPath);
+        if (deleted && deleted->is_boolean() && deleted->get<bool>())
+            out.push_back(makeOperation(record, deletedPath, false, index.heads(record.id, deletedPath), deviceID));
+    }
+    for (const RecordDiff::Removed &entry : diff.removed) {
+        const SyncRecord &record = entry.record;
+        std::vector<Uuid> parents = index.heads(record.id, deletedPath);
+        std::unordered_set<Uuid, UuidHash> area = index.subtree(record.id);
+        area.insert(record.id);
+        area.insert(entry.subtree.begin(), entry.subtree.end());
+        for (const Uuid &id : area)
+            index.appendAllHeads(id, parents);
+        out.push_back(makeOperation(record, deletedPath, true, std::move(parents), deviceID));
+    }
+    return out;
+}
+
+} // namespace halvo::SyncGraph

@@ -1,0 +1,290 @@
+#include "sync/SyncGraphIndex.h"
+
+#include <algorithm>
+
+namespace halvo::SyncGraph {
+
+namespace {
+
+const SyncValue &falseValue()
+{
+    static const SyncValue value = false;
+    return value;
+}
+
+bool isTombstone(const SyncOperation &op)
+{
+    return op.path == SyncPath::deleted && op.value.is_boolean() && op.value.get<bool>();
+}
+
+bool allEqual(const std::vector<const SyncOperation *> &heads)
+{
+    for (std::size_t i = 1; i < heads.size(); ++i)
+        if (!jsonEqual(heads[i]->value, heads[0]->value))
+            return false;
+    return true;
+}
+
+std::vector<SyncOperation> copies(const std::vector<const SyncOperation *> &ops)
+{
+    std::vector<SyncOperation> out;
+    out.reserve(ops.size());
+    for (const SyncOperation *op : ops)
+        out.push_back(*op);
+    return out;
+}
+
+} // namespace
+
+bool fitsUnder(std::string_view kind, std::string_view parentKind)
+{
+    if (parentKind == SyncKind::library)
+        return kind == SyncKind::project;
+    if (parentKind == SyncKind::project)
+        return kind == SyncKind::act || kind == SyncKind::halvo || kind == SyncKind::cast
+            || kind == SyncKind::sheet || kind == SyncKind::related;
+    if (parentKind == SyncKind::act)
+        return kind == SyncKind::shot;
+    if (parentKind == SyncKind::shot)
+        return kind == SyncKind::take;
+    if (parentKind == SyncKind::sheet)
+        return kind == SyncKind::person;
+    return false;
+}
+
+LogIndex::LogIndex(const std::vector<SyncOperation> &log)
+{
+    std::unordered_set<Uuid, UuidHash> seen;
+    seen.reserve(log.size());
+    m_records.reserve(log.size() / 4 + 1);
+    for (std::size_t seq = 0; seq < log.size(); ++seq) {
+        const SyncOperation &op = log[seq];
+        if (!seen.insert(op.id).second)
+            continue;
+        auto [it, inserted] = m_records.try_emplace(op.recordID);
+        Record &record = it->second;
+        if (inserted || op.id < record.firstID) {
+            if (inserted) {
+                record.id = op.recordID;
+                record.firstSeq = seq;
+            }
+            record.firstID = op.id;
+            record.kind = op.kind;
+            record.projectID = op.projectID;
+            record.parentID = op.parentID;
+        }
+        record.paths[op.path].ops.push_back(&op);
+    }
+    for (auto &[id, record] : m_records) {
+        for (auto &[path, group] : record.paths) {
+            if (group.ops.size() == 1) {
+                group.heads = group.ops;
+                continue;
+            }
+            std::unordered_set<Uuid, UuidHash> superseded;
+            for (const SyncOperation *op : group.ops)
+                superseded.insert(op->parents.begin(), op->parents.end());
+            for (const SyncOperation *op : group.ops)
+                if (!superseded.count(op->id))
+                    group.heads.push_back(op);
+            std::sort(group.heads.begin(), group.heads.end(),
+                      [](const SyncOperation *a, const SyncOperation *b) { return a->id < b->id; });
+        }
+        if (record.parentID)
+            m_children[*record.parentID].push_back(id);
+    }
+    for (auto &[parent, children] : m_children)
+        std::sort(children.begin(), children.end());
+}
+
+const LogIndex::Record *LogIndex::record(const Uuid &id) const
+{
+    auto found = m_records.find(id);
+    return found == m_records.end() ? nullptr : &found->second;
+}
+
+std::vector<Uuid> LogIndex::heads(const Uuid &recordID, const std::string &path) const
+{
+    std::vector<Uuid> out;
+    if (const Record *r = record(recordID)) {
+        auto group = r->paths.find(path);
+        if (group != r->paths.end())
+            for (const SyncOperation *op : group->second.heads)
+                out.push_back(op->id);
+    }
+    return out;
+}
+
+const SyncValue *LogIndex::winning(const Group &group, const std::string &path)
+{
+    if (group.heads.empty())
+        return nullptr;
+    if (allEqual(group.heads))
+        return &group.heads.front()->value;
+    if (path == SyncPath::deleted)
+        return &falseValue();
+    return &group.heads.front()->value;
+}
+
+const SyncValue *LogIndex::winning(const Uuid &recordID, const std::string &path) const
+{
+    const Record *r = record(recordID);
+    if (!r)
+        return nullptr;
+    auto group = r->paths.find(path);
+    return group == r->paths.end() ? nullptr : winning(group->second, path);
+}
+
+const std::vector<Uuid> &LogIndex::children(const Uuid &id) const
+{
+    static const std::vector<Uuid> none;
+    auto found = m_children.find(id);
+    return found == m_children.end() ? none : found->second;
+}
+
+std::unordered_set<Uuid, UuidHash> LogIndex::subtree(const Uuid &id) const
+{
+    std::unordered_set<Uuid, UuidHash> out;
+    std::vector<Uuid> pending{id};
+    while (!pending.empty()) {
+        const Uuid current = pending.back();
+        pending.pop_back();
+        for (const Uuid &child : children(current))
+            if (child != id && out.insert(child).second)
+                pending.push_back(child);
+    }
+    return out;
+}
+
+void LogIndex::appendAllHeads(const Uuid &recordID, std::vector<Uuid> &out) const
+{
+    if (const Record *r = record(recordID))
+        for (const auto &[path, group] : r->paths)
+            for (const SyncOperation *op : group.heads)
+                out.push_back(op->id);
+}
+
+SyncProjection projectIndexed(const LogIndex &index)
+{
+    const Uuid &root = libraryRootID();
+    std::vector<SyncConflict> conflicts;
+
+    // Deletion state of every record: kept, deleted, or kept with a delete-edit conflict.
+    std::unordered_set<Uuid, UuidHash> deleted;
+    std::unordered_map<Uuid, SyncConflict, UuidHash> deleteEdits;
+    for (const auto &[id, record] : index.records()) {
+        auto group = record.paths.find(std::string(SyncPath::deleted));
+        if (group == record.paths.end())
+            continue;
+        const SyncValue *value = LogIndex::winning(group->second, group->first);
+        if (!value || !value->is_boolean() || !value->get<bool>())
+            continue;
+        std::unordered_set<Uuid, UuidHash> area = index.subtree(id);
+        area.insert(id);
+        std::unordered_set<Uuid, UuidHash> covered;
+        std::vector<const SyncOperation *> tombstones;
+        for (const Uuid &member : area) {
+            const LogIndex::Record *r = index.record(member);
+            auto g = r->paths.find(std::string(SyncPath::deleted));
+            if (g == r->paths.end())
+                continue;
+            // Every tombstone counts: what an earlier deletion covered stays covered when a
+            // later choice supersedes it.
+            for (const SyncOperation *op : g->second.ops)
+                if (isTombstone(*op))
+                    covered.insert(op->parents.begin(), op->parents.end());
+            if (member == id)
+                for (const SyncOperation *op : g->second.heads)
+                    if (isTombstone(*op))
+                        tombstones.push_back(op);
+        }
+        std::vector<const SyncOperation *> edits;
+        for (const Uuid &member : area)
+            for (const auto &[path, g] : index.record(member)->paths)
+                for (const SyncOperation *op : g.heads)
+                    if (!isTombstone(*op) && !covered.count(op->id))
+                        edits.push_back(op);
+        if (edits.empty()) {
+            deleted.insert(id);
+            continue;
+        }
+        std::vector<const SyncOperation *> variants = tombstones;
+        variants.insert(variants.end(), edits.begin(), edits.end());
+        std::sort(variants.begin(), variants.end(),
+                  [](const SyncOperation *a, const SyncOperation *b) { return a->id < b->id; });
+        deleteEdits.emplace(id, SyncConflict{id, record.projectID, record.kind,
+                                             std::string(SyncPath::deleteEdit), copies(variants)});
+    }
+
+    // Presence from the root down; winners of every present record.
+    SyncGraph::RecordMap present;
+    std::vector<std::pair<std::size_t, Uuid>> projectOrder;
+    {
+        SyncRecord rootRecord{root, root, std::nullopt, std::string(SyncKind::library), {}};
+        present.emplace(root, std::move(rootRecord));
+    }
+    std::vector<std::pair<Uuid, std::string>> pending{{root, std::string(SyncKind::library)}};
+    while (!pending.empty()) {
+        auto [parentID, parentKind] = pending.back();
+        pending.pop_back();
+        for (const Uuid &childID : index.children(parentID)) {
+            const LogIndex::Record &child = *index.record(childID);
+            if (childID == root || deleted.count(childID) || !fitsUnder(child.kind, parentKind))
+                continue;
+            SyncRecord record{childID, child.projectID, parentID, child.kind, {}};
+            if (child.kind == SyncKind::project) {
+                record.projectID = childID;
+                projectOrder.emplace_back(child.firstSeq, childID);
+            }
+            if (present.count(childID))
+                continue;
+            present.emplace(childID, std::move(record));
+            pending.emplace_back(childID, child.kind);
+        }
+    }
+    for (auto &[id, record] : present) {
+        const LogIndex::Record *logged = index.record(id);
+        if (!logged)
+            continue;
+        for (const auto &[path, group] : logged->paths) {
+            if (group.heads.empty())
+                continue;
+            const bool disputed = !allEqual(group.heads);
+            if (path != SyncPath::deleted) {
+                const SyncValue *value = LogIndex::winning(group, path);
+                if (value && !value->is_null())
+                    record.fields.emplace(path, *value);
+            }
+            if (disputed)
+                conflicts.push_back({id, logged->projectID, logged->kind, path, copies(group.heads)});
+        }
+        auto deleteEdit = deleteEdits.find(id);
+        if (deleteEdit != deleteEdits.end())
+            conflicts.push_back(deleteEdit->second);
+    }
+    // The root keeps the library defaults when nothing is logged on it.
+    {
+        SyncRecord &rootRecord = present.at(root);
+        rootRecord.fields.try_emplace("/format", "ZurireHalvo");
+        rootRecord.fields.try_emplace("/version", 1);
+    }
+
+    std::sort(projectOrder.begin(), projectOrder.end());
+    std::vector<Uuid> order;
+    order.reserve(projectOrder.size());
+    for (const auto &[seq, id] : projectOrder)
+        order.push_back(id);
+
+    SyncProjection projection;
+    projection.library = assemble(present, order);
+    std::sort(conflicts.begin(), conflicts.end(),
+              [](const SyncConflict &a, const SyncConflict &b) {
+                  if (a.recordID != b.recordID)
+                      return a.recordID < b.recordID;
+                  return a.path < b.path;
+              });
+    projection.conflicts = std::move(conflicts);
+    return projection;
+}
+
+} // namespace halvo::SyncGraph
