@@ -8,7 +8,7 @@ ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 CMAKE_FLAGS ?=
 
-.PHONY: setup build run test test-main test-asan bench clean
+.PHONY: setup build run test test-main test-asan bench backend backend-bench clean
 
 setup:
 	@bash scripts/setup
@@ -42,6 +42,13 @@ $(BENCH_BUILD)/build.ninja:
 bench: setup $(BENCH_BUILD)/build.ninja
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target halvo-bench
 	$(BENCH_BUILD)/bench/halvo-bench
+
+# make backend: the development sync backend (cluster and state in backend/.local/).
+backend: setup
+	node backend/server/bin/halvo-backend.js dev
+
+backend-bench: setup
+	node backend/server/bench/push-pull.js
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
