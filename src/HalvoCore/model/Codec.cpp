@@ -35,7 +35,7 @@ void writeTextMap(JsonWriter &w, const std::map<std::string, std::string> &map)
 void optionalText(JsonWriter &w, std::string_view key, const std::optional<std::string> &text)
 {
     if (text) {
-        w.key(key);
+        w.fieldKey(key);
         w.string(*text);
     }
 }
@@ -43,7 +43,7 @@ void optionalText(JsonWriter &w, std::string_view key, const std::optional<std::
 void optionalInteger(JsonWriter &w, std::string_view key, const std::optional<std::int64_t> &value)
 {
     if (value) {
-        w.key(key);
+        w.fieldKey(key);
         w.integer(*value);
     }
 }
@@ -52,32 +52,32 @@ template <class T>
 void optionalList(JsonWriter &w, std::string_view key, const std::optional<std::vector<T>> &items)
 {
     if (items) {
-        w.key(key);
+        w.fieldKey(key);
         writeList(w, *items);
     }
 }
 
 void text(JsonWriter &w, std::string_view key, std::string_view value)
 {
-    w.key(key);
+    w.fieldKey(key);
     w.string(value);
 }
 
 void uuid(JsonWriter &w, std::string_view key, const Uuid &id)
 {
-    w.key(key);
+    w.fieldKey(key);
     w.uuid(id);
 }
 
 void integer(JsonWriter &w, std::string_view key, std::int64_t value)
 {
-    w.key(key);
+    w.fieldKey(key);
     w.integer(value);
 }
 
 void enumeration(JsonWriter &w, std::string_view key, std::string_view raw)
 {
-    w.key(key);
+    w.fieldKey(key);
     w.string(raw);
 }
 
@@ -87,7 +87,7 @@ void write(JsonWriter &w, const Library &value)
 {
     w.beginObject();
     text(w, "format", value.format);
-    w.key("projects");
+    w.fieldKey("projects");
     writeList(w, value.projects);
     integer(w, "version", value.version);
     w.endObject();
@@ -96,14 +96,14 @@ void write(JsonWriter &w, const Library &value)
 void write(JsonWriter &w, const Project &value)
 {
     w.beginObject();
-    w.key("acts");
+    w.fieldKey("acts");
     writeList(w, value.acts);
     optionalList(w, "callSheetRecords", value.callSheetRecords);
     optionalList(w, "castMembers", value.castMembers);
     optionalText(w, "conflictKey", value.conflictKey);
-    w.key("createdAt");
+    w.fieldKey("createdAt");
     writeDate(w, value.createdAt);
-    w.key("defaults");
+    w.fieldKey("defaults");
     write(w, value.defaults);
     text(w, "director", value.director);
     optionalText(w, "directorEmailAddress", value.directorEmailAddress);
@@ -114,7 +114,7 @@ void write(JsonWriter &w, const Project &value)
     text(w, "notes", value.notes);
     optionalList(w, "relatedFileRecords", value.relatedFileRecords);
     if (value.scriptDocument) {
-        w.key("scriptDocument");
+        w.fieldKey("scriptDocument");
         write(w, *value.scriptDocument);
     }
     text(w, "title", value.title);
@@ -126,7 +126,7 @@ void write(JsonWriter &w, const Act &value)
     w.beginObject();
     optionalText(w, "conflictKey", value.conflictKey);
     uuid(w, "id", value.id);
-    w.key("shots");
+    w.fieldKey("shots");
     writeList(w, value.shots);
     text(w, "title", value.title);
     w.endObject();
@@ -136,7 +136,7 @@ void write(JsonWriter &w, const Shot &value)
 {
     w.beginObject();
     optionalList(w, "actionRecords", value.actionRecords);
-    w.key("cancelled");
+    w.fieldKey("cancelled");
     w.boolean(value.cancelled);
     text(w, "code", value.code);
     optionalText(w, "conflictKey", value.conflictKey);
@@ -146,20 +146,20 @@ void write(JsonWriter &w, const Shot &value)
     uuid(w, "id", value.id);
     optionalText(w, "imageKey", value.imageKey);
     text(w, "movement", value.movement);
-    w.key("parameters");
+    w.fieldKey("parameters");
     write(w, value.parameters);
     if (value.priorityValue)
         enumeration(w, "priorityValue", rawValue(*value.priorityValue));
     if (value.scheduledAt) {
-        w.key("scheduledAt");
+        w.fieldKey("scheduledAt");
         writeDate(w, *value.scheduledAt);
     }
     optionalInteger(w, "shootingOrder", value.shootingOrder);
     text(w, "soundDescription", value.soundDescription);
     enumeration(w, "soundMode", rawValue(value.soundMode));
-    w.key("strokes");
+    w.fieldKey("strokes");
     writeList(w, value.strokes);
-    w.key("takes");
+    w.fieldKey("takes");
     writeList(w, value.takes);
     text(w, "title", value.title);
     w.endObject();
@@ -171,13 +171,13 @@ void write(JsonWriter &w, const HalvoTake &value)
     text(w, "cameraFile", value.cameraFile);
     optionalInteger(w, "cameraNumber", value.cameraNumber);
     optionalText(w, "conflictKey", value.conflictKey);
-    w.key("createdAt");
+    w.fieldKey("createdAt");
     writeDate(w, value.createdAt);
     uuid(w, "id", value.id);
     text(w, "mixerFile", value.mixerFile);
     text(w, "notes", value.notes);
     integer(w, "number", value.number);
-    w.key("parameters");
+    w.fieldKey("parameters");
     write(w, value.parameters);
     enumeration(w, "result", rawValue(value.result));
     enumeration(w, "soundMode", rawValue(value.soundMode));
@@ -190,7 +190,7 @@ void write(JsonWriter &w, const Stroke &value)
 {
     w.beginObject();
     uuid(w, "id", value.id);
-    w.key("points");
+    w.fieldKey("points");
     writeList(w, value.points);
     w.endObject();
 }
@@ -198,9 +198,9 @@ void write(JsonWriter &w, const Stroke &value)
 void write(JsonWriter &w, const Point &value)
 {
     w.beginObject();
-    w.key("x");
+    w.fieldKey("x");
     w.number(value.x);
-    w.key("y");
+    w.fieldKey("y");
     w.number(value.y);
     w.endObject();
 }
@@ -216,7 +216,7 @@ void write(JsonWriter &w, const ShotAction &value)
 void write(JsonWriter &w, const Parameters &value)
 {
     w.beginObject();
-    w.key("values");
+    w.fieldKey("values");
     writeTextMap(w, value.values);
     w.endObject();
 }
@@ -232,7 +232,7 @@ void write(JsonWriter &w, const HalvoMember &value)
     optionalText(w, "phoneNumber", value.phoneNumber);
     enumeration(w, "role", rawValue(value.role));
     if (value.roles) {
-        w.key("roles");
+        w.fieldKey("roles");
         w.beginArray();
         for (HalvoRole role : *value.roles)
             w.string(rawValue(role));
@@ -278,7 +278,7 @@ void write(JsonWriter &w, const RelatedFile &value)
 void write(JsonWriter &w, const ProjectScript &value)
 {
     w.beginObject();
-    w.key("originals");
+    w.fieldKey("originals");
     writeList(w, value.originals);
     optionalText(w, "sourceKey", value.sourceKey);
     text(w, "text", value.text);
@@ -298,12 +298,12 @@ void write(JsonWriter &w, const ScriptOriginal &value)
 void write(JsonWriter &w, const CallSheet &value)
 {
     w.beginObject();
-    w.key("date");
+    w.fieldKey("date");
     writeDate(w, value.date);
-    w.key("fields");
+    w.fieldKey("fields");
     writeTextMap(w, value.fields);
     uuid(w, "id", value.id);
-    w.key("people");
+    w.fieldKey("people");
     writeList(w, value.people);
     text(w, "timeZoneID", value.timeZoneID);
     w.endObject();
@@ -315,7 +315,7 @@ void write(JsonWriter &w, const CallSheetPerson &value)
     text(w, "callTime", value.callTime);
     optionalText(w, "emailAddress", value.emailAddress);
     uuid(w, "id", value.id);
-    w.key("isCast");
+    w.fieldKey("isCast");
     w.boolean(value.isCast);
     text(w, "makeup", value.makeup);
     text(w, "name", value.name);
@@ -326,7 +326,7 @@ void write(JsonWriter &w, const CallSheetPerson &value)
     if (value.sourceID)
         uuid(w, "sourceID", *value.sourceID);
     if (value.syncedContact) {
-        w.key("syncedContact");
+        w.fieldKey("syncedContact");
         write(w, *value.syncedContact);
     }
     text(w, "wardrobe", value.wardrobe);

@@ -32,6 +32,17 @@ using simdjson::dom::element_type;
     jsondom::fail(path);
 }
 
+// Short keys: a plain loop beats a call to memcmp.
+inline bool sameKey(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 // The keys of one record, ascending; a bit per key says whether reading requires it.
 template <std::size_t N>
 struct KeyTable {
@@ -42,10 +53,10 @@ struct KeyTable {
     {
         // Canonical documents list keys in this order: look ahead of the last key first.
         for (std::size_t i = hint; i < N; ++i)
-            if (names[i] == key)
+            if (sameKey(names[i], key))
                 return int(i);
         for (std::size_t i = 0; i < hint && i < N; ++i)
-            if (names[i] == key)
+            if (sameKey(names[i], key))
                 return int(i);
         return -1;
     }
@@ -143,15 +154,42 @@ void readValue(element e, Date &out)
     readValue(e, out.seconds);
 }
 
+constexpr std::array<std::int8_t, 256> hexDigits = [] {
+    std::array<std::int8_t, 256> table{};
+    for (auto &v : table)
+        v = -1;
+    for (int c = 0; c < 10; ++c)
+        table[std::size_t('0' + c)] = std::int8_t(c);
+    for (int c = 0; c < 6; ++c) {
+        table[std::size_t('a' + c)] = std::int8_t(10 + c);
+        table[std::size_t('A' + c)] = std::int8_t(10 + c);
+    }
+    return table;
+}();
+
+// 8-4-4-4-12 hexadecimal digits in any letter case.
+bool parseUuid(std::string_view text, Uuid &out)
+{
+    static constexpr std::uint8_t starts[16] = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
+    if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-')
+        return false;
+    int bad = 0;
+    for (std::size_t i = 0; i < 16; ++i) {
+        const int high = hexDigits[static_cast<unsigned char>(text[starts[i]])];
+        const int low = hexDigits[static_cast<unsigned char>(text[starts[i] + 1])];
+        bad |= high | low;
+        out.bytes[i] = std::uint8_t(high << 4 | low);
+    }
+    return bad >= 0;
+}
+
 void readValue(element e, Uuid &out)
 {
     std::string_view text;
     if (e.get_string().get(text))
         expected("UUID text");
-    const auto id = Uuid::parse(text);
-    if (!id)
+    if (!parseUuid(text, out))
         jsondom::fail(": not a UUID");
-    out = *id;
 }
 
 template <class E>
@@ -181,7 +219,10 @@ void readValue(element e, std::map<std::string, std::string> &out)
         std::string_view text;
         if (field.value.get_string().get(text))
             jsondom::fail(std::string(field.key) + ": expected text");
-        if (!out.emplace(std::string(field.key), std::string(text)).second)
+        // Canonical maps come sorted: insert at the end; a repeated key leaves the size unchanged.
+        const std::size_t before = out.size();
+        out.emplace_hint(out.end(), std::string(field.key), std::string(text));
+        if (out.size() == before)
             jsondom::fail(": duplicate key \"" + std::string(field.key) + "\"");
     }
 }

@@ -3,6 +3,7 @@
 #include "HalvoError.h"
 #include "JsonDom.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -39,24 +40,43 @@ void appendEscaped(std::string &out, std::string_view text)
     out.append(text.data() + plainStart, text.size() - plainStart);
 }
 
-// Appends the quoted text. The scan for bytes that need escaping or UTF-8 checking is branch
-// free, so plain ASCII text costs one pass and one append.
+// True when some byte is a control character, '"', '\\' or not ASCII. Eight bytes at a time:
+// the usual "has a byte below n" and "has a zero byte" word tricks, tested once at the end.
+bool needsCare(std::string_view text)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t highs = 0x8080808080808080ull;
+    const char *p = text.data();
+    std::size_t n = text.size();
+    std::uint64_t flags = 0;
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t x;
+        std::memcpy(&x, p, 8);
+        const std::uint64_t quote = x ^ (ones * '"');
+        const std::uint64_t backslash = x ^ (ones * '\\');
+        flags |= ((x - ones * 0x20) & ~x) | ((quote - ones) & ~quote) | ((backslash - ones) & ~backslash) | x;
+    }
+    bool care = (flags & highs) != 0;
+    for (; n; ++p, --n) {
+        const auto c = static_cast<unsigned char>(*p);
+        care |= (c < 0x20) | (c == '"') | (c == '\\') | (c >= 0x80);
+    }
+    return care;
+}
+
 void appendQuoted(std::string &out, std::string_view text)
 {
-    bool needsEscape = false;
-    bool nonAscii = false;
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        needsEscape |= (c < 0x20) | (c == '"') | (c == '\\');
-        nonAscii |= c >= 0x80;
-    }
-    if (nonAscii && !simdjson::validate_utf8(text.data(), text.size()))
-        throw EncodingError("text is not valid UTF-8");
     out.push_back('"');
-    if (needsEscape)
-        appendEscaped(out, text);
-    else
+    if (!needsCare(text)) {
         out.append(text);
+    } else {
+        const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (!ascii && !simdjson::validate_utf8(text.data(), text.size())) {
+            out.pop_back();
+            throw EncodingError("text is not valid UTF-8");
+        }
+        appendEscaped(out, text);
+    }
     out.push_back('"');
 }
 

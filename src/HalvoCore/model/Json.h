@@ -59,6 +59,15 @@ public:
         m_needComma = true;
     }
     void key(std::string_view name); // escaped like any text
+    // A key known to need no escaping and no UTF-8 check (a fixed ASCII field name).
+    void fieldKey(std::string_view name)
+    {
+        separate();
+        m_out.push_back('"');
+        m_out.append(name);
+        m_out.append("\":", 2);
+        m_needComma = false;
+    }
     void string(std::string_view text);
     void integer(std::int64_t value);
     void number(double value); // throws EncodingError when not finite

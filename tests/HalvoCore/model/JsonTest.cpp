@@ -143,6 +143,31 @@ TEST(JsonWriter, InvalidUtf8IsRefused)
     }
 }
 
+TEST(JsonWriter, SpecialBytesAreFoundAtEveryPosition)
+{
+    const struct {
+        char byte;
+        std::string escaped;
+    } specials[] = {{'"', "\\\""}, {'\\', "\\\\"}, {'\n', "\\n"}, {'\x1f', "\\u001f"}, {'\0', "\\u0000"}};
+    for (std::size_t length : {1, 7, 8, 9, 15, 16, 17, 31}) {
+        for (std::size_t at = 0; at < length; ++at) {
+            const std::string plain(length, 'a');
+            for (const auto &special : specials) {
+                std::string text = plain;
+                text[at] = special.byte;
+                const std::string want = "\"" + plain.substr(0, at) + special.escaped + plain.substr(at + 1) + "\"";
+                EXPECT_EQ(writeString(text), want) << length << " " << at;
+            }
+            std::string accented = plain;
+            accented.replace(at, 1, "é");
+            EXPECT_EQ(writeString(accented), "\"" + accented + "\"");
+            std::string invalid = plain;
+            invalid[at] = '\xff';
+            EXPECT_THROW(writeString(invalid), EncodingError) << length << " " << at;
+        }
+    }
+}
+
 TEST(JsonWriter, StructureHasNoWhitespace)
 {
     std::string out;

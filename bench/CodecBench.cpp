@@ -1,0 +1,83 @@
+#include "Bench.h"
+#include "BenchLibrary.h"
+
+#include "model/Codec.h"
+
+#include <simdjson.h>
+
+namespace {
+
+using namespace halvo;
+
+int codecBench(const std::vector<std::string> &)
+{
+    const Library library = bench::largeLibrary();
+    const std::string json = Codec::encode(library);
+    if (!(Codec::decode<Library>(json) == library)) {
+        std::fprintf(stderr, "codec: the library does not round-trip\n");
+        return 1;
+    }
+    std::printf("library JSON: %.1f MB\n", double(json.size()) / 1e6);
+    const int runs = 7;
+
+    Library decoded;
+    std::string encoded;
+    double decode = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        Library fresh = Codec::decode<Library>(json);
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        decode = std::min(decode, elapsed.count());
+        decoded = std::move(fresh);
+    }
+    const double encode = bench::bestOf(runs, [&] {
+        encoded.clear();
+        encoded.reserve(json.size());
+        JsonWriter w(encoded);
+        Codec::write(w, decoded);
+    });
+    // The decoded library is freed after the clock stops: releasing memory is not coding.
+    double codec = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        Library fresh = Codec::decode<Library>(json);
+        encoded.clear();
+        encoded.reserve(json.size());
+        JsonWriter w(encoded);
+        Codec::write(w, fresh);
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        codec = std::min(codec, elapsed.count());
+    }
+    if (encoded != json) {
+        std::fprintf(stderr, "codec: re-encoded bytes differ\n");
+        return 1;
+    }
+
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    std::string minified;
+    const double parse = bench::bestOf(runs, [&] {
+        if (parser.parse(json.data(), json.size()).get(root))
+            std::abort();
+    });
+    const double minify = bench::bestOf(runs, [&] { minified = simdjson::minify(root); });
+    const double baseline = bench::bestOf(runs, [&] {
+        if (parser.parse(json.data(), json.size()).get(root))
+            std::abort();
+        minified = simdjson::minify(root);
+    });
+    std::printf("minified by simdjson: %.1f MB\n", double(minified.size()) / 1e6);
+
+    bench::report("Codec decode", decode);
+    bench::report("Codec encode", encode);
+    bench::report("Codec decode + encode", codec);
+    bench::report("simdjson parse", parse);
+    bench::report("simdjson minify", minify);
+    bench::report("simdjson parse + minify", baseline);
+    std::printf("codec_ratio %.2f\n", codec / baseline);
+    return 0;
+}
+
+HALVO_BENCH("codec", codecBench);
+
+} // namespace
