@@ -82,6 +82,8 @@ DECLARE
   role text;
   fresh uuid[];
   acc record;
+  locked_projects uuid[] := '{}';
+  locked_spaces uuid[] := '{}';
 BEGIN
   IF payloads IS NULL OR cnt > 500 THEN
     PERFORM halvo.fail('22023', 'A push carries at most 500 operations.');
@@ -113,6 +115,8 @@ BEGIN
     WHERE s.project_id IN (SELECT x.p FROM unnest(projects, libraries) AS x(p, lib) WHERE NOT x.lib)
     ORDER BY s.shared_id FOR UPDATE
   LOOP
+    locked_projects := locked_projects || sp.project_id;
+    locked_spaces := locked_spaces || sp.shared_id;
     role := halvo.active_role(sp.project_id, uid);
     IF role IS NULL OR role NOT IN ('owner', 'editor') THEN
       PERFORM halvo.fail('42501', 'This account may not change a shared project in this push.');
@@ -142,7 +146,9 @@ BEGIN
   ), inserted AS (
     INSERT INTO halvo.ops(op_id, author_id, project_id, shared_id, payload)
     SELECT input.id, uid, input.p,
-      CASE WHEN input.lib THEN NULL ELSE (SELECT s.shared_id FROM halvo.spaces s WHERE s.project_id = input.p) END,
+      -- Only spaces checked and locked above: one published meanwhile does not take these in.
+      CASE WHEN input.lib THEN NULL
+           ELSE (SELECT l.s FROM unnest(locked_projects, locked_spaces) AS l(p, s) WHERE l.p = input.p) END,
       input.txt
     FROM input ORDER BY input.i
     RETURNING op_id, shared_id

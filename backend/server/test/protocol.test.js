@@ -206,3 +206,32 @@ describe('procedures through supabase-js rpc', () => {
     assert.equal(typeof error.message, 'string');
   });
 });
+
+describe('session end', () => {
+  test('an access token expired at the database is refused although its signature is valid', async () => {
+    const a = await account(backend, 'expired');
+    assert.equal((await rpc(backend, a.token, 'halvo_shared_list', {})).status, 200);
+    await backend.admin.query("UPDATE halvo.access_tokens SET expires_at = now() - interval '1 second' WHERE account_id = $1", [a.uid]);
+    const r = await rpc(backend, a.token, 'halvo_shared_list', {});
+    assert.equal(r.status, 401);
+    assert.ok(!JSON.stringify(r.json).includes(a.token));
+  });
+
+  test('sign-out revokes the session on the server', async () => {
+    const a = await account(backend, 'logout');
+    await a.sb.auth.setSession({ access_token: a.session.access_token, refresh_token: a.session.refresh_token });
+    const { error } = await a.sb.auth.signOut();
+    assert.equal(error, null);
+    assert.equal((await rpc(backend, a.token, 'halvo_shared_list', {})).status, 401);
+    const r = await raw(backend, 'POST', '/auth/v1/token?grant_type=refresh_token', { body: { refresh_token: a.session.refresh_token } });
+    assert.equal(r.status, 400);
+  });
+
+  test('the user route answers the signed-in account', async () => {
+    const a = await account(backend, 'user');
+    const { data, error } = await a.sb.auth.getUser(a.token);
+    assert.equal(error, null);
+    assert.equal(data.user.id, a.uid);
+    assert.equal(data.user.email, a.email);
+  });
+});
