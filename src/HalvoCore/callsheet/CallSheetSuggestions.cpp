@@ -39,6 +39,45 @@ qsizetype graphemeCount(const QString &text, qsizetype stopAfter)
     return count;
 }
 
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Natural order: runs of digits compare by value, the text between them case-insensitively by
+// the collator (which in the C locale compares code points, hence the case folding).
+int naturalCompare(const QString &a, const QString &b, const QCollator &collator)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        const bool digitsA = isAsciiDigit(a[i]);
+        const bool digitsB = isAsciiDigit(b[j]);
+        qsizetype endA = i;
+        qsizetype endB = j;
+        while (endA < a.size() && isAsciiDigit(a[endA]) == digitsA)
+            ++endA;
+        while (endB < b.size() && isAsciiDigit(b[endB]) == digitsB)
+            ++endB;
+        QStringView runA = QStringView(a).mid(i, endA - i);
+        QStringView runB = QStringView(b).mid(j, endB - j);
+        int order = 0;
+        if (digitsA && digitsB) {
+            while (runA.size() > 1 && runA.front() == u'0')
+                runA = runA.mid(1);
+            while (runB.size() > 1 && runB.front() == u'0')
+                runB = runB.mid(1);
+            order = runA.size() != runB.size() ? (runA.size() < runB.size() ? -1 : 1) : runA.compare(runB);
+        } else {
+            order = collator.compare(runA.toString().toCaseFolded(), runB.toString().toCaseFolded());
+        }
+        if (order != 0)
+            return order;
+        i = endA;
+        j = endB;
+    }
+    if (i < a.size())
+        return 1;
+    return j < b.size() ? -1 : 0;
+}
+
 void sheetPeople(std::vector<std::string> &out, const std::vector<CallSheet> &sheets,
                  std::string (*pick)(const CallSheetPerson &))
 {
@@ -165,11 +204,10 @@ std::vector<std::string> matches(std::string_view typed, const std::vector<std::
 
     QCollator collator{QLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(true);
     std::stable_sort(kept.begin(), kept.end(), [&](const Candidate &a, const Candidate &b) {
         if (a.prefixed != b.prefixed)
             return a.prefixed;
-        return collator.compare(a.text, b.text) < 0;
+        return naturalCompare(a.text, b.text, collator) < 0;
     });
 
     std::vector<std::string> result;
