@@ -101,3 +101,27 @@ test('operation texts are stored as text, tokens and passwords only as hashes', 
   const hash = (await backend.admin.query('SELECT pw_hash FROM halvo.accounts WHERE id = $1', [a.uid])).rows[0].pw_hash;
   assert.match(hash, /^\$2[aby]\$/);
 });
+
+test('on a hosted layout the accounts of auth.users are mirrored and act through JWT claims', async () => {
+  const db = backend.admin;
+  await db.query('CREATE SCHEMA IF NOT EXISTS auth');
+  await db.query('CREATE TABLE IF NOT EXISTS auth.users (id uuid PRIMARY KEY, email text, email_confirmed_at timestamptz)');
+  const early = crypto.randomUUID();
+  await db.query('INSERT INTO auth.users VALUES ($1, $2, now())', [early, 'Early@Example.com']);
+  await migrate(backend.cluster.connection('halvo'));
+  const late = crypto.randomUUID();
+  await db.query('INSERT INTO auth.users VALUES ($1, $2, now())', [late, 'late@example.com']);
+  const rows = (await db.query('SELECT id, email FROM halvo.accounts WHERE id = ANY($1) ORDER BY email', [[early, late]])).rows;
+  assert.deepEqual(rows.map((r) => r.email), ['early@example.com', 'late@example.com']);
+  const c = await db.connect();
+  try {
+    await c.query('BEGIN');
+    await c.query("SELECT set_config('role', 'halvo_authenticated', true), set_config('request.jwt.claims', $1, true)",
+      [JSON.stringify({ sub: late, role: 'authenticated' })]);
+    const r = await c.query('SELECT public.halvo_sync_push($1::text[]) AS r', [[op({ project: crypto.randomUUID() })]]);
+    assert.equal(r.rows[0].r.acknowledged.length, 1);
+    await c.query('ROLLBACK');
+  } finally {
+    c.release();
+  }
+});
