@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <regex>
+#include <set>
 
 using namespace halvo;
 using namespace halvo::pdf;
@@ -21,4 +23,426 @@ TEST(CallSheetDocument, LargeFixtureRendersForInspection)
         test::renderForInspection(pdf, english ? QStringLiteral("large-en") : QStringLiteral("large-zh"));
         EXPECT_GT(pdf.size(), 1000u);
     }
+}
+
+namespace {
+
+// A writer drawing onto a recording canvas, with its inputs kept alive.
+struct Recorded {
+    Project project;
+    CallSheet sheet;
+    RecordingCanvas canvas{Typesetter::shared()};
+    std::unique_ptr<GridCallSheet> writer;
+
+    Recorded(Project p, CallSheet s, bool english)
+        : project(std::move(p)), sheet(std::move(s)),
+          writer(std::make_unique<GridCallSheet>(project, sheet, english, canvas))
+    {
+    }
+    // Draws the whole document.
+    GridCallSheet &draw()
+    {
+        writer->drawAll();
+        canvas.endPage();
+        return *writer;
+    }
+    std::vector<const RecordingCanvas::Op *> texts(int page = 0) const
+    {
+        std::vector<const RecordingCanvas::Op *> result;
+        for (const auto &op : canvas.ops())
+            if (op.kind == RecordingCanvas::Kind::text && (page == 0 || op.page == page))
+                result.push_back(&op);
+        return result;
+    }
+    std::string allText() const
+    {
+        std::string text;
+        for (int p = 1; p <= int(canvas.pages().size()); ++p)
+            text += canvas.pageText(p) + "\n";
+        return text;
+    }
+};
+
+Recorded blankPage(bool english = true)
+{
+    Recorded r(Project::make("Title"), test::emptySheet(), english);
+    r.writer->start(std::nullopt);
+    return r;
+}
+
+bool hasEntry(const GridCallSheet &writer, const std::string &label, const std::string &text)
+{
+    for (const auto &[l, t] : writer.overflow())
+        if (l == label && t == text)
+            return true;
+    return false;
+}
+
+int entryNumber(const GridCallSheet &writer, const std::string &label)
+{
+    const auto &list = writer.overflow();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].first == label)
+            return int(i + 1);
+    return 0;
+}
+
+std::string sizeLine(const std::string &info, int page)
+{
+    const std::regex pattern("Page +" + std::to_string(page) + " size: +([0-9.]+ x [0-9.]+) pts");
+    std::smatch match;
+    return std::regex_search(info, match, pattern) ? match[1].str() : std::string();
+}
+
+} // namespace
+
+TEST(GridCallSheet, TextThatFitsIsDrawnWholeWithoutMarker)
+{
+    auto r = blankPage();
+    r.writer->cell("Short text", 28, 100, 300, 20, 9.04, "regular", "left", "Label", 2);
+    ASSERT_EQ(r.texts().size(), 1u);
+    EXPECT_EQ(r.texts()[0]->text, "Short text");
+    EXPECT_TRUE(r.writer->overflow().empty());
+    // An empty text draws and registers nothing.
+    r.writer->cell("", 28, 100, 300, 20, 9.04, "regular", "left", "Label", 2);
+    EXPECT_EQ(r.texts().size(), 1u);
+}
+
+TEST(GridCallSheet, OverflowEndsInNumberedMarkerAndRegistersTheWholeText)
+{
+    auto r = blankPage();
+    const std::string text = "one two three four five six seven eight nine ten eleven twelve thirteen";
+    r.writer->cell(text, 28, 100, 80, 2 * 10.848 + 4, 9.04, "regular", "left", "Notes", 2);
+    const auto drawn = r.texts();
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[1]->text.substr(drawn[1]->text.size() - 8), " ... [1]");
+    EXPECT_LE(drawn[1]->rect.w, 76.01);
+    ASSERT_EQ(r.writer->overflow().size(), 1u);
+    EXPECT_EQ(r.writer->overflow()[0], (std::pair<std::string, std::string>("Notes", text)));
+    // The same pair keeps its number; the same text under another label gets the next one.
+    r.writer->cell(text, 28, 200, 80, 14, 9.04, "regular", "left", "Notes", 2);
+    EXPECT_NE(r.texts().back()->text.find(" ... [1]"), std::string::npos);
+    r.writer->cell(text, 28, 300, 80, 14, 9.04, "regular", "left", "Other", 2);
+    EXPECT_NE(r.texts().back()->text.find(" ... [2]"), std::string::npos);
+    EXPECT_EQ(r.writer->overflow().size(), 2u);
+    // An empty label registers the default label of the document language.
+    r.writer->cell(text, 28, 400, 80, 14, 9.04, "regular", "left", "", 2);
+    EXPECT_EQ(r.writer->overflow().back().first, "Additional information");
+    auto zh = blankPage(false);
+    zh.writer->cell(text, 28, 400, 80, 14, 9.04, "regular", "left", "", 2);
+    EXPECT_EQ(zh.writer->overflow().back().first, "补充内容");
+}
+
+TEST(GridCallSheet, LineBreaksBlankLinesAndLineHeight)
+{
+    struct Case {
+        const char *text;
+        double size;
+        double height;
+        std::vector<std::string> drawn;
+        bool overflows;
+    } cases[] = {
+        // A trailing line break leaves a blank last line: one line plus the break overflows.
+        {"Alpha\n", 9.04, 14, {"Alpha ... [1]"}, true},
+        // An empty paragraph takes a line.
+        {"A\n\nB", 9.04, 3 * 10.848 + 4, {"A", " ", "B"}, false},
+        {"A\n\nB", 9.04, 2 * 10.848 + 4, {"A", "  ... [1]"}, true},
+        // At size 6 the line height is 8, not 7.2.
+        {"A\nB", 6, 2 * 8 + 4, {"A", "B"}, false},
+        {"A\nB", 6, 2 * 7.2 + 4, {"A ... [1]"}, true},
+        // A cell lower than one line still draws one line.
+        {"Tiny", 9.04, 3, {"Tiny"}, false},
+    };
+    for (const auto &c : cases) {
+        auto r = blankPage();
+        r.writer->cell(c.text, 28, 100, 300, c.height, c.size, "regular", "left", "L", 2);
+        std::vector<std::string> drawn;
+        for (const auto *op : r.texts())
+            drawn.push_back(op->text);
+        EXPECT_EQ(drawn, c.drawn) << c.text;
+        EXPECT_EQ(!r.writer->overflow().empty(), c.overflows) << c.text;
+    }
+    auto r = blankPage();
+    r.writer->cell("A\nB", 28, 100, 300, 40, 6, "regular", "left", "L", 2);
+    const auto ops = r.texts();
+    ASSERT_EQ(ops.size(), 2u);
+    EXPECT_NEAR(ops[1]->rect.y - ops[0]->rect.y, 8, 1e-9); // glyph tops 8 apart
+    EXPECT_NEAR(ops[0]->rect.y, 102, 1e-9);
+    EXPECT_EQ(ops[0]->clip, (Rect{28.4, 100.4, 299.2, 39.2}));
+}
+
+TEST(GridCallSheet, TwoDigitNumbersAndAlignment)
+{
+    auto r = blankPage();
+    for (int i = 0; i < 10; ++i)
+        r.writer->cell("x\ny", 28, 100, 300, 14, 9.04, "regular", "left", "L" + std::to_string(i), 2);
+    EXPECT_EQ(r.texts().back()->text, "x ... [10]");
+    auto a = blankPage();
+    a.writer->cell("Right", 100, 100, 200, 14, 9.04, "regular", "right", "", 2);
+    a.writer->cell("Center", 100, 200, 200, 14, 9.04, "regular", "center", "", 2);
+    a.writer->cell("Other", 100, 300, 200, 14, 9.04, "regular", "justified", "", 2);
+    const auto ops = a.texts();
+    EXPECT_NEAR(ops[0]->rect.right(), 100 + 2 + 196, 1e-6);
+    EXPECT_NEAR(ops[1]->rect.x - 102, (196 - ops[1]->rect.w) / 2, 1e-6);
+    EXPECT_NEAR(ops[2]->rect.x, 102, 1e-9);
+}
+
+TEST(GridCallSheet, CaptionsShrinkToOneLineDownToTheFloor)
+{
+    auto r = blankPage();
+    r.writer->label("短", "Fits", 28, 100, 100, 14, 9.04, "regular", "left");
+    EXPECT_DOUBLE_EQ(r.texts().back()->font.size, 9.04);
+    const std::string wide = "A caption far too wide for its narrow cell";
+    r.writer->label("中", wide, 28, 200, 120, 14, 9.04, "regular", "left");
+    const double shrunk = r.texts().back()->font.size;
+    EXPECT_LT(shrunk, 9.04);
+    EXPECT_LT(Typesetter::shared().measure(wide, {Face::serif, shrunk}).width, 120 - 1.2);
+    EXPECT_GE(Typesetter::shared().measure(wide, {Face::serif, shrunk + 0.25}).width, 120 - 1.2 - 1e-9);
+    // A caption with a line break always shrinks to the floor: 7.1 → 6.85 → 6.6 → 6.35.
+    r.writer->label("中", "A\nB", 28, 300, 120, 30, 7.1, "regular", "left");
+    EXPECT_NEAR(r.texts().back()->font.size, 6.35, 1e-9);
+    auto zh = blankPage(false);
+    zh.writer->label("中文标题", "English", 28, 100, 100, 14, 9.04, "regular", "left");
+    EXPECT_EQ(zh.texts().back()->text, "中文标题");
+}
+
+TEST(GridCallSheet, HelpersValueJoinAndContact)
+{
+    CallSheet sheet = test::emptySheet();
+    sheet.set("company", "Acme");
+    sheet.people.push_back(test::person(true, "Executive Producer", "Cast Person"));
+    sheet.people.push_back(test::person(false, "Gaffer", "Gail"));
+    sheet.people.push_back(test::person(false, "EXECUTIVE PRODUCER", "Eve"));
+    sheet.people.push_back(test::person(false, "执行制片", "Wang"));
+    Recorded r(Project::make("T"), sheet, true);
+    EXPECT_EQ(r.writer->value("company"), "Acme");
+    EXPECT_EQ(r.writer->value("absent"), "");
+    EXPECT_EQ(r.writer->shownKeys(), (std::set<std::string>{"absent", "company"}));
+    EXPECT_EQ(r.writer->contact({"producer", "制片"}), "Eve");
+    EXPECT_EQ(r.writer->contact({"制片"}), "Wang");
+    EXPECT_EQ(r.writer->contact({"director"}), "");
+    EXPECT_EQ(r.writer->halvo().size(), 3u);
+    EXPECT_EQ(GridCallSheet::join({" a ", "", " \n", "b"}, " - "), " a  - b");
+    EXPECT_EQ(GridCallSheet::join({"", "\u3000"}, "x"), "");
+}
+
+TEST(GridCallSheet, DateAndTimeTextsUseTheSheetZone)
+{
+    CallSheet sheet = test::emptySheet();
+    // 00:30 on 5 March in Shanghai is still 4 March in UTC, the machine's zone here.
+    sheet.date = test::at(2024, 3, 5, 0, 30);
+    Recorded en(Project::make("T"), sheet, true), zh(Project::make("T"), sheet, false);
+    EXPECT_EQ(en.writer->dateText(true), "Tuesday, March 5, 2024");
+    EXPECT_EQ(en.writer->dateText(false), "Tuesday, Mar 5, 2024");
+    EXPECT_EQ(zh.writer->dateText(true), "2024年3月5日 星期二");
+    EXPECT_EQ(zh.writer->dateText(false), "2024年3月5日 星期二");
+    EXPECT_EQ(en.writer->time(test::at(2024, 3, 5, 7, 0), false), "07:00");
+    EXPECT_EQ(zh.writer->time(test::at(2024, 3, 5, 7, 0), true), "03-05 07:00");
+    sheet.timeZoneID = "Not/AZone";
+    Recorded fallback(Project::make("T"), sheet, true);
+    EXPECT_EQ(fallback.writer->dateText(true), "Monday, March 4, 2024");
+    EXPECT_EQ(fallback.writer->time(test::at(2024, 3, 5, 7, 0), false), "23:00");
+}
+
+TEST(GridCallSheet, DepartmentOfAStaffRow)
+{
+    CallSheet sheet = test::emptySheet();
+    Recorded r(Project::make("T"), sheet, true);
+    const std::pair<const char *, const char *> roles[] = {
+        {"SFX Makeup", "sfx"},
+        {"DP", "camera"},
+        {" dop\n", "camera"},
+        {"1st AC", "production"},
+        {"Director of Photography", "camera"},
+        {"Art Director", "art"},
+        {"Art", "production"},
+        {"Production Designer", "art"},
+        {"Makeup Artist", "makeup"},
+        {"Transport Captain", "locations"},
+        {"Line Producer", "office"},
+        {"Production Accountant", "accounting"},
+        {"Caterer", "production"},
+        {"摄影指导", "camera"},
+        {"执行制片", "office"},
+        {"导演", "production"},
+        {"Boom Operator", "sound"},
+        {"Casting Director", "casting"},
+    };
+    for (const auto &[role, expected] : roles)
+        EXPECT_EQ(r.writer->department(test::person(false, role, "N")), expected) << role;
+    CallSheetPerson stored = test::person(false, "Gaffer", "N");
+    r.sheet.set(CallSheet::personKey(stored.id, "department"), "sound");
+    EXPECT_EQ(r.writer->department(stored), "sound");
+    r.sheet.set(CallSheet::personKey(stored.id, "department"), "Sound");
+    EXPECT_EQ(r.writer->department(stored), "ge");
+}
+
+TEST(CallSheetDocument, EmptySheetHasExactlyTheTwoFormPages)
+{
+    const std::string pdf = CallSheetDocument::render(Project::make("Empty"), test::emptySheet(), true);
+    const std::string info = test::pdfInfo(pdf);
+    EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
+    EXPECT_EQ(sizeLine(info, 1), "720 x 931.76");
+    EXPECT_EQ(sizeLine(info, 2), "612 x 792");
+    for (const char *field : {"Title:", "Author:", "Creator:"})
+        EXPECT_EQ(info.find(field), std::string::npos) << field;
+    const std::string text = test::pdfRawText(pdf);
+    EXPECT_EQ(text.find("Page "), std::string::npos);
+    EXPECT_NE(text.find("Production Office"), std::string::npos);
+    EXPECT_NE(text.find("Halvo Call"), std::string::npos);
+    EXPECT_NE(text.find("COMPANY MOVE"), std::string::npos);
+}
+
+TEST(CallSheetDocument, OneUnshownFieldMakesOneSupplementPageWithFooter)
+{
+    for (bool english : {true, false}) {
+        CallSheet sheet = test::emptySheet();
+        sheet.set("map", "https://maps.example/gate-4");
+        const std::string pdf = CallSheetDocument::render(Project::make("Harbour"), sheet, english);
+        const std::string info = test::pdfInfo(pdf);
+        EXPECT_NE(info.find("Pages:           3"), std::string::npos) << info;
+        EXPECT_EQ(sizeLine(info, 3), "612 x 792");
+        const std::string text = test::pdfRawText(pdf);
+        EXPECT_NE(text.find(english ? "CALL SHEET · SUPPLEMENT" : "拍摄通告 · 补充资料"), std::string::npos) << text;
+        EXPECT_NE(text.find(english ? "[1] Map link / directions" : "[1] 地图链接／定位说明"), std::string::npos) << text;
+        EXPECT_NE(text.find("https://maps.example/gate-4"), std::string::npos);
+        EXPECT_NE(text.find(english ? "Harbour | 2024-03-05 | Page 3" : "Harbour | 2024-03-05 | 第 3 页"),
+                  std::string::npos)
+            << text;
+    }
+}
+
+TEST(CallSheetDocument, EveryEnteredTextIsExtractableInBothLanguages)
+{
+    const auto f = test::largeFixture();
+    for (bool english : {true, false}) {
+        const std::string pdf = CallSheetDocument::render(f.project, f.sheet, english);
+        const std::string info = test::pdfInfo(pdf);
+        EXPECT_EQ(sizeLine(info, 1), "720 x 931.76");
+        EXPECT_EQ(sizeLine(info, 2), "612 x 792");
+        EXPECT_EQ(sizeLine(info, 3), "612 x 792");
+        std::string text = test::pdfRawText(pdf);
+        // Line ends inside cells are not part of what is checked.
+        std::string flat;
+        for (char c : text)
+            flat += c == '\n' ? ' ' : c;
+        auto expectText = [&](const std::string &needle) {
+            EXPECT_NE(flat.find(needle), std::string::npos) << (english ? "en: " : "zh: ") << needle;
+        };
+        for (const auto &person : f.sheet.people) {
+            expectText(person.name);
+            expectText(person.phone);
+            if (!person.email().empty())
+                expectText(person.email());
+            if (!person.notes.empty())
+                expectText(person.notes);
+            if (!person.isCast)
+                expectText(person.callTime);
+        }
+        for (const char *needle :
+             {"06:30", "88 Caoxi North Road, Shanghai", "No. 2 Gangcheng Road, Pudong", "+86 21 5555 0999",
+              "港城路 18 号 18 Gangcheng Road", "09:17", "First memo: the ferry schedule changes on Friday",
+              "Third memo 第三条备注", "LAST WORDS 结束语", "Rain is just light that fell.", "码头追逐 Dock chase 3",
+              "Dock workers in rain gear with hooks and ropes", "Bring your own umbrellas 自带雨伞",
+              "https://maps.example/waigaoqiao-gate-4", "Crew parking at lot C only", "长夜将尽 The Long Night"})
+            expectText(needle);
+        for (const char *needle : english ? std::vector<const char *>{"Halvo Call", "CALL SHEET", "SPECIAL INSTRUCTIONS",
+                                                                       "HALVO CALLS", "CAST CALLS 11",
+                                                                       "Additional notes 1", "Additional notes 3",
+                                                                       "(CONTINUED)", "Schedule 6", "Additional location"}
+                                          : std::vector<const char *>{"剧组集合", "拍摄通告单", "特别指示", "剧组到场安排",
+                                                                       "演员到场安排 11", "备注 1", "备注 3", "（续）",
+                                                                       "当日安排 6", "附加场地"})
+            expectText(needle);
+        EXPECT_EQ(flat.find(english ? "Additional notes 2" : "备注 2"), std::string::npos);
+    }
+}
+
+TEST(CallSheetDocument, FormTextsStayInsideOneCellOfTheForm)
+{
+    const auto f = test::largeFixture();
+    for (bool english : {true, false}) {
+        Recorded r(f.project, f.sheet, english);
+        r.draw();
+        int checked = 0;
+        for (int page : {1, 2}) {
+            const auto &form = *CallSheetGrid::formPage(page);
+            for (const auto *op : r.texts(page)) {
+                if (op->transformed)
+                    continue; // the upright weather caption, checked below
+                ASSERT_TRUE(op->clipped) << op->text;
+                const Rect box = op->rect.intersected(op->clip);
+                if (box.isEmpty())
+                    continue;
+                ++checked;
+                bool inside = false;
+                for (const auto &cell : form.cells)
+                    inside = inside || cell.rect.contains(box, 0.5);
+                EXPECT_TRUE(inside) << "page " << page << ": \"" << op->text << "\" at " << box.x << ", " << box.y
+                                    << ", " << box.w << " × " << box.h;
+            }
+        }
+        EXPECT_GT(checked, 300);
+    }
+    // The upright caption fits in its grey cell beside the weather rows.
+    const pdf::TextLine caption = Typesetter::shared().measure("Weather", {Face::serif, 12});
+    EXPECT_LE(caption.width, 169 - 124.5);
+    EXPECT_LE(caption.inkTop, 473 - 459);
+}
+
+TEST(CallSheetDocument, EveryMarkerHasItsSupplementEntryInOrder)
+{
+    const auto f = test::largeFixture();
+    Recorded r(f.project, f.sheet, true);
+    const GridCallSheet &writer = r.draw();
+    const auto &entries = writer.overflow();
+    ASSERT_GT(entries.size(), 20u);
+    const std::regex marker(R"( \.\.\. \[([0-9]+)\]$)");
+    std::set<int> marked;
+    for (const auto *op : r.texts()) {
+        std::smatch match;
+        if (std::regex_search(op->text, match, marker)) {
+            const int n = std::stoi(match[1].str());
+            EXPECT_GE(n, 1);
+            EXPECT_LE(n, int(entries.size())) << op->text;
+            marked.insert(n);
+        }
+    }
+    EXPECT_GT(marked.size(), 10u);
+    // Supplement headings: "[n] label" for every entry, in order, continued where an entry breaks.
+    std::vector<int> headings;
+    const std::regex heading(R"(^\[([0-9]+)\] (.*)$)");
+    int continued = 0;
+    for (int page = 3; page <= int(r.canvas.pages().size()); ++page) {
+        EXPECT_EQ(r.canvas.pages()[page - 1].width, 612);
+        EXPECT_EQ(r.canvas.pages()[page - 1].height, 792);
+        for (const auto *op : r.texts(page)) {
+            std::smatch match;
+            if (!std::regex_match(op->text, match, heading))
+                continue;
+            const int n = std::stoi(match[1].str());
+            const std::string label = match[2].str();
+            if (label.size() > 12 && label.ends_with(" (CONTINUED)")) {
+                ++continued;
+                EXPECT_EQ(n, headings.back());
+                continue;
+            }
+            EXPECT_EQ(label, entries[n - 1].first);
+            EXPECT_LE(op->rect.y, 712 + 16);
+            headings.push_back(n);
+        }
+        for (const auto *op : r.texts(page))
+            EXPECT_LE(op->rect.y, 751 + 17) << op->text;
+    }
+    std::vector<int> expected(entries.size());
+    std::iota(expected.begin(), expected.end(), 1);
+    EXPECT_EQ(headings, expected);
+    EXPECT_GE(continued, 1);
+    // Numbers follow drawing order: the front page's first overflows come first.
+    EXPECT_EQ(entries[0].first, "Office address");
+    EXPECT_EQ(entries[1].first, "Production title");
+    EXPECT_EQ(entryNumber(writer, "Schedule 6"), 10);
+    // A second rendering numbers identically.
+    Recorded again(f.project, f.sheet, true);
+    EXPECT_EQ(again.draw().overflow(), entries);
 }
