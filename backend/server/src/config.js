@@ -60,5 +60,8 @@ export function checkConfig(config) {
   if (!c.tlsCert || !c.tlsKey) throw new Error('configuration: tlsCert and tlsKey are required');
   if (!['absolute', 'relative'].includes(c.locationMode)) throw new Error('configuration: locationMode');
   if (!c.database) throw new Error('configuration: database connection is required');
+  if (c.faults !== undefined && (c.faults === null || typeof c.faults !== 'object')) {
+    throw new Error('configuration: faults must be an object');
+  }
   return c;
 }

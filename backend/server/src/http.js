@@ -32,7 +32,7 @@ export function sendError(res, err, headers = {}) {
   sendJson(res, status, body, headers);
 }
 
-export function readBody(req, limit) {
+export function readBody(req, limit, onBytes = null) {
   return new Promise((resolve, reject) => {
     const declared = Number(req.headers['content-length']);
     if (Number.isFinite(declared) && declared > limit) {
@@ -46,6 +46,7 @@ export function readBody(req, limit) {
     req.on('data', (chunk) => {
       if (failed) return;
       size += chunk.length;
+      if (onBytes) onBytes(size);
       if (size > limit) {
         failed = true;
         reject(new HttpError(413, 'The request body is too large.', 'payload_too_large'));

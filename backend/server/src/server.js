@@ -87,11 +87,28 @@ export class HalvoServer {
       }
       if (!r) throw new HttpError(404, 'Not found', 'not_found');
       if (req.method !== r.method) throw new HttpError(405, 'Method not allowed', 'method_not_allowed');
+      if (await this.injectFault(r, res)) return;
       await this.dispatch(r, url, req, res);
     } catch (err) {
       if (!(err instanceof HttpError)) this.log(`${req.method} ${pattern} failed: ${err?.code ?? 'error'}`);
       sendError(res, err, tusHeaders);
     }
+  }
+
+  // Test faults (configuration member "faults", absent in normal use): a delay before answering
+  // a route, or a 500 with an HTML body.
+  async injectFault(r, res) {
+    const faults = this.config.faults;
+    if (!faults) return false;
+    const delay = faults.delayMs?.[r.pattern];
+    if (delay) await new Promise((resolve) => { setTimeout(resolve, delay); });
+    if (faults.htmlErrorRoutes?.includes(r.pattern)) {
+      const body = '<html><body><h1>502 Bad Gateway</h1></body></html>';
+      res.writeHead(500, { 'Content-Type': 'text/html', 'Content-Length': Buffer.byteLength(body) });
+      res.end(body);
+      return true;
+    }
+    return false;
   }
 
   async dispatch(r, url, req, res) {
@@ -116,6 +133,10 @@ export class HalvoServer {
       case 'rpc': {
         const uid = await this.auth.verify(bearer(req));
         const body = await readJson(req, RPC_LIMIT);
+        const forced = this.config.faults?.pageSize;
+        if (forced && r.proc === 'halvo_sync_pull_review' && Number.isSafeInteger(body?.page_size)) {
+          body.page_size = Math.min(body.page_size, forced);
+        }
         const call = prepareCall(r.proc, body);
         const result = await this.db.account(uid, async (c) => (await c.query(call.sql, call.values)).rows[0].r);
         if (call.empty) return sendEmpty(res, 204);
@@ -133,11 +154,11 @@ export class HalvoServer {
       }
       case 'tus-head': {
         const uid = await this.auth.verify(bearer(req));
-        return headUpload(this.db, uid, r.id, req, res);
+        return headUpload(this.config, this.db, uid, r.id, req, res);
       }
       case 'tus-patch': {
         const uid = await this.auth.verify(bearer(req));
-        return patchUpload(this.db, uid, r.id, req, res);
+        return patchUpload(this.config, this.db, uid, r.id, req, res);
       }
       default:
         throw new HttpError(404, 'Not found', 'not_found');

@@ -55,11 +55,13 @@ export async function createUpload(config, db, uid, req, res, base) {
   const id = await db.account(uid, async (c) =>
     (await c.query('SELECT halvo.upload_create($1, $2, $3, $4) AS id', [m[2], length, config.uploadTtlSeconds, upsert])).rows[0].id);
   const path = `/storage/v1/upload/resumable/${id}`;
-  sendEmpty(res, 201, { ...TUS_HEADERS, Location: config.locationMode === 'relative' ? path.slice(1) : base + path });
+  const origin = config.faults?.locationOrigin ?? base;
+  sendEmpty(res, 201, { ...TUS_HEADERS, Location: config.locationMode === 'relative' ? path.slice(1) : origin + path });
 }
 
-export async function headUpload(db, uid, id, req, res) {
+export async function headUpload(config, db, uid, id, req, res) {
   requireTus(req);
+  if (config.faults?.headStatus) return sendEmpty(res, config.faults.headStatus, { ...TUS_HEADERS });
   const row = UUID.test(id) ? await db.account(uid, async (c) =>
     (await c.query('SELECT * FROM halvo.upload_state($1::uuid)', [id])).rows[0]) : null;
   if (!row) return sendEmpty(res, 404, { ...TUS_HEADERS, 'Cache-Control': 'no-store' });
@@ -68,7 +70,7 @@ export async function headUpload(db, uid, id, req, res) {
     'Upload-Offset': String(row.upload_offset), 'Upload-Length': String(row.length) });
 }
 
-export async function patchUpload(db, uid, id, req, res) {
+export async function patchUpload(config, db, uid, id, req, res) {
   requireTus(req);
   if (String(req.headers['content-type'] ?? '').split(';')[0].trim() !== 'application/offset+octet-stream') {
     throw new HttpError(415, 'Content-Type must be application/offset+octet-stream.', 'unsupported_media_type');
@@ -76,7 +78,16 @@ export async function patchUpload(db, uid, id, req, res) {
   const offset = integerHeader(req.headers['upload-offset']);
   if (offset === null) throw new HttpError(400, 'Upload-Offset is required.', 'invalid_upload_offset');
   if (!UUID.test(id)) throw new HttpError(404, 'Upload not found', 'not_found');
-  const chunk = await readBody(req, MAX_CHUNK);
+  const faults = config.faults;
+  const drop = faults?.dropPatchAfterBytes !== undefined && (faults.dropPatchCount ?? 1) > 0
+    ? (size) => {
+      if (size >= faults.dropPatchAfterBytes && !req.socket.destroyed) {
+        faults.dropPatchCount = (faults.dropPatchCount ?? 1) - 1;
+        req.socket.destroy();
+      }
+    }
+    : null;
+  const chunk = await readBody(req, MAX_CHUNK, drop);
   const row = await db.account(uid, async (c) =>
     (await c.query('SELECT * FROM halvo.upload_append($1::uuid, $2, $3)', [id, offset, chunk])).rows[0]);
   switch (row.status) {
