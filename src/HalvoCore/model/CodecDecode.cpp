@@ -646,10 +646,10 @@ void read(element e, CallSheetPerson &out)
 template <class T>
 T decode(std::string_view json)
 {
-    const element root = jsondom::parse(json);
+    const jsondom::Document document(json);
     T value;
     try {
-        read(root, value);
+        read(document.root(), value);
     } catch (const DecodingError &inner) {
         rethrowInside(recordName<T>(), inner);
     }

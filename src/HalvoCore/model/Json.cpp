@@ -250,14 +250,40 @@ void fail(const std::string &message)
     throw DecodingError(message);
 }
 
-simdjson::dom::element parse(std::string_view text)
+namespace {
+
+simdjson::dom::parser &threadParser()
 {
     thread_local simdjson::dom::parser parser;
-    simdjson::dom::element element;
-    const auto error = parser.parse(text.data(), text.size()).get(element);
-    if (error)
+    return parser;
+}
+
+thread_local bool threadParserLeased = false;
+
+} // namespace
+
+Document::Document(std::string_view text)
+{
+    simdjson::dom::parser *parser;
+    if (!threadParserLeased) {
+        threadParserLeased = m_leased = true;
+        parser = &threadParser();
+    } else {
+        m_own = std::make_unique<simdjson::dom::parser>();
+        parser = m_own.get();
+    }
+    const auto error = parser->parse(text.data(), text.size()).get(m_root);
+    if (error) {
+        if (m_leased)
+            threadParserLeased = false;
         fail(std::string("malformed JSON: ") + simdjson::error_message(error));
-    return element;
+    }
+}
+
+Document::~Document()
+{
+    if (m_leased)
+        threadParserLeased = false;
 }
 
 JsonValue toValue(simdjson::dom::element element)
@@ -301,7 +327,8 @@ JsonValue toValue(simdjson::dom::element element)
 
 JsonValue parseJson(std::string_view text)
 {
-    return jsondom::toValue(jsondom::parse(text));
+    const jsondom::Document document(text);
+    return jsondom::toValue(document.root());
 }
 
 } // namespace halvo

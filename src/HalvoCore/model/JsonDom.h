@@ -6,15 +6,30 @@
 
 #include <simdjson.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace halvo::jsondom {
 
-// Parses with this thread's parser, which is kept alive between calls. The element and every
-// string view taken from it stay valid until the next parse on the same thread.
-// Throws DecodingError for malformed JSON, invalid UTF-8 or bytes after the value.
-simdjson::dom::element parse(std::string_view text);
+// One parsed document. It uses this thread's parser, which is kept alive between documents; a
+// document made while another one of the thread is still alive gets a parser of its own, so
+// nested reading is safe. The root and every view taken from it live as long as the document.
+class Document {
+public:
+    // Throws DecodingError for malformed JSON, invalid UTF-8 or bytes after the value.
+    explicit Document(std::string_view text);
+    ~Document();
+    Document(const Document &) = delete;
+    Document &operator=(const Document &) = delete;
+
+    simdjson::dom::element root() const { return m_root; }
+
+private:
+    std::unique_ptr<simdjson::dom::parser> m_own;
+    bool m_leased = false;
+    simdjson::dom::element m_root;
+};
 
 // The generic value of an element; duplicate keys throw DecodingError.
 JsonValue toValue(simdjson::dom::element element);

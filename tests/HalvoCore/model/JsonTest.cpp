@@ -1,5 +1,6 @@
 #include "model/HalvoError.h"
 #include "model/Json.h"
+#include "model/JsonDom.h"
 
 #include <gtest/gtest.h>
 
@@ -252,6 +253,25 @@ TEST(ParseJson, ReadsEveryKindOfValue)
     EXPECT_TRUE(v["a"][1].is_number_float());
     EXPECT_TRUE(v["a"][2].is_array());
     EXPECT_TRUE(v["o"].is_object());
+}
+
+TEST(ParseJson, NestedDocumentsStayValid)
+{
+    const jsondom::Document outer(R"({"name":"outer text that is long enough","list":[1,2,3]})");
+    {
+        const jsondom::Document inner(R"({"name":"inner"})");
+        EXPECT_EQ(parseJson(R"(["third"])")[0], "third");
+        std::string_view name;
+        ASSERT_FALSE(inner.root()["name"].get(name));
+        EXPECT_EQ(name, "inner");
+    }
+    std::string_view name;
+    ASSERT_FALSE(outer.root()["name"].get(name));
+    EXPECT_EQ(name, "outer text that is long enough");
+    EXPECT_EQ(jsondom::toValue(outer.root())["list"], JsonValue::array({1, 2, 3}));
+    // The thread's parser is free again once the outer document is gone.
+    EXPECT_THROW(jsondom::Document("{"), DecodingError);
+    EXPECT_EQ(parseJson("[1]").size(), 1u);
 }
 
 TEST(EncodeJson, SortsKeysByByteAndWritesCanonically)
