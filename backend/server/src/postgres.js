@@ -7,7 +7,7 @@ import pg from 'pg';
 
 const PG_PORT = 5432;
 
-function pgBin(name) {
+export function pgBin(name) {
   for (const dir of ['/usr/lib/postgresql/15/bin', '/usr/lib/postgresql/16/bin', '/usr/lib/postgresql/17/bin']) {
     const p = path.join(dir, name);
     if (fs.existsSync(p)) return p;

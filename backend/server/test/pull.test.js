@@ -182,6 +182,33 @@ describe('joining and update notices', () => {
     assert.deepEqual([entry.role, entry.active, entry.revision], ['editor', true, 3]);
   });
 
+  test('members joining while pushes run get every operation of the space exactly once', async () => {
+    const owner = await account(backend, 'racer');
+    const joiners = await Promise.all([1, 2, 3, 4].map(() => account(backend, 'racejoiner')));
+    const project = crypto.randomUUID().toUpperCase();
+    ok(await rpc(backend, owner.token, 'halvo_sync_push', { payloads: [op({ project })] }));
+    ok(await rpc(backend, owner.token, 'halvo_shared_publish', { target_project: project }));
+    const sharedID = (await rpc(backend, owner.token, 'halvo_shared_list', {})).json[0].sharedID;
+    const pushes = [0, 1].map(async () => {
+      for (let b = 0; b < 20; b += 1) {
+        ok(await rpc(backend, owner.token, 'halvo_sync_push', { payloads: Array.from({ length: 10 }, () => op({ project })) }));
+      }
+    });
+    const joins = (async () => {
+      for (const j of joiners) {
+        ok(await rpc(backend, owner.token, 'halvo_shared_set_member', { identity: j.email, member_role: 'viewer', target_shared: sharedID }));
+      }
+    })();
+    await Promise.all([...pushes, joins]);
+    const all = (await pullAll(backend, owner.token)).payloads;
+    assert.equal(all.length, 401);
+    for (const j of joiners) {
+      const got = (await pullAll(backend, j.token)).payloads;
+      assert.equal(got.length, all.length);
+      assert.deepEqual(new Set(got), new Set(all));
+    }
+  });
+
   test('notices name the other actor; accepting them shows as approvedSequence', async () => {
     const owner = await account(backend, 'notices');
     const editor = await account(backend, 'noticeeditor');

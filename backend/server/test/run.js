@@ -7,6 +7,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { ensureCertificates } from '../src/certs.js';
+import { pgBin } from '../src/postgres.js';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const TIMEOUT_MS = Number(process.env.HALVO_TEST_TIMEOUT_MS ?? 480000);
@@ -25,7 +26,7 @@ function cleanup() {
     const data = path.join(root, entry, 'data');
     if (fs.existsSync(path.join(data, 'postmaster.pid'))) {
       const asRoot = process.getuid?.() === 0;
-      const ctl = '/usr/lib/postgresql/15/bin/pg_ctl';
+      const ctl = pgBin('pg_ctl');
       const args = ['-D', data, '-m', 'immediate', '-w', 'stop'];
       spawnSync(asRoot ? 'runuser' : ctl, asRoot ? ['-u', 'postgres', '--', ctl, ...args] : args, { cwd: '/', stdio: 'ignore' });
     }
