@@ -96,12 +96,9 @@ public:
                                                   const std::set<Uuid> &excluding, int limit);
     void acknowledge(std::string_view account, const std::vector<Uuid> &ids);
 
-    // Outside-edit merge used at open: merges `file` into `stored` in place. Installed by the
-    // merge module; without it an outside edit fails the open with archiveMismatch.
-    using MergeFunction = void (*)(const Library &file, Library &stored);
-    static void setMergeFunction(MergeFunction function);
-
 private:
+    void mergeOutsideEdit();
+
     struct State;
     QString m_root;
     std::recursive_mutex m_mutex;

@@ -1,0 +1,773 @@
+#include "sync/SyncDatabase.h"
+
+#include "sync/DiskStore.h"
+#include "sync/Merge.h"
+#include "sync/Sqlite.h"
+#include "sync/SyncGraphIndex.h"
+#include "sync/SyncStoreError.h"
+
+#include "model/Codec.h"
+#include "model/HalvoError.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cctype>
+
+namespace halvo {
+
+namespace {
+
+constexpr const char *schemaVersion = "1";
+constexpr double snapshotInterval = 24 * 60 * 60;
+constexpr int keptSnapshots = 30;
+constexpr const char *autoReason = "auto";
+
+constexpr const char *schema = R"(
+CREATE TABLE meta      (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE library   (id INTEGER PRIMARY KEY CHECK (id = 1),
+                        revision INTEGER NOT NULL, json TEXT NOT NULL, saved REAL NOT NULL);
+CREATE TABLE transfer  (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE operations(seq INTEGER PRIMARY KEY AUTOINCREMENT,
+                        account TEXT NOT NULL, id TEXT NOT NULL,
+                        project_id TEXT NOT NULL, record_id TEXT NOT NULL, parent_id TEXT,
+                        kind TEXT NOT NULL, path TEXT NOT NULL, depth INTEGER NOT NULL,
+                        json TEXT NOT NULL, uploaded INTEGER NOT NULL DEFAULT 0,
+                        UNIQUE (account, id));
+CREATE INDEX operations_pending ON operations(account, uploaded, depth, seq);
+CREATE INDEX operations_record  ON operations(account, record_id);
+CREATE INDEX operations_parent  ON operations(account, parent_id);
+CREATE INDEX operations_project ON operations(account, project_id);
+CREATE TABLE cursors   (account TEXT PRIMARY KEY, cursor INTEGER NOT NULL);
+CREATE TABLE archives  (key TEXT PRIMARY KEY, bytes BLOB NOT NULL);
+CREATE TABLE recovery  (id TEXT PRIMARY KEY, created REAL NOT NULL, reason TEXT NOT NULL,
+                        json TEXT NOT NULL);
+)";
+
+std::string lowered(std::string_view text)
+{
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return out;
+}
+
+// Pulled and imported operations name media only by valid keys.
+void checkOperation(const SyncOperation &op)
+{
+    try {
+        op.check();
+    } catch (const DecodingError &) {
+        throw HalvoError::invalidBackup();
+    }
+    for (const std::string &key : op.referencedMediaKeys())
+        if (!isMediaKey(key))
+            throw HalvoError::invalidBackup();
+}
+
+SyncOperation decodeStored(std::string_view text)
+{
+    try {
+        return SyncOperation::decode(text);
+    } catch (const DecodingError &) {
+        throw SyncStoreError::archiveMismatch();
+    } catch (const HalvoError &) {
+        throw SyncStoreError::archiveMismatch();
+    }
+}
+
+Library decodeLibrary(std::string_view text)
+{
+    Library library = Codec::decode<Library>(text);
+    library.validate();
+    return library;
+}
+
+} // namespace
+
+struct SyncDatabase::State {
+    std::unique_ptr<sqlite::Connection> db;
+    Uuid device;
+    std::int64_t cachedRevision = -1;
+    Library cached;
+
+    std::optional<std::string> transfer(std::string_view key)
+    {
+        auto statement = db->prepare("SELECT value FROM transfer WHERE key = ?");
+        statement.bind(1, key);
+        if (!statement.step())
+            return std::nullopt;
+        return std::string(statement.text(0));
+    }
+
+    void setTransfer(std::string_view key, const std::optional<std::string> &value)
+    {
+        if (value) {
+            auto statement = db->prepare("INSERT OR REPLACE INTO transfer (key, value) VALUES (?, ?)");
+            statement.bind(1, key).bind(2, *value).run();
+        } else {
+            auto statement = db->prepare("DELETE FROM transfer WHERE key = ?");
+            statement.bind(1, key).run();
+        }
+    }
+
+    std::optional<std::int64_t> revision()
+    {
+        auto statement = db->prepare("SELECT revision FROM library WHERE id = 1");
+        if (!statement.step())
+            return std::nullopt;
+        return statement.integer(0);
+    }
+
+    // The stored library; decoded again only when another connection changed it.
+    const Library &library()
+    {
+        auto statement = db->prepare("SELECT revision, json FROM library WHERE id = 1");
+        if (!statement.step())
+            throw SyncStoreError::archiveMismatch();
+        const std::int64_t revision = statement.integer(0);
+        if (revision != cachedRevision) {
+            cached = decodeLibrary(statement.text(1));
+            cachedRevision = revision;
+        }
+        return cached;
+    }
+
+    std::string libraryText()
+    {
+        auto statement = db->prepare("SELECT json FROM library WHERE id = 1");
+        if (!statement.step())
+            throw SyncStoreError::archiveMismatch();
+        return std::string(statement.text(0));
+    }
+
+    // Stores the library as the next revision; the cache follows after the commit.
+    std::int64_t storeLibrary(const std::string &json)
+    {
+        const std::optional<std::int64_t> current = revision();
+        const std::int64_t next = current.value_or(0) + 1;
+        auto statement = db->prepare(
+            "INSERT OR REPLACE INTO library (id, revision, json, saved) VALUES (1, ?, ?, ?)");
+        statement.bind(1, next).bind(2, json).bind(3, Date::now().seconds).run();
+        return next;
+    }
+
+    void keepArchive(const std::string &key, std::string_view bytes)
+    {
+        if (!isMediaKey(key))
+            throw HalvoError::invalidBackup();
+        auto existing = db->prepare("SELECT bytes FROM archives WHERE key = ?");
+        existing.bind(1, key);
+        if (existing.step()) {
+            if (existing.blob(0) != bytes)
+                throw SyncStoreError::archiveMismatch();
+            return;
+        }
+        auto statement = db->prepare("INSERT INTO archives (key, bytes) VALUES (?, ?)");
+        statement.bind(1, key).bindBlob(2, bytes).run();
+    }
+
+    // Inserts one operation; an id the log holds must carry the same operation.
+    bool insert(const std::string &account, const SyncOperation &op, bool uploaded)
+    {
+        const std::string text = op.encode();
+        const std::string id = op.id.text();
+        auto statement = db->prepare(
+            "INSERT OR IGNORE INTO operations (account, id, project_id, record_id, parent_id, kind, "
+            "path, depth, json, uploaded) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        statement.bind(1, account).bind(2, id).bind(3, op.projectID.text()).bind(4, op.recordID.text());
+        if (op.parentID)
+            statement.bind(5, op.parentID->text());
+        else
+            statement.bindNull(5);
+        statement.bind(6, op.kind).bind(7, op.path).bind(8, std::int64_t(SyncKind::depth(op.kind)));
+        statement.bind(9, text).bind(10, std::int64_t(uploaded ? 1 : 0)).run();
+        if (db->changes() == 1)
+            return true;
+        auto existing = db->prepare("SELECT json FROM operations WHERE account = ? AND id = ?");
+        existing.bind(1, account).bind(2, id);
+        if (!existing.step() || !(decodeStored(existing.text(0)) == op))
+            throw SyncStoreError::archiveMismatch();
+        return false;
+    }
+
+    std::vector<SyncOperation> operations(const std::string &account)
+    {
+        std::vector<SyncOperation> out;
+        auto statement = db->prepare("SELECT json FROM operations WHERE account = ? ORDER BY seq");
+        statement.bind(1, account);
+        while (statement.step())
+            out.push_back(decodeStored(statement.text(0)));
+        return out;
+    }
+
+    std::set<Uuid> loggedProjects(const std::string &account)
+    {
+        std::set<Uuid> out;
+        auto statement = db->prepare("SELECT DISTINCT project_id FROM operations WHERE account = ?");
+        statement.bind(1, account);
+        while (statement.step()) {
+            auto id = Uuid::parse(statement.text(0));
+            if (!id)
+                throw SyncStoreError::archiveMismatch();
+            out.insert(*id);
+        }
+        out.erase(SyncGraph::libraryRootID());
+        return out;
+    }
+
+    // The log groups a diff depends on: every operation of its records and of the log's records
+    // below a removed one.
+    std::vector<SyncOperation> partialLog(const std::string &account, const SyncGraph::RecordDiff &diff)
+    {
+        std::set<std::string> ids;
+        for (const Uuid &id : diff.recordIDs())
+            ids.insert(id.text());
+        auto below = db->prepare(
+            "WITH RECURSIVE below(id) AS (SELECT ? UNION SELECT o.record_id FROM operations o "
+            "JOIN below b ON o.parent_id = b.id WHERE o.account = ?) SELECT id FROM below");
+        for (const auto &entry : diff.removed) {
+            below.reset();
+            below.bind(1, entry.record.id.text()).bind(2, account);
+            while (below.step())
+                ids.insert(std::string(below.text(0)));
+        }
+        std::vector<std::pair<std::int64_t, SyncOperation>> rows;
+        auto statement = db->prepare(
+            "SELECT seq, json FROM operations WHERE account = ? AND record_id = ?");
+        for (const std::string &id : ids) {
+            statement.reset();
+            statement.bind(1, account).bind(2, id);
+            while (statement.step())
+                rows.emplace_back(statement.integer(0), decodeStored(statement.text(1)));
+        }
+        std::sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        std::vector<SyncOperation> out;
+        out.reserve(rows.size());
+        for (auto &[seq, op] : rows)
+            out.push_back(std::move(op));
+        return out;
+    }
+
+    // Logs the changes of the given projects between two libraries into the account's log.
+    void logChanges(const std::string &account, const Library &before, const Library &after,
+                    const std::set<Uuid> &projects)
+    {
+        const SyncGraph::RecordDiff diff = SyncGraph::diffLibraries(before, after, projects);
+        if (diff.changed.empty() && diff.added.empty() && diff.removed.empty())
+            return;
+        const std::vector<SyncOperation> log = partialLog(account, diff);
+        for (const SyncOperation &op : SyncGraph::emitChanges(diff, SyncGraph::LogIndex(log), device))
+            insert(account, op, false);
+    }
+
+    void takeSnapshotWhenDue(const Library &previous)
+    {
+        if (previous.projects.empty())
+            return;
+        const double now = Date::now().seconds;
+        auto last = db->prepare("SELECT MAX(created) FROM recovery WHERE reason = ?");
+        last.bind(1, std::string_view(autoReason));
+        if (last.step() && !last.isNull(0) && now - last.real(0) < snapshotInterval
+            && now >= last.real(0))
+            return;
+        auto insert = db->prepare("INSERT INTO recovery (id, created, reason, json) VALUES (?, ?, ?, ?)");
+        insert.bind(1, Uuid::random().text()).bind(2, now).bind(3, std::string_view(autoReason));
+        insert.bind(4, libraryText()).run();
+        auto prune = db->prepare(
+            "DELETE FROM recovery WHERE reason = ?1 AND id NOT IN (SELECT id FROM recovery "
+            "WHERE reason = ?1 ORDER BY created DESC, id DESC LIMIT ?2)");
+        prune.bind(1, std::string_view(autoReason)).bind(2, std::int64_t(keptSnapshots)).run();
+    }
+
+    // The stored library after a re-projection: projects of the account set come from the
+    // projection (dropped when it lacks them), the others stay; new projected ones are appended.
+    Library merged(const Library &stored, const SyncProjection &projection, const std::set<Uuid> &accountProjects)
+    {
+        Library out;
+        out.format = projection.library.format;
+        out.version = projection.library.version;
+        std::unordered_map<Uuid, const Project *, UuidHash> projected;
+        for (const Project &p : projection.library.projects)
+            projected.emplace(p.id, &p);
+        std::unordered_set<Uuid, UuidHash> placed;
+        for (const Project &p : stored.projects) {
+            if (!accountProjects.count(p.id)) {
+                out.projects.push_back(p);
+                placed.insert(p.id);
+                continue;
+            }
+            auto found = projected.find(p.id);
+            if (found != projected.end()) {
+                out.projects.push_back(*found->second);
+                placed.insert(p.id);
+            }
+        }
+        for (const Project &p : projection.library.projects)
+            if (!placed.count(p.id))
+                out.projects.push_back(p);
+        return out;
+    }
+
+    // Re-projects the account's log into the stored library, inside the caller's transaction.
+    std::pair<SyncProjection, std::string> reproject(const std::string &account, const Library &stored)
+    {
+        SyncProjection projection = SyncGraph::project(operations(account));
+        Library library = merged(stored, projection, loggedProjects(account));
+        library.validate();
+        std::string json = Codec::encode(library);
+        projection.library = std::move(library);
+        return {std::move(projection), std::move(json)};
+    }
+
+    void cursorAtLeast(const std::string &account, std::int64_t cursor)
+    {
+        auto statement = db->prepare("SELECT cursor FROM cursors WHERE account = ?");
+        statement.bind(1, account);
+        if (statement.step() && cursor < statement.integer(0))
+            throw SyncStoreError::concurrentEdit();
+    }
+
+    std::string boundAccountFor(std::string_view account)
+    {
+        const std::optional<std::string> bound = transfer("bound_account");
+        const std::string wanted = account.empty() && bound ? *bound : lowered(account);
+        if (!bound || wanted.empty() || wanted != *bound)
+            throw SyncStoreError::invalidSession();
+        return wanted;
+    }
+};
+
+SyncDatabase::SyncDatabase(const QString &root) : m_root(root), m_state(std::make_unique<State>())
+{
+    std::lock_guard lock(m_mutex);
+    const QFileInfo info(root);
+    if ((info.exists() && !info.isDir()) || !QDir().mkpath(root))
+        throw SyncStoreError::database(("cannot create the data folder " + root).toStdString());
+    const QString path = QDir(root).filePath(QString::fromLatin1(fileName));
+    m_state->db = std::make_unique<sqlite::Connection>(QFile::encodeName(path).toStdString());
+    sqlite::Connection &db = *m_state->db;
+    db.exec("PRAGMA page_size = 65536");
+    {
+        auto mode = db.prepare("PRAGMA journal_mode = WAL");
+        mode.run();
+    }
+    db.exec("PRAGMA synchronous = FULL");
+
+    {
+        sqlite::Transaction transaction(db);
+        auto exists = db.prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'meta'");
+        exists.step();
+        if (exists.integer(0) == 0) {
+            db.exec(schema);
+            auto version = db.prepare("INSERT INTO meta (key, value) VALUES ('schema_version', ?)");
+            version.bind(1, std::string_view(schemaVersion)).run();
+        } else {
+            auto version = db.prepare("SELECT value FROM meta WHERE key = 'schema_version'");
+            if (!version.step() || version.text(0) != schemaVersion)
+                throw SyncStoreError::archiveMismatch();
+        }
+        std::optional<std::string> device = m_state->transfer("device_id");
+        std::optional<Uuid> deviceID = device ? Uuid::parse(*device) : std::nullopt;
+        if (device && !deviceID)
+            throw SyncStoreError::archiveMismatch();
+        if (!deviceID) {
+            deviceID = Uuid::random();
+            m_state->setTransfer("device_id", deviceID->text());
+        }
+        m_state->device = *deviceID;
+
+        if (!m_state->revision()) {
+            const std::optional<std::string> bytes = DiskStore::readBytes(libraryJSONPath());
+            Library library;
+            if (bytes) {
+                library = decodeLibrary(*bytes);
+                const std::string hash = Codec::hash(*bytes);
+                m_state->keepArchive(hash, *bytes);
+                m_state->setTransfer("json_projection_hash", hash);
+            }
+            m_state->storeLibrary(Codec::encode(library));
+        }
+        transaction.commit();
+    }
+    mergeOutsideEdit();
+}
+
+SyncDatabase::~SyncDatabase() = default;
+
+void SyncDatabase::mergeOutsideEdit()
+{
+    const std::optional<std::string> recorded = transferValue("json_projection_hash");
+    if (!recorded)
+        return;
+    const std::optional<std::string> bytes = DiskStore::readBytes(libraryJSONPath());
+    if (!bytes)
+        return;
+    const std::string hash = Codec::hash(*bytes);
+    if (hash == *recorded)
+        return;
+    const Library file = decodeLibrary(*bytes);
+    std::lock_guard lock(m_mutex);
+    const Library stored = read();
+    Library merged = stored;
+    Merge::apply(file, merged);
+    commitLocal(stored, merged, *bytes);
+    markJSONProjection(*bytes);
+}
+
+QString SyncDatabase::libraryJSONPath() const
+{
+    return QDir(m_root).filePath(QString::fromLatin1(libraryFileName));
+}
+
+Uuid SyncDatabase::deviceID() const
+{
+    return m_state->device;
+}
+
+std::int64_t SyncDatabase::revision()
+{
+    std::lock_guard lock(m_mutex);
+    return m_state->revision().value_or(0);
+}
+
+std::optional<std::string> SyncDatabase::boundAccount()
+{
+    return transferValue("bound_account");
+}
+
+Library SyncDatabase::read()
+{
+    std::lock_guard lock(m_mutex);
+    return m_state->library();
+}
+
+void SyncDatabase::commitLocal(const Library &expected, const Library &value,
+                               const std::optional<std::string> &originalBackup,
+                               const std::vector<SyncHistory> &histories,
+                               const std::map<std::string, std::string> &originalArchives,
+                               const std::vector<SyncRecovery> &recoverySnapshots)
+{
+    std::lock_guard lock(m_mutex);
+    value.validate();
+    for (const SyncHistory &history : histories)
+        for (const SyncOperation &op : history.operations)
+            checkOperation(op);
+    const std::string json = Codec::encode(value);
+    State &s = *m_state;
+    sqlite::Transaction transaction(*s.db);
+    const Library &stored = s.library();
+    if (!(stored == expected))
+        throw SyncStoreError::concurrentEdit();
+    if (originalBackup)
+        s.keepArchive(Codec::hash(*originalBackup), *originalBackup);
+    for (const auto &[key, bytes] : originalArchives)
+        s.keepArchive(key, bytes);
+    for (const SyncHistory &history : histories) {
+        const std::string account = lowered(history.accountID.text());
+        for (const SyncOperation &op : history.operations)
+            s.insert(account, op, true);
+    }
+    if (const std::optional<std::string> account = s.transfer("bound_account")) {
+        std::set<Uuid> projects = s.loggedProjects(*account);
+        std::set<Uuid> before;
+        for (const Project &p : expected.projects)
+            before.insert(p.id);
+        for (const Project &p : value.projects)
+            if (!before.count(p.id))
+                projects.insert(p.id);
+        s.logChanges(*account, stored, value, projects);
+    }
+    for (const SyncRecovery &snapshot : recoverySnapshots) {
+        const std::string text = Codec::encode(snapshot.library);
+        auto existing = s.db->prepare("SELECT created, reason, json FROM recovery WHERE id = ?");
+        existing.bind(1, snapshot.id.text());
+        if (existing.step()) {
+            if (existing.real(0) != snapshot.created.seconds || existing.text(1) != snapshot.reason
+                || existing.text(2) != text)
+                throw SyncStoreError::archiveMismatch();
+            continue;
+        }
+        auto insert = s.db->prepare("INSERT INTO recovery (id, created, reason, json) VALUES (?, ?, ?, ?)");
+        insert.bind(1, snapshot.id.text()).bind(2, snapshot.created.seconds).bind(3, snapshot.reason);
+        insert.bind(4, text).run();
+    }
+    s.takeSnapshotWhenDue(stored);
+    const std::int64_t revision = s.storeLibrary(json);
+    transaction.commit();
+    s.cached = value;
+    s.cachedRevision = revision;
+}
+
+void SyncDatabase::retainDraft(const Library &library, const std::string &reason,
+                               const std::optional<std::string> &originalBackup)
+{
+    std::lock_guard lock(m_mutex);
+    State &s = *m_state;
+    const std::string text = Codec::encode(library);
+    sqlite::Transaction transaction(*s.db);
+    auto insert = s.db->prepare("INSERT INTO recovery (id, created, reason, json) VALUES (?, ?, ?, ?)");
+    insert.bind(1, Uuid::random().text()).bind(2, Date::now().seconds).bind(3, reason).bind(4, text).run();
+    if (originalBackup) {
+        const std::string key = Codec::hash(*originalBackup);
+        auto keep = s.db->prepare("INSERT OR IGNORE INTO archives (key, bytes) VALUES (?, ?)");
+        keep.bind(1, key).bindBlob(2, *originalBackup).run();
+    }
+    transaction.commit();
+}
+
+std::optional<std::string> SyncDatabase::transferValue(std::string_view key)
+{
+    std::lock_guard lock(m_mutex);
+    return m_state->transfer(key);
+}
+
+void SyncDatabase::setTransferValue(std::string_view key, const std::optional<std::string> &value)
+{
+    std::lock_guard lock(m_mutex);
+    sqlite::Transaction transaction(*m_state->db);
+    m_state->setTransfer(key, value);
+    transaction.commit();
+}
+
+void SyncDatabase::checkJSONProjection()
+{
+    std::lock_guard lock(m_mutex);
+    const std::optional<std::string> recorded = m_state->transfer("json_projection_hash");
+    if (!recorded)
+        return;
+    const std::optional<std::string> bytes = DiskStore::readBytes(libraryJSONPath());
+    if (bytes && Codec::hash(*bytes) != *recorded)
+        throw SyncStoreError::concurrentEdit();
+}
+
+void SyncDatabase::markJSONProjection(std::string_view bytes)
+{
+    setTransferValue("json_projection_hash", Codec::hash(bytes));
+}
+
+std::vector<SyncHistory> SyncDatabase::histories()
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<SyncHistory> out;
+    auto statement = m_state->db->prepare("SELECT account, json FROM operations ORDER BY account, seq");
+    std::string current;
+    while (statement.step()) {
+        const std::string account(statement.text(0));
+        if (out.empty() || account != current) {
+            auto id = Uuid::parse(account);
+            if (!id)
+                throw SyncStoreError::archiveMismatch();
+            out.push_back({*id, {}});
+            current = account;
+        }
+        out.back().operations.push_back(decodeStored(statement.text(1)));
+    }
+    return out;
+}
+
+std::map<std::string, std::string> SyncDatabase::originalArchives()
+{
+    std::lock_guard lock(m_mutex);
+    std::map<std::string, std::string> out;
+    auto statement = m_state->db->prepare("SELECT key, bytes FROM archives");
+    while (statement.step())
+        out.emplace(std::string(statement.text(0)), std::string(statement.blob(1)));
+    return out;
+}
+
+std::vector<SyncRecovery> SyncDatabase::recoverySnapshots()
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<SyncRecovery> out;
+    auto statement = m_state->db->prepare("SELECT id, created, reason, json FROM recovery ORDER BY created, id");
+    while (statement.step()) {
+        auto id = Uuid::parse(statement.text(0));
+        if (!id)
+            throw SyncStoreError::archiveMismatch();
+        try {
+            out.push_back({*id, Codec::decode<Library>(statement.text(3)), std::string(statement.text(2)),
+                           Date{statement.real(1)}});
+        } catch (const DecodingError &) {
+            throw SyncStoreError::archiveMismatch();
+        }
+    }
+    return out;
+}
+
+std::vector<SyncOperation> SyncDatabase::operations(std::string_view account)
+{
+    std::lock_guard lock(m_mutex);
+    return m_state->operations(lowered(account));
+}
+
+std::int64_t SyncDatabase::cursor(std::string_view account)
+{
+    std::lock_guard lock(m_mutex);
+    auto statement = m_state->db->prepare("SELECT cursor FROM cursors WHERE account = ?");
+    statement.bind(1, lowered(account));
+    return statement.step() ? statement.integer(0) : 0;
+}
+
+void SyncDatabase::enable(std::string_view account, const std::set<Uuid> &projects)
+{
+    std::lock_guard lock(m_mutex);
+    const std::string wanted = lowered(account);
+    if (!Uuid::parse(wanted))
+        throw SyncStoreError::invalidSession();
+    State &s = *m_state;
+    sqlite::Transaction transaction(*s.db);
+    const std::optional<std::string> bound = s.transfer("bound_account");
+    if (bound && *bound != wanted)
+        throw SyncStoreError::invalidSession();
+    if (!bound)
+        s.setTransfer("bound_account", wanted);
+    const Library &stored = s.library();
+    const std::set<Uuid> logged = s.loggedProjects(wanted);
+    std::set<Uuid> fresh;
+    for (const Project &p : stored.projects)
+        if (projects.count(p.id) && !logged.count(p.id))
+            fresh.insert(p.id);
+    if (!fresh.empty()) {
+        Library without = stored;
+        std::erase_if(without.projects, [&](const Project &p) { return fresh.count(p.id) > 0; });
+        s.logChanges(wanted, without, stored, fresh);
+    }
+    transaction.commit();
+}
+
+SyncProjection SyncDatabase::accept(std::string_view account, const std::vector<SyncOperation> &incoming,
+                                    std::int64_t cursor, const Library &expected)
+{
+    std::lock_guard lock(m_mutex);
+    for (const SyncOperation &op : incoming)
+        checkOperation(op);
+    State &s = *m_state;
+    sqlite::Transaction transaction(*s.db);
+    const std::string bound = s.boundAccountFor(account.empty() ? std::string_view("-") : account);
+    const Library &stored = s.library();
+    if (!(stored == expected))
+        throw SyncStoreError::concurrentEdit();
+    s.cursorAtLeast(bound, cursor);
+    for (const SyncOperation &op : incoming)
+        s.insert(bound, op, true);
+    auto [projection, json] = s.reproject(bound, stored);
+    const std::int64_t revision = s.storeLibrary(json);
+    auto statement = s.db->prepare("INSERT OR REPLACE INTO cursors (account, cursor) VALUES (?, ?)");
+    statement.bind(1, bound).bind(2, cursor).run();
+    transaction.commit();
+    s.cached = projection.library;
+    s.cachedRevision = revision;
+    return projection;
+}
+
+SyncProjection SyncDatabase::resolve(std::string_view account, const SyncConflict &conflict,
+                                     const SyncValue &value)
+{
+    std::lock_guard lock(m_mutex);
+    State &s = *m_state;
+    sqlite::Transaction transaction(*s.db);
+    const std::string bound = s.boundAccountFor(account);
+    const Library &stored = s.library();
+    const std::vector<SyncOperation> log = s.operations(bound);
+    const SyncGraph::LogIndex index(log);
+    const SyncGraph::LogIndex::Record *record = index.record(conflict.recordID);
+    if (!record)
+        throw SyncStoreError::archiveMismatch();
+    SyncOperation op;
+    op.id = Uuid::random();
+    op.deviceID = s.device;
+    op.recordID = conflict.recordID;
+    op.projectID = record->projectID;
+    op.parentID = record->parentID;
+    op.kind = record->kind;
+    op.path = conflict.path == SyncPath::deleteEdit ? std::string(SyncPath::deleted) : conflict.path;
+    op.parents = SyncGraph::resolutionParents(log, conflict);
+    op.value = value;
+    checkOperation(op);
+    s.insert(bound, op, false);
+    auto [projection, json] = s.reproject(bound, stored);
+    const std::int64_t revision = s.storeLibrary(json);
+    transaction.commit();
+    s.cached = projection.library;
+    s.cachedRevision = revision;
+    return projection;
+}
+
+std::vector<PendingOperation> SyncDatabase::pending(std::string_view account, int limit)
+{
+    std::lock_guard lock(m_mutex);
+    limit = std::clamp(limit, 1, 500);
+    std::vector<PendingOperation> out;
+    auto statement = m_state->db->prepare(
+        "SELECT json, id FROM operations WHERE account = ? AND uploaded = 0 ORDER BY seq LIMIT ?");
+    statement.bind(1, lowered(account)).bind(2, std::int64_t(limit));
+    while (statement.step()) {
+        auto id = Uuid::parse(statement.text(1));
+        if (!id)
+            throw SyncStoreError::archiveMismatch();
+        out.push_back({std::string(statement.text(0)), *id});
+    }
+    return out;
+}
+
+std::vector<PendingOperation> SyncDatabase::pendingWritable(std::string_view account,
+                                                            const std::vector<SharedProjectAccess> &access,
+                                                            const std::set<Uuid> &hints,
+                                                            const std::set<Uuid> &excluding, int limit)
+{
+    std::lock_guard lock(m_mutex);
+    limit = std::clamp(limit, 1, 500);
+    std::vector<PendingOperation> out;
+    auto statement = m_state->db->prepare(
+        "SELECT json, id, kind, path, project_id FROM operations WHERE account = ? AND uploaded = 0 "
+        "ORDER BY depth, seq");
+    statement.bind(1, lowered(account));
+    std::size_t bytes = 0;
+    std::map<Uuid, std::pair<bool, bool>> rights; // project -> (edit, delete)
+    while (int(out.size()) < limit && statement.step()) {
+        const std::string_view text = statement.text(0);
+        bytes += text.size();
+        if (bytes > maxPendingBytes)
+            throw HalvoError::tooLarge();
+        auto id = Uuid::parse(statement.text(1));
+        auto project = Uuid::parse(statement.text(4));
+        if (!id || !project)
+            throw SyncStoreError::archiveMismatch();
+        const std::string_view kind = statement.text(2);
+        if (kind != SyncKind::library) {
+            if (excluding.count(*project))
+                continue;
+            auto [it, inserted] = rights.try_emplace(*project);
+            if (inserted)
+                it->second = {SharedProjectAuthorization::canEdit(*project, access, hints),
+                              SharedProjectAuthorization::canDelete(*project, access, hints)};
+            bool allowed = it->second.first;
+            if (kind == SyncKind::project && statement.text(3) == SyncPath::deleted) {
+                const SyncOperation op = decodeStored(text);
+                if (op.value.is_boolean() && op.value.get<bool>())
+                    allowed = it->second.second;
+            }
+            if (!allowed)
+                continue;
+        }
+        out.push_back({std::string(text), *id});
+    }
+    return out;
+}
+
+void SyncDatabase::acknowledge(std::string_view account, const std::vector<Uuid> &ids)
+{
+    std::lock_guard lock(m_mutex);
+    sqlite::Transaction transaction(*m_state->db);
+    auto statement = m_state->db->prepare("UPDATE operations SET uploaded = 1 WHERE account = ? AND id = ?");
+    const std::string wanted = lowered(account);
+    for (const Uuid &id : ids) {
+        statement.reset();
+        statement.bind(1, wanted).bind(2, id.text()).run();
+    }
+    transaction.commit();
+}
+
+} // namespace halvo
