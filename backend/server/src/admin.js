@@ -14,8 +14,8 @@ async function withClient(connection, fn) {
 
 // A username account (username@<synthetic domain>), confirmed; no self sign-up exists for these.
 export async function createUsername(connection, username, password, cost = 10) {
-  if (typeof password !== 'string' || password.length < 6 || password.length > 72) {
-    throw new Error('the password must have 6 to 72 characters');
+  if (typeof password !== 'string' || password.length < 6 || Buffer.byteLength(password, 'utf8') > 72) {
+    throw new Error('the password must have at least 6 characters and at most 72 bytes');
   }
   const hash = await bcrypt.hash(password, cost);
   return withClient(connection, async (c) => {

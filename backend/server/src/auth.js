@@ -55,8 +55,8 @@ export class Auth {
     if (!EMAIL.test(email) || email.length > 320) {
       throw new HttpError(400, 'A valid e-mail address is required.', 'validation_failed');
     }
-    if (password.length < 6 || password.length > 72) {
-      throw new HttpError(422, 'The password must have 6 to 72 characters.', 'weak_password');
+    if (password.length < 6 || Buffer.byteLength(password, 'utf8') > 72) {
+      throw new HttpError(422, 'The password must have at least 6 characters and at most 72 bytes.', 'weak_password');
     }
     const hash = await bcrypt.hash(password, this.config.bcryptCost);
     return this.db.service(async (client) => {

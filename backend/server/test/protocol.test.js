@@ -97,9 +97,11 @@ describe('authentication through supabase-js', () => {
     const a = await account(backend, 'dup');
     const again = await raw(backend, 'POST', '/auth/v1/signup', { body: { email: a.email, password: a.password } });
     assert.equal(again.status, 422);
-    const weak = await raw(backend, 'POST', '/auth/v1/signup', { body: { email: uniqueEmail(), password: '123' } });
-    assert.equal(weak.status, 422);
-    assert.equal(typeof weak.json.message, 'string');
+    for (const password of ['123', '\u00e9'.repeat(37)]) {
+      const weak = await raw(backend, 'POST', '/auth/v1/signup', { body: { email: uniqueEmail(), password } });
+      assert.equal(weak.status, 422);
+      assert.equal(weak.json.code, 'weak_password');
+    }
   });
 });
 
