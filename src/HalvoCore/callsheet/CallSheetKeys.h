@@ -6,6 +6,7 @@
 #include "model/Records.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>

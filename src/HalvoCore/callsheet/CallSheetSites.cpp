@@ -2,7 +2,6 @@
 
 #include "CallSheetKeys.h"
 #include "model/Codec.h"
-#include "model/Text.h"
 
 namespace halvo {
 
