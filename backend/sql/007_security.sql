@@ -62,9 +62,16 @@ GRANT EXECUTE ON FUNCTION halvo.auth_signup(text, text, boolean), halvo.auth_loo
   halvo.auth_account(bytea), halvo.auth_logout(bytea), halvo.auth_user(uuid)
   TO halvo_service;
 
--- A hosted deployment calls the procedures as its own "authenticated" role.
+-- A hosted deployment calls the procedures as its own "authenticated" role; its anonymous role
+-- (which default privileges may have granted them to) gets nothing.
 DO $$
 BEGIN
+  IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'anon') THEN
+    REVOKE ALL ON FUNCTION public.halvo_sync_pull_review(bigint, integer), public.halvo_sync_push(text[]),
+      public.halvo_shared_review_accept(jsonb), public.halvo_shared_list(), public.halvo_shared_overview(),
+      public.halvo_shared_publish(uuid), public.halvo_shared_set_member(text, text, uuid),
+      public.halvo_shared_remove_member(uuid, uuid), public.halvo_sync_image_path(text) FROM anon;
+  END IF;
   IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'authenticated') THEN
     GRANT halvo_authenticated TO authenticated;
     GRANT USAGE ON SCHEMA halvo TO authenticated;

@@ -104,6 +104,8 @@ test('operation texts are stored as text, tokens and passwords only as hashes', 
 
 test('on a hosted layout the accounts of auth.users are mirrored and act through JWT claims', async () => {
   const db = backend.admin;
+  await db.query("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'anon') THEN CREATE ROLE anon NOLOGIN; END IF; END $$");
+  await db.query('GRANT EXECUTE ON FUNCTION public.halvo_shared_list() TO anon');
   await db.query('CREATE SCHEMA IF NOT EXISTS auth');
   await db.query('CREATE TABLE IF NOT EXISTS auth.users (id uuid PRIMARY KEY, email text, email_confirmed_at timestamptz)');
   const early = crypto.randomUUID();
@@ -111,6 +113,8 @@ test('on a hosted layout the accounts of auth.users are mirrored and act through
   await migrate(backend.cluster.connection('halvo'));
   const late = crypto.randomUUID();
   await db.query('INSERT INTO auth.users VALUES ($1, $2, now())', [late, 'late@example.com']);
+  const anon = await db.query("SELECT has_function_privilege('anon', 'public.halvo_shared_list()', 'EXECUTE') AS x");
+  assert.equal(anon.rows[0].x, false);
   const rows = (await db.query('SELECT id, email FROM halvo.accounts WHERE id = ANY($1) ORDER BY email', [[early, late]])).rows;
   assert.deepEqual(rows.map((r) => r.email), ['early@example.com', 'late@example.com']);
   const c = await db.connect();
