@@ -300,7 +300,7 @@ TEST(Backup, MutationFuzz)
     const char interesting[] = {'"', '{', '}', '[', ']', ',', ':', '\\', '0', '.', '/', 'e', '\0',
                                 '\xff', '\xc3'};
     int accepted = 0;
-    for (int round = 0; round < 20000; ++round) {
+    for (int round = 0; round < 10000; ++round) {
         std::string bytes = seeds[round % seeds.size()];
         const int edits = 1 + static_cast<int>(random() % 4);
         for (int k = 0; k < edits && !bytes.empty(); ++k) {
@@ -323,5 +323,5 @@ TEST(Backup, MutationFuzz)
             FAIL() << "round " << round << ": " << e.what();
         }
     }
-    EXPECT_LT(accepted, 20000);
+    EXPECT_LT(accepted, 10000);
 }

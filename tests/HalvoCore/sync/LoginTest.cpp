@@ -1,7 +1,11 @@
+#include "sync/Sqlite.h"
 #include "sync/SyncAccountSpace.h"
 #include "sync/SyncLogin.h"
+#include "sync/SyncStoreError.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -125,4 +129,87 @@ TEST(SyncAccountSpace, Location)
         EXPECT_EQ(SyncAccountSpace::location(base, account, row.owner), row.want);
     }
     EXPECT_FALSE(QDir(accounts).exists());
+}
+
+namespace {
+
+// A store file with only what the lookup reads, in WAL mode as the store keeps it.
+void makeStore(const QString &folder, const std::optional<std::string> &bound, bool withTable = true)
+{
+    QDir().mkpath(folder);
+    sqlite::Connection db(QFile::encodeName(folder + "/halvo-store.sqlite").toStdString());
+    db.exec("PRAGMA journal_mode = WAL");
+    if (!withTable) {
+        db.exec("CREATE TABLE other (x)");
+        return;
+    }
+    db.exec("CREATE TABLE transfer (key TEXT PRIMARY KEY, value TEXT NOT NULL)");
+    auto insert = db.prepare("INSERT INTO transfer (key, value) VALUES (?1, ?2)");
+    insert.bind(1, std::string_view("sharing/hints")).bind(2, std::string_view("[]")).run();
+    if (bound) {
+        auto bind = db.prepare("INSERT INTO transfer (key, value) VALUES ('bound_account', ?1)");
+        bind.bind(1, std::string_view(*bound)).run();
+    }
+}
+
+std::optional<SyncStoreError> ownerError(const QString &folder)
+{
+    try {
+        SyncAccountSpace::existingOwner(folder);
+        return std::nullopt;
+    } catch (const SyncStoreError &e) {
+        return e;
+    }
+}
+
+} // namespace
+
+TEST(SyncAccountSpace, ExistingOwner)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = dir.path();
+
+    EXPECT_EQ(SyncAccountSpace::existingOwner(root + "/missing"), std::nullopt);
+    EXPECT_EQ(SyncAccountSpace::existingOwner(root), std::nullopt);
+
+    makeStore(root + "/bound", "0A1B2C3D-0000-4000-8000-00000000ABCD");
+    EXPECT_EQ(SyncAccountSpace::existingOwner(root + "/bound"), "0a1b2c3d-0000-4000-8000-00000000abcd");
+    // Asking twice reads the same; nothing was changed by the first look.
+    EXPECT_EQ(SyncAccountSpace::existingOwner(root + "/bound"), "0a1b2c3d-0000-4000-8000-00000000abcd");
+
+    makeStore(root + "/unbound", std::nullopt);
+    EXPECT_EQ(SyncAccountSpace::existingOwner(root + "/unbound"), std::nullopt);
+
+    struct Row {
+        const char *name;
+        QString folder;
+        SyncStoreError::Case want;
+    };
+    makeStore(root + "/notuuid", "someone@example.org");
+    makeStore(root + "/notable", std::nullopt, false);
+    QDir().mkpath(root + "/garbage");
+    {
+        QFile file(root + "/garbage/halvo-store.sqlite");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    QDir().mkpath(root + "/folder/halvo-store.sqlite");
+    const Row rows[] = {
+        {"value not a UUID", root + "/notuuid", SyncStoreError::Case::archiveMismatch},
+        {"no transfer table", root + "/notable", SyncStoreError::Case::archiveMismatch},
+        {"not a database", root + "/garbage", SyncStoreError::Case::database},
+        {"a folder in its place", root + "/folder", SyncStoreError::Case::database},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto error = ownerError(row.folder);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->errorCase(), row.want);
+        if (row.want == SyncStoreError::Case::database)
+            EXPECT_EQ(error->detail(), "Account space cannot be read; original data retained.");
+    }
+    QFile garbage(root + "/garbage/halvo-store.sqlite");
+    ASSERT_TRUE(garbage.open(QIODevice::ReadOnly));
+    EXPECT_EQ(garbage.readAll(), QByteArray(4096, 'x'));
 }
