@@ -141,9 +141,10 @@ void removeSite(CallSheet &sheet, const Uuid &siteID)
 {
     if (siteID == primarySiteID(sheet))
         return;
-    const std::string reference = siteID.text();
+    // Every entry that shows this location keeps its name and address, also one whose reference
+    // was written in another letter case.
     for (const CallSheetPlan &plan : plans(sheet)) {
-        if (plan["siteID"] != reference)
+        if (Uuid::parse(plan["siteID"]) != siteID)
             continue;
         sheet.fields[planKey(plan.id, "address")] = planAddress(sheet, plan);
         sheet.fields[planKey(plan.id, "siteID")] = std::string();

@@ -243,6 +243,19 @@ TEST(CallSheetSites, RemovingASiteHandsItsAddressToItsEntries)
     EXPECT_EQ(sheet, before);
 }
 
+TEST(CallSheetSites, RemovingASiteKeepsTheAddressOfEntriesReferringInLowerCase)
+{
+    CallSheet sheet = CallSheet::make(Date{});
+    const Uuid site = addSite(sheet);
+    sheet.set(siteKey(sheet, site, "name"), "Barn");
+    const Uuid plan = addPlan(sheet);
+    sheet.set(planKey(plan, "siteID"), QString::fromStdString(site.text()).toLower().toStdString());
+    EXPECT_EQ(planAddress(sheet, plans(sheet).front()), "Barn");
+    removeSite(sheet, site);
+    EXPECT_EQ(sheet[planKey(plan, "address")], "Barn");
+    EXPECT_EQ(sheet[planKey(plan, "siteID")], "");
+}
+
 TEST(CallSheetSites, AddAndRemovePlansAndMemos)
 {
     CallSheet sheet = CallSheet::make(Date{});
