@@ -2,7 +2,8 @@
 # make test: install, build, run every test (plus the core tests under ASan/UBSan).
 # make bench: build optimised and run the benchmarks.
 SHELL := /bin/bash
-JOBS ?= $(shell nproc)
+# One compile job per core, at most one per 1.5 GB of available memory.
+JOBS ?= $(shell awk -v cores=$$(nproc) '/MemAvailable/ { j = int($$2 / 1500000); if (j < 1) j = 1; print (j < cores ? j : cores) }' /proc/meminfo)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
