@@ -30,21 +30,13 @@ int codecBench(const std::vector<std::string> &)
         decode = std::min(decode, elapsed.count());
         decoded = std::move(fresh);
     }
-    const double encode = bench::bestOf(runs, [&] {
-        encoded.clear();
-        encoded.reserve(json.size());
-        JsonWriter w(encoded);
-        Codec::write(w, decoded);
-    });
+    const double encode = bench::bestOf(runs, [&] { encoded = Codec::encode(decoded); });
     // The decoded library is freed after the clock stops: releasing memory is not coding.
     double codec = std::numeric_limits<double>::infinity();
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
         Library fresh = Codec::decode<Library>(json);
-        encoded.clear();
-        encoded.reserve(json.size());
-        JsonWriter w(encoded);
-        Codec::write(w, fresh);
+        encoded = Codec::encode(fresh);
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         codec = std::min(codec, elapsed.count());
     }

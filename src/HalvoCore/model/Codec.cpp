@@ -333,6 +333,18 @@ void write(JsonWriter &w, const CallSheetPerson &value)
     w.endObject();
 }
 
+template <>
+std::string encode<Library>(const Library &value)
+{
+    thread_local std::size_t lastSize = 0;
+    std::string out;
+    out.reserve(lastSize + lastSize / 16 + 4096);
+    JsonWriter w(out);
+    write(w, value);
+    lastSize = out.size();
+    return out;
+}
+
 // ---- hashes and identifiers
 
 std::string hash(std::string_view bytes)

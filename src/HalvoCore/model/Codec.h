@@ -28,6 +28,7 @@ void write(JsonWriter &w, const ScriptOriginal &value);
 void write(JsonWriter &w, const CallSheet &value);
 void write(JsonWriter &w, const CallSheetPerson &value);
 
+// Throws EncodingError for a non-finite number or text that is not UTF-8.
 template <class T>
 std::string encode(const T &value)
 {
@@ -36,6 +37,10 @@ std::string encode(const T &value)
     write(w, value);
     return out;
 }
+
+// A library is written into one buffer reserved from the size of the thread's last library.
+template <>
+std::string encode<Library>(const Library &value);
 
 // Typed reading straight from the bytes. Throws DecodingError (malformed JSON, a missing or
 // mistyped required key, a duplicate key); unknown keys are ignored. Does not validate.

@@ -22,6 +22,11 @@ using simdjson::dom::element_type;
     jsondom::fail(std::string(": expected ") + what);
 }
 
+std::string quoted(std::string_view text)
+{
+    return "\"" + jsondom::excerpt(text) + "\"";
+}
+
 [[noreturn]] void rethrowInside(std::string_view step, const DecodingError &inner)
 {
     const char *message = inner.what();
@@ -96,13 +101,13 @@ void readObject(element e, const KeyTable<N> &table, F &&onField)
         const int index = table.find(field.key, hint);
         if (index < 0) {
             if (std::find(unknown.begin(), unknown.end(), field.key) != unknown.end())
-                jsondom::fail(": duplicate key \"" + std::string(field.key) + "\"");
+                jsondom::fail(": duplicate key " + quoted(field.key));
             unknown.push_back(field.key);
             continue;
         }
         const std::uint32_t bit = 1u << index;
         if (seen & bit)
-            jsondom::fail(": duplicate key \"" + std::string(field.key) + "\"");
+            jsondom::fail(": duplicate key " + quoted(field.key));
         seen |= bit;
         hint = std::size_t(index) + 1;
         try {
@@ -200,7 +205,7 @@ void readEnum(element e, E &out, std::optional<E> (*fromRaw)(std::string_view))
         expected("text");
     const auto value = fromRaw(text);
     if (!value)
-        jsondom::fail(": unknown value \"" + std::string(text) + "\"");
+        jsondom::fail(": unknown value " + quoted(text));
     out = *value;
 }
 
@@ -218,12 +223,12 @@ void readValue(element e, std::map<std::string, std::string> &out)
     for (simdjson::dom::key_value_pair field : object) {
         std::string_view text;
         if (field.value.get_string().get(text))
-            jsondom::fail(std::string(field.key) + ": expected text");
+            jsondom::fail(jsondom::excerpt(field.key) + ": expected text");
         // Canonical maps come sorted: insert at the end; a repeated key leaves the size unchanged.
         const std::size_t before = out.size();
         out.emplace_hint(out.end(), std::string(field.key), std::string(text));
         if (out.size() == before)
-            jsondom::fail(": duplicate key \"" + std::string(field.key) + "\"");
+            jsondom::fail(": duplicate key " + quoted(field.key));
     }
 }
 

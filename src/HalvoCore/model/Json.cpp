@@ -250,6 +250,16 @@ void fail(const std::string &message)
     throw DecodingError(message);
 }
 
+std::string excerpt(std::string_view text)
+{
+    if (text.size() <= 40)
+        return std::string(text);
+    std::size_t cut = 40;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return std::string(text.substr(0, cut)) + "…";
+}
+
 namespace {
 
 simdjson::dom::parser &threadParser()
@@ -315,7 +325,7 @@ JsonValue toValue(simdjson::dom::element element)
         auto &members = object.get_ref<JsonValue::object_t &>();
         for (simdjson::dom::key_value_pair field : source) {
             if (!members.emplace(std::string(field.key), toValue(field.value)).second)
-                fail("duplicate key \"" + std::string(field.key) + "\"");
+                fail("duplicate key \"" + excerpt(field.key) + "\"");
         }
         return object;
     }

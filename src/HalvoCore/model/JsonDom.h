@@ -36,4 +36,7 @@ JsonValue toValue(simdjson::dom::element element);
 
 [[noreturn]] void fail(const std::string &message);
 
+// Outside text for an error message: at most 40 bytes, cut at a character boundary.
+std::string excerpt(std::string_view text);
+
 } // namespace halvo::jsondom

@@ -491,6 +491,10 @@ TEST(Codec, DecodingErrorsNameThePath)
     EXPECT_EQ(message(replaced(json, ",\"version\":1", "")), "Library: missing key \"version\"");
     EXPECT_EQ(message(replaced(json, "\"stars\":5", "\"stars\":5,\"stars\":5")),
               "Library.projects[0].acts[0].shots[0].takes[0]: duplicate key \"stars\"");
+    // Outside text in a message is cut short at a character boundary.
+    const std::string longRaw = "roomTone" + std::string(31, 'x') + "镜头";
+    EXPECT_EQ(message(replaced(json, "\"soundMode\":\"roomTone\"", "\"soundMode\":\"" + longRaw + "\"")),
+              "Library.projects[0].acts[0].shots[0].soundMode: unknown value \"roomTone" + std::string(31, 'x') + "…\"");
 }
 
 TEST(Codec, HashIsLowerCaseHexSha256)
