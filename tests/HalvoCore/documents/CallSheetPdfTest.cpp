@@ -446,3 +446,202 @@ TEST(CallSheetDocument, EveryMarkerHasItsSupplementEntryInOrder)
     Recorded again(f.project, f.sheet, true);
     EXPECT_EQ(again.draw().overflow(), entries);
 }
+
+TEST(CallSheetBackPage, CastingHasThreeRowsAndAFourthMemberGoesToTheSupplements)
+{
+    CallSheet sheet = test::emptySheet();
+    for (const char *name : {"Mia", "Noah", "Ivy", "Omar"})
+        sheet.people.push_back(test::person(false, "Casting", name, "08:00"));
+    sheet.people.push_back(test::person(false, "Caterer", "Liu", "04:30"));
+    sheet.set(CallSheet::personKey(sheet.people.back().id, "department"), "catering");
+    Recorded r(Project::make("T"), sheet, true);
+    const GridCallSheet &writer = r.draw();
+    EXPECT_TRUE(hasEntry(writer, "HALVO CALLS", "Casting\nOmar\n08:00"));
+    const auto &casting = CallSheetGrid::blocks[12];
+    ASSERT_EQ(casting.key, "casting");
+    EXPECT_EQ(casting.rows, 3);
+    for (const auto *op : r.texts(2)) {
+        if (op->text == "Omar")
+            ADD_FAILURE() << "fourth casting member drawn";
+        // Nothing of the casting block reaches into the catering header.
+        if (op->text == "Ivy")
+            EXPECT_LE(op->rect.intersected(op->clip).bottom(), 413.5 + 0.5);
+    }
+    EXPECT_NE(r.canvas.pageText(2).find("Liu"), std::string::npos);
+}
+
+TEST(CallSheetBackPage, StaffTagsMealsEmergencyNumbersAndMemos)
+{
+    CallSheet sheet = test::emptySheet();
+    sheet.people.push_back(test::person(true, "Lead", "Actor"));
+    for (int i = 0; i < 12; ++i) {
+        CallSheetPerson p = test::person(false, "Production Accountant", "Acc " + std::to_string(i), "09:00");
+        if (i == 2)
+            p.phone = "555-0102";
+        sheet.people.push_back(p);
+    }
+    sheet.set("policePhone", "");
+    sheet.set("emergency", "112");
+    sheet.set("firePhone", "119");
+    sheet.set("breakfastHalvoCount", "10");
+    sheet.set("breakfastBGCount", "5");
+    for (const char *text : {"Memo one", "", "Memo three"}) {
+        const Uuid memo = addMemo(sheet);
+        sheet.set(memoTextKey(memo), text);
+    }
+    Recorded r(Project::make("T"), sheet, true);
+    const GridCallSheet &writer = r.draw();
+    // Two accountants drawn, ten registered; the tag counts all staff rows of the sheet.
+    EXPECT_TRUE(hasEntry(writer, "HALVO CALLS", "Production Accountant\nAcc 2\n09:00"));
+    EXPECT_TRUE(hasEntry(writer, "HALVO CALLS", "Production Accountant\nAcc 11\n09:00"));
+    EXPECT_FALSE(hasEntry(writer, "HALVO CALLS", "Production Accountant\nAcc 1\n09:00"));
+    EXPECT_TRUE(hasEntry(writer, "Halvo #3 · Contact / remarks", "555-0102"));
+    const std::string back = r.canvas.pageText(2);
+    EXPECT_EQ(back.find("555-0102"), std::string::npos);
+    EXPECT_NE(back.find("TOTAL BREAKFASTS SERVED ON-SET"), std::string::npos);
+    EXPECT_NE(back.find("15"), std::string::npos);
+    // Police empty: the general number stands in; fire given and different: not registered twice.
+    EXPECT_NE(back.find("112"), std::string::npos);
+    EXPECT_EQ(entryNumber(writer, "General emergency number"), 0);
+    EXPECT_TRUE(hasEntry(writer, "Additional notes 1", "Memo one"));
+    EXPECT_TRUE(hasEntry(writer, "Additional notes 3", "Memo three"));
+    EXPECT_EQ(entryNumber(writer, "Additional notes 2"), 0);
+
+    CallSheet both = test::emptySheet();
+    both.set("emergency", "112");
+    both.set("policePhone", "110");
+    both.set("firePhone", "119");
+    Recorded general(Project::make("T"), both, false);
+    EXPECT_TRUE(hasEntry(general.draw(), "统一紧急电话", "112"));
+    both.set("policePhone", "112");
+    Recorded same(Project::make("T"), both, false);
+    EXPECT_EQ(entryNumber(same.draw(), "统一紧急电话"), 0);
+}
+
+TEST(CallSheetFrontPage, ShotsOfTheDayAndRunningOrderRows)
+{
+    Project project = Project::make("T");
+    Act act = Act::make("Act A");
+    auto shot = [&](const char *code, std::optional<Date> when, std::int64_t minutes, bool cancelled = false) {
+        Shot s = Shot::make(code, std::string("Title ") + code, {});
+        s.scheduledAt = when;
+        s.durationMinutes = minutes;
+        s.cancelled = cancelled;
+        return s;
+    };
+    act.shots.push_back(shot("S2", test::at(2024, 3, 5, 9, 0), 17));
+    act.shots.push_back(shot("S1", test::at(2024, 3, 4, 23, 30), 60));
+    act.shots.push_back(shot("SX", test::at(2024, 3, 5, 10, 0), 30, true));
+    act.shots.push_back(shot("SU", std::nullopt, 30));
+    act.shots.push_back(shot("SO", test::at(2024, 3, 6, 9, 0), 30));
+    act.shots.push_back(shot("S3", test::at(2024, 3, 5, 9, 0), 10));
+    project.acts.push_back(act);
+    CallSheet sheet = test::emptySheet();
+    sheet.set("location", "Pier");
+    sheet.set("address", "2 Road");
+    sheet.set(CallSheet::shotKey(act.shots[5].id, "scene"), "Own scene");
+    sheet.set(CallSheet::shotKey(act.shots[5].id, "locationNotes"), "Roof");
+    const Uuid plan = addPlan(sheet);
+    sheet.set(planKey(plan, "start"), "09:00");
+    sheet.set(planKey(plan, "duration"), "90");
+    sheet.set(planKey(plan, "event"), "Rehearsal");
+    for (int i = 0; i < 3; ++i) {
+        const Uuid more = addPlan(sheet);
+        sheet.set(planKey(more, "event"), "Extra " + std::to_string(i));
+    }
+    Recorded r(project, sheet, false);
+    const GridCallSheet &writer = r.draw();
+    const std::string front = r.canvas.pageText(1);
+    // Previous evening's shot first, carrying its date; then the two 09:00 shots in story order.
+    // The descriptions need three lines in two-line cells, so their whole texts are registered.
+    EXPECT_TRUE(hasEntry(writer, "当日安排 1", "Act A\nTitle S1\n03-04 23:30 - 00:30"));
+    EXPECT_TRUE(hasEntry(writer, "当日安排 2", "Act A\nTitle S2\n09:00 - 09:17"));
+    EXPECT_TRUE(hasEntry(writer, "当日安排 3", "Act A\nTitle S3\n09:00 - 09:10"));
+    EXPECT_NE(front.find("Own scene"), std::string::npos);
+    EXPECT_NE(front.find("Title S1 ... [1]"), std::string::npos) << front;
+    for (const char *left : {"SX", "SU", "SO"})
+        EXPECT_EQ(front.find(left), std::string::npos) << left;
+    EXPECT_TRUE(hasEntry(writer, "当日安排地点 3", "Roof"));
+    // The running-order entry is row 4: range and length on their own lines.
+    EXPECT_TRUE(hasEntry(writer, "当日安排 4", "Rehearsal\n09:00 - 10:30\n90 分钟"));
+    // Rows beyond the fifth are printed whole on the supplements only.
+    EXPECT_TRUE(hasEntry(writer, "当日安排 6", "Extra 1"));
+    EXPECT_TRUE(hasEntry(writer, "当日安排 7", "Extra 2"));
+    EXPECT_EQ(front.find("Extra 1"), std::string::npos);
+}
+
+TEST(CallSheetFrontPage, HeaderFallbacksCastTableAndLowerFront)
+{
+    Project project = Project::make("T");
+    project.director = "Project Director";
+    CallSheet sheet = test::emptySheet();
+    sheet.people.push_back(test::person(false, "Co-Producer", "Pat"));
+    for (int i = 0; i < 11; ++i) {
+        CallSheetPerson p = test::person(true, "Role " + std::to_string(i), "Actor " + std::to_string(i), "07:00");
+        if (i == 0) {
+            p.phone = "555-0100";
+            p.setEmail("a0@example.org");
+            p.notes = "Needs a driver";
+            p.makeup = "07:30";
+            p.wardrobe = "08:00";
+        }
+        if (i == 1)
+            p.wardrobe = "08:15";
+        sheet.people.push_back(p);
+    }
+    sheet.set(CallSheet::personKey(sheet.people[2].id, "castID"), "B2");
+    sheet.set("background", "Umbrellas");
+    sheet.set("advanceSchedule", "Tomorrow: warehouse");
+    for (int i = 0; i < 11; ++i) {
+        const auto row = *addTableRow(sheet, backgroundTable);
+        if (i < 10)
+            sheet.set(tableKey(backgroundTable, row, "count"), "1");
+    }
+    Recorded r(project, sheet, true);
+    const GridCallSheet &writer = r.draw();
+    const std::string front = r.canvas.pageText(1);
+    EXPECT_NE(front.find("Production Office"), std::string::npos);
+    EXPECT_NE(front.find("Pat"), std::string::npos);              // producer from the staff role
+    EXPECT_NE(front.find("Project Director"), std::string::npos); // director from the project
+    EXPECT_NE(front.find("\n1\nActor 0"), std::string::npos) << front;
+    EXPECT_NE(front.find("\nB2\nActor 1"), std::string::npos);
+    EXPECT_TRUE(hasEntry(writer, "Cast 1 · MU/Ward", "M 07:30 / W 08:00"));
+    EXPECT_NE(front.find("\nW 08:15"), std::string::npos);
+    EXPECT_TRUE(hasEntry(writer, "Cast 1 · Remarks", "555-0100\na0@example.org\nNeeds a driver"));
+    EXPECT_TRUE(hasEntry(writer, "CAST CALLS 11", "11\nActor 10\nRole 10\n07:00"));
+    EXPECT_EQ(front.find("Actor 10"), std::string::npos);
+    // Background notes go to the supplements when the table has rows; a blank eleventh row is
+    // not registered; with no advance rows the advance notes fill the table body.
+    EXPECT_TRUE(hasEntry(writer, "Background notes", "Umbrellas"));
+    EXPECT_EQ(entryNumber(writer, "Background 11"), 0);
+    EXPECT_NE(front.find("Tomorrow: warehouse"), std::string::npos);
+    EXPECT_NE(front.find("10"), std::string::npos); // the total of ten counts of 1 … or nothing
+    for (const auto &[label, text] : writer.overflow())
+        EXPECT_FALSE(text.empty()) << label;
+}
+
+TEST(CallSheetDocument, CellsOverflowingAfterTheSupplementsBeginAreCutWithoutMarker)
+{
+    // A very long title overflows every footer; the footers come after the register is printed.
+    Project project = Project::make(std::string(130, 'T') + " end");
+    CallSheet sheet = test::emptySheet();
+    std::string memo;
+    for (int i = 0; i < 120; ++i)
+        memo += "Line " + std::to_string(i) + "\n";
+    const Uuid id = addMemo(sheet);
+    sheet.set(memoTextKey(id), memo);
+    Recorded r(project, sheet, true);
+    const GridCallSheet &writer = r.draw();
+    ASSERT_GT(r.canvas.pages().size(), 3u);
+    const int entries = int(writer.overflow().size());
+    const std::regex marker(R"(\[([0-9]+)\]$)");
+    for (const auto *op : r.texts()) {
+        std::smatch match;
+        if (std::regex_search(op->text, match, marker) && op->page >= 3 && op->rect.y > 760)
+            ADD_FAILURE() << "footer marker: " << op->text;
+        if (std::regex_search(op->text, match, marker))
+            EXPECT_LE(std::stoi(match[1].str()), entries) << op->text;
+    }
+    // The front and back title cells overflow before the register closes and do have an entry.
+    EXPECT_EQ(writer.overflow().front().first, "Production title");
+}
