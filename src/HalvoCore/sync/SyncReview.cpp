@@ -214,9 +214,14 @@ SyncReview::SyncReview(const Library &library, const std::vector<SyncOperation> 
     // Heads per (record, path): operations no other operation of the same path lists as parent.
     std::map<std::pair<Uuid, std::string>, std::vector<const SyncOperation *>> groups;
     std::map<Uuid, const SyncOperation *> seen;
+    std::map<Uuid, const SyncOperation *> describing; // per record its smallest-id operation
     for (const auto &op : operations) {
-        if (seen.emplace(op.id, &op).second)
-            groups[{op.recordID, op.path}].push_back(&op);
+        if (!seen.emplace(op.id, &op).second)
+            continue;
+        groups[{op.recordID, op.path}].push_back(&op);
+        auto [it, inserted] = describing.try_emplace(op.recordID, &op);
+        if (!inserted && op.id < it->second->id)
+            it->second = &op;
     }
     for (const auto &[key, ops] : groups) {
         std::set<Uuid> superseded;
@@ -232,10 +237,11 @@ SyncReview::SyncReview(const Library &library, const std::vector<SyncOperation> 
         auto [it, inserted] = m_records.try_emplace(first->recordID);
         SyncRecord &record = it->second;
         if (inserted) {
-            record.id = first->recordID;
-            record.projectID = first->projectID;
-            record.parentID = first->parentID;
-            record.kind = first->kind;
+            const SyncOperation *about = describing.at(first->recordID);
+            record.id = about->recordID;
+            record.projectID = about->projectID;
+            record.parentID = about->parentID;
+            record.kind = about->kind;
         }
         record.fields[key.second] = first->value;
     }

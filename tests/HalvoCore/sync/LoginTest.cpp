@@ -206,8 +206,9 @@ TEST(SyncAccountSpace, ExistingOwner)
         const auto error = ownerError(row.folder);
         ASSERT_TRUE(error.has_value());
         EXPECT_EQ(error->errorCase(), row.want);
-        if (row.want == SyncStoreError::Case::database)
+        if (row.want == SyncStoreError::Case::database) {
             EXPECT_EQ(error->detail(), "Account space cannot be read; original data retained.");
+        }
     }
     QFile garbage(root + "/garbage/halvo-store.sqlite");
     ASSERT_TRUE(garbage.open(QIODevice::ReadOnly));
