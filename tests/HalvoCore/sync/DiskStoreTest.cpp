@@ -1,0 +1,128 @@
+#include "sync/DiskStore.h"
+#include "sync/SyncStoreError.h"
+
+#include "SyncTestLibrary.h"
+
+#include "model/Codec.h"
+#include "model/HalvoError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace halvo;
+
+namespace {
+
+class DiskStoreTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath("nested/folder/library.json"); }
+    QString previous() const { return path() + ".previous"; }
+
+    static std::string bytes(const QString &file)
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return f.readAll().toStdString();
+    }
+    static void put(const QString &file, const std::string &content)
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content.data(), qint64(content.size()));
+    }
+    static timespec modified(const QString &file)
+    {
+        struct stat info {};
+        ::stat(QFile::encodeName(file).constData(), &info);
+        return info.st_mtim;
+    }
+};
+
+} // namespace
+
+TEST_F(DiskStoreTest, MissingFileReadsAsTheEmptyLibrary)
+{
+    EXPECT_EQ(DiskStore::read(path()), Library());
+}
+
+TEST_F(DiskStoreTest, WritesCreateTheFolderAndKeepThePreviousBytes)
+{
+    const Library first = synctest::sampleLibrary(1, 1);
+    ASSERT_TRUE(DiskStore::write(first, path()));
+    EXPECT_EQ(bytes(path()), Codec::encode(first));
+    EXPECT_FALSE(QFileInfo::exists(previous()));
+    EXPECT_EQ(DiskStore::read(path()), first);
+
+    Library second = first;
+    second.projects[0].title = "second";
+    ASSERT_TRUE(DiskStore::write(second, path()));
+    EXPECT_EQ(bytes(previous()), Codec::encode(first));
+    EXPECT_EQ(DiskStore::read(path()), second);
+}
+
+TEST_F(DiskStoreTest, AnEqualLibraryIsNotWrittenAgain)
+{
+    const Library first = synctest::sampleLibrary(2, 1);
+    Library second = first;
+    second.projects[0].notes = "changed";
+    DiskStore::write(first, path());
+    DiskStore::write(second, path());
+    const std::string previousBytes = bytes(previous());
+    const timespec before = modified(path());
+    const timespec previousBefore = modified(previous());
+    for (int i = 0; i < 100; ++i)
+        EXPECT_FALSE(DiskStore::write(second, path()));
+    const timespec after = modified(path());
+    EXPECT_EQ(after.tv_sec, before.tv_sec);
+    EXPECT_EQ(after.tv_nsec, before.tv_nsec);
+    EXPECT_EQ(modified(previous()).tv_nsec, previousBefore.tv_nsec);
+    EXPECT_EQ(bytes(previous()), previousBytes);
+    // A deleted file is written again.
+    QFile::remove(path());
+    EXPECT_TRUE(DiskStore::write(second, path()));
+    EXPECT_EQ(DiskStore::read(path()), second);
+}
+
+TEST_F(DiskStoreTest, AnUnreadableOrInvalidFileIsNeverOverwritten)
+{
+    const Library library = synctest::sampleLibrary(3, 1);
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    Library invalid = library;
+    invalid.version = 9;
+    for (const std::string &content : {std::string("{broken"), std::string("\xff\xfe"), Codec::encode(invalid)}) {
+        put(path(), content);
+        EXPECT_ANY_THROW(DiskStore::write(library, path()));
+        EXPECT_EQ(bytes(path()), content);
+        EXPECT_FALSE(QFileInfo::exists(previous()));
+        EXPECT_ANY_THROW(DiskStore::read(path()));
+    }
+    // A folder in the file's place cannot be read: the write fails.
+    QFile::remove(path());
+    QDir().mkpath(path());
+    EXPECT_THROW(DiskStore::write(library, path()), SyncStoreError);
+    EXPECT_TRUE(QFileInfo(path()).isDir());
+}
+
+TEST_F(DiskStoreTest, AnInvalidLibraryIsRefusedBeforeAnythingIsWritten)
+{
+    const Library library = synctest::sampleLibrary(4, 1);
+    DiskStore::write(library, path());
+    Library invalid = library;
+    invalid.projects[0].acts[0].shots[0].imageKey = "../escape";
+    try {
+        DiskStore::write(invalid, path());
+        ADD_FAILURE() << "an invalid library was written";
+    } catch (const HalvoError &error) {
+        EXPECT_EQ(error.errorCase(), HalvoError::Case::invalidBackup);
+    }
+    EXPECT_EQ(DiskStore::read(path()), library);
+    EXPECT_FALSE(QFileInfo::exists(previous()));
+}
