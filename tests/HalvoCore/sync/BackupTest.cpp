@@ -1,10 +1,14 @@
 #include "RulesFixtures.h"
 
 #include "sync/Backup.h"
+#include "sync/Merge.h"
+#include "sync/SyncDatabase.h"
 #include "sync/SyncGraph.h"
 
 #include "model/HalvoError.h"
 #include "model/Json.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -324,4 +328,47 @@ TEST(Backup, MutationFuzz)
         }
     }
     EXPECT_LT(accepted, 10000);
+}
+
+// A full backup of a real store carries its logs, originals and snapshots; merging it twice into
+// a fresh store gives the same library and the same logs.
+TEST(Backup, FullBackupOfAStoreRestoresTwice)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string account = "0a1b2c3d-0000-4000-8000-00000000abcd";
+    const Library base = test::sampleLibrary();
+    Library edited = base;
+    edited.projects[0].acts[0].shots[0].takes[0].notes = "edited after binding";
+
+    SyncDatabase source(dir.filePath("source"));
+    source.commitLocal(Library(), base);
+    source.enable(account, {fixedID(100), fixedID(200)});
+    source.commitLocal(base, edited);
+    source.retainDraft(base, "permission-draft", std::string("old library bytes"));
+    const Library library = source.read();
+    ASSERT_EQ(library, edited);
+
+    const SyncFullBackup full =
+        SyncFullBackup::make(library, sampleMedia(), source.histories(), source.originalArchives(),
+                             source.recoverySnapshots(), std::vector<Uuid>{fixedID(100)});
+    ASSERT_FALSE(full.histories.empty());
+    ASSERT_FALSE(full.originalArchives.empty());
+    ASSERT_EQ(full.recoverySnapshots.size(), source.recoverySnapshots().size());
+    const SyncFullBackup decoded = SyncFullBackup::decode(full.encode());
+    EXPECT_EQ(decoded, full);
+
+    SyncDatabase target(dir.filePath("target"));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const Library stored = target.read();
+        Library merged = stored;
+        Merge::apply(decoded.library, merged);
+        target.commitLocal(stored, merged, std::nullopt, decoded.histories,
+                           decoded.originalArchives, decoded.recoverySnapshots);
+        EXPECT_EQ(target.read(), library);
+        EXPECT_EQ(target.histories(), source.histories());
+        EXPECT_EQ(target.originalArchives(), source.originalArchives());
+        EXPECT_EQ(target.recoverySnapshots(), source.recoverySnapshots());
+    }
 }
