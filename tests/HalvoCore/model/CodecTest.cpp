@@ -536,3 +536,29 @@ TEST(Codec, Base64)
     for (const char *bad : {"Zg=", "Zg", "Zg=a", "Z===", "====", "Zh==", "Zm9=", "Zm9v\n", "Zm 9", "Zg==Zg==", "Zm-v"})
         EXPECT_FALSE(Codec::base64Decode(bad)) << bad;
 }
+
+TEST(Codec, AnyBytesEitherDecodeOrFailCleanly)
+{
+    const std::string json = Codec::encode(fullLibrary());
+    for (std::size_t length = 0; length < json.size(); ++length)
+        EXPECT_THROW(Codec::decode<Library>(std::string_view(json).substr(0, length)), DecodingError) << length;
+
+    // Single-byte changes: either a library again or a DecodingError, never anything else.
+    std::uint32_t seed = 12345;
+    const char replacements[] = {'"', '\\', '{', '}', '[', ']', ',', ':', '0', 'a', '\0', '\xff', ' '};
+    int decoded = 0;
+    for (int i = 0; i < 3000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        std::string mutated = json;
+        mutated[(seed >> 8) % mutated.size()] = replacements[(seed >> 4) % std::size(replacements)];
+        try {
+            const Library library = Codec::decode<Library>(mutated);
+            Codec::encode(library);
+            ++decoded;
+        } catch (const DecodingError &) {
+        } catch (const EncodingError &) {
+            ADD_FAILURE() << "decoded a library that cannot be written";
+        }
+    }
+    EXPECT_LT(decoded, 3000);
+}
