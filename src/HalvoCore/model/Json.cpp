@@ -270,9 +270,61 @@ simdjson::dom::parser &threadParser()
 
 thread_local bool threadParserLeased = false;
 
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The text with ".0" after every integer literal (outside strings) that has more than 19
+// digits, so that it reads as a double. Literals of 20 digits that still fit in 64 bits
+// become doubles too, as toValue would make them anyway.
+std::string widenedIntegers(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + 16);
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (inString) {
+            out.push_back(c);
+            if (c == '\\' && i + 1 < text.size()) {
+                out.push_back(text[i + 1]);
+                i += 2;
+                continue;
+            }
+            inString = c != '"';
+            ++i;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        if (c != '-' && !isDigit(c)) {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        std::size_t end = i + (c == '-');
+        std::size_t digits = 0;
+        while (end < text.size() && isDigit(text[end])) {
+            ++end;
+            ++digits;
+        }
+        const bool integer = end == text.size() || (text[end] != '.' && text[end] != 'e' && text[end] != 'E');
+        out.append(text.substr(i, end - i));
+        if (integer && digits > 19)
+            out.append(".0", 2);
+        i = end;
+    }
+    return out;
+}
+
 } // namespace
 
-Document::Document(std::string_view text)
+Document::Document(std::string_view text, bool wideIntegers)
 {
     simdjson::dom::parser *parser;
     if (!threadParserLeased) {
@@ -282,7 +334,11 @@ Document::Document(std::string_view text)
         m_own = std::make_unique<simdjson::dom::parser>();
         parser = m_own.get();
     }
-    const auto error = parser->parse(text.data(), text.size()).get(m_root);
+    auto error = parser->parse(text.data(), text.size()).get(m_root);
+    if (error == simdjson::NUMBER_ERROR && wideIntegers) {
+        const std::string widened = widenedIntegers(text);
+        error = parser->parse(widened.data(), widened.size()).get(m_root);
+    }
     if (error) {
         if (m_leased)
             threadParserLeased = false;
@@ -337,7 +393,7 @@ JsonValue toValue(simdjson::dom::element element)
 
 JsonValue parseJson(std::string_view text)
 {
-    const jsondom::Document document(text);
+    const jsondom::Document document(text, true);
     return jsondom::toValue(document.root());
 }
 

@@ -17,8 +17,9 @@ namespace halvo::jsondom {
 // nested reading is safe. The root and every view taken from it live as long as the document.
 class Document {
 public:
-    // Throws DecodingError for malformed JSON, invalid UTF-8 or bytes after the value.
-    explicit Document(std::string_view text);
+    // Throws DecodingError for malformed JSON, invalid UTF-8 or bytes after the value. With
+    // wideIntegers, integer literals beyond 64 bits read as doubles instead of failing.
+    explicit Document(std::string_view text, bool wideIntegers = false);
     ~Document();
     Document(const Document &) = delete;
     Document &operator=(const Document &) = delete;

@@ -209,6 +209,8 @@ TEST(ParseJson, IntegersAndDoublesStayApart)
         {"-9223372036854775808", true, -9223372036854775808.0},
         {"9223372036854775808", false, 9223372036854775808.0},
         {"18446744073709551615", false, 18446744073709551615.0},
+        {"100000000000000000000", false, 1e20},
+        {"-123456789012345678901234", false, -123456789012345678901234.0},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.text);
@@ -218,6 +220,19 @@ TEST(ParseJson, IntegersAndDoublesStayApart)
         EXPECT_EQ(v.get<double>(), row.value);
     }
     EXPECT_EQ(parseJson("9223372036854775807").get<std::int64_t>(), std::numeric_limits<std::int64_t>::max());
+}
+
+TEST(ParseJson, WideIntegersInsideDocumentsReadAsDoubles)
+{
+    const JsonValue v = parseJson(R"({"s":"100000000000000000000 \" 200000000000000000000","a":[100000000000000000000,-5,1.5e3,12345678901234567890123.5]})");
+    EXPECT_EQ(v["s"], "100000000000000000000 \" 200000000000000000000");
+    ASSERT_TRUE(v["a"][0].is_number_float());
+    EXPECT_EQ(v["a"][0].get<double>(), 1e20);
+    EXPECT_TRUE(v["a"][1].is_number_integer());
+    EXPECT_EQ(v["a"][2].get<double>(), 1500.0);
+    EXPECT_EQ(v["a"][3].get<double>(), 12345678901234567890123.5);
+    EXPECT_THROW(parseJson("[100000000000000000000,1e400]"), DecodingError);
+    EXPECT_THROW(parseJson("[100000000000000000000,01]"), DecodingError);
 }
 
 TEST(ParseJson, RefusesWhatIsNotOneStrictValue)
