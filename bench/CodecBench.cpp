@@ -12,6 +12,12 @@ using namespace halvo;
 int codecBench(const std::vector<std::string> &)
 {
     const Library library = bench::largeLibrary();
+    try {
+        library.validate();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "codec: the generated library is not valid: %s\n", e.what());
+        return 1;
+    }
     const std::string json = Codec::encode(library);
     if (!(Codec::decode<Library>(json) == library)) {
         std::fprintf(stderr, "codec: the library does not round-trip\n");
