@@ -242,8 +242,10 @@ struct ChildIndex {
     }
 };
 
+// A record known only from some of its operations (a partial delivery) does not decode yet: it is
+// left out, with its subtree, until the rest arrives.
 template <class T>
-T decodeRecord(const SyncRecord &record, std::initializer_list<std::string_view> emptyLists = {})
+std::optional<T> decodeRecord(const SyncRecord &record, std::initializer_list<std::string_view> emptyLists = {})
 {
     JsonValue object = JsonValue::object();
     for (const auto &[path, value] : record.fields)
@@ -255,9 +257,9 @@ T decodeRecord(const SyncRecord &record, std::initializer_list<std::string_view>
     try {
         return Codec::fromJson<T>(object);
     } catch (const DecodingError &) {
-        throw SyncStoreError::archiveMismatch();
+        return std::nullopt;
     } catch (const EncodingError &) {
-        throw SyncStoreError::archiveMismatch();
+        return std::nullopt;
     }
 }
 
@@ -265,20 +267,23 @@ class Assembler {
 public:
     explicit Assembler(const RecordMap &records) : m_children(records) {}
 
-    Project project(const SyncRecord &record) const
+    std::optional<Project> project(const SyncRecord &record) const
     {
-        Project p = decodeRecord<Project>(record, {"acts"});
-        for (const SyncRecord *act : m_children.ordered(record, SyncKind::act, "@order/acts"))
-            p.acts.push_back(this->act(*act));
-        fill(record, SyncKind::halvo, "@order/halvoMembers", p.halvoMembers);
-        fill(record, SyncKind::cast, "@order/castMembers", p.castMembers);
+        std::optional<Project> p = decodeRecord<Project>(record, {"acts"});
+        if (!p)
+            return p;
+        for (const SyncRecord *child : m_children.ordered(record, SyncKind::act, "@order/acts"))
+            if (auto act = this->act(*child))
+                p->acts.push_back(std::move(*act));
+        fill(record, SyncKind::halvo, "@order/halvoMembers", p->halvoMembers);
+        fill(record, SyncKind::cast, "@order/castMembers", p->castMembers);
         if (m_children.hasList(record, SyncKind::sheet, "@order/callSheetRecords")) {
-            p.callSheetRecords.emplace();
-            for (const SyncRecord *sheet :
-                 m_children.ordered(record, SyncKind::sheet, "@order/callSheetRecords"))
-                p.callSheetRecords->push_back(this->sheet(*sheet));
+            p->callSheetRecords.emplace();
+            for (const SyncRecord *child : m_children.ordered(record, SyncKind::sheet, "@order/callSheetRecords"))
+                if (auto sheet = this->sheet(*child))
+                    p->callSheetRecords->push_back(std::move(*sheet));
         }
-        fill(record, SyncKind::related, "@order/relatedFileRecords", p.relatedFileRecords);
+        fill(record, SyncKind::related, "@order/relatedFileRecords", p->relatedFileRecords);
         return p;
     }
 
@@ -291,30 +296,37 @@ private:
             return;
         list.emplace();
         for (const SyncRecord *child : m_children.ordered(parent, kind, orderPath))
-            list->push_back(decodeRecord<T>(*child));
+            if (auto item = decodeRecord<T>(*child))
+                list->push_back(std::move(*item));
     }
 
-    Act act(const SyncRecord &record) const
+    std::optional<Act> act(const SyncRecord &record) const
     {
-        Act a = decodeRecord<Act>(record, {"shots"});
-        for (const SyncRecord *shot : m_children.ordered(record, SyncKind::shot, "@order/shots"))
-            a.shots.push_back(this->shot(*shot));
+        std::optional<Act> a = decodeRecord<Act>(record, {"shots"});
+        if (a)
+            for (const SyncRecord *child : m_children.ordered(record, SyncKind::shot, "@order/shots"))
+                if (auto shot = this->shot(*child))
+                    a->shots.push_back(std::move(*shot));
         return a;
     }
 
-    Shot shot(const SyncRecord &record) const
+    std::optional<Shot> shot(const SyncRecord &record) const
     {
-        Shot s = decodeRecord<Shot>(record, {"takes"});
-        for (const SyncRecord *take : m_children.ordered(record, SyncKind::take, "@order/takes"))
-            s.takes.push_back(decodeRecord<HalvoTake>(*take));
+        std::optional<Shot> s = decodeRecord<Shot>(record, {"takes"});
+        if (s)
+            for (const SyncRecord *child : m_children.ordered(record, SyncKind::take, "@order/takes"))
+                if (auto take = decodeRecord<HalvoTake>(*child))
+                    s->takes.push_back(std::move(*take));
         return s;
     }
 
-    CallSheet sheet(const SyncRecord &record) const
+    std::optional<CallSheet> sheet(const SyncRecord &record) const
     {
-        CallSheet c = decodeRecord<CallSheet>(record, {"people"});
-        for (const SyncRecord *person : m_children.ordered(record, SyncKind::person, "@order/people"))
-            c.people.push_back(decodeRecord<CallSheetPerson>(*person));
+        std::optional<CallSheet> c = decodeRecord<CallSheet>(record, {"people"});
+        if (c)
+            for (const SyncRecord *child : m_children.ordered(record, SyncKind::person, "@order/people"))
+                if (auto person = decodeRecord<CallSheetPerson>(*child))
+                    c->people.push_back(std::move(*person));
         return c;
     }
 
@@ -413,7 +425,8 @@ Library assemble(const RecordMap &records, const std::vector<Uuid> &projectOrder
     Assembler assembler(records);
     library.projects.reserve(projects.size());
     for (const SyncRecord *project : projects)
-        library.projects.push_back(assembler.project(*project));
+        if (auto p = assembler.project(*project))
+            library.projects.push_back(std::move(*p));
     return library;
 }
 

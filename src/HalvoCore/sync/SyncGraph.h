@@ -20,8 +20,9 @@ RecordMap flatten(const Library &library);
 void flattenProject(const Project &project, RecordMap &out);
 
 // Rebuilds the library from its records (the inverse of flatten). Projects come in
-// `projectOrder`, then the others ascending by id. Records whose parent is missing are left out.
-// Throws SyncStoreError::archiveMismatch when a record does not decode.
+// `projectOrder`, then the others ascending by id. Records whose parent is missing, and records
+// whose fields do not decode (known only from part of their operations), are left out with
+// their subtrees.
 Library assemble(const RecordMap &records, const std::vector<Uuid> &projectOrder = {});
 
 // One new operation per changed record path of the given projects between two libraries, with
@@ -33,7 +34,7 @@ std::vector<SyncOperation> changes(const Library &before, const Library &after,
                                    const std::set<Uuid> &projects);
 
 // The library and conflicts the log describes. Deterministic in the set of operations.
-// Throws SyncStoreError::archiveMismatch when a record does not decode.
+// Conflicts are reported for records present in the library only.
 SyncProjection project(const std::vector<SyncOperation> &log);
 
 // Parents for a resolution of `conflict` in `log`: the heads of its stored path ("@deleted" for

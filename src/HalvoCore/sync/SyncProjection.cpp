@@ -34,6 +34,34 @@ std::vector<SyncOperation> copies(const std::vector<const SyncOperation *> &ops)
     return out;
 }
 
+void collectIDs(const Library &library, std::unordered_set<Uuid, UuidHash> &ids)
+{
+    ids.insert(libraryRootID());
+    for (const Project &p : library.projects) {
+        ids.insert(p.id);
+        for (const Act &a : p.acts) {
+            ids.insert(a.id);
+            for (const Shot &s : a.shots) {
+                ids.insert(s.id);
+                for (const HalvoTake &t : s.takes)
+                    ids.insert(t.id);
+            }
+        }
+        for (const HalvoMember &m : p.halvo())
+            ids.insert(m.id);
+        for (const CastMember &m : p.cast())
+            ids.insert(m.id);
+        for (const RelatedFile &f : p.relatedFiles())
+            ids.insert(f.id);
+        if (p.callSheetRecords)
+            for (const CallSheet &c : *p.callSheetRecords) {
+                ids.insert(c.id);
+                for (const CallSheetPerson &person : c.people)
+                    ids.insert(person.id);
+            }
+    }
+}
+
 } // namespace
 
 bool fitsUnder(std::string_view kind, std::string_view parentKind)
@@ -277,6 +305,10 @@ SyncProjection projectIndexed(const LogIndex &index)
 
     SyncProjection projection;
     projection.library = assemble(present, order);
+    // Records that did not decode are not in the library; neither are their conflicts.
+    std::unordered_set<Uuid, UuidHash> assembled;
+    collectIDs(projection.library, assembled);
+    std::erase_if(conflicts, [&](const SyncConflict &c) { return !assembled.count(c.recordID); });
     std::sort(conflicts.begin(), conflicts.end(),
               [](const SyncConflict &a, const SyncConflict &b) {
                   if (a.recordID != b.recordID)

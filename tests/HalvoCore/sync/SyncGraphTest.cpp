@@ -339,18 +339,20 @@ TEST(SyncGraphProject, DeletedProjectIsAbsentAndUndoBringsEveryRecordBack)
     EXPECT_GT(log.size(), before); // new operations; none of the old ones dropped
 }
 
-TEST(SyncGraphProject, UndecodableRecordIsArchiveMismatch)
+TEST(SyncGraphProject, RecordKnownFromPartOfItsOperationsWaitsForTheRest)
 {
     const Library base = synctest::sampleLibrary();
     auto log = seedLog(base);
-    const Uuid takeID = base.projects[0].acts[0].shots[1].takes[0].id;
-    log.erase(std::remove_if(log.begin(), log.end(),
-                             [&](const SyncOperation &op) { return op.recordID == takeID && op.path == "/number"; }),
-              log.end());
-    try {
-        SyncGraph::project(log);
-        FAIL() << "projected a record without its required fields";
-    } catch (const SyncStoreError &error) {
-        EXPECT_EQ(error.errorCase(), SyncStoreError::Case::archiveMismatch);
-    }
+    const Shot &shot = base.projects[0].acts[0].shots[1];
+    auto missing = std::stable_partition(log.begin(), log.end(), [&](const SyncOperation &op) {
+        return !(op.recordID == shot.id && op.path == "/code");
+    });
+    const std::vector<SyncOperation> rest(missing, log.end());
+    log.erase(missing, log.end());
+    const SyncProjection partial = SyncGraph::project(log);
+    const auto &shots = partial.library.projects[0].acts[0].shots;
+    EXPECT_EQ(shots.size(), base.projects[0].acts[0].shots.size() - 1);
+    EXPECT_TRUE(std::none_of(shots.begin(), shots.end(), [&](const Shot &s) { return s.id == shot.id; }));
+    append(log, rest);
+    EXPECT_EQ(SyncGraph::project(log).library, base);
 }
