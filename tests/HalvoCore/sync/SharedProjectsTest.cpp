@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace halvo;
 
 namespace {
@@ -300,4 +302,43 @@ TEST(SharedProjectJson, BackendTextsAndBrokenInput)
                  DecodingError);
     EXPECT_THROW(SharedProjectJson::decodeSeen(R"({"0f000000-0000-0000-0000-0000000000aa":"3x"})"),
                  DecodingError);
+}
+
+// Backend texts are outside input: random edits give a decoded list or a DecodingError.
+TEST(SharedProjectJson, MutationFuzz)
+{
+    auto full = overviewOf(1);
+    full.update = SharedProjectUpdate{id(1), 9, id(500), "名字@example.org"};
+    full.approvedSequence = 4;
+    const std::string texts[] = {
+        SharedProjectJson::encodeAccessList({entry(2, "editor", true, 3), entry(1, "owner", false)}),
+        SharedProjectJson::encodeOverviewList({full, overviewOf(2)}),
+        SharedProjectJson::encodeSeen({{id(1), 3}}),
+        SharedProjectJson::encodeHints({id(1), id(2)}),
+    };
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const char interesting[] = {'"', '{', '}', '[', ']', ',', ':', '\\', '0', '-', 'e', '\xff'};
+    for (int round = 0; round < 8000; ++round) {
+        const int which = round % 4;
+        std::string bytes = texts[which];
+        const std::size_t at = random() % bytes.size();
+        switch (random() % 3) {
+        case 0: bytes[at] = interesting[random() % sizeof interesting]; break;
+        case 1: bytes.erase(at, 1 + random() % 6); break;
+        default: bytes.insert(at, 1, interesting[random() % sizeof interesting]); break;
+        }
+        try {
+            switch (which) {
+            case 0: SharedProjectJson::decodeAccessList(bytes); break;
+            case 1: SharedProjectJson::decodeOverviewList(bytes); break;
+            case 2: SharedProjectJson::decodeSeen(bytes); break;
+            default: SharedProjectJson::decodeHints(bytes); break;
+            }
+        } catch (const DecodingError &) {
+        } catch (const std::exception &e) {
+            FAIL() << "round " << round << ": " << e.what() << " for " << bytes;
+        }
+    }
 }
