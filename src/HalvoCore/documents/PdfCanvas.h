@@ -153,7 +153,7 @@ public:
     struct Op {
         Kind kind = Kind::fill;
         int page = 0;         // 1-based
-        Rect rect;            // fill/stroke/image rectangle; text: its line box (see below)
+        Rect rect;            // fill/stroke/image rectangle; polyline: its points' bounds; text: its line box (see below)
         Color color;
         std::string text;     // text ops
         Font font;
@@ -161,6 +161,8 @@ public:
         bool clipped = false; // a clip was in force
         Rect clip;            // the clip, in page coordinates
         bool transformed = false; // drawn under a translation or rotation
+        double lineWidth = 0;     // polyline ops
+        std::size_t points = 0;   // polyline ops: the number of points
     };
     struct Page {
         double width = 0;

@@ -80,10 +80,24 @@ void RecordingCanvas::strokeLine(double x0, double y0, double x1, double y1, dou
                   color));
 }
 
-void RecordingCanvas::strokePolyline(const std::vector<std::pair<double, double>> &points, double, Color color)
+void RecordingCanvas::strokePolyline(const std::vector<std::pair<double, double>> &points, double lineWidth,
+                                     Color color)
 {
-    record(makeOp(Kind::polyline, {}, color));
-    (void)points;
+    Rect bounds;
+    if (!points.empty()) {
+        double x0 = points.front().first, x1 = x0, y0 = points.front().second, y1 = y0;
+        for (const auto &[x, y] : points) {
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+        bounds = {x0, y0, x1 - x0, y1 - y0};
+    }
+    Op op = makeOp(Kind::polyline, bounds, color);
+    op.lineWidth = lineWidth;
+    op.points = points.size();
+    record(std::move(op));
 }
 
 void RecordingCanvas::drawText(const TextLine &line, Font font, double x, double baseline, Color color)
