@@ -1,0 +1,126 @@
+// Two processes on one store, and a writer killed at random moments.
+
+#include "SyncStoreFixture.h"
+#include "SyncTestLibrary.h"
+
+#include "sync/SyncGraph.h"
+
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace halvo;
+using namespace halvo::synctest;
+
+namespace {
+
+Library numbered(std::int64_t k)
+{
+    Library library = sampleLibrary(42, 1);
+    library.projects[0].title = std::to_string(k);
+    library.projects[0].acts[0].shots[1].takes[0].notes = "note " + std::to_string(k);
+    if (k % 3 == 0)
+        library.projects[0].acts[1].shots.pop_back();
+    return library;
+}
+
+template <class Body>
+pid_t spawn(Body body)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int code = 0;
+        try {
+            code = body();
+        } catch (...) {
+            code = 3;
+        }
+        ::_exit(code);
+    }
+    return pid;
+}
+
+int exitCode(pid_t pid)
+{
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+TEST(SyncProcess, AStaleCommitAfterAnotherProcessWroteIsRefused)
+{
+    QTemporaryDir dir;
+    const Library first = numbered(1);
+    {
+        SyncDatabase store(dir.path());
+        store.enable(account, {});
+        store.commitLocal(Library(), first);
+    }
+    const pid_t child = spawn([&] {
+        SyncDatabase store(dir.path());
+        store.commitLocal(first, numbered(2));
+        return 0;
+    });
+    ASSERT_EQ(exitCode(child), 0);
+
+    SyncDatabase store(dir.path());
+    const auto logged = store.operations(account).size();
+    expectStoreError([&] { store.commitLocal(first, numbered(3)); }, SyncStoreError::Case::concurrentEdit);
+    EXPECT_EQ(store.read(), numbered(2));
+    EXPECT_EQ(store.operations(account).size(), logged);
+
+    // And the other way round: this process's store was opened before the other one wrote.
+    const pid_t second = spawn([&] {
+        SyncDatabase other(dir.path());
+        other.commitLocal(numbered(2), numbered(4));
+        return 0;
+    });
+    ASSERT_EQ(exitCode(second), 0);
+    expectStoreError([&] { store.commitLocal(numbered(2), numbered(5)); }, SyncStoreError::Case::concurrentEdit);
+    EXPECT_EQ(store.read(), numbered(4));
+    EXPECT_EQ(SyncGraph::project(store.operations(account)).library, numbered(4));
+}
+
+TEST(SyncProcess, AWriterKilledAtAnyMomentLeavesACommittedLibrary)
+{
+    QTemporaryDir dir;
+    {
+        SyncDatabase store(dir.path());
+        store.enable(account, {});
+        store.commitLocal(Library(), numbered(0));
+    }
+    std::mt19937_64 random(4711);
+    std::int64_t last = 0;
+    for (int kill = 0; kill < 30; ++kill) {
+        const std::int64_t start = last;
+        const pid_t child = spawn([&] {
+            SyncDatabase store(dir.path());
+            Library current = numbered(start);
+            for (std::int64_t k = start + 1;; ++k) {
+                const Library next = numbered(k);
+                store.commitLocal(current, next);
+                current = next;
+            }
+            return 0;
+        });
+        ASSERT_GT(child, 0);
+        ::usleep(useconds_t(2000 + random() % 40000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << status;
+
+        SyncDatabase store(dir.path());
+        const Library library = store.read(); // decodes and validates
+        const std::int64_t k = std::stoll(library.projects.at(0).title);
+        ASSERT_GE(k, last);
+        ASSERT_EQ(library, numbered(k)) << "after kill " << kill;
+        // The log and the library were committed together.
+        ASSERT_EQ(SyncGraph::project(store.operations(account)).library, library) << "after kill " << kill;
+        last = k;
+    }
+    EXPECT_GT(last, 0);
+}
