@@ -85,8 +85,7 @@ void validate(const std::vector<SharedProjectOverview> &overview)
                 throw HalvoError::invalidBackup();
         }
         if (entry.update) {
-            if (entry.update->projectID != entry.projectID || entry.update->sequence < 1
-                || scalarCount(entry.update->identity) > maxIdentityLength)
+            if (entry.update->projectID != entry.projectID || entry.update->sequence < 1)
                 throw HalvoError::invalidBackup();
         }
     }
