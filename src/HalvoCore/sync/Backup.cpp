@@ -22,14 +22,6 @@ using simdjson::dom::element;
     throw HalvoError::invalidBackup();
 }
 
-// A parser of its own: operation and library readers may use the shared ones while a backup's
-// tree is still being read.
-simdjson::dom::parser &backupParser()
-{
-    thread_local simdjson::dom::parser parser;
-    return parser;
-}
-
 using Members = std::map<std::string_view, element>;
 
 Members membersOf(element e)
@@ -208,12 +200,15 @@ void verifyMedia(const Common &common)
     }
 }
 
-element parseBackup(std::string_view bytes)
+// Each backup gets a parser of its own: operation and library readers may use the shared ones
+// while the backup's tree is still being read, and the memory of a large backup is released
+// when the reading ends.
+element parseBackup(simdjson::dom::parser &parser, std::string_view bytes)
 {
     if (bytes.size() > Backup::maxBytes)
         throw HalvoError::tooLarge();
     element root;
-    if (backupParser().parse(bytes.data(), bytes.size()).get(root))
+    if (parser.parse(bytes.data(), bytes.size()).get(root))
         invalid();
     return root;
 }
@@ -352,7 +347,8 @@ std::string HalvoBackup::encode() const
 
 HalvoBackup HalvoBackup::decode(std::string_view bytes)
 {
-    const element root = parseBackup(bytes);
+    simdjson::dom::parser parser;
+    const element root = parseBackup(parser, bytes);
     return guarded([&] {
         Common common;
         readCommon(root, formatVersion, common);
@@ -419,7 +415,8 @@ std::string SyncFullBackup::encode() const
 
 SyncFullBackup SyncFullBackup::decode(std::string_view bytes)
 {
-    const element root = parseBackup(bytes);
+    simdjson::dom::parser parser;
+    const element root = parseBackup(parser, bytes);
     return guarded([&] {
         Common common;
         const Members members = readCommon(root, formatVersion, common);
