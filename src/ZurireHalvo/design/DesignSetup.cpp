@@ -1,0 +1,35 @@
+#include "DesignSetup.h"
+
+#include "HalvoGlyph.h"
+#include "HalvoType.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickStyle>
+
+void qml_register_types_Halvo_Design();
+
+namespace halvo::design {
+
+void initialiseApplication()
+{
+    registerFonts();
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        QGuiApplication::setFont(font(TextStyle::Body));
+}
+
+void initialiseEngine(QQmlEngine &engine)
+{
+    static const bool registered = [] {
+        qml_register_types_Halvo_Design(); // the module's types live in this static library
+        return true;
+    }();
+    (void)registered;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    if (!engine.imageProvider(QStringLiteral("halvo")))
+        engine.addImageProvider(QStringLiteral("halvo"), new TintedGlyphProvider);
+}
+
+} // namespace halvo::design

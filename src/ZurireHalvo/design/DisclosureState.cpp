@@ -1,0 +1,91 @@
+#include "DisclosureState.h"
+
+#include <QMetaMethod>
+
+void DisclosureState::setStateKey(const QString &key)
+{
+    if (key == m_stateKey)
+        return;
+    m_stateKey = key;
+    Q_EMIT expandedChanged();
+}
+
+void DisclosureState::setMemory(QObject *memory)
+{
+    if (memory == m_memory)
+        return;
+    disconnect(m_memoryWatch);
+    m_memory = memory;
+    if (memory && memory->metaObject()->indexOfSignal("panelsChanged()") >= 0)
+        m_memoryWatch = connect(memory, SIGNAL(panelsChanged()), this, SIGNAL(expandedChanged()));
+    Q_EMIT expandedChanged();
+}
+
+void DisclosureState::setRoute(const QVariant &route)
+{
+    if (route == m_route && route.metaType() == m_route.metaType())
+        return;
+    m_route = route;
+    Q_EMIT expandedChanged();
+}
+
+bool DisclosureState::remembered() const
+{
+    return !m_stateKey.isEmpty() && m_route.isValid() && !m_route.isNull() && m_memory;
+}
+
+bool DisclosureState::expanded() const
+{
+    if (!remembered())
+        return m_localExpanded;
+    bool value = false;
+    QMetaObject::invokeMethod(m_memory, "panel", Qt::DirectConnection, Q_RETURN_ARG(bool, value),
+                              Q_ARG(QVariant, m_route), Q_ARG(QString, m_stateKey));
+    return value;
+}
+
+void DisclosureState::setExpanded(bool value)
+{
+    if (remembered()) {
+        if (expanded() == value)
+            return;
+        QMetaObject::invokeMethod(m_memory, "setPanel", Qt::DirectConnection, Q_ARG(QVariant, m_route),
+                                  Q_ARG(QString, m_stateKey), Q_ARG(bool, value));
+        Q_EMIT expandedChanged(); // memories that do not announce changes still redraw this one
+        return;
+    }
+    if (value == m_localExpanded)
+        return;
+    m_localExpanded = value;
+    Q_EMIT expandedChanged();
+}
+
+QVariant ValueMenuRules::optionValue(const QVariant &option)
+{
+    if (option.metaType().id() == QMetaType::QVariantMap)
+        return option.toMap().value(QStringLiteral("value"));
+    const QVariantList pair = option.toList();
+    return pair.isEmpty() ? QVariant() : pair.first();
+}
+
+QString ValueMenuRules::optionTitle(const QVariant &option)
+{
+    if (option.metaType().id() == QMetaType::QVariantMap)
+        return option.toMap().value(QStringLiteral("title")).toString();
+    const QVariantList pair = option.toList();
+    return pair.size() < 2 ? QString() : pair.at(1).toString();
+}
+
+bool ValueMenuRules::isCurrent(const QVariant &selection, const QVariant &option)
+{
+    const QVariant value = optionValue(option);
+    return value.isValid() && selection.isValid() && value == selection;
+}
+
+QString ValueMenuRules::selectedTitle(const QString &title, const QVariant &selection, const QVariantList &options)
+{
+    for (const QVariant &option : options)
+        if (isCurrent(selection, option))
+            return optionTitle(option);
+    return title;
+}

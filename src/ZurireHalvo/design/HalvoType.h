@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QFont>
+#include <QObject>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <array>
+#include <string_view>
+
+namespace halvo::design {
+
+// Weights of the interface's weight scale (heavier and lighter ones draw in the regular face).
+enum class Weight { UltraLight, Thin, Light, Regular, Medium, Semibold, Bold, Heavy, Black };
+
+enum class TextStyle { Title, Heading, Body, Label, Caption, Emphasis, Small };
+
+struct TypeStyle {
+    TextStyle style;
+    std::string_view name;
+    std::string_view face; // PostScript name
+    double size;           // points
+};
+
+// "Inter-Regular", "Inter-Medium", "Inter-SemiBold", "Inter-Bold", in this order.
+const std::array<std::string_view, 4> &families();
+const std::array<TypeStyle, 7> &typeStyles();
+const TypeStyle &typeStyle(TextStyle style);
+// The face a weight draws in; no weight is synthesised.
+std::string_view faceForWeight(Weight weight);
+
+// The family name and the QFont weight of one of the four faces as registered with Qt.
+QFont fontForFace(std::string_view face, double pointSize);
+QFont font(double pointSize, Weight weight);
+QFont font(TextStyle style);
+
+// Chinese text has no glyphs in Inter; this family supplies them in their Simplified forms.
+inline constexpr std::string_view cjkFamily = "Noto Sans CJK SC";
+
+// Registers the four faces for this process and the Simplified Chinese substitution. The faces
+// are read from the folders listed in the font list resource (missing files are skipped, refused
+// ones ignored); it runs once and returns how many faces were registered.
+int registerFonts();
+
+} // namespace halvo::design
+
+// QML singleton: the seven text styles and the weight-to-face rule.
+class HalvoType : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QFont title READ title CONSTANT)
+    Q_PROPERTY(QFont heading READ heading CONSTANT)
+    Q_PROPERTY(QFont body READ body CONSTANT)
+    Q_PROPERTY(QFont label READ label CONSTANT)
+    Q_PROPERTY(QFont caption READ caption CONSTANT)
+    Q_PROPERTY(QFont emphasis READ emphasis CONSTANT)
+    Q_PROPERTY(QFont small READ small CONSTANT)
+    Q_PROPERTY(QStringList families READ families CONSTANT)
+
+public:
+    enum FontWeight { UltraLight, Thin, Light, Regular, Medium, Semibold, Bold, Heavy, Black };
+    Q_ENUM(FontWeight)
+
+    using QObject::QObject;
+
+    QFont title() const { return halvo::design::font(halvo::design::TextStyle::Title); }
+    QFont heading() const { return halvo::design::font(halvo::design::TextStyle::Heading); }
+    QFont body() const { return halvo::design::font(halvo::design::TextStyle::Body); }
+    QFont label() const { return halvo::design::font(halvo::design::TextStyle::Label); }
+    QFont caption() const { return halvo::design::font(halvo::design::TextStyle::Caption); }
+    QFont emphasis() const { return halvo::design::font(halvo::design::TextStyle::Emphasis); }
+    QFont small() const { return halvo::design::font(halvo::design::TextStyle::Small); }
+    QStringList families() const;
+
+    // HalvoType.font(size, HalvoType.Semibold)
+    Q_INVOKABLE QFont font(double pointSize, int weight) const;
+};

@@ -1,0 +1,27 @@
+import QtQuick
+import QtQuick.Templates as T
+import Halvo.Design
+
+// A text field with the form look; the caller owns the focus flag and passes it as `focused`.
+// The border changes at once and takes no clicks.
+T.TextField {
+    id: field
+    property bool focused: false
+
+    font: HalvoType.body
+    color: HalvoPalette.ink
+    selectionColor: HalvoPalette.selected
+    selectedTextColor: HalvoPalette.ink
+    placeholderTextColor: HalvoPalette.muted
+    leftPadding: 12
+    rightPadding: 12
+    topPadding: 10
+    bottomPadding: 10
+    implicitWidth: Math.max(contentWidth + leftPadding + rightPadding, 120)
+    implicitHeight: Math.max(44, contentHeight + topPadding + bottomPadding)
+    verticalAlignment: TextInput.AlignVCenter
+    opacity: enabled ? 1 : 0.5
+    selectByMouse: true
+
+    background: HalvoInputSurface { focused: field.focused; enabled: true }
+}

@@ -1,0 +1,42 @@
+import QtQuick
+import Halvo.Design
+
+// The header row of an expandable group, in the disclosure button style; its accessibility
+// value reads "Expanded"/"Collapsed" in English and "已展开"/"已收起" otherwise.
+HalvoDisclosureButtonStyle {
+    id: header
+    property string label
+    property string identity
+    property bool expanded: false
+    property string language
+    readonly property string stateText: language === "en" ? (expanded ? "Expanded" : "Collapsed")
+                                                            : (expanded ? "已展开" : "已收起")
+
+    objectName: identity
+    Accessible.name: label
+    Accessible.description: stateText
+
+    contentItem: Item {
+        implicitWidth: labelText.implicitWidth + 8 + 12 + 12
+        implicitHeight: Math.max(44, labelText.implicitHeight)
+        Text {
+            id: labelText
+            objectName: "group-label"
+            text: header.label
+            font: HalvoType.body
+            color: HalvoPalette.ink
+            wrapMode: Text.Wrap
+            maximumLineCount: 3
+            elide: Text.ElideRight
+            width: Math.min(implicitWidth, parent.width - 12 - 12 - 8)
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        HalvoSymbol {
+            name: header.expanded ? "chevron.up" : "chevron.down"
+            size: 12
+            color: HalvoPalette.muted
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+}

@@ -1,0 +1,72 @@
+import QtQuick
+import Halvo.Design
+
+// The multi-line plain-text editor: Inter Regular 16, line spacing 5, 10 inset, in a vertical
+// scroller of its own. `text` is the outside value: it is applied only when it differs and never
+// while an input method composes, keeping selection and scroll; typing emits `textEdited`.
+// `focused` follows keyboard focus. Editable only where HalvoEnv.projectEditable is true.
+Flickable {
+    id: flick
+    property string text
+    property string title
+    property bool editable: HalvoEnv.projectEditable
+    readonly property bool focused: editor.activeFocus
+    readonly property alias editor: editor
+    readonly property alias sync: sync
+    signal textEdited(string text)
+
+    clip: true
+    contentWidth: width
+    contentHeight: editor.height
+    flickableDirection: Flickable.VerticalFlick
+    boundsBehavior: Flickable.StopAtBounds
+    interactive: contentHeight > height
+
+    TextEdit {
+        id: editor
+        objectName: "paragraph-text"
+        width: flick.width
+        // fills the viewport, so an empty editor can be clicked anywhere
+        height: Math.max(implicitHeight, flick.height)
+        textFormat: TextEdit.PlainText
+        wrapMode: TextEdit.Wrap
+        readOnly: !flick.editable
+        selectByMouse: true
+        persistentSelection: false
+        font: HalvoType.body
+        color: HalvoPalette.editorInk
+        selectionColor: HalvoPalette.selected
+        selectedTextColor: HalvoPalette.editorInk
+        leftPadding: 10
+        rightPadding: 10
+        topPadding: 10
+        bottomPadding: 10
+        Accessible.name: flick.title
+        Accessible.role: Accessible.EditableText
+        Component.onCompleted: text = flick.text
+        onTextChanged: {
+            if (!sync.applying && text !== flick.text)
+                flick.textEdited(text)
+        }
+        onCursorPositionChanged: if (activeFocus && !sync.applying) sync.keepCaretVisible()
+    }
+
+    ParagraphSync {
+        id: sync
+        editor: editor
+        flickable: flick
+        lineSpacing: 5
+        function keepCaretVisible() {
+            // caret follows typing, as in any text view
+            if (!flick.moving && editor.activeFocus && !sync.composing())
+                sync.revealCaret()
+        }
+    }
+
+    onTextChanged: sync.synchronize(text)
+    property real lastWidth: width
+    onWidthChanged: {
+        sync.viewportWidthChanged(lastWidth, width)
+        lastWidth = width
+    }
+}

@@ -1,0 +1,38 @@
+import QtQuick
+import Halvo.Design
+
+// A small status tag in the kind's colour on a 9 % tint of it; Good carries the check glyph.
+Rectangle {
+    id: pill
+    property string title
+    property int kind: StatusKind.Neutral
+    readonly property color tone: kind === StatusKind.Good ? HalvoPalette.completed
+                                  : kind === StatusKind.Warning ? HalvoPalette.warning : HalvoPalette.muted
+
+    implicitWidth: row.implicitWidth + 16
+    implicitHeight: row.implicitHeight + 8
+    radius: 5
+    color: Qt.rgba(tone.r, tone.g, tone.b, 0.09)
+    Accessible.role: Accessible.StaticText
+    Accessible.name: title
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 4
+        HalvoShellIcon {
+            visible: pill.kind === StatusKind.Good
+            glyph: "save"
+            color: pill.tone
+            size: 11 // the check at the size of a 9 pt bold symbol
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Text {
+            text: pill.title
+            font: HalvoType.font(11, HalvoType.Medium)
+            color: pill.tone
+            anchors.verticalCenter: parent.verticalCenter
+            Accessible.ignored: true
+        }
+    }
+}

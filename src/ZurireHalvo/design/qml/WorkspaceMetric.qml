@@ -1,0 +1,48 @@
+import QtQuick
+import Halvo.Design
+
+// One key figure: a symbol, the value in heading type over its label.
+Item {
+    id: metric
+    property string value
+    property string label
+    property string icon
+
+    implicitWidth: row.implicitWidth + 36
+    implicitHeight: row.implicitHeight + 36
+
+    Row {
+        id: row
+        x: 18
+        y: 18
+        width: parent.width - 36
+        spacing: 12
+        HalvoSymbol {
+            name: metric.icon
+            size: 18
+            color: HalvoPalette.muted
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Column {
+            spacing: 5
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.max(0, row.width - 18 - 12)
+            Text {
+                width: parent.width
+                text: metric.value
+                font.family: HalvoType.heading.family
+                font.pixelSize: HalvoType.heading.pixelSize
+                font.weight: HalvoType.heading.weight
+                color: HalvoPalette.ink
+                elide: Text.ElideRight
+            }
+            Text {
+                width: parent.width
+                text: metric.label
+                font: HalvoType.caption
+                color: HalvoPalette.muted
+                elide: Text.ElideRight
+            }
+        }
+    }
+}

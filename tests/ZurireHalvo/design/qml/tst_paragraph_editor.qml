@@ -1,0 +1,164 @@
+import QtQuick
+import QtTest
+import Halvo.Design
+
+Item {
+    id: root
+    width: 500
+    height: 400
+
+    property string bound: ""
+
+    Component {
+        id: editorComponent
+        ParagraphEditor {
+            width: 300
+            height: 120
+            title: "Notes"
+            text: root.bound
+            onTextEdited: function (t) { root.bound = t }
+        }
+    }
+
+    TestCase {
+        name: "ParagraphEditor"
+        when: windowShown
+
+        function make(text) {
+            root.bound = text
+            const editor = createTemporaryObject(editorComponent, root)
+            verify(editor)
+            editor.editor.forceActiveFocus()
+            return editor
+        }
+
+        function longText() {
+            let lines = []
+            for (let i = 0; i < 60; ++i)
+                lines.push("Line " + i + " of a long paragraph 镜头说明")
+            return lines.join("\n")
+        }
+
+        function test_typingInTheMiddleSurvivesRepeatedRefreshes() {
+            const e = make("abcdef")
+            e.editor.cursorPosition = 3
+            keyClick(Qt.Key_X)
+            compare(root.bound, "abcxdef")
+            for (let i = 0; i < 5; ++i) {
+                verify(!e.sync.synchronize(root.bound)) // same text: nothing applied
+                compare(e.editor.cursorPosition, 4)
+            }
+            keyClick(Qt.Key_Y)
+            compare(root.bound, "abcxydef")
+        }
+
+        function test_selectionIsKeptAndReplacedByTyping() {
+            const e = make("hello world")
+            e.editor.select(2, 4)
+            root.bound = "hello world" // unchanged: no signal, nothing to do
+            e.sync.synchronize(root.bound)
+            compare(e.editor.selectionStart, 2)
+            compare(e.editor.selectionEnd, 4)
+            keyClick(Qt.Key_Z)
+            compare(root.bound, "hezo world")
+        }
+
+        function test_compositionIsNeverDisturbed() {
+            const e = make("ab")
+            e.editor.cursorPosition = 2
+            inputMethod.compose(e.editor, "zhong")
+            verify(e.editor.inputMethodComposing || e.editor.preeditText.length > 0)
+            root.bound = "stale text from an earlier save"
+            compare(e.editor.text, "ab")
+            compare(e.editor.preeditText, "zhong")
+
+            inputMethod.commit(e.editor, "中")
+            compare(e.editor.preeditText, "")
+            compare(e.editor.text, "ab中")
+            compare(root.bound, "ab中") // published on commit
+            e.sync.synchronize(root.bound)
+            compare(e.editor.cursorPosition, 3)
+        }
+
+        function test_outsideReplacementClampsSelectionAndClearsUndo() {
+            const e = make(longText())
+            e.editor.cursorPosition = e.editor.length - 3
+            keyClick(Qt.Key_Q)
+            verify(e.editor.canUndo)
+            root.bound = "xy"
+            compare(e.editor.text, "xy")
+            verify(e.editor.selectionStart <= 2)
+            verify(e.editor.cursorPosition <= 2)
+            verify(!e.editor.canUndo)
+        }
+
+        function test_scrollPositionIsKeptAcrossAnOutsideReplacement() {
+            const e = make(longText())
+            e.editor.focus = false
+            e.editor.cursorPosition = 0
+            wait(0)
+            verify(e.contentHeight > e.height)
+            e.contentY = 200
+            root.bound = longText().replace("Line 59", "Line fifty-nine")
+            compare(e.editor.text.indexOf("fifty-nine") > 0, true)
+            compare(e.contentY, 200)
+        }
+
+        function test_emptyEditorFillsTheViewport() {
+            const e = make("")
+            verify(e.editor.height >= e.height)
+            e.width = 300
+            e.height = 220
+            verify(e.editor.height >= 220)
+        }
+
+        function test_widthChangeRevealsTheCaretOnce() {
+            const e = make(longText())
+            e.editor.cursorPosition = e.editor.length
+            e.contentY = 0
+            e.height = 100 // height only: no reveal
+            compare(e.sync.revealPending, false)
+            compare(e.contentY, 0)
+            e.width = 340
+            compare(e.sync.revealPending, true)
+            e.width = 360 // a reveal is queued already
+            tryCompare(e.sync, "revealPending", false)
+            verify(e.contentY > 0)
+            const rect = e.editor.cursorRectangle
+            verify(rect.y >= e.contentY && rect.y + rect.height <= e.contentY + e.height + 1)
+            e.width = 360.3 // less than half a point
+            compare(e.sync.revealPending, false)
+        }
+
+        function test_endingEditingClearsFocused() {
+            const e = make("abc")
+            verify(e.focused)
+            e.editor.cursorPosition = 3
+            keyClick(Qt.Key_D)
+            e.editor.focus = false
+            compare(root.bound, "abcd")
+            verify(!e.focused)
+        }
+    }
+
+    Component {
+        id: readOnlyComponent
+        Item {
+            HalvoEnv.projectEditable: false
+            property alias editor: inner
+            ParagraphEditor { id: inner; width: 300; height: 120; text: "fixed" }
+        }
+    }
+
+    TestCase {
+        name: "ParagraphEditorReadOnly"
+        when: windowShown
+        function test_notEditableOutsideAnEditableProject() {
+            const scope = createTemporaryObject(readOnlyComponent, root)
+            verify(scope.editor.editor.readOnly)
+            scope.editor.editor.forceActiveFocus()
+            keyClick(Qt.Key_A)
+            compare(scope.editor.editor.text, "fixed")
+        }
+    }
+}
