@@ -206,6 +206,27 @@ TEST(GridCallSheet, CaptionsShrinkToOneLineDownToTheFloor)
     EXPECT_EQ(zh.texts().back()->text, "中文标题");
 }
 
+TEST(GridCallSheet, PagesWithoutFormAreBlankLetterPages)
+{
+    Recorded r(Project::make("T"), test::emptySheet(), true);
+    r.writer->start(1);
+    r.writer->start(3);
+    r.writer->start(std::nullopt);
+    ASSERT_EQ(r.canvas.pages().size(), 3u);
+    EXPECT_EQ(r.canvas.pages()[0].width, 720);
+    EXPECT_EQ(r.canvas.pages()[0].height, 931.76);
+    EXPECT_EQ(r.canvas.pages()[1].width, 612);
+    EXPECT_EQ(r.canvas.pages()[1].height, 792);
+    int onBlank = 0;
+    for (const auto &op : r.canvas.ops())
+        onBlank += op.page == 2 ? 1 : 0;
+    EXPECT_EQ(onBlank, 0);
+    // The third page is finished with a footer when the next one begins.
+    r.writer->start(std::nullopt);
+    EXPECT_NE(r.canvas.pageText(3).find("T | 2024-03-05 | Page 3"), std::string::npos);
+    EXPECT_EQ(r.canvas.pageText(2), "");
+}
+
 TEST(GridCallSheet, HelpersValueJoinAndContact)
 {
     CallSheet sheet = test::emptySheet();
@@ -280,6 +301,7 @@ TEST(GridCallSheet, DepartmentOfAStaffRow)
 TEST(CallSheetDocument, EmptySheetHasExactlyTheTwoFormPages)
 {
     const std::string pdf = CallSheetDocument::render(Project::make("Empty"), test::emptySheet(), true);
+    test::renderForInspection(pdf, QStringLiteral("blank-form"));
     const std::string info = test::pdfInfo(pdf);
     EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
     EXPECT_EQ(sizeLine(info, 1), "720 x 931.76");
@@ -464,8 +486,9 @@ TEST(CallSheetBackPage, CastingHasThreeRowsAndAFourthMemberGoesToTheSupplements)
         if (op->text == "Omar")
             ADD_FAILURE() << "fourth casting member drawn";
         // Nothing of the casting block reaches into the catering header.
-        if (op->text == "Ivy")
+        if (op->text == "Ivy") {
             EXPECT_LE(op->rect.intersected(op->clip).bottom(), 413.5 + 0.5);
+        }
     }
     EXPECT_NE(r.canvas.pageText(2).find("Liu"), std::string::npos);
 }
@@ -639,8 +662,9 @@ TEST(CallSheetDocument, CellsOverflowingAfterTheSupplementsBeginAreCutWithoutMar
         std::smatch match;
         if (std::regex_search(op->text, match, marker) && op->page >= 3 && op->rect.y > 760)
             ADD_FAILURE() << "footer marker: " << op->text;
-        if (std::regex_search(op->text, match, marker))
+        if (std::regex_search(op->text, match, marker)) {
             EXPECT_LE(std::stoi(match[1].str()), entries) << op->text;
+        }
     }
     // The front and back title cells overflow before the register closes and do have an entry.
     EXPECT_EQ(writer.overflow().front().first, "Production title");
