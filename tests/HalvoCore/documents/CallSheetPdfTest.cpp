@@ -11,6 +11,7 @@
 #include <numeric>
 #include <regex>
 #include <set>
+#include <thread>
 
 using namespace halvo;
 using namespace halvo::pdf;
@@ -668,4 +669,18 @@ TEST(CallSheetDocument, CellsOverflowingAfterTheSupplementsBeginAreCutWithoutMar
     }
     // The front and back title cells overflow before the register closes and do have an entry.
     EXPECT_EQ(writer.overflow().front().first, "Production title");
+}
+
+TEST(CallSheetDocument, RendersRunSideBySideOnSeveralThreads)
+{
+    const auto f = test::largeFixture();
+    const std::string expected = test::pdfRawText(CallSheetDocument::render(f.project, f.sheet, true));
+    std::vector<std::string> results(3);
+    std::vector<std::thread> threads;
+    for (auto &result : results)
+        threads.emplace_back([&f, &result] { result = CallSheetDocument::render(f.project, f.sheet, true); });
+    for (auto &thread : threads)
+        thread.join();
+    for (const auto &pdf : results)
+        EXPECT_EQ(test::pdfRawText(pdf), expected);
 }
