@@ -34,14 +34,29 @@ bool DisclosureState::remembered() const
     return !m_stateKey.isEmpty() && m_route.isValid() && !m_route.isNull() && m_memory;
 }
 
+namespace {
+// Page memories written in C++ take (QVariant, QString[, bool]); those written in QML take
+// variants throughout.
+bool typedSignature(QObject *memory, const char *signature)
+{
+    return memory->metaObject()->indexOfMethod(signature) >= 0;
+}
+} // namespace
+
 bool DisclosureState::expanded() const
 {
     if (!remembered())
         return m_localExpanded;
-    bool value = false;
-    QMetaObject::invokeMethod(m_memory, "panel", Qt::DirectConnection, Q_RETURN_ARG(bool, value),
-                              Q_ARG(QVariant, m_route), Q_ARG(QString, m_stateKey));
-    return value;
+    if (typedSignature(m_memory, "panel(QVariant,QString)")) {
+        bool value = false;
+        QMetaObject::invokeMethod(m_memory, "panel", Qt::DirectConnection, Q_RETURN_ARG(bool, value),
+                                  Q_ARG(QVariant, m_route), Q_ARG(QString, m_stateKey));
+        return value;
+    }
+    QVariant value;
+    QMetaObject::invokeMethod(m_memory, "panel", Qt::DirectConnection, Q_RETURN_ARG(QVariant, value),
+                              Q_ARG(QVariant, m_route), Q_ARG(QVariant, QVariant(m_stateKey)));
+    return value.toBool();
 }
 
 void DisclosureState::setExpanded(bool value)
@@ -49,8 +64,12 @@ void DisclosureState::setExpanded(bool value)
     if (remembered()) {
         if (expanded() == value)
             return;
-        QMetaObject::invokeMethod(m_memory, "setPanel", Qt::DirectConnection, Q_ARG(QVariant, m_route),
-                                  Q_ARG(QString, m_stateKey), Q_ARG(bool, value));
+        if (typedSignature(m_memory, "setPanel(QVariant,QString,bool)"))
+            QMetaObject::invokeMethod(m_memory, "setPanel", Qt::DirectConnection, Q_ARG(QVariant, m_route),
+                                      Q_ARG(QString, m_stateKey), Q_ARG(bool, value));
+        else
+            QMetaObject::invokeMethod(m_memory, "setPanel", Qt::DirectConnection, Q_ARG(QVariant, m_route),
+                                      Q_ARG(QVariant, QVariant(m_stateKey)), Q_ARG(QVariant, QVariant(value)));
         Q_EMIT expandedChanged(); // memories that do not announce changes still redraw this one
         return;
     }

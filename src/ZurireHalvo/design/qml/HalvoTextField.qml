@@ -12,6 +12,7 @@ HalvoFieldStyle {
     Accessible.name: title
 
     Text {
+        objectName: "field-placeholder"
         visible: field.text.length === 0 && field.preeditText.length === 0
         anchors.left: parent.left
         anchors.right: parent.right

@@ -1,0 +1,302 @@
+import QtQuick
+import QtTest
+import Halvo.Design
+
+Item {
+    id: root
+    width: 1200
+    height: 900
+
+    QtObject {
+        id: memory
+        property var panels: ({})
+        function panel(route, key) { return panels[route + "|" + key] === true }
+        function setPanel(route, key, value) {
+            panels[route + "|" + key] = value
+            panelsChanged()
+        }
+    }
+
+    Component {
+        id: disclosurePage
+        Column {
+            property alias disclosure: d
+            property alias plain: p
+            HalvoEnv.pageMemory: memory
+            HalvoEnv.pageRoute: "project/A"
+            width: 400
+            HalvoDisclosure { id: d; width: 400; title: "Defaults"; summary: "35 mm"; icon: "slider.horizontal.3"; stateKey: "project-defaults" }
+            HalvoDisclosure { id: p; width: 400; title: "Local"; summary: ""; icon: "doc.text" }
+        }
+    }
+    Component { id: menuComponent; HalvoValueMenu { width: 300; title: "Section / 页面"; identity: "m" } }
+    Component { id: groupComponent; HalvoExpandableGroup { width: 300; label: "Cast"; identity: "cast" } }
+    Component { id: tabsComponent; WorkspaceTabs { titles: ["Overview", "People", "Call sheets", "Script"] } }
+    Component { id: parametersComponent; ParametersEditor { width: 700 } }
+    Component { id: quietComponent; HalvoQuietButtonStyle { text: "Save" } }
+    Component { id: rowComponent; HalvoRowButtonStyle { width: 200; contentItem: Text { text: "Row" } } }
+    Component { id: headingComponent; PageHeading { width: 430 } }
+    Component { id: workspaceHeadingComponent; WorkspaceHeading { HalvoQuietButtonStyle { text: "Export" } } }
+    Component { id: completionComponent; CompletionLine { width: 200 } }
+    Component { id: fieldComponent; HalvoTextField { width: 300; title: "Director" } }
+    Component { id: paragraphFieldComponent; ParagraphField { width: 300; title: "Notes"; editorHeight: 120 } }
+    Component {
+        id: readOnlyInputs
+        Column {
+            HalvoEnv.projectEditable: false
+            property alias input: input
+            property alias parameters: parameters
+            LabeledInput { id: input; width: 300; label: "Phone"; value: "123" }
+            ParametersEditor { id: parameters; width: 300 }
+        }
+    }
+
+    TestCase {
+        name: "Controls"
+        when: windowShown
+
+        function findByName(item, name) {
+            if (!item)
+                return null
+            if (item.objectName === name)
+                return item
+            const kids = item.children || []
+            for (let i = 0; i < kids.length; ++i) {
+                const found = findByName(kids[i], name)
+                if (found)
+                    return found
+            }
+            if (item.contentItem && item.contentItem !== item)
+                return findByName(item.contentItem, name)
+            return null
+        }
+
+        function test_disclosureRemembersPerPageAndHidesItsSummaryWhileOpen() {
+            HalvoMotion.systemReduced = true
+            let page = createTemporaryObject(disclosurePage, root)
+            const summary = findByName(page.disclosure, "disclosure-summary")
+            verify(!page.disclosure.expanded)
+            verify(summary.visible)
+            mouseClick(findByName(page.disclosure, "disclosure-header"))
+            verify(page.disclosure.expanded)
+            verify(!summary.visible)
+            verify(!page.plain.expanded) // another disclosure without a key stays closed
+            page.destroy()
+            wait(0)
+            page = createTemporaryObject(disclosurePage, root) // the page built again
+            verify(page.disclosure.expanded)
+            page.disclosure.toggle()
+            verify(!page.disclosure.expanded)
+            verify(findByName(page.disclosure, "disclosure-summary").visible)
+            HalvoMotion.systemReduced = false
+        }
+
+        function test_valueMenuShowsTheChoiceOrItsTitle() {
+            const menu = createTemporaryObject(menuComponent, root)
+            menu.options = [{ value: 0, title: "Overview" }, { value: 1, title: "People" }]
+            menu.selection = 1
+            compare(menu.selected, "People")
+            menu.selection = 9
+            compare(menu.selected, "Section / 页面")
+            menu.options = []
+            compare(menu.selected, "Section / 页面")
+            verify(menu.height >= 44)
+            menu.options = [{ value: 0, title: "A very longText choice title that must wrap onto another line in a narrow menu face" }]
+            menu.selection = 0
+            menu.width = 160
+            tryVerify(function () { return menu.height > 44 })
+            menu.enabled = false
+            compare(menu.opacity, 0.45)
+        }
+
+        function test_expandableGroupTogglesFromTheWholeRowAndReadsItsState() {
+            const group = createTemporaryObject(groupComponent, root)
+            const header = findByName(group, "cast")
+            group.language = "en"
+            compare(header.Accessible.description, "Collapsed")
+            group.language = "zh"
+            compare(header.Accessible.description, "已收起")
+            mouseClick(header, header.width - 5, header.height / 2) // far from the label
+            verify(group.expanded)
+            compare(header.Accessible.description, "已展开")
+            group.label = "one\ntwo\nthree\nfour"
+            compare(findByName(group, "group-label").lineCount, 3)
+
+            // With an external flag the group shows the owner's value and reports clicks.
+            let asked = []
+            group.external = true
+            group.externalExpanded = false
+            group.toggled.connect(function (v) { asked.push(v) })
+            mouseClick(header)
+            compare(asked, [true])
+            verify(!group.expanded)
+        }
+
+        function test_tabsFallBackToTheSectionMenu() {
+            const tabs = createTemporaryObject(tabsComponent, root, { width: 800, selection: 1 })
+            let chosen = []
+            tabs.activated.connect(function (i) { chosen.push(i) })
+            verify(tabs.fits)
+            mouseClick(findByName(tabs, "workspace-tab-2"))
+            compare(chosen, [2])
+            tabs.width = 200
+            verify(!tabs.fits)
+            const menu = findByName(tabs, "workspace-section-selector")
+            verify(menu.visible)
+            compare(menu.selected, "People")
+            menu.activated(3)
+            compare(chosen, [2, 3])
+        }
+
+        function test_parametersEditorSectionsAndEditingPasses() {
+            const editor = createTemporaryObject(parametersComponent, root, { language: "en" })
+            compare(editor.rules.sections[0].title, "Lens")
+            compare(editor.rules.sections[0].fields[0].label, "Manufacturer")
+            let edits = [], finished = []
+            editor.edited.connect(function (p) { edits.push(p); editor.parameters = p })
+            editor.finished.connect(function (p) { finished.push(p) })
+            const focal = findByName(editor, "parameter-focal")
+            const aperture = findByName(editor, "parameter-aperture")
+            verify(focal.width >= 200)
+            focal.forceActiveFocus()
+            keyClick(Qt.Key_3)
+            compare(edits[0].focal, "3")
+            compare(finished.length, 0)
+            aperture.forceActiveFocus()
+            compare(finished.length, 1)
+            compare(finished[0].focal, "3")
+            keyClick(Qt.Key_Return)
+            compare(finished.length, 2)
+            aperture.focus = false
+            tryCompare(finished, "length", 3)
+            editor.language = "zh"
+            compare(editor.rules.sections[0].title, "镜头")
+            editor.width = 390 // narrower than two 200-point columns
+            compare(findByName(editor, "parameter-focal").x, findByName(editor, "parameter-manufacturer").x)
+        }
+
+        function test_readOnlyScopeDisablesInputs() {
+            const scope = createTemporaryObject(readOnlyInputs, root)
+            verify(!scope.input.field.enabled)
+            verify(!scope.parameters.enabled)
+            compare(scope.input.field.text, "123")
+        }
+
+        function test_quietButtonPressFeedbackAndReducedMotion() {
+            const button = createTemporaryObject(quietComponent, root)
+            verify(button.height >= 44)
+            mousePress(button)
+            compare(button.scale, 0.985) // at once
+            mouseRelease(button)
+            tryCompare(button, "scale", 1)
+            HalvoMotion.systemReduced = true
+            mousePress(button)
+            compare(button.scale, 1) // no shrinking under reduced motion
+            mouseRelease(button)
+            HalvoMotion.systemReduced = false
+            button.enabled = false
+            compare(button.opacity, 0.45)
+        }
+
+        function test_rowFillRules() {
+            HalvoMotion.systemReduced = true
+            const row = createTemporaryObject(rowComponent, root)
+            compare(row.background.color, Qt.rgba(0, 0, 0, 0))
+            row.selected = true
+            compare(Qt.colorEqual(row.background.color, HalvoPalette.selected), true)
+            mousePress(row)
+            compare(Qt.colorEqual(row.background.color, HalvoPalette.selected), true) // selected wins
+            mouseRelease(row)
+            row.selected = false
+            row.enabled = false
+            mousePress(row)
+            compare(row.background.color, Qt.rgba(0, 0, 0, 0)) // a disabled row shows no press fill
+            mouseRelease(row)
+            HalvoMotion.systemReduced = false
+        }
+
+        function test_pageHeadingStopsAtItsLineLimits() {
+            let text = ""
+            while (text.length < 1250)
+                text += "镜头 shot 拍摄记录 take "
+            text = text.slice(0, 1250)
+            const heading = createTemporaryObject(headingComponent, root, { eyebrow: text, title: text, titleLines: 2 })
+            verify(heading.height < 140, "height " + heading.height)
+            const bare = createTemporaryObject(headingComponent, root, { eyebrow: "", title: "Title", subtitle: "" })
+            compare(bare.children[0].visible, false)
+            compare(bare.children[3].visible, false)
+        }
+
+        function test_workspaceHeadingStaysCompact() {
+            let longText = ""
+            while (longText.length < 400)
+                longText += "通告单 call sheet 第三天 "
+            for (const w of [430, 640, 1100]) {
+                const h = createTemporaryObject(workspaceHeadingComponent, root,
+                                                { width: w, section: longText, title: longText, subtitle: longText, subtitleLines: 2 })
+                h.forceLayout()
+                verify(h.implicitHeight < 240, w + ": " + h.implicitHeight)
+            }
+            const hosted = createTemporaryObject(workspaceHeadingComponent, root, { width: 600, title: "T" })
+            hosted.HalvoEnv.shellTitleHosted = true
+            verify(!findByName(hosted, "workspace-title").visible)
+        }
+
+        function test_completionLineBar() {
+            HalvoMotion.systemReduced = true
+            const line = createTemporaryObject(completionComponent, root, { done: 3, total: 8 })
+            compare(line.height, 3)
+            compare(findByName(line, "completion-bar").width, 75)
+            line.done = 10
+            compare(findByName(line, "completion-bar").width, 200)
+            line.total = 0
+            compare(findByName(line, "completion-bar").width, 0)
+            compare(line.Accessible.name, "10 / 0")
+            HalvoMotion.systemReduced = false
+        }
+
+        function test_textFieldPlaceholderFollowsTheText() {
+            const field = createTemporaryObject(fieldComponent, root)
+            const placeholder = findByName(field, "field-placeholder")
+            verify(placeholder.visible)
+            compare(placeholder.x, 12)
+            field.forceActiveFocus()
+            keyClick(Qt.Key_A)
+            verify(!placeholder.visible)
+            keyClick(Qt.Key_Backspace)
+            verify(placeholder.visible)
+            field.plain = true
+            compare(placeholder.x, 0)
+            compare(field.height, 44)
+        }
+
+        function test_paragraphFieldKeepsItsHeightAndThickensItsBorder() {
+            HalvoMotion.systemReduced = true
+            let longText = ""
+            for (let i = 0; i < 40; ++i)
+                longText += "line " + i + "\n"
+            const field = createTemporaryObject(paragraphFieldComponent, root, { text: longText })
+            const well = findByName(field, "paragraph-well")
+            const border = findByName(field, "paragraph-border")
+            compare(well.height, 120)
+            compare(border.border.width, 1)
+            field.editor.editor.forceActiveFocus()
+            compare(border.border.width, 2)
+            verify(Qt.colorEqual(border.border.color, HalvoPalette.ink))
+            field.editor.editor.focus = false
+            compare(border.border.width, 1)
+            compare(well.height, 120)
+            HalvoMotion.systemReduced = false
+        }
+
+        function test_paletteSwitchesEveryColourInPlace() {
+            HalvoPalette.dark = false
+            verify(Qt.colorEqual(HalvoPalette.ink, "#29342D"))
+            HalvoPalette.dark = true
+            verify(Qt.colorEqual(HalvoPalette.ink, "#EEF0E8"))
+            verify(Qt.colorEqual(HalvoPalette.editorInk, "#EEF0E8"))
+            verify(Qt.colorEqual(HalvoPalette.controlLine, "#7B8474"))
+            HalvoPalette.dark = false
+        }
+    }
+}
