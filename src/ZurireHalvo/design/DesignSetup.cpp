@@ -1,5 +1,6 @@
 #include "DesignSetup.h"
 
+#include "DesktopSettings.h"
 #include "HalvoGlyph.h"
 #include "HalvoType.h"
 
@@ -18,6 +19,15 @@ void initialiseApplication()
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         QGuiApplication::setFont(font(TextStyle::Body));
+}
+
+void followDesktop()
+{
+    static bool following = false;
+    if (following)
+        return;
+    following = true;
+    followDesktopSettings(QCoreApplication::instance());
 }
 
 void initialiseEngine(QQmlEngine &engine)

@@ -77,3 +77,16 @@ public:
     // HalvoType.font(size, HalvoType.Semibold)
     Q_INVOKABLE QFont font(double pointSize, int weight) const;
 };
+
+// QML singleton: the page title font (the same value as HalvoType.title).
+class HalvoDesign : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QFont title READ title CONSTANT)
+
+public:
+    using QObject::QObject;
+    QFont title() const { return halvo::design::font(halvo::design::TextStyle::Title); }
+};

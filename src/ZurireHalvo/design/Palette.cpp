@@ -159,8 +159,17 @@ QColor Palette::editorInk() const
 
 void Palette::applySetting(const QString &setting)
 {
+    m_setting = setting;
     int lightness = -1;
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         lightness = QGuiApplication::palette().color(QPalette::Window).lightness();
-    setAppearance(resolveAppearance(setting.toStdString(), 0, lightness));
+    setAppearance(resolveAppearance(setting.toStdString(), m_desktopScheme, lightness));
+}
+
+void Palette::setDesktopColorScheme(int scheme)
+{
+    if (scheme == m_desktopScheme)
+        return;
+    m_desktopScheme = scheme;
+    applySetting(m_setting);
 }

@@ -116,10 +116,14 @@ public:
 
     // Applies an appearance setting ("light", "dark", "system") using the desktop's report.
     Q_INVOKABLE void applySetting(const QString &setting);
+    // The desktop's colour scheme (0 none, 1 dark, 2 light); re-applies a "system" setting.
+    void setDesktopColorScheme(int scheme);
 
 Q_SIGNALS:
     void changed();
 
 private:
     halvo::design::Appearance m_appearance = halvo::design::Appearance::Light;
+    QString m_setting = QStringLiteral("light");
+    int m_desktopScheme = 0;
 };

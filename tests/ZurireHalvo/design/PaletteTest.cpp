@@ -130,3 +130,19 @@ TEST(Palette, SingletonSwitchesEveryValueWithoutNewObjects)
     EXPECT_EQ(palette.canvas(), QColor("#F6F4EE"));
     EXPECT_EQ(changes, 2);
 }
+
+TEST(Palette, SystemAppearanceFollowsTheDesktopScheme)
+{
+    Palette palette(nullptr);
+    palette.applySetting(QStringLiteral("system"));
+    palette.setDesktopColorScheme(1);
+    EXPECT_TRUE(palette.dark());
+    palette.setDesktopColorScheme(2);
+    EXPECT_FALSE(palette.dark());
+    palette.applySetting(QStringLiteral("dark")); // an explicit setting ignores the desktop
+    palette.setDesktopColorScheme(2);
+    EXPECT_TRUE(palette.dark());
+    palette.setDesktopColorScheme(1);
+    palette.applySetting(QStringLiteral("light"));
+    EXPECT_FALSE(palette.dark());
+}

@@ -29,6 +29,8 @@ Item {
             HalvoDisclosure { id: p; width: 400; title: "Local"; summary: ""; icon: "doc.text" }
         }
     }
+    Component { id: arrivalComponent; HalvoPageArrival { width: 100; height: 100; Rectangle { width: 50; height: 50 } } }
+    Component { id: sheetComponent; HalvoSheetFrame { requestedWidth: 1100; requestedHeight: 800 } }
     Component { id: menuComponent; HalvoValueMenu { width: 300; title: "Section / 页面"; identity: "m" } }
     Component { id: groupComponent; HalvoExpandableGroup { width: 300; label: "Cast"; identity: "cast" } }
     Component { id: tabsComponent; WorkspaceTabs { titles: ["Overview", "People", "Call sheets", "Script"] } }
@@ -287,6 +289,31 @@ Item {
             compare(border.border.width, 1)
             compare(well.height, 120)
             HalvoMotion.systemReduced = false
+        }
+
+        function test_pageArrivalFadesOnceUnlessMotionIsReduced() {
+            const page = createTemporaryObject(arrivalComponent, root)
+            compare(page.opacity, 0.96) // the first frame
+            tryCompare(page, "opacity", 1)
+            page.visible = false
+            page.visible = true
+            compare(page.opacity, 1) // shown again: no second fade
+            HalvoMotion.systemReduced = true
+            const reduced = createTemporaryObject(arrivalComponent, root)
+            compare(reduced.opacity, 1)
+            HalvoMotion.systemReduced = false
+        }
+
+        function test_sheetFrameFitsTheWindowOnce() {
+            const sheet = createTemporaryObject(sheetComponent, root, { windowContent: Qt.size(1000, 680) })
+            compare(sheet.width, 960)
+            compare(sheet.height, 640)
+            sheet.windowContent = Qt.size(3000, 3000) // the size is taken once
+            compare(sheet.width, 960)
+            const small = createTemporaryObject(sheetComponent, root,
+                                                { requestedWidth: 540, requestedHeight: 560, windowContent: Qt.size(1380, 900) })
+            compare(small.width, 540)
+            compare(small.height, 560)
         }
 
         function test_paletteSwitchesEveryColourInPlace() {
