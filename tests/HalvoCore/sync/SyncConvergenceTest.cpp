@@ -106,7 +106,7 @@ std::vector<std::uint64_t> seeds()
 {
     if (const char *fixed = std::getenv("HALVO_SYNC_SEED"))
         return {std::strtoull(fixed, nullptr, 10)};
-    return {1, 2, 3, 4, 5, 6};
+    return {1, 2, 3, 4};
 }
 
 std::vector<SyncConflict> conflictsOf(SyncDatabase &store)

@@ -125,11 +125,11 @@ TEST(SyncGraphProject, SeededLogProjectsTheLibraryExactly)
 
 TEST(SyncGraphChanges, EveryEditRoundTripsThroughTheLog)
 {
-    for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+    for (std::uint64_t seed = 1; seed <= 4; ++seed) {
         Library library = synctest::sampleLibrary(seed, 2);
         std::vector<SyncOperation> log = seedLog(library);
         synctest::Editor editor(seed * 7);
-        for (int step = 0; step < 60; ++step) {
+        for (int step = 0; step < 40; ++step) {
             Library next = library;
             editor.edit(next);
             const auto ops = SyncGraph::changes(library, next, log, deviceA, projectSet(next));

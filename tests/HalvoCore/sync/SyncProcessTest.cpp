@@ -96,18 +96,32 @@ TEST(SyncProcess, AWriterKilledAtAnyMomentLeavesACommittedLibrary)
     std::int64_t last = 0;
     for (int kill = 0; kill < 30; ++kill) {
         const std::int64_t start = last;
+        int progress[2];
+        ASSERT_EQ(::pipe(progress), 0);
         const pid_t child = spawn([&] {
+            ::close(progress[0]);
             SyncDatabase store(dir.path());
             Library current = numbered(start);
             for (std::int64_t k = start + 1;; ++k) {
                 const Library next = numbered(k);
                 store.commitLocal(current, next);
                 current = next;
+                if (k == start + 1) {
+                    const char one = 1;
+                    if (::write(progress[1], &one, 1) != 1)
+                        return 4;
+                    ::close(progress[1]);
+                }
             }
             return 0;
         });
         ASSERT_GT(child, 0);
-        ::usleep(useconds_t(2000 + random() % 40000));
+        ::close(progress[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(progress[0], &byte, 1), 1) << "the writer made no commit";
+        ::close(progress[0]);
+        // The kill lands anywhere in the commits that follow the first one.
+        ::usleep(useconds_t(random() % 20000));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
@@ -116,7 +130,7 @@ TEST(SyncProcess, AWriterKilledAtAnyMomentLeavesACommittedLibrary)
         SyncDatabase store(dir.path());
         const Library library = store.read(); // decodes and validates
         const std::int64_t k = std::stoll(library.projects.at(0).title);
-        ASSERT_GE(k, last);
+        ASSERT_GT(k, last);
         ASSERT_EQ(library, numbered(k)) << "after kill " << kill;
         // The log and the library were committed together.
         ASSERT_EQ(SyncGraph::project(store.operations(account)).library, library) << "after kill " << kill;
