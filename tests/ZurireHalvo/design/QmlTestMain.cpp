@@ -5,6 +5,9 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtQuickTest>
 
 // Lets a test drive an input method: composing (marked text) and committing.
@@ -30,12 +33,21 @@ class Setup : public QObject
 {
     Q_OBJECT
 public Q_SLOTS:
-    void applicationAvailable() { halvo::design::initialiseApplication(); }
+    void applicationAvailable()
+    {
+        // The user's own settings (a stored reduce-motion preference, say) never reach the tests.
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+        halvo::design::initialiseApplication();
+    }
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         halvo::design::initialiseEngine(*engine);
         engine->rootContext()->setContextProperty(QStringLiteral("inputMethod"), new InputMethodDriver(engine));
     }
+
+private:
+    QTemporaryDir m_settings;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(tst_app_design_qml, Setup)

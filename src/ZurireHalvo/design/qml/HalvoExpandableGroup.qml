@@ -8,6 +8,8 @@ import Halvo.Design
 Column {
     id: group
     property string label
+    // A view in place of the text label (for rows with more than a title).
+    property Component labelComponent: null
     property string identity
     property bool external: false
     property bool externalExpanded: false
@@ -22,6 +24,7 @@ Column {
     HalvoFullRowDisclosureStyle {
         width: parent.width
         label: group.label
+        labelComponent: group.labelComponent
         identity: group.identity
         expanded: group.expanded
         language: group.language

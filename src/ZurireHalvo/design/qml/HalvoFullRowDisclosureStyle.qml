@@ -6,6 +6,7 @@ import Halvo.Design
 HalvoDisclosureButtonStyle {
     id: header
     property string label
+    property Component labelComponent: null
     property string identity
     property bool expanded: false
     property string language
@@ -17,10 +18,19 @@ HalvoDisclosureButtonStyle {
     Accessible.description: stateText
 
     contentItem: Item {
-        implicitWidth: labelText.implicitWidth + 8 + 12 + 12
-        implicitHeight: Math.max(44, labelText.implicitHeight)
+        readonly property Item labelItem: header.labelComponent ? labelLoader.item : labelText
+        implicitWidth: (labelItem ? labelItem.implicitWidth : 0) + 8 + 12 + 12
+        implicitHeight: Math.max(44, labelItem ? labelItem.implicitHeight : 0)
+        Loader {
+            id: labelLoader
+            active: header.labelComponent !== null
+            sourceComponent: header.labelComponent
+            width: parent.width - 12 - 12 - 8
+            anchors.verticalCenter: parent.verticalCenter
+        }
         Text {
             id: labelText
+            visible: header.labelComponent === null
             objectName: "group-label"
             text: header.label
             font: HalvoType.body
