@@ -3,7 +3,7 @@
 #include <QtQml/qqml.h>
 
 namespace {
-// Every attached object listens here and re-resolves when any value is set or an item moves.
+// Every attached object listens here and re-resolves when a value is set anywhere.
 class EnvBus : public QObject
 {
     Q_OBJECT
@@ -89,9 +89,10 @@ void HalvoEnvAttached::watchParents()
         disconnect(c);
     m_parentWatch.clear();
     for (QQuickItem *item = m_item; item; item = item->parentItem()) {
+        // Every attached object below a moved item watches it too, so each re-resolves itself.
         m_parentWatch << connect(item, &QQuickItem::parentChanged, this, [this] {
             watchParents();
-            Q_EMIT EnvBus::instance()->changed();
+            refresh();
         });
     }
 }
