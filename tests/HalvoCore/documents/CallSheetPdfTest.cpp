@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <numeric>
 #include <regex>
 #include <set>
@@ -683,4 +684,30 @@ TEST(CallSheetDocument, RendersRunSideBySideOnSeveralThreads)
         thread.join();
     for (const auto &pdf : results)
         EXPECT_EQ(test::pdfRawText(pdf), expected);
+}
+
+TEST(CallSheetDocument, ExtremeValuesStillRender)
+{
+    Project project = Project::make("");
+    Act act = Act::make("A");
+    Shot huge = Shot::make("H", "Huge", {});
+    huge.scheduledAt = test::at(2024, 3, 5, 9, 0);
+    huge.durationMinutes = std::numeric_limits<std::int64_t>::max();
+    Shot negative = Shot::make("N", "Negative", {});
+    negative.scheduledAt = test::at(2024, 3, 5, 9, 0);
+    negative.durationMinutes = std::numeric_limits<std::int64_t>::min();
+    act.shots = {huge, negative};
+    project.acts.push_back(act);
+    for (double date : {std::numeric_limits<double>::quiet_NaN(), 1e300, -1e300}) {
+        CallSheet sheet = test::emptySheet();
+        sheet.date = Date{date};
+        sheet.timeZoneID = "";
+        const Uuid plan = addPlan(sheet);
+        sheet.set(planKey(plan, "start"), "25:99");
+        sheet.set(planKey(plan, "duration"), "99999999999999999999");
+        sheet.set("generalCall", std::string(5000, 'x'));
+        const std::string pdf = CallSheetDocument::render(project, sheet, false);
+        EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u) << date;
+        EXPECT_NE(test::pdfInfo(pdf).find("Pages:"), std::string::npos);
+    }
 }
