@@ -46,3 +46,23 @@ TEST(GlyphRendering, ProviderAnswersEveryGlyphAndAnEmptySquareOtherwise)
     const QImage bell = provider.requestImage(QStringLiteral("symbol/bell.badge/000000"), &size, QSize(20, 20));
     EXPECT_EQ(bell, provider.requestImage(QStringLiteral("glyph/bell/000000"), &size, QSize(20, 20)));
 }
+
+TEST(GlyphRendering, BrandMarkIsTintedAndKeepsItsAspectRatio)
+{
+    TintedGlyphProvider provider;
+    QSize size;
+    const QImage mark = provider.requestImage(QStringLiteral("brand/ZurireMark/eef0e8"), &size, QSize(64, 32));
+    ASSERT_EQ(mark.size(), QSize(64, 32));
+    int opaque = 0;
+    for (int y = 0; y < mark.height(); ++y)
+        for (int x = 0; x < mark.width(); ++x) {
+            const QColor c = mark.pixelColor(x, y);
+            if (c.alpha() == 255) {
+                ++opaque;
+                EXPECT_EQ(c.rgb(), QColor("#EEF0E8").rgb());
+                EXPECT_GE(x, 16); // the square picture is centred in the wide frame
+                EXPECT_LT(x, 48);
+            }
+        }
+    EXPECT_GT(opaque, 50);
+}

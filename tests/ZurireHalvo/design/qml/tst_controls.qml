@@ -31,6 +31,9 @@ Item {
     }
     Component { id: arrivalComponent; HalvoPageArrival { width: 100; height: 100; Rectangle { width: 50; height: 50 } } }
     Component { id: sheetComponent; HalvoSheetFrame { requestedWidth: 1100; requestedHeight: 800 } }
+    Component { id: inlineComponent; HalvoInlineButtonStyle { text: "Crumb" } }
+    Component { id: disclosureButtonComponent; HalvoDisclosureButtonStyle { width: 60; contentItem: Text { text: "Row" } } }
+    Component { id: dotComponent; FamilyNavigationDot { } }
     Component { id: menuComponent; HalvoValueMenu { width: 300; title: "Section / 页面"; identity: "m" } }
     Component { id: groupComponent; HalvoExpandableGroup { width: 300; label: "Cast"; identity: "cast" } }
     Component { id: tabsComponent; WorkspaceTabs { titles: ["Overview", "People", "Call sheets", "Script"] } }
@@ -198,6 +201,54 @@ Item {
             HalvoMotion.systemReduced = false
             button.enabled = false
             compare(button.opacity, 0.45)
+        }
+
+        function test_quietInlineAndDisclosureFills() {
+            HalvoMotion.systemReduced = true
+            HalvoPalette.dark = true // hover and button differ only in the dark appearance
+            const quiet = createTemporaryObject(quietComponent, root, { x: 10, y: 10 })
+            verify(Qt.colorEqual(quiet.background.color, HalvoPalette.button))
+            mouseMove(quiet, quiet.width / 2, quiet.height / 2)
+            verify(Qt.colorEqual(quiet.background.color, HalvoPalette.hover))
+            mousePress(quiet)
+            verify(Qt.colorEqual(quiet.background.color, HalvoPalette.selected))
+            mouseRelease(quiet)
+            quiet.destructive = true
+            verify(Qt.colorEqual(quiet.foreground, HalvoPalette.danger))
+            mouseMove(root, 600, 600)
+
+            const inline = createTemporaryObject(inlineComponent, root, { x: 10, y: 100 })
+            compare(inline.background.opacity, 0)
+            mouseMove(inline, 2, 2)
+            compare(inline.background.opacity, 0.35)
+            inline.enabled = false
+            compare(inline.background.opacity, 0)
+            mouseMove(root, 600, 600)
+
+            const disclosure = createTemporaryObject(disclosureButtonComponent, root, { x: 10, y: 200 })
+            verify(disclosure.height >= 44)
+            mouseMove(disclosure, 5, 5)
+            verify(Qt.colorEqual(disclosure.background.color, HalvoPalette.hover))
+            mousePress(disclosure)
+            compare(disclosure.scale, 1) // no press feedback in this style
+            mouseRelease(disclosure)
+            mouseMove(root, 600, 600)
+            compare(disclosure.background.color, Qt.rgba(0, 0, 0, 0))
+            HalvoPalette.dark = false
+            HalvoMotion.systemReduced = false
+        }
+
+        function test_selectionDotKeepsItsSpace() {
+            HalvoMotion.systemReduced = true
+            const dot = createTemporaryObject(dotComponent, root)
+            compare(dot.width, 4)
+            compare(dot.opacity, 0)
+            dot.selected = true
+            compare(dot.opacity, 1)
+            HalvoMotion.systemReduced = false
+            dot.selected = false
+            verify(dot.opacity > 0) // fades out over the selection curve
+            tryCompare(dot, "opacity", 0)
         }
 
         function test_rowFillRules() {

@@ -1,0 +1,207 @@
+#include "StoreFixture.h"
+
+#include "model/Codec.h"
+#include "sync/SyncDatabase.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QStandardPaths>
+
+#include <cstdlib>
+
+namespace halvo::test {
+
+namespace {
+
+Library oneProject(const std::string &title)
+{
+    Library library;
+    library.projects.push_back(Project::make(title));
+    return library;
+}
+
+// Sets or clears ZURIRE_HALVO_DATA_DIR for one test.
+struct DataDirVariable {
+    explicit DataDirVariable(const char *value)
+    {
+        if (const char *old = std::getenv("ZURIRE_HALVO_DATA_DIR"))
+            previous = old;
+        if (value)
+            setenv("ZURIRE_HALVO_DATA_DIR", value, 1);
+        else
+            unsetenv("ZURIRE_HALVO_DATA_DIR");
+    }
+    ~DataDirVariable()
+    {
+        if (previous)
+            setenv("ZURIRE_HALVO_DATA_DIR", previous->c_str(), 1);
+        else
+            unsetenv("ZURIRE_HALVO_DATA_DIR");
+    }
+    std::optional<std::string> previous;
+};
+
+} // namespace
+
+TEST_F(StoreTest, NewFolderCreatesTheLocalStore)
+{
+    auto store = open();
+    EXPECT_FALSE(store->loadFailed());
+    EXPECT_FALSE(store->saveFailed());
+    EXPECT_FALSE(store->error());
+    EXPECT_EQ(store->library(), Library());
+    EXPECT_EQ(store->syncState(), "local");
+    EXPECT_EQ(store->language(), "zh");
+    EXPECT_EQ(store->appearance(), "system");
+    EXPECT_TRUE(QFileInfo::exists(QDir(folder()).filePath("halvo-store.sqlite")));
+}
+
+TEST_F(StoreTest, ExistingLibraryJsonIsTakenOver)
+{
+    QDir().mkpath(folder());
+    const Library library = oneProject("Takeover");
+    writeFile(QDir(folder()).filePath("library.json"), Codec::encode(library));
+    auto store = open();
+    EXPECT_FALSE(store->loadFailed());
+    EXPECT_EQ(store->library(), library);
+    EXPECT_EQ(store->savedLibrary(), library);
+    EXPECT_FALSE(store->hasUnsavedChanges());
+}
+
+TEST_F(StoreTest, UnreadableStoreIsReadOnly)
+{
+    QDir().mkpath(folder());
+    writeFile(QDir(folder()).filePath("halvo-store.sqlite"), std::string(4096, 'x'));
+    auto store = open();
+    EXPECT_TRUE(store->loadFailed());
+    EXPECT_FALSE(store->saveFailed());
+    ASSERT_TRUE(store->error());
+    EXPECT_FALSE(store->flush());
+    store->checkpoint();
+    EXPECT_FALSE(store->hasPendingCheckpoint());
+    EXPECT_FALSE(store->canUndo());
+    EXPECT_FALSE(store->acceptCreation(HalvoCreationAction::project()));
+    const Uuid id = store->addProject("Never", "");
+    EXPECT_FALSE(store->project(id));
+    // The damaged file is left alone.
+    EXPECT_EQ(readFile(QDir(folder()).filePath("halvo-store.sqlite")), std::string(4096, 'x'));
+}
+
+TEST_F(StoreTest, FolderBlockedByPlainFileGivesSaveFailed)
+{
+    writeFile(folder(), "not a folder");
+    auto store = open();
+    EXPECT_FALSE(store->loadFailed());
+    EXPECT_TRUE(store->saveFailed());
+    EXPECT_TRUE(store->error());
+    EXPECT_FALSE(store->hasDatabase());
+    // Edits stay in memory; every save tries the store again and fails visibly.
+    const Uuid id = store->addProject("Kept in memory", "");
+    EXPECT_TRUE(store->project(id));
+    EXPECT_FALSE(store->flush());
+    EXPECT_TRUE(store->saveFailed());
+}
+
+TEST_F(StoreTest, EmptyDataDirectoryVariableGivesSaveFailedWithoutCrash)
+{
+    DataDirVariable variable("");
+    HalvoStore store(std::nullopt, platform());
+    EXPECT_FALSE(store.remembersAccountSpace());
+    EXPECT_FALSE(store.loadFailed());
+    EXPECT_TRUE(store.saveFailed());
+    ASSERT_TRUE(store.error());
+    EXPECT_EQ(*store.error(), StoreText::noDataFolder());
+    store.addProject("Draft", "");
+    EXPECT_FALSE(store.flush());
+    EXPECT_NE(store.error()->find("No user data folder"), std::string::npos);
+    // Nothing was written into the working directory.
+    EXPECT_FALSE(QFileInfo::exists("halvo-store.sqlite"));
+}
+
+TEST_F(StoreTest, DataDirectoryVariableIgnoresTheActiveAccount)
+{
+    DataDirVariable variable(folder("env").toLocal8Bit().constData());
+    settings->setValue("HalvoActiveAccount-v1", Uuid::random().text());
+    HalvoStore store(std::nullopt, platform());
+    EXPECT_FALSE(store.remembersAccountSpace());
+    EXPECT_EQ(store.root(), folder("env"));
+}
+
+TEST_F(StoreTest, ActiveAccountDefaultSelectsTheLowerCaseAccountFolder)
+{
+    DataDirVariable variable(nullptr);
+    const Uuid account = Uuid::random();
+    settings->setValue("HalvoActiveAccount-v1", QString::fromStdString(account.text()));
+    HalvoStore store(std::nullopt, platform());
+    EXPECT_TRUE(store.remembersAccountSpace());
+    QString expected = QDir(store.baseRoot()).filePath("Accounts/" + QString::fromStdString(account.text()).toLower());
+    EXPECT_EQ(store.root(), expected);
+
+    settings->setValue("HalvoActiveAccount-v1", "not-a-uuid");
+    HalvoStore base(std::nullopt, platform());
+    EXPECT_EQ(base.root(), base.baseRoot());
+}
+
+TEST_F(StoreTest, RememberedSharingValuesAreRead)
+{
+    const Uuid shared = Uuid::random();
+    const Uuid hinted = Uuid::random();
+    const Uuid seenProject = Uuid::random();
+    {
+        SyncDatabase db(folder());
+        db.setTransferValue("sharing/access",
+                            SharedProjectJson::encodeAccessList({accessFor(shared, "viewer")}));
+        db.setTransferValue("sharing/hints", SharedProjectJson::encodeHints({hinted}));
+        db.setTransferValue("sharing/overview", "{not json");
+        db.setTransferValue("sharing/seen",
+                            "{\"" + seenProject.text() + "\":\"7\",\"" + Uuid::random().text()
+                                + "\":\"-3\",\"nope\":\"5\"}");
+        db.setTransferValue("sharing/overview-date", "1700000000.5");
+    }
+    auto store = open();
+    EXPECT_FALSE(store->loadFailed());
+    EXPECT_FALSE(store->error());
+    ASSERT_EQ(store->sharedProjects().size(), 1u);
+    EXPECT_EQ(store->sharedProjects()[0].projectID, shared);
+    EXPECT_EQ(store->sharedProjectHints(), std::set<Uuid>{hinted});
+    EXPECT_TRUE(store->sharedOverview().empty());
+    EXPECT_EQ(store->sharedSeen(), (std::map<Uuid, std::int64_t>{{seenProject, 7}}));
+    ASSERT_TRUE(store->sharedOverviewDate());
+    EXPECT_DOUBLE_EQ(store->sharedOverviewDate()->unixSeconds(), 1700000000.5);
+    EXPECT_FALSE(store->canEditProject(shared));
+    EXPECT_FALSE(store->canEditProject(hinted));
+}
+
+TEST_F(StoreTest, BrokenAccessListMakesTheStoreReadOnlyWithTheLibraryKept)
+{
+    const Library library = oneProject("Kept");
+    {
+        SyncDatabase db(folder());
+        db.commitLocal(db.read(), library);
+        db.setTransferValue("sharing/access", "[oops");
+    }
+    auto store = open();
+    EXPECT_TRUE(store->loadFailed());
+    EXPECT_TRUE(store->error());
+    EXPECT_EQ(store->library(), library);
+    const Uuid id = library.projects[0].id;
+    store->updateProject(id, [](Project &p) { p.title = "changed"; });
+    EXPECT_EQ(store->library(), library);
+}
+
+TEST_F(StoreTest, LanguageIsWrittenOnEveryAssignmentAndNotifiesOnChangeOnly)
+{
+    auto store = open();
+    QSignalSpy spy(store.get(), &HalvoStore::languageChanged);
+    store->setLanguage("zh");
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(settings->value("HalvoLanguage").toString(), "zh");
+    store->setLanguage("en");
+    EXPECT_EQ(spy.count(), 1);
+    store->setAppearance("dark");
+    auto again = open();
+    EXPECT_EQ(again->language(), "en");
+    EXPECT_EQ(again->appearance(), "dark");
+}
+
+} // namespace halvo::test
