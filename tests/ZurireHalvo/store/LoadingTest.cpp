@@ -121,7 +121,7 @@ TEST_F(StoreTest, EmptyDataDirectoryVariableGivesSaveFailedWithoutCrash)
 TEST_F(StoreTest, DataDirectoryVariableIgnoresTheActiveAccount)
 {
     DataDirVariable variable(folder("env").toLocal8Bit().constData());
-    settings->setValue("HalvoActiveAccount-v1", Uuid::random().text());
+    settings->setValue("HalvoActiveAccount-v1", QString::fromStdString(Uuid::random().text()));
     HalvoStore store(std::nullopt, platform());
     EXPECT_FALSE(store.remembersAccountSpace());
     EXPECT_EQ(store.root(), folder("env"));

@@ -1,0 +1,636 @@
+#include "store/HalvoStore.h"
+
+#include "model/Codec.h"
+#include "model/HalvoError.h"
+#include "model/RecordDelta.h"
+#include "sync/DiskStore.h"
+#include "sync/SyncAccountSpace.h"
+#include "sync/SyncDatabase.h"
+#include "sync/SyncGraph.h"
+#include "sync/SyncStoreError.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStyleHints>
+
+#include <charconv>
+#include <cstdlib>
+
+namespace halvo {
+
+namespace {
+
+const char *languageKey = "HalvoLanguage";
+const char *appearanceKey = "HalvoAppearance";
+const char *activeAccountKey = "HalvoActiveAccount-v1";
+
+double monotonicSeconds()
+{
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return static_cast<double>(clock.nsecsElapsed()) / 1e9;
+}
+
+double systemDoubleClickInterval()
+{
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return app->styleHints()->mouseDoubleClickInterval() / 1000.0;
+    return 0.4;
+}
+
+template <class T, class Signal>
+bool assign(HalvoStore *store, T &field, T value, Signal signal)
+{
+    if (field == value)
+        return false;
+    field = std::move(value);
+    Q_EMIT(store->*signal)();
+    return true;
+}
+
+} // namespace
+
+namespace StoreText {
+std::string noDataFolder()
+{
+    return "没有可用的用户数据文件夹，无法保存资料。 / No user data folder is available; changes "
+           "cannot be saved.";
+}
+std::string unreadableImage()
+{
+    return "无法读取此图片。 / Cannot read this image.";
+}
+} // namespace StoreText
+
+StorePlatform StorePlatform::system()
+{
+    return StorePlatform().completed();
+}
+
+StorePlatform StorePlatform::completed() const
+{
+    StorePlatform p = *this;
+    if (!p.settings)
+        p.settings = std::make_shared<QSettings>();
+    if (!p.uptime)
+        p.uptime = monotonicSeconds;
+    if (!p.doubleClickInterval)
+        p.doubleClickInterval = systemDoubleClickInterval;
+    return p;
+}
+
+HalvoStore::HalvoStore(std::optional<QString> root, StorePlatform platform, QObject *parent)
+    : QObject(parent)
+    , m_platform(platform.completed())
+{
+    m_saveTimer.setSingleShot(true);
+    m_saveTimer.setTimerType(Qt::PreciseTimer);
+    m_saveTimer.setInterval(saveDelayMilliseconds);
+    connect(&m_saveTimer, &QTimer::timeout, this, [this] { flush(); });
+    load(root);
+    m_lastCanUndo = canUndo();
+}
+
+HalvoStore::~HalvoStore() = default;
+
+// --- Loading -----------------------------------------------------------------------------------
+
+void HalvoStore::load(const std::optional<QString> &explicitRoot)
+{
+    QSettings &settings = *m_platform.settings;
+    m_language = settings.value(languageKey, QStringLiteral("zh")).toString().toStdString();
+    m_appearance = settings.value(appearanceKey, QStringLiteral("system")).toString().toStdString();
+
+    const char *env = std::getenv("ZURIRE_HALVO_DATA_DIR");
+    QString folder;
+    if (explicitRoot)
+        folder = *explicitRoot;
+    else if (env)
+        folder = QString::fromLocal8Bit(env);
+    else {
+        const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        if (!base.isEmpty())
+            folder = QDir(base).filePath(QStringLiteral("ZurireHalvo"));
+    }
+    m_baseRoot = folder;
+    m_root = folder;
+    m_remembersAccountSpace = !explicitRoot && !env;
+    if (m_remembersAccountSpace && !folder.isEmpty()) {
+        const QString text = settings.value(activeAccountKey).toString();
+        if (const auto account = Uuid::parse(text.toStdString()))
+            m_root = SyncAccountSpace::location(folder, *account, std::nullopt);
+    }
+
+    if (m_root.isEmpty()) {
+        // No folder to keep data in: edits stay in memory and every save reports why.
+        m_error = StoreText::noDataFolder();
+        m_saveFailed = true;
+        return;
+    }
+
+    try {
+        m_database = std::make_unique<SyncDatabase>(m_root);
+        m_library = m_database->read();
+        m_savedLibrary = m_library;
+        loadSharing();
+    } catch (const std::exception &e) {
+        m_error = e.what();
+        const QDir dir(m_root);
+        m_loadFailed = QFileInfo::exists(dir.filePath(QString::fromLatin1(SyncDatabase::libraryFileName)))
+            || QFileInfo::exists(dir.filePath(QString::fromLatin1(SyncDatabase::fileName)));
+        m_saveFailed = !m_loadFailed;
+    }
+}
+
+void HalvoStore::loadSharing()
+{
+    SyncDatabase &db = *m_database;
+    if (const auto access = db.transferValue("sharing/access")) {
+        m_sharedProjects = SharedProjectJson::decodeAccessList(*access);
+        SharedProjectAuthorization::validate(m_sharedProjects);
+    }
+    if (const auto hints = db.transferValue("sharing/hints"))
+        m_sharedProjectHints = SharedProjectJson::decodeHints(*hints);
+    try {
+        if (const auto overview = db.transferValue("sharing/overview")) {
+            auto list = SharedProjectJson::decodeOverviewList(*overview);
+            SharedProjectReview::validate(list);
+            m_sharedOverview = std::move(list);
+        }
+    } catch (const std::exception &) {
+    }
+    try {
+        if (const auto seen = db.transferValue("sharing/seen")) {
+            const JsonValue object = parseJson(*seen);
+            if (object.is_object()) {
+                for (const auto &[key, value] : object.items()) {
+                    const auto id = Uuid::parse(key);
+                    if (!id || !value.is_string())
+                        continue;
+                    const std::string digits = value.get<std::string>();
+                    std::int64_t number = 0;
+                    const auto [end, ec] =
+                        std::from_chars(digits.data(), digits.data() + digits.size(), number);
+                    if (ec != std::errc() || end != digits.data() + digits.size() || number < 0
+                        || digits.empty())
+                        continue;
+                    m_sharedSeen.emplace(*id, number); // the first spelling of a project wins
+                }
+            }
+        }
+    } catch (const std::exception &) {
+    }
+    try {
+        if (const auto date = db.transferValue("sharing/overview-date")) {
+            bool ok = false;
+            const double seconds = QString::fromStdString(*date).toDouble(&ok);
+            if (ok)
+                m_sharedOverviewDate = Date::fromUnixSeconds(seconds);
+        }
+    } catch (const std::exception &) {
+    }
+    if (const auto account = db.transferValue("bound_account"))
+        m_syncConflicts = SyncGraph::project(db.operations(*account)).conflicts;
+}
+
+// --- Observed fields ---------------------------------------------------------------------------
+
+void HalvoStore::setLibrary(Library library)
+{
+    replaceLibrary(std::move(library));
+}
+
+void HalvoStore::replaceLibrary(Library library)
+{
+    if (assign(this, m_library, std::move(library), &HalvoStore::libraryChanged))
+        noteUndoState();
+}
+
+void HalvoStore::libraryEdited()
+{
+    Q_EMIT libraryChanged();
+    noteUndoState();
+}
+
+void HalvoStore::setSavedLibrary(Library library)
+{
+    assign(this, m_savedLibrary, std::move(library), &HalvoStore::savedLibraryChanged);
+}
+
+void HalvoStore::setLanguage(const std::string &language)
+{
+    assign(this, m_language, language, &HalvoStore::languageChanged);
+    m_platform.settings->setValue(languageKey, QString::fromStdString(language));
+}
+
+void HalvoStore::setAppearance(const std::string &appearance)
+{
+    assign(this, m_appearance, appearance, &HalvoStore::appearanceChanged);
+    m_platform.settings->setValue(appearanceKey, QString::fromStdString(appearance));
+}
+
+void HalvoStore::setError(std::optional<std::string> text)
+{
+    assign(this, m_error, std::move(text), &HalvoStore::errorChanged);
+}
+
+void HalvoStore::setNotice(std::optional<std::string> text)
+{
+    assign(this, m_notice, std::move(text), &HalvoStore::noticeChanged);
+}
+
+void HalvoStore::setStructureNotice(std::optional<std::string> text)
+{
+    assign(this, m_structureNotice, std::move(text), &HalvoStore::structureNoticeChanged);
+}
+
+void HalvoStore::setSaveFailed(bool value)
+{
+    assign(this, m_saveFailed, value, &HalvoStore::saveFailedChanged);
+}
+
+void HalvoStore::setLoadFailed(bool value)
+{
+    if (assign(this, m_loadFailed, value, &HalvoStore::loadFailedChanged))
+        noteUndoState();
+}
+
+void HalvoStore::setSavedAt(std::optional<Date> value)
+{
+    assign(this, m_savedAt, value, &HalvoStore::savedAtChanged);
+}
+
+void HalvoStore::setRoot(const QString &root)
+{
+    assign(this, m_root, root, &HalvoStore::rootChanged);
+}
+
+void HalvoStore::setSyncState(const std::string &value)
+{
+    assign(this, m_syncState, value, &HalvoStore::syncStateChanged);
+}
+
+void HalvoStore::setSyncDetail(const std::string &value)
+{
+    assign(this, m_syncDetail, value, &HalvoStore::syncDetailChanged);
+}
+
+void HalvoStore::setSyncAccount(const std::string &value)
+{
+    assign(this, m_syncAccount, value, &HalvoStore::syncAccountChanged);
+}
+
+void HalvoStore::setSyncing(bool value)
+{
+    assign(this, m_syncing, value, &HalvoStore::syncingChanged);
+}
+
+void HalvoStore::setSyncConflicts(std::vector<SyncConflict> value)
+{
+    assign(this, m_syncConflicts, std::move(value), &HalvoStore::syncConflictsChanged);
+}
+
+void HalvoStore::setSharedProjects(std::vector<SharedProjectAccess> value)
+{
+    assign(this, m_sharedProjects, std::move(value), &HalvoStore::sharedProjectsChanged);
+}
+
+void HalvoStore::setSharedProjectHints(std::set<Uuid> value)
+{
+    assign(this, m_sharedProjectHints, std::move(value), &HalvoStore::sharedProjectHintsChanged);
+}
+
+void HalvoStore::setSharedOverview(std::vector<SharedProjectOverview> value)
+{
+    assign(this, m_sharedOverview, std::move(value), &HalvoStore::sharedOverviewChanged);
+}
+
+void HalvoStore::setSharedSeen(std::map<Uuid, std::int64_t> value)
+{
+    assign(this, m_sharedSeen, std::move(value), &HalvoStore::sharedSeenChanged);
+}
+
+void HalvoStore::setSharedOverviewDate(std::optional<Date> value)
+{
+    assign(this, m_sharedOverviewDate, value, &HalvoStore::sharedOverviewDateChanged);
+}
+
+QDateTime HalvoStore::savedAtTime() const
+{
+    return m_savedAt ? m_savedAt->toDateTime() : QDateTime();
+}
+
+void HalvoStore::clearDeletionRequest()
+{
+    m_deletionOperationIDs.reset();
+    m_deletionCompletion = {};
+    if (m_deletionRequest) {
+        m_deletionRequest.reset();
+        Q_EMIT deletionRequestChanged();
+    }
+}
+
+std::function<void()> HalvoStore::takeDeletionCompletion()
+{
+    return std::exchange(m_deletionCompletion, {});
+}
+
+bool HalvoStore::canEditProject(const Uuid &projectID) const
+{
+    return SharedProjectAuthorization::canEdit(projectID, m_sharedProjects, m_sharedProjectHints);
+}
+
+std::string HalvoStore::readOnlyMessage() const
+{
+    return english() ? "This project is read only or access was removed. Your draft is retained in "
+                       "local recovery/full v2 backups and was not uploaded."
+                     : "此项目只读或权限已移除。输入草稿保存在本机恢复记录与完整 v2 备份中，未上传。";
+}
+
+// --- Saving ------------------------------------------------------------------------------------
+
+void HalvoStore::saveSoon()
+{
+    commitCheckpoint();
+    m_saveTimer.start(); // restarts a pending delay
+}
+
+void HalvoStore::ensureDatabase()
+{
+    if (m_database)
+        return;
+    if (m_root.isEmpty())
+        throw SyncStoreError::database(StoreText::noDataFolder());
+    m_database = std::make_unique<SyncDatabase>(m_root);
+}
+
+bool HalvoStore::permitsChanges(const Library &before, const Library &after) const
+{
+    std::map<Uuid, const Project *> a;
+    std::map<Uuid, const Project *> b;
+    for (const Project &p : before.projects)
+        a.emplace(p.id, &p);
+    for (const Project &p : after.projects)
+        b.emplace(p.id, &p);
+    for (const auto &[id, old] : a) {
+        const auto it = b.find(id);
+        if (it == b.end()) {
+            if (!SharedProjectAuthorization::canDelete(id, m_sharedProjects, m_sharedProjectHints))
+                return false;
+        } else if (!(*old == *it->second) && !canEditProject(id)) {
+            return false;
+        }
+    }
+    for (const auto &[id, added] : b)
+        if (!a.contains(id) && !canEditProject(id))
+            return false;
+    return true;
+}
+
+void HalvoStore::retainRestrictedDraft(const Library &library, const std::optional<std::string> &source)
+{
+    if (m_database) {
+        try {
+            m_database->retainDraft(library, "permission-draft", source);
+        } catch (const std::exception &e) {
+            setError(std::string(e.what()));
+            return;
+        }
+    }
+    setError(readOnlyMessage());
+}
+
+bool HalvoStore::flush()
+{
+    m_saveTimer.stop();
+    commitCheckpoint();
+    if (m_loadFailed)
+        return false;
+    if (!permitsChanges(m_savedLibrary, m_library)) {
+        retainRestrictedDraft(m_library, std::nullopt);
+        // The draft keeps the refused edits; the refused projects go back to their saved
+        // version so that every permitted project can still be saved.
+        Library restored = m_library;
+        for (Project &p : restored.projects) {
+            const auto saved = std::find_if(m_savedLibrary.projects.begin(), m_savedLibrary.projects.end(),
+                                            [&](const Project &s) { return s.id == p.id; });
+            if (saved != m_savedLibrary.projects.end() && !(*saved == p) && !canEditProject(p.id))
+                p = *saved;
+        }
+        std::erase_if(restored.projects, [&](const Project &p) {
+            return std::none_of(m_savedLibrary.projects.begin(), m_savedLibrary.projects.end(),
+                                [&](const Project &s) { return s.id == p.id; })
+                && !canEditProject(p.id);
+        });
+        for (std::size_t i = 0; i < m_savedLibrary.projects.size(); ++i) {
+            const Project &s = m_savedLibrary.projects[i];
+            const bool present = std::any_of(restored.projects.begin(), restored.projects.end(),
+                                             [&](const Project &p) { return p.id == s.id; });
+            if (!present
+                && !SharedProjectAuthorization::canDelete(s.id, m_sharedProjects, m_sharedProjectHints))
+                restored.projects.insert(restored.projects.begin()
+                                             + std::min(i, restored.projects.size()),
+                                         s);
+        }
+        replaceLibrary(std::move(restored));
+        setSaveFailed(true);
+        if (!permitsChanges(m_savedLibrary, m_library))
+            return false;
+        flush();
+        setSaveFailed(true); // the refused changes were not saved
+        return false;
+    }
+    const bool fileExists = !m_root.isEmpty()
+        && QFileInfo::exists(QDir(m_root).filePath(QString::fromLatin1(SyncDatabase::libraryFileName)));
+    if (m_library == m_savedLibrary && !m_saveFailed && fileExists)
+        return true;
+    try {
+        ensureDatabase();
+        m_database->commitLocal(m_savedLibrary, m_library);
+    } catch (const std::exception &e) {
+        setSaveFailed(true);
+        m_saveError = e.what();
+        setError(m_saveError);
+        return false;
+    }
+    markCommitted(m_library);
+    writeCompatibilityProjection();
+    refreshSyncReview();
+    if (m_cloud)
+        m_cloud->schedule();
+    if (m_error && m_error == m_saveError)
+        setError(std::nullopt);
+    m_saveError.reset();
+    return true;
+}
+
+void HalvoStore::markCommitted(const Library &library)
+{
+    setSavedLibrary(library);
+    setSavedAt(Date::now());
+    setSaveFailed(false);
+    Q_EMIT committed();
+}
+
+void HalvoStore::writeCompatibilityProjection()
+{
+    try {
+        const QString path = QDir(m_root).filePath(QString::fromLatin1(SyncDatabase::libraryFileName));
+        if (m_database)
+            m_database->checkJSONProjection();
+        DiskStore::write(m_library, path);
+        if (!m_database)
+            return;
+        const auto bytes = DiskStore::readBytes(path);
+        if (!bytes)
+            throw SyncStoreError::database("library.json missing after write");
+        m_database->markJSONProjection(*bytes);
+    } catch (const std::exception &e) {
+        setError((english() ? std::string("Main database saved; compatibility snapshot not updated: ")
+                            : std::string("主库已保存，兼容快照未更新："))
+                 + e.what());
+    }
+}
+
+// --- Checkpoints and undo ----------------------------------------------------------------------
+
+void HalvoStore::checkpoint()
+{
+    if (m_loadFailed)
+        return;
+    setStructureNotice(std::nullopt);
+    commitCheckpoint();
+    m_pendingCheckpoint = m_library;
+    noteUndoState();
+}
+
+void HalvoStore::commitCheckpoint()
+{
+    if (!m_pendingCheckpoint)
+        return;
+    Library pending = std::move(*m_pendingCheckpoint);
+    m_pendingCheckpoint.reset();
+    if (!(pending == m_library)) {
+        m_undoHistory.push_back({std::move(pending), m_library});
+        if (m_undoHistory.size() > undoLimit)
+            m_undoHistory.erase(m_undoHistory.begin());
+    }
+    noteUndoState();
+}
+
+bool HalvoStore::canUndo() const
+{
+    if (m_loadFailed)
+        return false;
+    if (!m_undoHistory.empty())
+        return true;
+    return m_pendingCheckpoint && !(*m_pendingCheckpoint == m_library);
+}
+
+void HalvoStore::noteUndoState()
+{
+    const bool now = canUndo();
+    if (now != m_lastCanUndo) {
+        m_lastCanUndo = now;
+        Q_EMIT canUndoChanged();
+    }
+}
+
+void HalvoStore::updateProject(const Uuid &projectID, const std::function<void(Project &)> &change)
+{
+    if (m_loadFailed)
+        return;
+    const auto it = std::find_if(m_library.projects.begin(), m_library.projects.end(),
+                                 [&](const Project &p) { return p.id == projectID; });
+    if (it == m_library.projects.end())
+        return;
+    if (canEditProject(projectID)) {
+        change(*it);
+        Q_EMIT libraryChanged();
+        saveSoon();
+        noteUndoState();
+        return;
+    }
+    Library copy = m_library;
+    change(copy.projects[static_cast<std::size_t>(it - m_library.projects.begin())]);
+    if (!(copy == m_library))
+        retainRestrictedDraft(copy, std::nullopt);
+}
+
+void HalvoStore::undo()
+{
+    if (m_loadFailed)
+        return;
+    commitCheckpoint();
+    if (m_undoHistory.empty())
+        return;
+    const UndoEntry &entry = m_undoHistory.back();
+    Library reverted;
+    try {
+        reverted = RecordDelta::undo(entry.before, entry.after, m_library);
+    } catch (const std::exception &e) {
+        setError(std::string(e.what()));
+        return;
+    }
+    if (!permitsChanges(m_library, reverted)) {
+        retainRestrictedDraft(reverted, std::nullopt);
+        return;
+    }
+    m_undoHistory.pop_back();
+    replaceLibrary(std::move(reverted));
+    noteUndoState();
+    if (flush())
+        setStructureNotice(std::nullopt);
+}
+
+// --- Sync review -------------------------------------------------------------------------------
+
+std::string HalvoStore::reviewAccount()
+{
+    if (!m_syncAccount.empty())
+        return m_syncAccount;
+    if (!m_database)
+        return {};
+    return m_database->transferValue("bound_account").value_or(std::string());
+}
+
+void HalvoStore::refreshSyncReview()
+{
+    if (!m_database)
+        return;
+    try {
+        const std::string account = reviewAccount();
+        if (account.empty())
+            return;
+        const SyncGraph::RecordMap records = SyncGraph::flatten(m_library);
+        SyncProjection projection = SyncGraph::project(m_database->operations(account));
+        std::vector<SyncConflict> kept;
+        for (SyncConflict &c : projection.conflicts)
+            if (records.contains(c.recordID))
+                kept.push_back(std::move(c));
+        setSyncConflicts(std::move(kept));
+    } catch (const std::exception &e) {
+        setError(std::string(e.what()));
+    }
+}
+
+std::set<Uuid> HalvoStore::projectOperationIDs(const std::string &account, const Uuid &projectID)
+{
+    std::set<Uuid> ids;
+    if (account.empty() || !m_database)
+        return ids;
+    for (const SyncOperation &op : m_database->operations(account))
+        if (op.projectID == projectID)
+            ids.insert(op.id);
+    return ids;
+}
+
+} // namespace halvo

@@ -1,0 +1,323 @@
+#pragma once
+
+// moc reads only this class; the core headers stay out of its way.
+#ifndef Q_MOC_RUN
+#include "callsheet/CallSheetSyncDetails.h"
+#include "model/Records.h"
+#include "store/CreationGate.h"
+#include "store/StorePlatform.h"
+#include "sync/Merge.h"
+#include "sync/RecordRemoval.h"
+#include "sync/SharedProjects.h"
+#include "sync/SyncTypes.h"
+#endif
+
+#include <QDateTime>
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace halvo {
+
+class SyncDatabase;
+
+// The application's one store: the in-memory library of a data folder, every piece of status
+// the pages show about it, and the handles of the local store and the cloud client. Lives on the
+// main thread. Signals fire only when a value changes; an in-place edit of the library always
+// notifies.
+class HalvoStore final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString language READ languageText WRITE setLanguageText NOTIFY languageChanged)
+    Q_PROPERTY(QString appearance READ appearanceText WRITE setAppearanceText NOTIFY appearanceChanged)
+    Q_PROPERTY(QString error READ errorText NOTIFY errorChanged)
+    Q_PROPERTY(QString notice READ noticeText NOTIFY noticeChanged)
+    Q_PROPERTY(QString structureNotice READ structureNoticeText NOTIFY structureNoticeChanged)
+    Q_PROPERTY(QDateTime savedAt READ savedAtTime NOTIFY savedAtChanged)
+    Q_PROPERTY(bool saveFailed READ saveFailed NOTIFY saveFailedChanged)
+    Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY loadFailedChanged)
+    Q_PROPERTY(QString root READ root NOTIFY rootChanged)
+    Q_PROPERTY(QString syncState READ syncStateText NOTIFY syncStateChanged)
+    Q_PROPERTY(QString syncDetail READ syncDetailText NOTIFY syncDetailChanged)
+    Q_PROPERTY(QString syncAccount READ syncAccountText NOTIFY syncAccountChanged)
+    Q_PROPERTY(bool syncing READ syncing NOTIFY syncingChanged)
+    Q_PROPERTY(bool canUndo READ canUndo NOTIFY canUndoChanged)
+    Q_PROPERTY(bool hasUnsavedChanges READ hasUnsavedChanges NOTIFY savedLibraryChanged)
+
+public:
+    static constexpr int saveDelayMilliseconds = 350;
+    static constexpr std::size_t undoLimit = 20;
+    static constexpr std::int64_t maxImageBytes = 25'000'000;
+
+    struct UndoEntry {
+        Library before;
+        Library after;
+    };
+
+    // Loads the data folder: `root`, else ZURIRE_HALVO_DATA_DIR (set even when empty), else the
+    // user's data location + "ZurireHalvo". Never throws; failures become state.
+    explicit HalvoStore(std::optional<QString> root = std::nullopt,
+                        StorePlatform platform = StorePlatform::system(), QObject *parent = nullptr);
+    ~HalvoStore() override;
+
+    // --- State -------------------------------------------------------------------------------
+    const Library &library() const { return m_library; }
+    const Library &savedLibrary() const { return m_savedLibrary; }
+    // Replaces the library whole (verification runs); notifies when it differs.
+    void setLibrary(Library library);
+
+    const std::string &language() const { return m_language; }
+    void setLanguage(const std::string &language);
+    const std::string &appearance() const { return m_appearance; }
+    void setAppearance(const std::string &appearance);
+    bool english() const { return m_language == "en"; }
+
+    const std::optional<std::string> &error() const { return m_error; }
+    void setError(std::optional<std::string> text);
+    const std::optional<std::string> &notice() const { return m_notice; }
+    void setNotice(std::optional<std::string> text);
+    const std::optional<std::string> &structureNotice() const { return m_structureNotice; }
+    void setStructureNotice(std::optional<std::string> text);
+
+    const std::optional<Date> &savedAt() const { return m_savedAt; }
+    bool saveFailed() const { return m_saveFailed; }
+    bool loadFailed() const { return m_loadFailed; }
+    QString root() const { return m_root; }
+    QString baseRoot() const { return m_baseRoot; }
+    bool remembersAccountSpace() const { return m_remembersAccountSpace; }
+    bool hasDatabase() const { return m_database != nullptr; }
+    SyncDatabase *database() const { return m_database.get(); }
+    CloudClient *cloud() const { return m_cloud.get(); }
+    bool hasUnsavedChanges() const { return !(m_library == m_savedLibrary); }
+    bool savePending() const { return m_saveTimer.isActive(); }
+    std::map<Uuid, int> &callSheetSections() { return m_callSheetSections; }
+
+    const std::string &syncState() const { return m_syncState; }
+    void setSyncState(const std::string &value);
+    const std::string &syncDetail() const { return m_syncDetail; }
+    void setSyncDetail(const std::string &value);
+    const std::string &syncAccount() const { return m_syncAccount; }
+    void setSyncAccount(const std::string &value);
+    bool syncing() const { return m_syncing; }
+    void setSyncing(bool value);
+    const std::vector<SyncConflict> &syncConflicts() const { return m_syncConflicts; }
+
+    const std::optional<RecordRemoval> &deletionRequest() const { return m_deletionRequest; }
+    const std::optional<std::set<Uuid>> &deletionOperationIDs() const { return m_deletionOperationIDs; }
+    // The confirmation takes these three when it closes.
+    void clearDeletionRequest();
+    std::function<void()> takeDeletionCompletion();
+
+    const std::vector<SharedProjectAccess> &sharedProjects() const { return m_sharedProjects; }
+    const std::set<Uuid> &sharedProjectHints() const { return m_sharedProjectHints; }
+    const std::vector<SharedProjectOverview> &sharedOverview() const { return m_sharedOverview; }
+    const std::map<Uuid, std::int64_t> &sharedSeen() const { return m_sharedSeen; }
+    const std::optional<Date> &sharedOverviewDate() const { return m_sharedOverviewDate; }
+    std::vector<SharedProjectUpdate> sharedUpdates() const;
+    std::optional<SharedProjectAccess> sharedAccess(const Uuid &projectID) const;
+    bool canEditProject(const Uuid &projectID) const;
+
+    std::size_t undoCount() const { return m_undoHistory.size(); }
+    bool hasPendingCheckpoint() const { return m_pendingCheckpoint.has_value(); }
+
+    // --- Saving, edit entry point, undo ------------------------------------------------------
+    void saveSoon();
+    bool flush();
+    void updateProject(const Uuid &projectID, const std::function<void(Project &)> &change);
+    void checkpoint();
+    void undo();
+    bool canUndo() const;
+
+    // --- Lookups and structural edits --------------------------------------------------------
+    std::optional<Project> project(const Uuid &projectID) const;
+    std::optional<Act> act(const Uuid &projectID, const Uuid &actID) const;
+    std::optional<Shot> shot(const Uuid &projectID, const Uuid &actID, const Uuid &shotID) const;
+    std::optional<HalvoTake> take(const Uuid &projectID, const Uuid &actID, const Uuid &shotID,
+                                  const Uuid &takeID) const;
+    Uuid addProject(const std::string &title, const std::string &director);
+    Uuid addAct(const Uuid &projectID);
+    Uuid addShot(const Uuid &projectID, const Uuid &actID, const std::optional<Uuid> &after);
+    std::optional<Uuid> insertShotForEditing(const Uuid &projectID, const Uuid &actID,
+                                             const Uuid &after);
+    Uuid addTake(const Uuid &projectID, const Uuid &actID, const Uuid &shotID);
+    void moveShot(const Uuid &projectID, const Uuid &actID, const Uuid &shotID, int offset);
+    void moveShotBefore(const Uuid &projectID, const Uuid &actID, const Uuid &shotID,
+                        const Uuid &target);
+    void updateAct(const Uuid &projectID, const Uuid &actID, const std::function<void(Act &)> &change);
+    void updateShot(const Uuid &projectID, const Uuid &actID, const Uuid &shotID,
+                    const std::function<void(Shot &)> &change);
+    void updateTake(const Uuid &projectID, const Uuid &actID, const Uuid &shotID, const Uuid &takeID,
+                    const std::function<void(HalvoTake &)> &change);
+    void changeActions(const Uuid &projectID, const Uuid &actID, const Uuid &shotID,
+                       const std::function<void(std::vector<ShotAction> &)> &change);
+
+    // --- Creation gate -----------------------------------------------------------------------
+    bool acceptCreation(const HalvoCreationAction &action);
+    HalvoCreationGate &creationGate() { return m_creationGate; }
+
+    // --- Images ------------------------------------------------------------------------------
+    void importImage(const Uuid &projectID, const Uuid &actID, const Uuid &shotID);
+    // The image of the key from the media folder; a null image when missing or unreadable.
+    QImage image(const std::optional<std::string> &key) const;
+    // The checked path of a media file of this data folder; none for a key that is no media key.
+    std::optional<QString> mediaPath(const std::string &key) const;
+
+    // --- Deletion ----------------------------------------------------------------------------
+    void requestDeletion(const Uuid &recordID, std::function<void()> completion = {});
+    bool deleteRecord(const RecordRemoval &removal,
+                      const std::optional<std::set<Uuid>> &expectedOperationIDs);
+    void deleteProject(const Uuid &projectID);
+
+    // --- Script and call-sheet commits -------------------------------------------------------
+    void commitScriptDocument(const ProjectScript &script, const Uuid &projectID); // throws
+    std::optional<CallSheetSyncResult> syncCallSheet(const Uuid &projectID, const Uuid &sheetID);
+
+    // --- Backups -----------------------------------------------------------------------------
+    void exportBackup(bool full);
+    void importBackup();
+    std::string makeBackupData(bool full);                 // throws
+    MergeReport mergeBackupData(const std::string &bytes); // throws
+    // "ZurireHalvo-<UTC date>.plovo"
+    static QString backupFileName(const QDateTime &now);
+
+    // --- Account spaces, sync and sharing ----------------------------------------------------
+    void openAccountSpace(const HalvoCloudSession &session); // throws
+    void startCloudIfNeeded();
+    void receiveCloud(const std::vector<SyncOperation> &operations, std::int64_t cursor,
+                      const std::string &account); // throws
+    void resolveCloud(const SyncConflict &conflict, const SyncValue &value,
+                      const std::optional<std::set<Uuid>> &expectedOperationIDs);
+    void updateSharedAccess(const std::vector<SharedProjectAccess> &list);     // throws
+    void updateSharedOverview(const std::vector<SharedProjectOverview> &list); // throws
+    void rememberSharedUpdates(const std::vector<SharedProjectUpdate> &updates); // throws
+    void acknowledgeSharedUpdates(const std::vector<SharedProjectUpdate> &updates); // throws
+    void refreshSyncReview();
+
+    // Qt property forms.
+    QString languageText() const { return QString::fromStdString(m_language); }
+    void setLanguageText(const QString &v) { setLanguage(v.toStdString()); }
+    QString appearanceText() const { return QString::fromStdString(m_appearance); }
+    void setAppearanceText(const QString &v) { setAppearance(v.toStdString()); }
+    QString errorText() const { return QString::fromStdString(m_error.value_or(std::string())); }
+    QString noticeText() const { return QString::fromStdString(m_notice.value_or(std::string())); }
+    QString structureNoticeText() const
+    {
+        return QString::fromStdString(m_structureNotice.value_or(std::string()));
+    }
+    QDateTime savedAtTime() const;
+    QString syncStateText() const { return QString::fromStdString(m_syncState); }
+    QString syncDetailText() const { return QString::fromStdString(m_syncDetail); }
+    QString syncAccountText() const { return QString::fromStdString(m_syncAccount); }
+
+Q_SIGNALS:
+    void libraryChanged();
+    void savedLibraryChanged();
+    void languageChanged();
+    void appearanceChanged();
+    void errorChanged();
+    void noticeChanged();
+    void structureNoticeChanged();
+    void savedAtChanged();
+    void saveFailedChanged();
+    void loadFailedChanged();
+    void rootChanged();
+    void syncStateChanged();
+    void syncDetailChanged();
+    void syncAccountChanged();
+    void syncingChanged();
+    void syncConflictsChanged();
+    void deletionRequestChanged();
+    void sharedProjectsChanged();
+    void sharedProjectHintsChanged();
+    void sharedOverviewChanged();
+    void sharedSeenChanged();
+    void sharedOverviewDateChanged();
+    void canUndoChanged();
+    // A commit to the local store finished (saves, deletions, merges, script commits).
+    void committed();
+
+private:
+    friend struct HalvoStoreAccess;
+
+    void load(const std::optional<QString> &explicitRoot);
+    void loadSharing();
+    void rememberSharedHints(const std::set<Uuid> &ids); // throws
+    void commitCheckpoint();
+    bool permitsChanges(const Library &before, const Library &after) const;
+    void retainRestrictedDraft(const Library &library, const std::optional<std::string> &source);
+    void writeCompatibilityProjection();
+    void ensureDatabase();
+    std::string readOnlyMessage() const;
+    std::string reviewAccount();
+    std::set<Uuid> projectOperationIDs(const std::string &account, const Uuid &projectID);
+    void markCommitted(const Library &library);
+    void replaceLibrary(Library library);
+    void libraryEdited();
+    void noteUndoState();
+    bool keyRepeat() const;
+    std::optional<Uuid> projectOwning(const HalvoCreationAction &action) const;
+    void setSaveFailed(bool value);
+    void setLoadFailed(bool value);
+    void setSavedAt(std::optional<Date> value);
+    void setSavedLibrary(Library library);
+    void setSyncConflicts(std::vector<SyncConflict> value);
+    void setSharedProjects(std::vector<SharedProjectAccess> value);
+    void setSharedProjectHints(std::set<Uuid> value);
+    void setSharedOverview(std::vector<SharedProjectOverview> value);
+    void setSharedSeen(std::map<Uuid, std::int64_t> value);
+    void setSharedOverviewDate(std::optional<Date> value);
+    void setRoot(const QString &root);
+
+    StorePlatform m_platform;
+    Library m_library;
+    std::string m_language = "zh";
+    std::string m_appearance = "system";
+    std::optional<std::string> m_error;
+    std::optional<std::string> m_notice;
+    std::optional<std::string> m_structureNotice;
+    std::optional<Date> m_savedAt;
+    bool m_saveFailed = false;
+    bool m_loadFailed = false;
+    QString m_root;
+    QString m_baseRoot;
+    bool m_remembersAccountSpace = false;
+    HalvoCreationGate m_creationGate;
+    std::map<Uuid, int> m_callSheetSections;
+    QTimer m_saveTimer;
+    Library m_savedLibrary;
+    std::unique_ptr<SyncDatabase> m_database;
+    std::unique_ptr<CloudClient> m_cloud;
+    std::string m_syncState = "local";
+    std::string m_syncDetail;
+    std::string m_syncAccount;
+    std::vector<SyncConflict> m_syncConflicts;
+    std::optional<RecordRemoval> m_deletionRequest;
+    std::optional<std::set<Uuid>> m_deletionOperationIDs;
+    std::function<void()> m_deletionCompletion;
+    std::vector<SharedProjectAccess> m_sharedProjects;
+    std::set<Uuid> m_sharedProjectHints;
+    std::vector<SharedProjectOverview> m_sharedOverview;
+    std::map<Uuid, std::int64_t> m_sharedSeen;
+    std::optional<Date> m_sharedOverviewDate;
+    bool m_syncing = false;
+    std::optional<std::string> m_saveError;
+    std::vector<UndoEntry> m_undoHistory;
+    std::optional<Library> m_pendingCheckpoint;
+    bool m_lastCanUndo = false;
+};
+
+// Bilingual text of the store's own failures that no other layer names.
+namespace StoreText {
+std::string noDataFolder();
+std::string unreadableImage();
+} // namespace StoreText
+
+} // namespace halvo

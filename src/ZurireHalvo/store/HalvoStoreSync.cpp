@@ -1,0 +1,283 @@
+// Account spaces, the cloud client hooks and the shared-project state.
+#include "store/HalvoStore.h"
+
+#include "model/HalvoError.h"
+#include "sync/SyncAccountSpace.h"
+#include "sync/SyncDatabase.h"
+#include "sync/SyncStoreError.h"
+
+#include <QDir>
+#include <QSettings>
+
+#include <charconv>
+
+namespace halvo {
+
+namespace {
+
+std::string lower(std::string text)
+{
+    for (char &c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// Shortest text that reads back as the same double, always with a decimal point.
+std::string decimalSeconds(double seconds)
+{
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, seconds);
+    std::string text(buffer, ec == std::errc() ? end : buffer);
+    if (text.find_first_of(".eE") == std::string::npos)
+        text += ".0";
+    return text;
+}
+
+} // namespace
+
+// --- Account spaces ----------------------------------------------------------------------------
+
+void HalvoStore::openAccountSpace(const HalvoCloudSession &session)
+{
+    if (m_syncing || !flush())
+        throw SyncStoreError::concurrentEdit();
+    const std::optional<Uuid> account = Uuid::parse(session.userID);
+    if (!account)
+        throw SyncStoreError::concurrentEdit();
+    const std::string accountText = lower(account->text());
+    const std::optional<std::string> owner = SyncAccountSpace::existingOwner(m_baseRoot);
+    const QString folder = SyncAccountSpace::location(m_baseRoot, *account, owner);
+
+    auto space = std::make_unique<HalvoStore>(folder, m_platform);
+    if (space->loadFailed() || space->saveFailed())
+        throw SyncStoreError::archiveMismatch();
+    if (SyncDatabase *db = space->database()) {
+        const std::optional<std::string> bound = db->transferValue("bound_account");
+        if (!bound)
+            db->setTransferValue("bound_account", accountText);
+        else if (lower(*bound) != accountText)
+            throw SyncStoreError::invalidSession();
+    }
+    std::unique_ptr<CloudClient> client;
+    if (m_platform.cloudFactory) {
+        client = m_platform.cloudFactory(*space);
+        if (client)
+            client->acceptLogin(session);
+    }
+
+    // Nothing fails from here on.
+    if (m_cloud)
+        m_cloud->suspend();
+    m_saveTimer.stop();
+    setRoot(folder);
+    m_database = std::move(space->m_database);
+    replaceLibrary(space->m_library);
+    setSavedLibrary(space->m_library);
+    m_pendingCheckpoint.reset();
+    m_undoHistory.clear();
+    noteUndoState();
+    setSavedAt(std::nullopt);
+    m_saveError.reset();
+    setError(std::nullopt);
+    setSaveFailed(false);
+    setLoadFailed(false);
+    setSharedProjects(space->m_sharedProjects);
+    setSharedProjectHints(space->m_sharedProjectHints);
+    setSharedOverview(space->m_sharedOverview);
+    setSharedSeen(space->m_sharedSeen);
+    setSharedOverviewDate(space->m_sharedOverviewDate);
+    setSyncConflicts(space->m_syncConflicts);
+    setSyncAccount(accountText);
+    setSyncState("paused");
+    setSyncDetail(space->m_syncDetail);
+    m_cloud = std::move(client);
+    if (m_cloud)
+        m_cloud->attach(this);
+    if (m_remembersAccountSpace) {
+        if (QDir(folder) == QDir(m_baseRoot))
+            m_platform.settings->remove("HalvoActiveAccount-v1");
+        else
+            m_platform.settings->setValue("HalvoActiveAccount-v1", QString::fromStdString(accountText));
+    }
+    if (m_cloud)
+        m_cloud->pause();
+    setNotice(english() ? "This account\u2019s separate library is open. Existing data is retained; "
+                          "enable sync in Settings."
+                        : "已打开该账号的独立资料库。原资料保留；请到设置启用同步。");
+}
+
+// --- Cloud hooks -------------------------------------------------------------------------------
+
+void HalvoStore::startCloudIfNeeded()
+{
+    if (m_loadFailed)
+        return;
+    if (!m_cloud && m_platform.cloudFactory)
+        m_cloud = m_platform.cloudFactory(*this);
+    if (m_cloud)
+        m_cloud->resume();
+}
+
+void HalvoStore::receiveCloud(const std::vector<SyncOperation> &operations, std::int64_t cursor,
+                              const std::string &account)
+{
+    if (!flush() || !m_database)
+        throw SyncStoreError::concurrentEdit();
+    SyncProjection projection = m_database->accept(account, operations, cursor, m_savedLibrary);
+    replaceLibrary(projection.library);
+    setSavedLibrary(std::move(projection.library));
+    setSyncConflicts(std::move(projection.conflicts));
+    refreshSyncReview();
+    writeCompatibilityProjection();
+}
+
+void HalvoStore::resolveCloud(const SyncConflict &conflict, const SyncValue &value,
+                              const std::optional<std::set<Uuid>> &expectedOperationIDs)
+{
+    bool allowed = canEditProject(conflict.projectID);
+    if (allowed && conflict.kind == "project"
+        && (conflict.path == "@deleted" || conflict.path == "@delete-edit") && value.is_boolean()
+        && value.get<bool>())
+        allowed = SharedProjectAuthorization::canDelete(conflict.projectID, m_sharedProjects,
+                                                        m_sharedProjectHints);
+    if (!allowed) {
+        setError(english() ? "Current permissions do not allow resolving shared revisions."
+                           : "当前权限不允许确认共享项目版本。");
+        return;
+    }
+    try {
+        if (!flush() || !m_database)
+            throw SyncStoreError::invalidSession();
+        const std::string account = reviewAccount();
+        if (account.empty())
+            throw SyncStoreError::invalidSession();
+        if (expectedOperationIDs
+            && projectOperationIDs(account, conflict.projectID) != *expectedOperationIDs)
+            throw SyncStoreError::concurrentEdit();
+        if (!m_loadFailed)
+            checkpoint();
+        SyncProjection projection = m_database->resolve(account, conflict, value);
+        replaceLibrary(projection.library);
+        commitCheckpoint();
+        setSavedLibrary(m_library);
+        setSyncConflicts(std::move(projection.conflicts));
+    } catch (const SyncStoreError &e) {
+        refreshSyncReview();
+        if (e.errorCase() == SyncStoreError::Case::concurrentEdit)
+            setError(english() ? "Sync versions have changed. Preview the differences again before "
+                                 "choosing. Existing content and history are retained."
+                               : "同步版本已有新改动，请重新预览再选择。原内容和历史仍保留。");
+        else
+            setError(std::string(e.what()));
+        return;
+    } catch (const std::exception &e) {
+        refreshSyncReview();
+        setError(std::string(e.what()));
+        return;
+    }
+    refreshSyncReview();
+    writeCompatibilityProjection();
+    if (m_cloud)
+        m_cloud->schedule();
+}
+
+// --- Shared-project state ----------------------------------------------------------------------
+
+void HalvoStore::rememberSharedHints(const std::set<Uuid> &ids)
+{
+    std::set<Uuid> next = m_sharedProjectHints;
+    next.insert(ids.begin(), ids.end());
+    if (m_database)
+        m_database->setTransferValue("sharing/hints", SharedProjectJson::encodeHints(next));
+    setSharedProjectHints(std::move(next));
+}
+
+void HalvoStore::updateSharedAccess(const std::vector<SharedProjectAccess> &list)
+{
+    SharedProjectAuthorization::validate(list);
+    std::set<Uuid> ids;
+    for (const SharedProjectAccess &a : list)
+        ids.insert(a.projectID);
+    rememberSharedHints(ids);
+    if (m_database)
+        m_database->setTransferValue("sharing/access", SharedProjectJson::encodeAccessList(list));
+    setSharedProjects(list);
+}
+
+void HalvoStore::updateSharedOverview(const std::vector<SharedProjectOverview> &list)
+{
+    SharedProjectReview::validate(list);
+    std::set<Uuid> active;
+    for (const SharedProjectAccess &a : m_sharedProjects)
+        if (a.active)
+            active.insert(a.projectID);
+    std::vector<SharedProjectOverview> kept;
+    for (const SharedProjectOverview &o : list)
+        if (active.contains(o.projectID))
+            kept.push_back(o);
+    const Date now = Date::now();
+    if (m_database) {
+        m_database->setTransferValue("sharing/overview", SharedProjectJson::encodeOverviewList(kept));
+        m_database->setTransferValue("sharing/overview-date", decimalSeconds(now.unixSeconds()));
+    }
+    setSharedOverview(std::move(kept));
+    setSharedOverviewDate(now);
+}
+
+void HalvoStore::rememberSharedUpdates(const std::vector<SharedProjectUpdate> &updates)
+{
+    std::vector<SharedProjectOverview> copy = m_sharedOverview;
+    for (const SharedProjectUpdate &u : SharedProjectReview::latest(updates)) {
+        const auto it = std::find_if(copy.begin(), copy.end(),
+                                     [&](const SharedProjectOverview &o) { return o.projectID == u.projectID; });
+        if (it == copy.end())
+            continue;
+        if (!it->update ? u.sequence >= 1 : u.sequence > it->update->sequence)
+            it->update = u;
+    }
+    updateSharedOverview(copy);
+}
+
+void HalvoStore::acknowledgeSharedUpdates(const std::vector<SharedProjectUpdate> &updates)
+{
+    std::map<Uuid, std::int64_t> next = m_sharedSeen;
+    for (const SharedProjectUpdate &u : updates) {
+        std::int64_t &value = next[u.projectID];
+        value = std::max(value, u.sequence);
+    }
+    if (m_database)
+        m_database->setTransferValue("sharing/seen", SharedProjectJson::encodeSeen(next));
+    setSharedSeen(std::move(next));
+}
+
+std::vector<SharedProjectUpdate> HalvoStore::sharedUpdates() const
+{
+    std::vector<SharedProjectUpdate> notices;
+    for (const SharedProjectOverview &o : m_sharedOverview)
+        if (o.update)
+            notices.push_back(*o.update);
+    const std::map<Uuid, std::int64_t> seen =
+        SharedProjectReview::effectiveSeen(m_sharedSeen, m_sharedOverview);
+    std::vector<SharedProjectUpdate> result;
+    for (const SharedProjectUpdate &u : SharedProjectReview::latest(notices)) {
+        const auto s = seen.find(u.projectID);
+        const bool unseen = s != seen.end() ? s->second < u.sequence : u.sequence >= 1;
+        if (!unseen)
+            continue;
+        const std::optional<SharedProjectAccess> access = sharedAccess(u.projectID);
+        if (access && access->active)
+            result.push_back(u);
+    }
+    return result;
+}
+
+std::optional<SharedProjectAccess> HalvoStore::sharedAccess(const Uuid &projectID) const
+{
+    for (const SharedProjectAccess &a : m_sharedProjects)
+        if (a.projectID == projectID)
+            return a;
+    return std::nullopt;
+}
+
+} // namespace halvo
