@@ -3,9 +3,12 @@
 // A development backend started per test and a store side over a real SQLite data folder.
 
 #include "cloud/HalvoCloudSync.h"
+#include "model/HalvoError.h"
 #include "model/Records.h"
+#include "sync/SyncStoreError.h"
 #include "sync/SyncDatabase.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
 #include <QSslConfiguration>
@@ -117,6 +120,12 @@ struct Space {
 };
 
 QString uniqueEmail(const char *tag);
+inline std::string lowerText(std::string s)
+{
+    for (char &c : s)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
 inline const QString password = QStringLiteral("correct horse battery");
 
 // A project with `acts` acts of `shots` shots each.

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "cloud/CloudConfiguration.h"
+#include "cloud/CloudHttp.h"
+#include "cloud/CloudSession.h"
+#include "cloud/CloudStoreSide.h"
+
+#include <QObject>
+#include <QSslConfiguration>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace halvo {
+
+// What a client is made with besides its store. The defaults are those of the application.
+struct CloudEnvironment {
+    std::shared_ptr<SessionVault> vault;   // none: the desktop keychain
+    QString settingsFile;                  // the sync switch; empty: the application's settings
+    std::optional<QSslConfiguration> ssl;  // none: the system's trust store
+    std::optional<QStringList> arguments;  // none: the process arguments
+    std::function<void(const CloudTrace &)> trace; // tests: every request sent
+};
+
+// The cloud sync client of one library space: sign-in and the session, the sync switch, the
+// 15-second loop and the 0.8-second debounce, sync runs (pull, push with images, pull again) and
+// the sharing calls. It reports only through the store's sync fields and never throws to them,
+// except the sharing changes, which throw to their caller. Runs, sign-in and sharing requests
+// exclude each other through `running`; a call made while it is set returns at once.
+// Backend requests are sent one at a time and waited for on a local event loop, during which
+// other main-thread work goes on.
+class HalvoCloudSync : public QObject {
+public:
+    static constexpr int loopIntervalMs = 15'000;
+    static constexpr int debounceMs = 800;
+    static constexpr int batchSize = 100;
+    static constexpr int maxBatches = 500;
+    static constexpr int pageSize = 500;
+    static constexpr int maxFullPages = 500;
+    static constexpr std::size_t maxPullBytes = 200'000'000;
+    static constexpr double renewalMarginSeconds = 90.0;
+
+    // Loads the configuration (none when absent or refused) and, unless a verification session
+    // is given, the session stored for this library space; drops a stored session of another
+    // account than the folder's binding. A verification session needs "--verify-live-sync"
+    // among the arguments and a store folder inside the system's temporary folder; otherwise
+    // the process stops.
+    HalvoCloudSync(CloudStoreSide *store, CloudEnvironment environment = {},
+                   std::optional<HalvoCloudSession> verificationSession = std::nullopt);
+    ~HalvoCloudSync() override;
+
+    // The store calls this before it goes away; every later call returns without effect.
+    void detachStore();
+
+    const std::optional<HalvoCloudSession> &session() const { return m_session; }
+    const std::optional<HalvoCloudSession> &pendingAccountSession() const { return m_pendingAccountSession; }
+    void declineAccountSwitch() { m_pendingAccountSession.reset(); }
+    const std::optional<HalvoCloudConfiguration> &config() const { return m_config; }
+    const QString &vaultKey() const { return m_vaultKey; }
+    bool ephemeral() const { return m_ephemeral; }
+    bool running() const { return m_running; }
+    bool loopActive() const { return m_loopActive; }
+    bool debouncePending() const { return m_debounce.isActive(); }
+    // The sync switch "HalvoSyncEnabled-" + vaultKey.
+    bool syncEnabled() const;
+    QString switchKey() const;
+
+    void login(const QString &email, const QString &password, bool signup);
+    void acceptLogin(const HalvoCloudSession &session);
+    void confirmAccountSwitch();
+    void enable();
+    void resume();
+    void pause();
+    void suspend();
+    void logout();
+    void schedule();
+    void syncNow(const std::optional<Uuid> &project, bool userInitiated);
+
+    void refreshSharing();
+    void publishProject(const Uuid &project);
+    std::vector<SharedProjectMember> members(const Uuid &shared);
+    void setMember(const Uuid &shared, const QString &identity, const QString &role);
+    void removeMember(const Uuid &shared, const Uuid &user);
+
+    // Operations of held-back shared projects kept from the last pull, so that the next pull
+    // asks only for what came after them (the stored position stays where it was).
+    std::size_t heldCacheSize() const { return m_heldCache ? m_heldCache->texts.size() : 0; }
+
+private:
+    struct Run;
+    struct HeldCache {
+        std::string account;
+        std::int64_t start = 0;
+        std::int64_t end = 0;
+        std::vector<std::string> texts;
+        std::vector<SharedProjectUpdate> notices;
+        std::size_t bytes = 0;
+    };
+
+    bool performRun(const std::optional<Uuid> &project, bool userInitiated,
+                    const std::shared_ptr<CancelToken> &cancel, bool keepHeld);
+    void runSteps(Run &run);
+    void pull(Run &run);
+    void push(Run &run);
+    void fetchSharing(HalvoCloudHTTP &http, const std::string &token, bool flushAgain);
+    void renewIfDue(HalvoCloudHTTP &http, HalvoCloudSession &runSession);
+    QByteArray sharingRequest(const QString &procedure, const QByteArray &body);
+    void finishRun(bool keepHeld);
+    void loopTick();
+    void setSwitch(bool on);
+    QString text(const char *english, const char *chinese) const;
+    SessionVault &vault() { return *m_environment.vault; }
+
+    CloudStoreSide *m_store = nullptr;
+    CloudEnvironment m_environment;
+    CloudNetwork m_network;
+    std::optional<HalvoCloudSession> m_session;
+    std::optional<HalvoCloudSession> m_pendingAccountSession;
+    std::optional<HalvoCloudConfiguration> m_config;
+    QString m_vaultKey;
+    bool m_ephemeral = false;
+    bool m_running = false;
+    bool m_loopActive = false;
+    QTimer m_loop;
+    QTimer m_debounce;
+    std::shared_ptr<CancelToken> m_loopCancel;
+    std::shared_ptr<CancelToken> m_debounceCancel;
+    std::optional<HeldCache> m_heldCache;
+};
+
+} // namespace halvo

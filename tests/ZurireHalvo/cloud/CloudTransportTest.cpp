@@ -1,0 +1,125 @@
+#include "CloudTestSupport.h"
+
+#include "model/HalvoError.h"
+#include "sync/SyncStoreError.h"
+
+#include <gtest/gtest.h>
+
+using namespace halvo;
+using namespace halvo::test;
+
+TEST(CloudConfiguration, AcceptsOnlyVersionOneHttpsAndAPublishableKey)
+{
+    const auto config = HalvoCloudConfiguration::parse(
+        R"({"protocolVersion":1,"publishableKey":"sb_publishable_abcdef","serviceURL":"https://127.0.0.1:5"})");
+    EXPECT_EQ(config.serviceURL.toString(), QStringLiteral("https://127.0.0.1:5"));
+    EXPECT_EQ(config.encode(), QByteArray(R"({"protocolVersion":1,"publishableKey":"sb_publishable_abcdef","serviceURL":"https://127.0.0.1:5"})"));
+
+    const char *refused[] = {
+        R"({"protocolVersion":2,"publishableKey":"sb_publishable_abcdef","serviceURL":"https://h"})",
+        R"({"protocolVersion":1,"publishableKey":"sb_publishable_abcdef","serviceURL":"http://h"})",
+        R"({"protocolVersion":1,"publishableKey":"sb_publishable_abcdef","serviceURL":"HTTPS://h"})",
+        R"({"protocolVersion":1,"publishableKey":"sb_publishable_abcdef","serviceURL":"h"})",
+        R"({"protocolVersion":1,"publishableKey":"sb_secret_abcdef","serviceURL":"https://h"})",
+        R"({"protocolVersion":1,"publishableKey":"","serviceURL":"https://backend.invalid"})",
+    };
+    for (const char *text : refused) {
+        try {
+            HalvoCloudConfiguration::parse(text);
+            ADD_FAILURE() << text;
+        } catch (const SyncStoreError &e) {
+            EXPECT_EQ(e.errorCase(), SyncStoreError::Case::invalidSession) << text;
+        }
+    }
+    EXPECT_THROW(HalvoCloudConfiguration::parse(R"({"protocolVersion":1,"serviceURL":"https://h"})"),
+                 DecodingError);
+    EXPECT_THROW(HalvoCloudConfiguration::parse(R"({"protocolVersion":"1","publishableKey":"sb_publishable_abcdef","serviceURL":"https://h"})"),
+                 DecodingError);
+}
+
+TEST(CloudConfiguration, ShippedResourceHasNoBackendAndTheDataFolderOverridesIt)
+{
+    EXPECT_THROW(HalvoCloudConfiguration::load(), SyncStoreError);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("CloudConfig.json")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"protocolVersion":1,"publishableKey":"sb_publishable_abcdef","serviceURL":"https://127.0.0.1:9"})");
+    file.close();
+    EXPECT_EQ(HalvoCloudConfiguration::load(dir.path()).serviceURL.port(), 9);
+}
+
+TEST(CloudFailure, ErrorBodiesGiveMessageCodesAndTheRetryText)
+{
+    struct Row {
+        int status;
+        const char *body;
+        std::string message;
+        std::optional<std::string> code, error;
+    };
+    const std::string retry = CloudFailure::retryText;
+    const Row rows[] = {
+        {400, R"({"code":"P0001","message":"bad"})", "bad", "P0001", std::nullopt},
+        {401, R"({"message":5,"msg":"from msg"})", "from msg", std::nullopt, std::nullopt},
+        {400, R"({"error":"invalid_grant","error_description":"Invalid login credentials"})",
+         "Invalid login credentials", std::nullopt, "invalid_grant"},
+        {500, "<html><body>502</body></html>", retry, std::nullopt, std::nullopt},
+        {500, R"(["message"])", retry, std::nullopt, std::nullopt},
+        {409, R"({"code":23505})", retry, std::nullopt, std::nullopt},
+        {404, "", retry, std::nullopt, std::nullopt},
+    };
+    for (const auto &row : rows) {
+        const CloudFailure f = CloudFailure::fromBody(row.status, row.body);
+        EXPECT_EQ(f.code, row.status) << row.body;
+        EXPECT_EQ(f.message, row.message) << row.body;
+        EXPECT_EQ(f.serverCode, row.code) << row.body;
+        EXPECT_EQ(f.serverError, row.error) << row.body;
+        EXPECT_EQ(std::string(f.what()),
+                  "同步暂未完成 / Sync pending (" + std::to_string(row.status) + "): " + row.message);
+    }
+    // Cut to 240 user-perceived characters; a text of exactly 240 stays whole.
+    const std::string long300(300, 'x');
+    EXPECT_EQ(CloudFailure::fromBody(400, QByteArray::fromStdString(R"({"message":")" + long300 + R"("})")).message,
+              std::string(240, 'x'));
+    std::string han;
+    for (int i = 0; i < 240; ++i)
+        han += "片";
+    EXPECT_EQ(CloudFailure::fromBody(400, QByteArray::fromStdString(R"({"message":")" + han + R"("})")).message, han);
+}
+
+TEST(CloudTransport, TalksToTheDevServerTrustingOnlyItsCa)
+{
+    DevBackend backend;
+    ASSERT_TRUE(backend.ok());
+    CloudNetwork network;
+    network.ssl = backend.ssl();
+    std::vector<CloudTrace> trace;
+    network.trace = [&](const CloudTrace &t) { trace.push_back(t); };
+    HalvoCloudHTTP http(backend.configuration(), network);
+
+    // Without a token the procedure is refused with 401 and the server's text.
+    try {
+        http.request(QStringLiteral("rest/v1/rpc/halvo_shared_list"), "POST", QByteArray("{}"), std::nullopt);
+        ADD_FAILURE();
+    } catch (const CloudFailure &f) {
+        EXPECT_EQ(f.code, 401);
+    }
+    // A 500 with an HTML body gives the retry text.
+    backend.setFaults(QJsonObject{{QStringLiteral("htmlErrorRoutes"),
+                                   QJsonArray{QStringLiteral("/rest/v1/rpc/halvo_shared_list")}}});
+    try {
+        http.request(QStringLiteral("rest/v1/rpc/halvo_shared_list"), "POST", QByteArray("{}"), std::nullopt);
+        ADD_FAILURE();
+    } catch (const CloudFailure &f) {
+        EXPECT_EQ(f.code, 500);
+        EXPECT_EQ(f.message, CloudFailure::retryText);
+        EXPECT_FALSE(f.serverCode);
+    }
+    backend.setFaults({});
+
+    // The system trust store does not know the test CA: no HTTP answer, no request body read.
+    CloudNetwork untrusted;
+    HalvoCloudHTTP refused(backend.configuration(), untrusted);
+    EXPECT_THROW(refused.request(QStringLiteral("rest/v1/rpc/halvo_shared_list"), "POST",
+                                 QByteArray("{}"), std::nullopt),
+                 CloudTransportError);
+}
