@@ -62,11 +62,23 @@ bool ParagraphSync::composing() const
         || !m_editor->property("preeditText").toString().isEmpty();
 }
 
+QString ParagraphSync::editorText() const
+{
+    QTextDocument *doc = document();
+    if (!doc)
+        return m_editor ? m_editor->property("text").toString() : QString();
+    QString raw = doc->toRawText();
+    raw.replace(QChar::ParagraphSeparator, u'\n');
+    raw.remove(QChar(0xfdd0)); // frame markers, never typed
+    raw.remove(QChar(0xfdd1));
+    return raw;
+}
+
 bool ParagraphSync::synchronize(const QString &text)
 {
     if (!m_editor)
         return false;
-    if (m_editor->property("text").toString() == text)
+    if (editorText() == text)
         return false;
     if (composing())
         return false; // the next update after the commit brings them together

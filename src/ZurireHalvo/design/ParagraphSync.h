@@ -43,6 +43,9 @@ public:
 
     // Applies a text from outside; answers whether the editor's text was replaced.
     Q_INVOKABLE bool synchronize(const QString &text);
+    // The editor's text as typed: TextEdit.text turns no-break spaces into spaces, which would
+    // rewrite untouched parts of a text on its first edit. Paragraph breaks read as "\n".
+    Q_INVOKABLE QString editorText() const;
     // Whether an input method is composing in the editor.
     Q_INVOKABLE bool composing() const;
     // Called on every width change of the editor's viewport.

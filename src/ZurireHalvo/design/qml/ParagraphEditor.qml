@@ -43,10 +43,12 @@ Flickable {
         bottomPadding: 10
         Accessible.name: flick.title
         Accessible.role: Accessible.EditableText
-        Component.onCompleted: text = flick.text
         onTextChanged: {
-            if (!sync.applying && text !== flick.text)
-                flick.textEdited(text)
+            if (sync.applying)
+                return
+            const typed = sync.editorText()
+            if (typed !== flick.text)
+                flick.textEdited(typed)
         }
         onCursorPositionChanged: if (activeFocus && !sync.applying) sync.keepCaretVisible()
     }
@@ -64,6 +66,7 @@ Flickable {
     }
 
     onTextChanged: sync.synchronize(text)
+    Component.onCompleted: sync.synchronize(text)
     property real lastWidth: width
     onWidthChanged: {
         sync.viewportWidthChanged(lastWidth, width)

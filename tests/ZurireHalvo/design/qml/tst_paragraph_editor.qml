@@ -130,6 +130,16 @@ Item {
             compare(e.sync.revealPending, false)
         }
 
+        function test_untouchedCharactersSurviveAnEdit() {
+            const original = "a\u00a0b\nsecond\u2028line"
+            const e = make(original)
+            compare(root.bound, original) // building the editor publishes nothing
+            compare(e.sync.editorText(), original)
+            e.editor.cursorPosition = e.editor.length
+            keyClick(Qt.Key_Z)
+            compare(root.bound, original + "z") // the no-break space is still there
+        }
+
         function test_endingEditingClearsFocused() {
             const e = make("abc")
             verify(e.focused)

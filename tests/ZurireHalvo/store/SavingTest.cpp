@@ -1,0 +1,201 @@
+#include "StoreFixture.h"
+
+#include "model/Codec.h"
+#include "sync/DiskStore.h"
+#include "sync/SyncDatabase.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace halvo::test {
+
+namespace {
+
+QString jsonPath(const HalvoStore &store)
+{
+    return QDir(store.root()).filePath("library.json");
+}
+
+} // namespace
+
+TEST_F(StoreTest, TypingBurstCommitsOnceAfterTheDebounce)
+{
+    auto store = open();
+    const Uuid id = store->addProject("T", "");
+    QSignalSpy commits(store.get(), &HalvoStore::committed);
+    QSignalSpy library(store.get(), &HalvoStore::libraryChanged);
+    for (char c : std::string("abcde"))
+        store->updateProject(id, [c](Project &p) { p.title.push_back(c); });
+    EXPECT_EQ(library.count(), 5);
+    EXPECT_EQ(commits.count(), 0);
+    EXPECT_TRUE(store->savePending());
+    EXPECT_TRUE(store->hasUnsavedChanges());
+    EXPECT_EQ(store->undoCount(), 1u); // only addProject's checkpoint
+    EXPECT_TRUE(commits.wait(2000));
+    QTest::qWait(50);
+    EXPECT_EQ(commits.count(), 1);
+    EXPECT_FALSE(store->hasUnsavedChanges());
+    EXPECT_EQ(SyncDatabase(store->root()).read().projects[0].title, "Tabcde");
+    EXPECT_EQ(DiskStore::read(jsonPath(*store)).projects[0].title, "Tabcde");
+}
+
+TEST_F(StoreTest, FlushSupersedesThePendingSaveAndSkipsWhenNothingChanged)
+{
+    auto store = open();
+    const Uuid id = store->addProject("T", "");
+    store->updateProject(id, [](Project &p) { p.title = "now"; });
+    QSignalSpy commits(store.get(), &HalvoStore::committed);
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(commits.count(), 1);
+    EXPECT_FALSE(store->savePending());
+    EXPECT_TRUE(store->flush());
+    QTest::qWait(HalvoStore::saveDelayMilliseconds + 100);
+    EXPECT_EQ(commits.count(), 1);
+}
+
+TEST_F(StoreTest, CompatibilityCopyFollowsSavesAndKeepsThePrevious)
+{
+    auto store = open();
+    const Uuid id = store->addProject("First", "");
+    const std::string first = readFile(jsonPath(*store));
+    store->updateProject(id, [](Project &p) { p.title = "Second"; });
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(readFile(jsonPath(*store) + ".previous"), first);
+    EXPECT_EQ(DiskStore::read(jsonPath(*store)).projects[0].title, "Second");
+
+    // A removed copy is written again by the next flush, even without a change.
+    QFile::remove(jsonPath(*store));
+    EXPECT_TRUE(store->flush());
+    EXPECT_TRUE(QFileInfo::exists(jsonPath(*store)));
+}
+
+TEST_F(StoreTest, OutsideEditOfTheCopyIsKeptAndReported)
+{
+    auto store = open();
+    store->setLanguage("en");
+    const Uuid id = store->addProject("Mine", "");
+    Library outside = store->library();
+    outside.projects[0].notes = "edited outside";
+    writeFile(jsonPath(*store), Codec::encode(outside));
+    store->updateProject(id, [](Project &p) { p.title = "Program"; });
+    const bool flushed = store->flush();
+    EXPECT_TRUE(flushed) << store->error().value_or("(none)") << store->loadFailed() << store->saveFailed();
+    ASSERT_TRUE(store->error());
+    EXPECT_EQ(store->error()->rfind("Main database saved; compatibility snapshot not updated: ", 0), 0u);
+    EXPECT_FALSE(store->saveFailed());
+    EXPECT_EQ(DiskStore::read(jsonPath(*store)).projects[0].notes, "edited outside");
+    EXPECT_EQ(SyncDatabase(store->root()).read().projects[0].title, "Program");
+    // A later successful save leaves that message alone: it is not the save failure text.
+    store->updateProject(id, [](Project &p) { p.title = "Again"; });
+    EXPECT_TRUE(store->flush());
+    EXPECT_TRUE(store->error());
+}
+
+TEST_F(StoreTest, ConcurrentWriterIsDetectedAndTheEditKept)
+{
+    auto store = open();
+    const Uuid id = store->addProject("Base", "");
+    {
+        SyncDatabase other(store->root());
+        Library changed = other.read();
+        changed.projects[0].notes = "other process";
+        other.commitLocal(other.read(), changed);
+    }
+    store->updateProject(id, [](Project &p) { p.title = "Mine"; });
+    EXPECT_FALSE(store->flush());
+    EXPECT_TRUE(store->saveFailed());
+    ASSERT_TRUE(store->error());
+    EXPECT_NE(store->error()->find("Another process changed the library."), std::string::npos);
+    EXPECT_EQ(store->project(id)->title, "Mine");
+    EXPECT_FALSE(store->flush()); // every later save refuses the same way
+}
+
+TEST_F(StoreTest, FailedSaveMessageIsClearedBySuccess)
+{
+    writeFile(folder(), "blocking file");
+    auto store = open();
+    store->addProject("P", "");
+    EXPECT_FALSE(store->flush());
+    ASSERT_TRUE(store->error());
+    // The folder becomes usable: the next save opens the store and clears its own message.
+    QFile::remove(folder());
+    EXPECT_TRUE(store->flush());
+    EXPECT_FALSE(store->saveFailed());
+    EXPECT_FALSE(store->error());
+    EXPECT_TRUE(store->savedAt());
+}
+
+TEST_F(StoreTest, RefusedEditIsKeptAsDraftAndLibraryUnchanged)
+{
+    auto store = open();
+    store->setLanguage("en");
+    const Uuid id = store->addProject("Shared", "");
+    store->updateSharedAccess({accessFor(id, "viewer")});
+    const Library before = store->library();
+    store->updateProject(id, [](Project &p) { p.title = "typed"; });
+    EXPECT_EQ(store->library(), before);
+    ASSERT_TRUE(store->error());
+    EXPECT_EQ(*store->error(), "This project is read only or access was removed. Your draft is "
+                               "retained in local recovery/full v2 backups and was not uploaded.");
+    const auto drafts = store->database()->recoverySnapshots();
+    ASSERT_FALSE(drafts.empty());
+    EXPECT_EQ(drafts.back().reason, "permission-draft");
+    EXPECT_EQ(drafts.back().library.projects[0].title, "typed");
+
+    // Hinted without an access record: refused as well.
+    const Uuid other = store->addProject("Hinted", "");
+    store->updateSharedAccess({});
+    store->setError(std::nullopt);
+    EXPECT_TRUE(store->sharedProjectHints().contains(id));
+    store->updateProject(id, [](Project &p) { p.title = "again"; });
+    EXPECT_TRUE(store->error());
+    EXPECT_TRUE(store->project(other));
+}
+
+TEST_F(StoreTest, RefusedProjectDoesNotBlockSavingTheOthers)
+{
+    auto store = open();
+    const Uuid shared = store->addProject("Shared", "");
+    const Uuid mine = store->addProject("Mine", "");
+    store->updateSharedAccess({accessFor(shared, "editor")});
+    store->updateProject(shared, [](Project &p) { p.title = "unsaved shared edit"; });
+    store->updateProject(mine, [](Project &p) { p.title = "my edit"; });
+    // Access becomes read-only while both edits are unsaved.
+    store->updateSharedAccess({accessFor(shared, "viewer")});
+    const std::size_t draftsBefore = store->database()->recoverySnapshots().size();
+    EXPECT_FALSE(store->flush());
+    EXPECT_TRUE(store->error());
+    const auto drafts = store->database()->recoverySnapshots();
+    ASSERT_EQ(drafts.size(), draftsBefore + 1);
+    EXPECT_EQ(drafts.back().library.projects[0].title, "unsaved shared edit");
+    // The permitted project is saved; the refused one is back at its saved version.
+    const Library stored = SyncDatabase(store->root()).read();
+    EXPECT_EQ(stored.projects[1].title, "my edit");
+    EXPECT_EQ(stored.projects[0].title, "Shared");
+    EXPECT_EQ(store->project(shared)->title, "Shared");
+    // Later saves work and store no further drafts.
+    store->updateProject(mine, [](Project &p) { p.title = "later"; });
+    EXPECT_TRUE(store->flush());
+    EXPECT_FALSE(store->saveFailed());
+    EXPECT_EQ(store->database()->recoverySnapshots().size(), draftsBefore + 1);
+}
+
+TEST_F(StoreTest, PermissionTestForRemovalNeedsOwner)
+{
+    auto store = open();
+    const Uuid id = store->addProject("Shared", "");
+    store->updateSharedAccess({accessFor(id, "editor")});
+    store->updateProject(id, [](Project &p) { p.notes = "editors may edit"; });
+    EXPECT_TRUE(store->flush());
+    Library removed = store->library();
+    removed.projects.clear();
+    store->setLibrary(removed);
+    EXPECT_FALSE(store->flush());
+    EXPECT_TRUE(store->saveFailed());
+    // The project an editor may not delete is put back; nothing was removed from the store.
+    EXPECT_TRUE(store->project(id));
+    EXPECT_EQ(SyncDatabase(store->root()).read().projects.size(), 1u);
+}
+
+} // namespace halvo::test
