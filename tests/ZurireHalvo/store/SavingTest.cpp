@@ -79,13 +79,12 @@ TEST_F(StoreTest, OutsideEditOfTheCopyIsKeptAndReported)
     outside.projects[0].notes = "edited outside";
     writeFile(jsonPath(*store), Codec::encode(outside));
     store->updateProject(id, [](Project &p) { p.title = "Program"; });
-    const bool flushed = store->flush();
-    EXPECT_TRUE(flushed) << store->error().value_or("(none)") << store->loadFailed() << store->saveFailed();
+    EXPECT_TRUE(store->flush());
     ASSERT_TRUE(store->error());
     EXPECT_EQ(store->error()->rfind("Main database saved; compatibility snapshot not updated: ", 0), 0u);
     EXPECT_FALSE(store->saveFailed());
     EXPECT_EQ(DiskStore::read(jsonPath(*store)).projects[0].notes, "edited outside");
-    EXPECT_EQ(SyncDatabase(store->root()).read().projects[0].title, "Program");
+    EXPECT_EQ(store->database()->read().projects[0].title, "Program");
     // A later successful save leaves that message alone: it is not the save failure text.
     store->updateProject(id, [](Project &p) { p.title = "Again"; });
     EXPECT_TRUE(store->flush());
