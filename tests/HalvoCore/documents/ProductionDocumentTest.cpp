@@ -10,10 +10,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <regex>
 
 using namespace halvo;
@@ -569,4 +571,37 @@ TEST(ProductionDocument, NoPageEndsWithALoneShotHeading)
                 previous = &op;
         }
     }
+}
+
+TEST(DocumentImage, DamagedImagesAreLeftOutWithoutFailing)
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio*=false"));
+    std::mt19937 random(20261226);
+    test::MediaStore media;
+    Project project = Project::make("Damaged");
+    project.acts.push_back(Act::make("A"));
+    for (const std::string &source : {test::imageBytes(160, 90), test::imageBytes(90, 160, "png")}) {
+        for (int i = 0; i < 150; ++i) {
+            std::string bytes = source;
+            const int flips = 1 + int(random() % 8);
+            for (int f = 0; f < flips; ++f)
+                bytes[random() % bytes.size()] = char(random() & 0xFF);
+            if (i % 5 == 0)
+                bytes.resize(random() % bytes.size());
+            const auto prepared = prepareImage(bytes, 2000);
+            if (prepared) {
+                EXPECT_GT(prepared->width, 0);
+                EXPECT_GT(prepared->height, 0);
+                EXPECT_LE(std::max(prepared->width, prepared->height), 2000);
+                EXPECT_FALSE(prepared->bytes.empty());
+            }
+            if (i % 10 == 0) {
+                Shot shot = Shot::make(std::to_string(i), "damaged", {});
+                shot.imageKey = media.add(bytes);
+                project.acts[0].shots.push_back(shot);
+            }
+        }
+    }
+    const std::string pdf = ProductionDocument::render(project, Role::dp, PDFLanguage::english, media.function());
+    EXPECT_NE(test::pdfRawText(pdf).find("damaged"), std::string::npos);
 }
