@@ -22,7 +22,7 @@ std::string upper(const std::string &text)
 } // namespace
 
 ProductionPages::ProductionPages(pdf::Canvas &canvas, std::string title, std::string kind)
-    : canvas(canvas), title(std::move(title)), kind(std::move(kind))
+    : canvas(canvas), ascents(canvas.typesetter()), title(std::move(title)), kind(std::move(kind))
 {
     newPage();
 }
@@ -40,7 +40,7 @@ std::vector<pdf::TextLine> ProductionPages::lines(std::string_view text, double 
 
 void ProductionPages::draw(const pdf::TextLine &line, double x, double top)
 {
-    canvas.drawText(line, line.font, x, top + line.ascent, ink);
+    canvas.drawText(line, line.font, x, top + ascents.of(line), ink);
 }
 
 void ProductionPages::footer()

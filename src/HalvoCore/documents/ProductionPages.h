@@ -3,6 +3,7 @@
 // The flowing A4 page writer of the production documents: wrapped text, two-column rows,
 // storyboard frames, take headings and parameter groups, with running headers and footers.
 
+#include "documents/FlowText.h"
 #include "documents/PdfCanvas.h"
 #include "model/Records.h"
 
@@ -61,6 +62,7 @@ public:
 
 private:
     pdf::Canvas &canvas;
+    pdf::LineAscents ascents;
     const std::string title;
     const std::string kind;
     int m_page = 0;

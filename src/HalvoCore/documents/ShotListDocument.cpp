@@ -1,5 +1,6 @@
 #include "documents/ShotListDocument.h"
 
+#include "documents/FlowText.h"
 #include "documents/PdfCanvas.h"
 #include "model/Schedule.h"
 #include "model/Text.h"
@@ -24,13 +25,17 @@ constexpr pdf::Color ink = pdf::Color::gray(0.12);
 
 class ShotListWriter {
 public:
-    ShotListWriter(pdf::Canvas &canvas, const ShotListContent &content) : canvas(canvas), content(content) {}
+    ShotListWriter(pdf::Canvas &canvas, const ShotListContent &content)
+        : canvas(canvas), ascents(canvas.typesetter()), content(content)
+    {
+    }
 
     void render(const MediaFunction &media);
     void finish();
 
 private:
     pdf::Canvas &canvas;
+    pdf::LineAscents ascents;
     const ShotListContent &content;
     double y = 0;
     int page = 0;
@@ -42,7 +47,10 @@ private:
     {
         return canvas.typesetter().lines(text, textWidth, font(size, bold));
     }
-    void draw(const pdf::TextLine &line, double top) { canvas.drawText(line, line.font, margin, top + line.ascent, ink); }
+    void draw(const pdf::TextLine &line, double top)
+    {
+        canvas.drawText(line, line.font, margin, top + ascents.of(line), ink);
+    }
     void newPage();
     void footer();
     void text(std::string_view text, double size, bool bold, double gap);

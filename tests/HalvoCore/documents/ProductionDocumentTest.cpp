@@ -76,10 +76,11 @@ bool allPagesA4(const std::string &info)
            && count(info, " rot: ") == std::size_t(pages);
 }
 
-// The top of a text line: its baseline less its ascent.
+// The top of a text line: its baseline less the ascent of a line of both scripts (or its own, when taller).
 double topOf(const RecordingCanvas::Op &op)
 {
-    return op.baseline - Typesetter::shared().measure(op.text, op.font).ascent;
+    auto &ts = Typesetter::shared();
+    return op.baseline - std::max(ts.measure("Hg汉字", op.font).ascent, ts.measure(op.text, op.font).ascent);
 }
 
 } // namespace
@@ -382,6 +383,8 @@ TEST(ProductionDocument, LongTakeNotesFlowWithTheTakeContext)
     shot.takes[0].notes = notes;
     shot.takes[0].number = 7;
     shot.takes[0].cameraNumber.reset();
+    test::renderForInspection(ProductionDocument::render(project, Role::director, PDFLanguage::english, {}),
+                              QStringLiteral("long-notes"));
     int pages = 0;
     const std::string text = recorded(project, Role::director, PDFLanguage::english, {}, &pages);
     EXPECT_GE(pages, 5);
@@ -409,12 +412,16 @@ TEST(ProductionDocument, ScriptDraftRequiresTextAndPrintsItAsStored)
     project.acts.push_back(Act::make("A"));
     project.acts[0].shots.push_back(test::fullShot(1, std::string(64, 'a')));
     project.scriptDocument = ProjectScript{"", "  内景 INT. 房间 — 夜\n\n她说：“走吧。”\r\nHe nods.", {}, {}};
-    const std::string pdf = ProductionDocument::render(project, Role::script, PDFLanguage::chinese, media);
-    EXPECT_FALSE(asked);
-    const std::string text = test::pdfRawText(pdf);
-    EXPECT_NE(text.find("剧本"), std::string::npos);
-    EXPECT_NE(text.find("内景 INT. 房间 — 夜"), std::string::npos);
-    EXPECT_NE(text.find("她说：“走吧。”\nHe nods."), std::string::npos) << text;
+    for (PDFLanguage language : {PDFLanguage::chinese, PDFLanguage::english}) {
+        const std::string pdf = ProductionDocument::render(project, Role::script, language, media);
+        test::renderForInspection(pdf, QStringLiteral("script-") + QString::fromStdString(language.rawValue()));
+        EXPECT_FALSE(asked);
+        const std::string text = test::pdfRawText(pdf);
+        EXPECT_NE(text.find(language.tr("剧本", "SCRIPT")), std::string::npos) << text;
+        EXPECT_NE(text.find("内景 INT. 房间 — 夜"), std::string::npos);
+        EXPECT_NE(text.find("她说：“走吧。”\nHe nods."), std::string::npos) << text;
+        EXPECT_TRUE(allPagesA4(test::pdfInfo(pdf)));
+    }
     int pages = 0;
     const std::string recordedText = recorded(project, Role::script, PDFLanguage::english, {}, &pages);
     EXPECT_EQ(recordedText.rfind("SCRIPT\n剧本 Script test\n", 0), 0u) << recordedText;
@@ -604,4 +611,17 @@ TEST(DocumentImage, DamagedImagesAreLeftOutWithoutFailing)
     }
     const std::string pdf = ProductionDocument::render(project, Role::dp, PDFLanguage::english, media.function());
     EXPECT_NE(test::pdfRawText(pdf).find("damaged"), std::string::npos);
+}
+
+TEST(ProductionPages, LinesOfEitherScriptAreEvenlySpaced)
+{
+    Pages p;
+    p.pages.text("中文一行\nLatin line\n中文 and Latin\nLatin again", 11.5);
+    std::vector<double> baselines;
+    for (const auto *op : p.ops(Kind::text))
+        if (op->text.rfind("Tesmo", 0) != 0)
+            baselines.push_back(op->baseline);
+    ASSERT_EQ(baselines.size(), 4u);
+    for (std::size_t i = 1; i < baselines.size(); ++i)
+        EXPECT_NEAR(baselines[i] - baselines[i - 1], 11.5 * 1.48, 1e-9);
 }

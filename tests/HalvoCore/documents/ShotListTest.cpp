@@ -48,7 +48,8 @@ struct Recorded {
 
 double topOf(const RecordingCanvas::Op &op)
 {
-    return op.baseline - Typesetter::shared().measure(op.text, op.font).ascent;
+    auto &ts = Typesetter::shared();
+    return op.baseline - std::max(ts.measure("Hg汉字", op.font).ascent, ts.measure(op.text, op.font).ascent);
 }
 
 std::size_t count(const std::string &haystack, const std::string &needle)
