@@ -729,4 +729,26 @@ bool isMediaKey(std::string_view key)
            });
 }
 
+bool isTimeZoneID(std::string_view id)
+{
+    if (id.empty() || id.size() > 128)
+        return false;
+    const auto alphanumeric = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    };
+    bool segmentStart = true;
+    for (char c : id) {
+        if (segmentStart) {
+            if (!alphanumeric(c))
+                return false; // no empty, "." or ".." segment, no leading '/'
+            segmentStart = false;
+        } else if (c == '/') {
+            segmentStart = true;
+        } else if (!alphanumeric(c) && c != '_' && c != '+' && c != '-' && c != ':') {
+            return false;
+        }
+    }
+    return !segmentStart;
+}
+
 } // namespace halvo

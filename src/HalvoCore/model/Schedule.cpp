@@ -29,6 +29,13 @@ bool before(const std::optional<Date> &a, const std::optional<Date> &b) { return
 
 namespace Calendar {
 
+QTimeZone zoneNamed(std::string_view id)
+{
+    if (!isTimeZoneID(id))
+        return QTimeZone();
+    return QTimeZone(QByteArray(id.data(), qsizetype(id.size())));
+}
+
 std::optional<DayInterval> dayInterval(Date instant, const QTimeZone &zone)
 {
     const std::optional<QDateTime> local = toZone(instant, zone);

@@ -17,6 +17,9 @@ struct DayInterval {
 };
 
 namespace Calendar {
+// The zone of a stored name; an invalid zone when the name has no zone form (isTimeZoneID) or the
+// database does not know it. Use this rather than QTimeZone(name) for names read from documents.
+QTimeZone zoneNamed(std::string_view id);
 // The calendar day containing the instant, in the zone.
 std::optional<DayInterval> dayInterval(Date instant, const QTimeZone &zone);
 // Start of the calendar minute containing the instant.

@@ -97,7 +97,7 @@ private:
         // QTimeZone reads the zone database; ask once per identifier.
         const auto [it, inserted] = m_zones.try_emplace(id, false);
         if (inserted)
-            it->second = !id.empty() && QTimeZone(QByteArray::fromStdString(id)).isValid();
+            it->second = isTimeZoneID(id) && QTimeZone(QByteArray::fromStdString(id)).isValid();
         return it->second;
     }
 

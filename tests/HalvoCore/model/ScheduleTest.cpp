@@ -154,6 +154,11 @@ TEST(Calendar, OddInputsGiveNoInterval)
     // Zones with half-hour offsets keep their own minutes and days.
     const QTimeZone kolkata(QByteArray("Asia/Calcutta"));
     ASSERT_TRUE(kolkata.isValid());
+    EXPECT_TRUE(Calendar::zoneNamed("Asia/Calcutta").isValid());
+    EXPECT_EQ(Calendar::zoneNamed("America/New_York"), newYork());
+    // Names that would make the zone database read a file outside it give no zone.
+    for (const char *name : {"../../../usr/share/zoneinfo/UTC", "Europe/../Europe/Berlin", "/usr/share/zoneinfo/UTC", ""})
+        EXPECT_FALSE(Calendar::zoneNamed(name).isValid()) << name;
     const std::optional<DayInterval> day = Calendar::dayInterval(Date{0}, kolkata);
     ASSERT_TRUE(day);
     EXPECT_EQ(day->start.toDateTime().toString(Qt::ISODate).toStdString(), "2000-12-31T18:30:00+00:00");

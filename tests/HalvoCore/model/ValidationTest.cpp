@@ -73,6 +73,12 @@ TEST(Validate, AcceptsTheEmptyAndAFullLibrary)
     script(edge).originals.push_back(ScriptOriginal{std::string(64, '0'), "t", "txt"});
     firstSheet(edge).timeZoneID = "Asia/Calcutta"; // an old alias the zone database still knows
     EXPECT_TRUE(valid(edge));
+
+    for (const char *zone : {"UTC", "America/Argentina/Buenos_Aires", "Etc/GMT+5", "Etc/GMT-14", "EST5EDT",
+                             "America/Port-au-Prince", "UTC+05:30"}) {
+        firstSheet(edge).timeZoneID = zone;
+        EXPECT_TRUE(valid(edge)) << zone;
+    }
 }
 
 TEST(Validate, RefusesEveryBrokenRule)
@@ -109,6 +115,13 @@ TEST(Validate, RefusesEveryBrokenRule)
         {"sheet date infinite", [=](Library &l) { firstSheet(l).date = Date{-inf}; }},
         {"unknown time zone", [](Library &l) { firstSheet(l).timeZoneID = "Mars/Olympus"; }},
         {"empty time zone", [](Library &l) { firstSheet(l).timeZoneID = ""; }},
+        // A zone name is looked up as a file under the zone database: it must never leave it.
+        {"time zone path up", [](Library &l) { firstSheet(l).timeZoneID = "../../../usr/share/zoneinfo/UTC"; }},
+        {"time zone path down and up", [](Library &l) { firstSheet(l).timeZoneID = "Europe/../Europe/Berlin"; }},
+        {"time zone dot segment", [](Library &l) { firstSheet(l).timeZoneID = "Europe/./Berlin"; }},
+        {"time zone absolute path", [](Library &l) { firstSheet(l).timeZoneID = "/usr/share/zoneinfo/UTC"; }},
+        {"time zone with NUL", [](Library &l) { firstSheet(l).timeZoneID = std::string("UTC\0x", 5); }},
+        {"time zone with space", [](Library &l) { firstSheet(l).timeZoneID = "Europe/Berlin "; }},
         {"scheduled NaN", [=](Library &l) { firstShot(l).scheduledAt = Date{nan}; }},
         {"take created infinite", [=](Library &l) { firstTake(l).createdAt = Date{inf}; }},
         {"script text 1,000,001 bytes", [](Library &l) { script(l).text = std::string(1'000'001, 'a'); }},
