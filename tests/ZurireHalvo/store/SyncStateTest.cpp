@@ -1,0 +1,264 @@
+#include "StoreFixture.h"
+
+#include "model/HalvoError.h"
+#include "sync/Backup.h"
+#include "sync/SyncDatabase.h"
+#include "sync/SyncStoreError.h"
+
+#include <QDir>
+
+#include <sqlite3.h>
+
+namespace halvo::test {
+
+namespace {
+
+struct FakeCloud : CloudClient {
+    struct Counts {
+        int resume = 0, schedule = 0, suspend = 0, pause = 0, logins = 0;
+        HalvoStore *attached = nullptr;
+    };
+    explicit FakeCloud(std::shared_ptr<Counts> c, HalvoStore *store) : counts(std::move(c))
+    {
+        counts->attached = store;
+    }
+    void resume() override { ++counts->resume; }
+    void schedule() override { ++counts->schedule; }
+    void suspend() override { ++counts->suspend; }
+    void pause() override
+    {
+        ++counts->pause;
+        counts->attached->setSyncState("paused");
+    }
+    void acceptLogin(const HalvoCloudSession &session) override
+    {
+        ++counts->logins;
+        counts->attached->setSyncAccount(session.userID);
+        counts->attached->setSyncDetail("Signed in.");
+    }
+    void attach(HalvoStore *store) override { counts->attached = store; }
+    std::shared_ptr<Counts> counts;
+};
+
+const std::string accountA = "0f6e2b5c-3d1a-4e8f-9b7a-2c4d6e8f0a1b";
+const std::string accountB = "7a1c9e3b-5d2f-4a6b-8c0d-1e3f5a7b9c2d";
+
+} // namespace
+
+class SyncStateTest : public StoreTest {
+protected:
+    StorePlatform cloudPlatform()
+    {
+        StorePlatform p = platform();
+        p.cloudFactory = [this](HalvoStore &store) -> std::unique_ptr<CloudClient> {
+            return std::make_unique<FakeCloud>(counts, &store);
+        };
+        return p;
+    }
+    std::shared_ptr<FakeCloud::Counts> counts = std::make_shared<FakeCloud::Counts>();
+};
+
+TEST_F(SyncStateTest, CloudClientIsStartedAndNudgedAfterCommits)
+{
+    HalvoStore store(folder(), cloudPlatform());
+    store.startCloudIfNeeded();
+    EXPECT_EQ(counts->resume, 1);
+    const Uuid id = store.addProject("P", "");
+    EXPECT_EQ(counts->schedule, 1);
+    store.updateProject(id, [](Project &p) { p.title = "x"; });
+    store.flush();
+    EXPECT_EQ(counts->schedule, 2);
+}
+
+TEST_F(SyncStateTest, ReadOnlyStoreNeverStartsTheClient)
+{
+    QDir().mkpath(folder());
+    writeFile(QDir(folder()).filePath("halvo-store.sqlite"), std::string(2048, 'z'));
+    HalvoStore store(folder(), cloudPlatform());
+    store.startCloudIfNeeded();
+    EXPECT_FALSE(store.cloud());
+    EXPECT_EQ(counts->resume, 0);
+}
+
+TEST_F(SyncStateTest, SharingValuesArePersistedAndUnseenUpdatesDerived)
+{
+    auto store = open();
+    const Uuid p1 = Uuid::random(), p2 = Uuid::random();
+    store->updateSharedAccess({accessFor(p1, "editor"), accessFor(p2, "viewer", false)});
+    SharedProjectOverview o1;
+    o1.projectID = p1;
+    o1.sharedID = Uuid::random();
+    SharedProjectOverview o2 = o1;
+    o2.projectID = p2;
+    store->updateSharedOverview({o1, o2});
+    ASSERT_EQ(store->sharedOverview().size(), 1u); // inactive access: no entry
+    EXPECT_TRUE(store->sharedOverviewDate());
+
+    SharedProjectUpdate zero{p1, 0, Uuid::random(), "a@example.com"};
+    store->rememberSharedUpdates({zero});
+    EXPECT_FALSE(store->sharedOverview()[0].update);
+    EXPECT_TRUE(store->sharedUpdates().empty());
+
+    SharedProjectUpdate five{p1, 5, Uuid::random(), "a@example.com"};
+    store->rememberSharedUpdates({five});
+    ASSERT_EQ(store->sharedUpdates().size(), 1u);
+    store->acknowledgeSharedUpdates({five});
+    EXPECT_TRUE(store->sharedUpdates().empty());
+    store->acknowledgeSharedUpdates({SharedProjectUpdate{p1, 3, Uuid::random(), "a"}});
+    EXPECT_EQ(store->sharedSeen().at(p1), 5);
+    const std::string seen = *store->database()->transferValue("sharing/seen");
+    EXPECT_EQ(seen, "{\"" + p1.text() + "\":\"5\"}");
+
+    // Everything comes back at the next start.
+    const auto overview = store->sharedOverview();
+    store.reset();
+    auto again = open();
+    EXPECT_EQ(again->sharedOverview(), overview);
+    EXPECT_EQ(again->sharedSeen().at(p1), 5);
+    EXPECT_EQ(again->sharedProjectHints(), (std::set<Uuid>{p1, p2}));
+    EXPECT_EQ(again->sharedProjects().size(), 2u);
+}
+
+TEST_F(SyncStateTest, InvalidAccessListIsRefusedAndNothingChanges)
+{
+    auto store = open();
+    SharedProjectAccess bad = accessFor(Uuid::random(), "admin");
+    EXPECT_THROW(store->updateSharedAccess({bad}), HalvoError);
+    EXPECT_TRUE(store->sharedProjects().empty());
+    EXPECT_TRUE(store->sharedProjectHints().empty());
+}
+
+TEST_F(SyncStateTest, PulledOperationsBecomeTheSavedLibrary)
+{
+    Uuid project;
+    std::vector<SyncOperation> operations;
+    {
+        auto source = open("source");
+        source->database()->enable(accountA, {});
+        source->setSyncAccount(accountA);
+        project = source->addProject("From the cloud", "");
+        operations = source->database()->operations(accountA);
+    }
+    HalvoStore store(folder("target"), cloudPlatform());
+    store.database()->enable(accountA, {});
+    const Uuid local = store.addProject("Local", "");
+    store.updateProject(local, [](Project &p) { p.notes = "pending edit"; });
+    const std::size_t entries = store.undoCount();
+    store.receiveCloud(operations, 1, accountA);
+    EXPECT_TRUE(store.project(project));
+    EXPECT_EQ(store.project(local)->notes, "pending edit");
+    EXPECT_EQ(store.library(), store.savedLibrary());
+    EXPECT_EQ(store.undoCount(), entries);
+}
+
+TEST_F(SyncStateTest, ResolvingNeedsPermission)
+{
+    auto store = open();
+    store->setLanguage("en");
+    const Uuid project = store->addProject("Shared", "");
+    store->updateSharedAccess({accessFor(project, "editor")});
+    SyncConflict conflict;
+    conflict.recordID = project;
+    conflict.projectID = project;
+    conflict.kind = "project";
+    conflict.path = "@deleted";
+    store->resolveCloud(conflict, SyncValue(true), std::nullopt);
+    EXPECT_EQ(*store->error(), "Current permissions do not allow resolving shared revisions.");
+    // Keeping the project is allowed; without an account it fails with the sign-in text.
+    store->setError(std::nullopt);
+    store->resolveCloud(conflict, SyncValue(false), std::nullopt);
+    EXPECT_EQ(*store->error(), SyncStoreError::description(SyncStoreError::Case::invalidSession));
+}
+
+TEST_F(SyncStateTest, AccountSpacesAreOpenedAndReturnedFrom)
+{
+    {
+        SyncDatabase base(folder());
+        base.enable(accountA, {});
+    }
+    HalvoStore store(folder(), cloudPlatform());
+    store.setLanguage("en");
+    const Uuid mine = store.addProject("Base library", "");
+    store.checkpoint();
+    store.addAct(mine);
+
+    HalvoCloudSession session;
+    session.userID = QString::fromStdString(accountB).toUpper().toStdString();
+    store.openAccountSpace(session);
+    const QString space = QDir(folder()).filePath("Accounts/" + QString::fromStdString(accountB));
+    EXPECT_EQ(store.root(), space);
+    EXPECT_TRUE(store.library().projects.empty());
+    EXPECT_EQ(store.undoCount(), 0u);
+    EXPECT_EQ(store.syncState(), "paused");
+    EXPECT_EQ(store.syncAccount(), accountB);
+    EXPECT_EQ(*store.notice(), "This account\u2019s separate library is open. Existing data is "
+                               "retained; enable sync in Settings.");
+    EXPECT_EQ(counts->attached, &store);
+    EXPECT_EQ(counts->logins, 1);
+    EXPECT_EQ(*store.database()->transferValue("bound_account"), accountB);
+    EXPECT_FALSE(settings->contains("HalvoActiveAccount-v1")); // explicit folder: not remembered
+
+    session.userID = accountA;
+    store.openAccountSpace(session);
+    EXPECT_EQ(store.root(), folder());
+    ASSERT_EQ(store.library().projects.size(), 1u);
+    EXPECT_EQ(store.library().projects[0].title, "Base library");
+    EXPECT_EQ(counts->suspend, 1); // the first space's client
+}
+
+TEST_F(SyncStateTest, AccountSpaceRefusals)
+{
+    HalvoStore store(folder(), cloudPlatform());
+    store.addProject("Kept", "");
+    HalvoCloudSession session;
+    session.userID = "not a uuid";
+    EXPECT_THROW(store.openAccountSpace(session), SyncStoreError);
+    session.userID = accountB;
+    store.setSyncing(true);
+    EXPECT_THROW(store.openAccountSpace(session), SyncStoreError);
+    store.setSyncing(false);
+    // A space bound to another account is refused.
+    {
+        SyncDatabase other(QDir(folder()).filePath("Accounts/" + QString::fromStdString(accountB)));
+        other.setTransferValue("bound_account", accountA);
+    }
+    try {
+        store.openAccountSpace(session);
+        FAIL();
+    } catch (const SyncStoreError &e) {
+        EXPECT_EQ(e.errorCase(), SyncStoreError::Case::invalidSession);
+    }
+    EXPECT_EQ(store.root(), folder());
+    EXPECT_EQ(store.library().projects.size(), 1u);
+}
+
+TEST_F(SyncStateTest, FailingHintsAfterAMergeLeaveTheStoreInStep)
+{
+    auto store = open();
+    const Uuid project = store->addProject("P", "");
+    // Make every later write of the hints fail inside the local store.
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(QDir(folder()).filePath("halvo-store.sqlite").toUtf8().constData(), &db),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TRIGGER no_hints BEFORE INSERT ON transfer WHEN "
+                               "NEW.key = 'sharing/hints' BEGIN SELECT RAISE(ABORT, 'hints'); END;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    Library other;
+    other.projects.push_back(Project::make("Imported"));
+    const std::string bytes =
+        SyncFullBackup::make(other, {}, {}, {}, {}, std::vector<Uuid>{Uuid::random()}).encode();
+    const MergeReport report = store->mergeBackupData(bytes);
+    EXPECT_EQ(report.added, 1);
+    EXPECT_TRUE(store->error()); // the hints failure is shown
+    EXPECT_EQ(store->savedLibrary(), store->library());
+    EXPECT_EQ(store->database()->read(), store->library());
+    store->updateProject(project, [](Project &p) { p.notes = "later"; });
+    EXPECT_TRUE(store->flush());
+}
+
+} // namespace halvo::test
