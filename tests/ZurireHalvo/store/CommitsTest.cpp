@@ -1,0 +1,168 @@
+#include "StoreFixture.h"
+
+#include "model/Codec.h"
+#include "model/HalvoError.h"
+#include "sync/SyncDatabase.h"
+#include "sync/SyncStoreError.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+
+namespace halvo::test {
+
+namespace {
+
+QByteArray encodedImage(const char *format, QColor color)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+} // namespace
+
+class ImageTest : public StoreTest {
+protected:
+    void build()
+    {
+        store = open();
+        project = store->addProject("P", "");
+        act = store->addAct(project);
+        shot = store->addShot(project, act, std::nullopt);
+        second = store->addShot(project, act, std::nullopt);
+    }
+    QString pick(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        writeFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        panels->openAnswer = path;
+        return path;
+    }
+    std::unique_ptr<HalvoStore> store;
+    Uuid project, act, shot, second;
+};
+
+TEST_F(ImageTest, ImportedFormatsAreStoredUnderTheirHash)
+{
+    build();
+    for (const char *format : {"PNG", "JPEG", "TIFF", "WEBP"}) {
+        const QByteArray bytes = encodedImage(format, Qt::darkGreen);
+        ASSERT_FALSE(bytes.isEmpty()) << format;
+        pick(QString("picture.") + format, bytes);
+        store->setError(std::nullopt);
+        store->importImage(project, act, shot);
+        EXPECT_FALSE(store->error()) << format << ": " << store->error().value_or("");
+        const auto key = store->shot(project, act, shot)->imageKey;
+        ASSERT_TRUE(key) << format;
+        EXPECT_EQ(*key, Codec::hash(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+        EXPECT_FALSE(store->image(key).isNull()) << format;
+    }
+}
+
+TEST_F(ImageTest, SamePictureIsStoredOnceAndUndoKeepsTheFile)
+{
+    build();
+    pick("a.png", encodedImage("PNG", Qt::red));
+    store->importImage(project, act, shot);
+    store->importImage(project, act, second);
+    const auto key = store->shot(project, act, shot)->imageKey;
+    EXPECT_EQ(store->shot(project, act, second)->imageKey, key);
+    EXPECT_EQ(QDir(QDir(store->root()).filePath("Media")).entryList(QDir::Files).size(), 1);
+    store->undo();
+    EXPECT_FALSE(store->shot(project, act, second)->imageKey);
+    EXPECT_TRUE(QFileInfo::exists(*store->mediaPath(*key)));
+    QFile::remove(*store->mediaPath(*key));
+    EXPECT_TRUE(store->image(key).isNull());
+}
+
+TEST_F(ImageTest, RefusedFilesSetTheirTexts)
+{
+    build();
+    panels->openAnswer.reset();
+    store->importImage(project, act, shot); // cancelled
+    EXPECT_FALSE(store->error());
+
+    pick("fake.png", "this is text, not a picture");
+    store->importImage(project, act, shot);
+    EXPECT_EQ(*store->error(), HalvoError::description(HalvoError::Case::invalidBackup));
+
+    QByteArray heic(64, '\0');
+    heic.replace(4, 8, "ftypheic");
+    pick("photo.heic", heic);
+    store->importImage(project, act, shot);
+    EXPECT_EQ(*store->error(), StoreText::unreadableImage());
+
+    QByteArray big = encodedImage("PNG", Qt::blue);
+    big.append(QByteArray(HalvoStore::maxImageBytes + 1 - big.size(), '\0'));
+    pick("big.png", big);
+    store->importImage(project, act, shot);
+    EXPECT_EQ(*store->error(), HalvoError::description(HalvoError::Case::tooLarge));
+    EXPECT_FALSE(store->shot(project, act, shot)->imageKey);
+    EXPECT_FALSE(QFileInfo::exists(QDir(store->root()).filePath("Media")));
+}
+
+TEST_F(ImageTest, MediaKeysAreCheckedBeforeAnyPath)
+{
+    build();
+    for (const std::string &key : {std::string("../../etc/passwd"), std::string(64, 'A'),
+                                  std::string(63, 'a'), std::string(64, 'g')}) {
+        EXPECT_FALSE(store->mediaPath(key)) << key;
+        EXPECT_TRUE(store->image(key).isNull());
+    }
+    EXPECT_TRUE(store->mediaPath(std::string(64, 'a')));
+}
+
+TEST_F(StoreTest, ScriptCommitIsOneUndoStep)
+{
+    auto store = open();
+    const Uuid project = store->addProject("P", "");
+    ProjectScript script;
+    script.title = "Draft";
+    script.text = "INT. ROOM";
+    store->commitScriptDocument(script, project);
+    EXPECT_EQ(store->project(project)->scriptDocument, script);
+    EXPECT_EQ(store->database()->read(), store->library());
+    store->undo();
+    EXPECT_FALSE(store->project(project)->scriptDocument);
+
+    store->updateSharedAccess({accessFor(project, "viewer")});
+    try {
+        store->commitScriptDocument(script, project);
+        FAIL();
+    } catch (const SyncStoreError &e) {
+        EXPECT_EQ(e.errorCase(), SyncStoreError::Case::concurrentEdit);
+    }
+    EXPECT_FALSE(store->project(project)->scriptDocument);
+}
+
+TEST_F(StoreTest, CallSheetPeopleSync)
+{
+    auto store = open();
+    store->setLanguage("en");
+    const Uuid project = store->addProject("P", "Dir Ector");
+    CallSheet sheet = CallSheet::make(Date::now());
+    store->updateProject(project, [&](Project &p) {
+        p.setHalvo({HalvoMember::make(HalvoRole::producer, "Lee")});
+        p.setCallSheets({sheet});
+    });
+    const std::size_t entries = store->undoCount();
+    const auto result = store->syncCallSheet(project, sheet.id);
+    ASSERT_TRUE(result);
+    EXPECT_GT(result->added, 0);
+    EXPECT_FALSE(store->project(project)->callSheets()[0].people.empty());
+    EXPECT_FALSE(store->hasUnsavedChanges());
+    EXPECT_EQ(store->undoCount(), entries + 1);
+
+    const auto again = store->syncCallSheet(project, sheet.id);
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->changed());
+    EXPECT_EQ(store->undoCount(), entries + 1);
+    EXPECT_FALSE(store->syncCallSheet(project, Uuid::random()));
+}
+
+} // namespace halvo::test
