@@ -176,8 +176,10 @@ CloudAnswer HalvoCloudHTTP::send(QNetworkRequest request, const QByteArray &meth
         t.path = request.url().path();
         t.query = request.url().query();
         t.bodySize = body ? body->size() : 0;
-        if (body && request.header(QNetworkRequest::ContentTypeHeader).toString()
-                        == QLatin1String("application/json"))
+        // Sign-in and renewal bodies carry the password or a token: never traced.
+        if (body && !t.path.contains(QLatin1String("/auth/"))
+            && request.header(QNetworkRequest::ContentTypeHeader).toString()
+                   == QLatin1String("application/json"))
             t.body = *body;
         if (request.hasRawHeader("Upload-Offset"))
             t.uploadOffset = request.rawHeader("Upload-Offset");

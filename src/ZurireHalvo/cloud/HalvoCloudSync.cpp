@@ -405,13 +405,12 @@ void HalvoCloudSync::renewIfDue(HalvoCloudHTTP &http, HalvoCloudSession &runSess
     runSession = std::move(renewed);
 }
 
-void HalvoCloudSync::fetchSharing(HalvoCloudHTTP &http, const std::string &token, bool flushAgain)
+void HalvoCloudSync::fetchSharing(HalvoCloudHTTP &http, const std::string &token)
 {
     const QByteArray list =
         http.request(QStringLiteral("rest/v1/rpc/halvo_shared_list"), "POST", QByteArray("{}"), token);
     if (!m_store || !m_store->flush())
         throw SyncStoreError::concurrentEdit();
-    (void)flushAgain;
     m_store->updateSharedAccess(SharedProjectJson::decodeAccessList(view(list)));
     const QByteArray overview = http.request(QStringLiteral("rest/v1/rpc/halvo_shared_overview"),
                                              "POST", QByteArray("{}"), token);
@@ -427,7 +426,7 @@ void HalvoCloudSync::runSteps(Run &run)
     run.token = run.session.access_token;
     if (!m_store->flush() || !m_store->database())
         throw SyncStoreError::concurrentEdit();
-    fetchSharing(run.http, run.token, true);
+    fetchSharing(run.http, run.token);
     for (const auto &entry : m_store->sharedOverview())
         if (entry.update)
             run.overviewUpdates.push_back(*entry.update);
@@ -750,7 +749,7 @@ void HalvoCloudSync::refreshSharing()
         renewIfDue(http, runSession);
         if (!m_store->flush())
             throw SyncStoreError::concurrentEdit();
-        fetchSharing(http, runSession.access_token, false);
+        fetchSharing(http, runSession.access_token);
     } catch (const std::exception &e) {
         if (self && m_store)
             m_store->setSyncDetail(describe(e));
@@ -783,7 +782,7 @@ QByteArray HalvoCloudSync::sharingRequest(const QString &procedure, const QByteA
         renewIfDue(http, runSession);
         const QByteArray answer = http.request(QStringLiteral("rest/v1/rpc/") + procedure, "POST",
                                                body, runSession.access_token);
-        fetchSharing(http, runSession.access_token, false);
+        fetchSharing(http, runSession.access_token);
         finishRun(false);
         return answer;
     } catch (...) {

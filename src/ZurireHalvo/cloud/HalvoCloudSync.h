@@ -108,7 +108,7 @@ private:
     void runSteps(Run &run);
     void pull(Run &run);
     void push(Run &run);
-    void fetchSharing(HalvoCloudHTTP &http, const std::string &token, bool flushAgain);
+    void fetchSharing(HalvoCloudHTTP &http, const std::string &token);
     void renewIfDue(HalvoCloudHTTP &http, HalvoCloudSession &runSession);
     QByteArray sharingRequest(const QString &procedure, const QByteArray &body);
     void finishRun(bool keepHeld);
