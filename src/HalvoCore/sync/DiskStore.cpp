@@ -1,5 +1,6 @@
 #include "sync/DiskStore.h"
 
+#include "sync/Sha256.h"
 #include "sync/SyncStoreError.h"
 
 #include "model/Codec.h"
@@ -8,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <map>
+#include <mutex>
 
 namespace halvo::DiskStore {
 
@@ -22,6 +26,33 @@ void writeAtomically(const QString &path, std::string_view bytes)
         throw SyncStoreError::database(file.errorString().toStdString());
     if (!file.commit())
         throw SyncStoreError::database(file.errorString().toStdString());
+}
+
+// Per file: the hash of the valid library bytes last written or read there. Old bytes with that
+// hash need not be decoded again to know that they hold a valid library.
+class KnownContent {
+public:
+    bool isKnown(const QString &path, const std::string &hash)
+    {
+        std::lock_guard lock(m_mutex);
+        auto found = m_hashes.find(path);
+        return found != m_hashes.end() && found->second == hash;
+    }
+    void remember(const QString &path, std::string hash)
+    {
+        std::lock_guard lock(m_mutex);
+        m_hashes[path] = std::move(hash);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<QString, std::string> m_hashes;
+};
+
+KnownContent &known()
+{
+    static KnownContent instance;
+    return instance;
 }
 
 Library decodeValid(std::string_view bytes)
@@ -53,13 +84,19 @@ bool write(const Library &library, const QString &path)
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath()))
         throw SyncStoreError::database(("cannot create " + info.absolutePath()).toStdString());
+    const QString absolute = info.absoluteFilePath();
     const std::optional<std::string> old = readBytes(path);
-    if (old && decodeValid(*old) == library)
-        return false;
     const std::string bytes = Codec::encode(library);
-    if (old)
+    if (old) {
+        // Same bytes: the same library (the encoding is canonical), already valid.
+        if (*old == bytes)
+            return false;
+        if (!known().isKnown(absolute, sync::sha256(*old)) && decodeValid(*old) == library)
+            return false;
         writeAtomically(path + ".previous", *old);
+    }
     writeAtomically(path, bytes);
+    known().remember(absolute, sync::sha256(bytes));
     return true;
 }
 

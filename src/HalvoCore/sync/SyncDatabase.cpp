@@ -2,6 +2,7 @@
 
 #include "sync/DiskStore.h"
 #include "sync/Merge.h"
+#include "sync/Sha256.h"
 #include "sync/Sqlite.h"
 #include "sync/SyncGraphIndex.h"
 #include "sync/SyncStoreError.h"
@@ -14,6 +15,9 @@
 
 #include <algorithm>
 #include <cctype>
+
+#include <sys/stat.h>
+#include <time.h>
 
 namespace halvo {
 
@@ -77,6 +81,32 @@ SyncOperation decodeStored(std::string_view text)
     }
 }
 
+// What changes whenever a file is written: an outside edit always moves the change time.
+struct FileStamp {
+    long long size = 0, inode = 0, device = 0, modified = 0, changed = 0;
+    friend bool operator==(const FileStamp &, const FileStamp &) = default;
+};
+
+std::optional<FileStamp> stampOf(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return FileStamp{static_cast<long long>(info.st_size), static_cast<long long>(info.st_ino),
+                     static_cast<long long>(info.st_dev),
+                     static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec,
+                     static_cast<long long>(info.st_ctim.tv_sec) * 1000000000LL + info.st_ctim.tv_nsec};
+}
+
+// The clock file times are taken from. A stamp changed in the same tick as its verification is
+// not trusted: a later write in that tick would leave the same times.
+long long coarseNow()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
 Library decodeLibrary(std::string_view text)
 {
     Library library = Codec::decode<Library>(text);
@@ -91,6 +121,20 @@ struct SyncDatabase::State {
     Uuid device;
     std::int64_t cachedRevision = -1;
     Library cached;
+    // "library.json" as last hashed: its stamp and hash, so an unchanged file is not hashed again.
+    struct Verified {
+        FileStamp stamp;
+        std::string hash;
+    };
+    std::optional<Verified> verifiedJSON;
+
+    void verified(const QString &path, const FileStamp &stamp, const std::string &hash, long long before)
+    {
+        if (stampOf(path) == stamp && stamp.changed < before && stamp.modified < before)
+            verifiedJSON = Verified{stamp, hash};
+    }
+    // Per account: the project set of the committed log up to a log position.
+    std::map<std::string, std::pair<std::int64_t, std::set<Uuid>>> projectSets;
 
     std::optional<std::string> transfer(std::string_view key)
     {
@@ -123,13 +167,16 @@ struct SyncDatabase::State {
     // The stored library; decoded again only when another connection changed it.
     const Library &library()
     {
-        auto statement = db->prepare("SELECT revision, json FROM library WHERE id = 1");
-        if (!statement.step())
+        const std::optional<std::int64_t> current = revision();
+        if (!current)
             throw SyncStoreError::archiveMismatch();
-        const std::int64_t revision = statement.integer(0);
-        if (revision != cachedRevision) {
+        if (*current != cachedRevision) {
+            auto statement = db->prepare("SELECT revision, json FROM library WHERE id = 1");
+            if (!statement.step())
+                throw SyncStoreError::archiveMismatch();
+            cachedRevision = -1;
             cached = decodeLibrary(statement.text(1));
-            cachedRevision = revision;
+            cachedRevision = statement.integer(0);
         }
         return cached;
     }
@@ -202,18 +249,35 @@ struct SyncDatabase::State {
         return out;
     }
 
-    std::set<Uuid> loggedProjects(const std::string &account)
+    // The account's project set. `remember` only where the transaction has written nothing yet,
+    // so that the cache holds committed rows only.
+    std::set<Uuid> loggedProjects(const std::string &account, bool remember = false)
     {
+        auto last = db->prepare("SELECT MAX(seq) FROM operations");
+        last.step();
+        const std::int64_t top = last.isNull(0) ? 0 : last.integer(0);
+        auto cached = projectSets.find(account);
+        std::int64_t from = 0;
         std::set<Uuid> out;
-        auto statement = db->prepare("SELECT DISTINCT project_id FROM operations WHERE account = ?");
-        statement.bind(1, account);
-        while (statement.step()) {
-            auto id = Uuid::parse(statement.text(0));
-            if (!id)
-                throw SyncStoreError::archiveMismatch();
-            out.insert(*id);
+        if (cached != projectSets.end() && cached->second.first <= top) {
+            from = cached->second.first;
+            out = cached->second.second;
         }
-        out.erase(SyncGraph::libraryRootID());
+        if (from < top) {
+            // A range of the log order, read through the table itself.
+            auto statement = db->prepare(
+                "SELECT DISTINCT project_id FROM operations NOT INDEXED WHERE seq > ? AND account = ?");
+            statement.bind(1, from).bind(2, account);
+            while (statement.step()) {
+                auto id = Uuid::parse(statement.text(0));
+                if (!id)
+                    throw SyncStoreError::archiveMismatch();
+                out.insert(*id);
+            }
+            out.erase(SyncGraph::libraryRootID());
+        }
+        if (remember)
+            projectSets[account] = {top, out};
         return out;
     }
 
@@ -383,7 +447,7 @@ SyncDatabase::SyncDatabase(const QString &root) : m_root(root), m_state(std::mak
             Library library;
             if (bytes) {
                 library = decodeLibrary(*bytes);
-                const std::string hash = Codec::hash(*bytes);
+                const std::string hash = sync::sha256(*bytes);
                 m_state->keepArchive(hash, *bytes);
                 m_state->setTransfer("json_projection_hash", hash);
             }
@@ -404,7 +468,7 @@ void SyncDatabase::mergeOutsideEdit()
     const std::optional<std::string> bytes = DiskStore::readBytes(libraryJSONPath());
     if (!bytes)
         return;
-    const std::string hash = Codec::hash(*bytes);
+    const std::string hash = sync::sha256(*bytes);
     if (hash == *recorded)
         return;
     const Library file = decodeLibrary(*bytes);
@@ -461,7 +525,7 @@ void SyncDatabase::commitLocal(const Library &expected, const Library &value,
     if (!(stored == expected))
         throw SyncStoreError::concurrentEdit();
     if (originalBackup)
-        s.keepArchive(Codec::hash(*originalBackup), *originalBackup);
+        s.keepArchive(sync::sha256(*originalBackup), *originalBackup);
     for (const auto &[key, bytes] : originalArchives)
         s.keepArchive(key, bytes);
     for (const SyncHistory &history : histories) {
@@ -470,7 +534,7 @@ void SyncDatabase::commitLocal(const Library &expected, const Library &value,
             s.insert(account, op, true);
     }
     if (const std::optional<std::string> account = s.transfer("bound_account")) {
-        std::set<Uuid> projects = s.loggedProjects(*account);
+        std::set<Uuid> projects = s.loggedProjects(*account, true);
         std::set<Uuid> before;
         for (const Project &p : expected.projects)
             before.insert(p.id);
@@ -510,7 +574,7 @@ void SyncDatabase::retainDraft(const Library &library, const std::string &reason
     auto insert = s.db->prepare("INSERT INTO recovery (id, created, reason, json) VALUES (?, ?, ?, ?)");
     insert.bind(1, Uuid::random().text()).bind(2, Date::now().seconds).bind(3, reason).bind(4, text).run();
     if (originalBackup) {
-        const std::string key = Codec::hash(*originalBackup);
+        const std::string key = sync::sha256(*originalBackup);
         auto keep = s.db->prepare("INSERT OR IGNORE INTO archives (key, bytes) VALUES (?, ?)");
         keep.bind(1, key).bindBlob(2, *originalBackup).run();
     }
@@ -534,17 +598,44 @@ void SyncDatabase::setTransferValue(std::string_view key, const std::optional<st
 void SyncDatabase::checkJSONProjection()
 {
     std::lock_guard lock(m_mutex);
-    const std::optional<std::string> recorded = m_state->transfer("json_projection_hash");
+    State &s = *m_state;
+    const std::optional<std::string> recorded = s.transfer("json_projection_hash");
     if (!recorded)
         return;
-    const std::optional<std::string> bytes = DiskStore::readBytes(libraryJSONPath());
-    if (bytes && Codec::hash(*bytes) != *recorded)
+    const QString path = libraryJSONPath();
+    const std::optional<FileStamp> stamp = stampOf(path);
+    if (stamp && s.verifiedJSON && s.verifiedJSON->stamp == *stamp && s.verifiedJSON->hash == *recorded)
+        return;
+    const long long before = coarseNow();
+    const std::optional<std::string> bytes = DiskStore::readBytes(path);
+    if (!bytes)
+        return;
+    const std::string hash = sync::sha256(*bytes);
+    if (hash != *recorded)
         throw SyncStoreError::concurrentEdit();
+    if (stamp)
+        s.verified(path, *stamp, hash, before);
 }
 
 void SyncDatabase::markJSONProjection(std::string_view bytes)
 {
-    setTransferValue("json_projection_hash", Codec::hash(bytes));
+    std::lock_guard lock(m_mutex);
+    const std::string hash = sync::sha256(bytes);
+    setTransferValue("json_projection_hash", hash);
+    // When the file holds exactly these bytes, the next check need not hash it again.
+    State &s = *m_state;
+    s.verifiedJSON.reset();
+    const QString path = libraryJSONPath();
+    const std::optional<FileStamp> stamp = stampOf(path);
+    if (!stamp || stamp->size != static_cast<long long>(bytes.size()))
+        return;
+    try {
+        const long long before = coarseNow();
+        const std::optional<std::string> file = DiskStore::readBytes(path);
+        if (file && *file == bytes)
+            s.verified(path, *stamp, hash, before);
+    } catch (const SyncStoreError &) {
+    }
 }
 
 std::vector<SyncHistory> SyncDatabase::histories()
@@ -624,7 +715,7 @@ void SyncDatabase::enable(std::string_view account, const std::set<Uuid> &projec
     if (!bound)
         s.setTransfer("bound_account", wanted);
     const Library &stored = s.library();
-    const std::set<Uuid> logged = s.loggedProjects(wanted);
+    const std::set<Uuid> logged = s.loggedProjects(wanted, true);
     std::set<Uuid> fresh;
     for (const Project &p : stored.projects)
         if (projects.count(p.id) && !logged.count(p.id))

@@ -405,6 +405,18 @@ TEST_F(SyncDatabaseTest, TransferValuesAndTheJSONProjectionHash)
     EXPECT_NO_THROW(store.checkJSONProjection());
     writeFile(jsonPath(), "two");
     expectStoreError([&] { store.checkJSONProjection(); }, SyncStoreError::Case::concurrentEdit);
+    // Repeated checks of an unchanged file pass; an edit in place of the same size is still seen.
+    for (int round = 0; round < 20; ++round) {
+        writeFile(jsonPath(), "one");
+        store.markJSONProjection("one");
+        EXPECT_NO_THROW(store.checkJSONProjection());
+        EXPECT_NO_THROW(store.checkJSONProjection());
+        QFile file(jsonPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.write("onf");
+        file.close();
+        expectStoreError([&] { store.checkJSONProjection(); }, SyncStoreError::Case::concurrentEdit);
+    }
     QFile::remove(jsonPath());
     EXPECT_NO_THROW(store.checkJSONProjection());
 }
