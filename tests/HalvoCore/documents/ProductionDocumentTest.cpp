@@ -17,6 +17,7 @@
 
 #include <random>
 #include <regex>
+#include <set>
 
 using namespace halvo;
 using namespace halvo::pdf;
@@ -624,4 +625,62 @@ TEST(ProductionPages, LinesOfEitherScriptAreEvenlySpaced)
     ASSERT_EQ(baselines.size(), 4u);
     for (std::size_t i = 1; i < baselines.size(); ++i)
         EXPECT_NEAR(baselines[i] - baselines[i - 1], 11.5 * 1.48, 1e-9);
+}
+
+TEST(ProductionDocument, ShortParameterSetsStayOnOnePageAndLongOnesSplitByGroup)
+{
+    Project project = Project::make("P");
+    project.acts.push_back(Act::make("A"));
+    Shot shot = Shot::make("1", "one", {});
+    for (std::string_view key : Parameters::allKeys)
+        shot.parameters.set(std::string(key), "v " + std::string(key));
+    project.acts[0].shots.push_back(shot);
+    int splitSets = 0, movedSets = 0;
+    for (int lines = 20; lines <= 60; ++lines) {
+        std::string description;
+        for (int i = 0; i < lines; ++i)
+            description += "line " + std::to_string(i) + "\n";
+        project.acts[0].shots[0].description = description;
+        RecordingCanvas canvas(Typesetter::shared());
+        ProductionDocument::draw(canvas, project, Role::dp, PDFLanguage::english, {});
+        std::set<int> pages;
+        for (const auto &op : canvas.ops())
+            if (op.kind == Kind::text && (op.text == "Lens" || op.text == "Camera" || op.text.rfind("Resolution:", 0) == 0))
+                pages.insert(op.page);
+        EXPECT_EQ(pages.size(), 1u) << lines << " description lines";
+        int lastLine = 0;
+        for (const auto &op : canvas.ops())
+            if (op.kind == Kind::text && op.text == "line " + std::to_string(lines - 1))
+                lastLine = op.page;
+        movedSets += !pages.empty() && *pages.begin() > lastLine;
+        // A long set (the "other" group of 200 keys) starts where the page stands.
+        for (int i = 0; i < 200; ++i)
+            project.acts[0].shots[0].parameters.set("extra" + std::to_string(1000 + i), "x");
+        RecordingCanvas longCanvas(Typesetter::shared());
+        ProductionDocument::draw(longCanvas, project, Role::dp, PDFLanguage::english, {});
+        int descriptionEnd = 0, lensPage = 0;
+        for (const auto &op : longCanvas.ops()) {
+            if (op.kind == Kind::text && op.text == "line " + std::to_string(lines - 1))
+                descriptionEnd = op.page;
+            if (op.kind == Kind::text && op.text == "Lens")
+                lensPage = op.page;
+        }
+        splitSets += lensPage == descriptionEnd;
+        for (int i = 0; i < 200; ++i)
+            project.acts[0].shots[0].parameters.values.erase("extra" + std::to_string(1000 + i));
+    }
+    // Both rules were met at least once over the range.
+    EXPECT_GT(splitSets, 0);
+    EXPECT_GT(movedSets, 0);
+}
+
+TEST(ProductionDocument, EachLanguageUsesOnlyItsOwnFixedTexts)
+{
+    const Project project = test::productionProject(3);
+    const std::string en = recorded(project, Role::director, PDFLanguage::english);
+    const std::string zh = recorded(project, Role::director, PDFLanguage::chinese);
+    for (const char *chinese : {"拍摄顺序", "重要程度", "现场笔记", "镜头计划技术参数", "摄影指导", "同期声"})
+        EXPECT_EQ(en.find(chinese), std::string::npos) << chinese;
+    for (const char *english : {"Order:", "Priority:", "On-set notes", "Planned shot parameters", "Director of photography", "Sync sound"})
+        EXPECT_EQ(zh.find(english), std::string::npos) << english;
 }

@@ -361,3 +361,16 @@ TEST(ShotListDocument, EmptyOneAndThreeHundredShotProjectsRenderInEveryLanguage)
         }
     }
 }
+
+TEST(ShotListDocument, SingleLanguageListsCarryOnlyTheirOwnLabels)
+{
+    Project project = test::productionProject(40);
+    const std::string en = Recorded(ShotListContent(project, ShotListLanguage::english, true)).text();
+    const std::string zh = Recorded(ShotListContent(project, ShotListLanguage::chinese, true)).text();
+    for (const char *chinese : {"拍摄镜头表", "拍摄顺序", "重要程度", "景别", "· 续", "手绘分镜"})
+        EXPECT_EQ(en.find(chinese), std::string::npos) << chinese;
+    for (const char *english : {"SHOT LIST", "Order:", "Priority:", "Framing", "· continued", "Storyboard drawing"})
+        EXPECT_EQ(zh.find(english), std::string::npos) << english;
+    EXPECT_NE(en.find("· continued"), std::string::npos);
+    EXPECT_NE(zh.find("· 续"), std::string::npos);
+}
