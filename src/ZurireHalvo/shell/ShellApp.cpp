@@ -1,0 +1,129 @@
+#include "ShellApp.h"
+
+#include "LocalLibraryStore.h"
+
+#include "DesignSetup.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <cstdio>
+
+void qml_register_types_Halvo_Shell();
+
+namespace halvo::shell {
+
+ShellApp::ShellApp(ShellStore &store, QObject *parent) : QObject(parent), m_store(store)
+{
+    rebuild();
+    connect(&store, &ShellStore::rootChanged, this, &ShellApp::rebuild);
+}
+
+ShellApp::~ShellApp() = default;
+
+QString ShellApp::windowTitle() const
+{
+    return QStringLiteral("Zurire Halvo");
+}
+
+void ShellApp::rebuild()
+{
+    auto previous = std::move(m_controller);
+    m_controller = std::make_unique<ShellController>(m_store);
+    Q_EMIT controllerChanged();
+    if (previous)
+        previous.release()->deleteLater(); // QML may still hold it during this turn
+}
+
+QQuickWindow *ShellApp::load(QQmlApplicationEngine &engine)
+{
+    design::initialiseEngine(engine);
+    static const bool registered = [] {
+        qml_register_types_Halvo_Shell(); // the module's types live in this static library
+        return true;
+    }();
+    (void)registered;
+    engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(this)}});
+    engine.load(QUrl(QStringLiteral("qrc:/Halvo/Shell/MainWindow.qml")));
+    if (engine.rootObjects().isEmpty())
+        return nullptr;
+    return qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+}
+
+namespace {
+void useOffscreenWithoutDisplay(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (!isVerificationRun(arguments) || qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        return;
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+int finishLiveSync(const LiveSyncRun &run)
+{
+    try {
+        if (!run)
+            throw std::runtime_error("live sync verification is not built");
+        run();
+    } catch (const std::exception &error) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "Live verification failed: %s\n", error.what());
+        return 1;
+    }
+    std::fputs("PASS: live native and Node sync verification\n", stdout);
+    std::fflush(stdout);
+    return 0;
+}
+} // namespace
+
+int runApplication(int argc, char **argv, const EntryRuns &runs)
+{
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    useOffscreenWithoutDisplay(argc, argv);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("ZurireHalvo"));
+    QApplication::setOrganizationName(QStringLiteral("ZurireHalvo"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Zurire Halvo"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("zurire-halvo"));
+    design::initialiseApplication();
+
+    const QStringList arguments = QCoreApplication::arguments();
+    const StartMode mode = startMode(arguments);
+    if (mode != StartMode::interactive)
+        return runVerification(mode, runs.verification);
+
+    LocalLibraryStore store;
+    ShellApp shell(store);
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = shell.load(engine);
+    if (!window)
+        return 1;
+
+    // Benchmark hook: report the first frame and leave.
+    if (qEnvironmentVariableIsSet("ZURIRE_HALVO_EXIT_AFTER_FIRST_FRAME")) {
+        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&] {
+            std::printf("first-frame-ms %lld\n", static_cast<long long>(sinceStart.elapsed()));
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        }, Qt::SingleShotConnection);
+    }
+
+    int liveStatus = -1;
+    if (wantsLiveSync(arguments)) {
+        QTimer::singleShot(0, &app, [&] {
+            liveStatus = finishLiveSync(runs.liveSync);
+            QCoreApplication::exit(liveStatus);
+        });
+    }
+    const int status = app.exec();
+    return liveStatus >= 0 ? liveStatus : status;
+}
+
+} // namespace halvo::shell

@@ -1,0 +1,329 @@
+#include "ShellController.h"
+
+#include "DeletionTexts.h"
+#include "QuitCheck.h"
+#include "ShellStore.h"
+#include "ShellTexts.h"
+#include "SidebarTree.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QTimeZone>
+
+namespace halvo::shell {
+
+namespace {
+QString qs(const std::string &text) { return QString::fromStdString(text); }
+
+std::optional<Uuid> parseID(const QString &text)
+{
+    return Uuid::parse(text.toStdString());
+}
+} // namespace
+
+ShellController::ShellController(ShellStore &store, QObject *parent)
+    : QObject(parent), m_store(store), m_navigator(store)
+{
+    connect(&store, &ShellStore::libraryChanged, this, &ShellController::libraryChanged);
+    connect(&store, &ShellStore::stateChanged, this, &ShellController::changed);
+    connect(&store, &ShellStore::rootChanged, this, &ShellController::rootChanged);
+    m_navigator.pageMemory().panelsChanged = [this] { Q_EMIT pageMemoryChanged(); };
+    m_navigator.pageMemory().choicesChanged = [this] { Q_EMIT pageMemoryChanged(); };
+}
+
+void ShellController::libraryChanged()
+{
+    if (m_navigator.prune())
+        Q_EMIT routeChanged();
+    Q_EMIT changed();
+}
+
+void ShellController::routeMoved(bool moved)
+{
+    if (moved)
+        Q_EMIT routeChanged();
+    Q_EMIT changed();
+}
+
+bool ShellController::english() const { return m_store.english(); }
+
+QString ShellController::title() const
+{
+    return qs(shellTitle(m_store.library(), m_navigator.route(), english()));
+}
+
+QVariantList ShellController::crumbList() const
+{
+    QVariantList list;
+    for (const auto &crumb : crumbs(m_store.library(), m_navigator.route(), english()))
+        list.append(QVariantMap{{QStringLiteral("title"), qs(crumb.title)},
+                                {QStringLiteral("route"), crumb.route.key()},
+                                {QStringLiteral("current"), crumb.route == m_navigator.route()}});
+    return list;
+}
+
+bool ShellController::canUndo() const { return m_store.canUndo(); }
+
+QVariantMap ShellController::saveIndicatorMap() const
+{
+    const auto savedAt = m_store.savedAt();
+    const auto indicator = saveIndicator(m_store.loadFailed(), m_store.saveFailed(),
+                                         m_store.library() == m_store.savedLibrary(),
+                                         savedAt.has_value(), english());
+    QString time;
+    if (indicator.showsTime) {
+        const QLocale locale = english() ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                         : QLocale(QLocale::Chinese, QLocale::SimplifiedHanScript, QLocale::China);
+        time = locale.toString(savedAt->toDateTime().toLocalTime().time(), QLocale::ShortFormat);
+    }
+    return {{QStringLiteral("symbol"), qs(indicator.symbol)},
+            {QStringLiteral("tone"), qs(indicator.tone)},
+            {QStringLiteral("text"), qs(indicator.text)},
+            {QStringLiteral("time"), time}};
+}
+
+bool ShellController::loadFailed() const { return m_store.loadFailed(); }
+
+QString ShellController::loadFailedBannerText() const { return qs(loadFailedBanner(english())); }
+
+QVariantList ShellController::navRowList() const
+{
+    QVariantList list;
+    for (const auto &row : navRows(m_navigator.route(), english()))
+        list.append(QVariantMap{{QStringLiteral("title"), qs(row.title)},
+                                {QStringLiteral("symbol"), qs(row.symbol)},
+                                {QStringLiteral("route"), row.target.key()},
+                                {QStringLiteral("shortcut"), QStringLiteral("Ctrl+") + qs(row.shortcut)},
+                                {QStringLiteral("selected"), row.selected}});
+    return list;
+}
+
+QVariantList ShellController::treeRowList() const
+{
+    static const char *kinds[] = {"project", "act", "shot", "take", "newTake"};
+    QVariantList list;
+    for (const auto &row : sidebarRows(m_store.library(), m_expanded, m_navigator.route(), english()))
+        list.append(QVariantMap{{QStringLiteral("kind"), QString::fromLatin1(kinds[int(row.kind)])},
+                                {QStringLiteral("depth"), row.depth},
+                                {QStringLiteral("id"), qs(row.id.text())},
+                                {QStringLiteral("route"), row.route.key()},
+                                {QStringLiteral("symbol"), qs(row.symbol)},
+                                {QStringLiteral("title"), qs(row.title)},
+                                {QStringLiteral("subtitle"), qs(row.subtitle)},
+                                {QStringLiteral("selected"), row.selected},
+                                {QStringLiteral("expanded"), row.expanded},
+                                {QStringLiteral("dimmed"), row.dimmed},
+                                {QStringLiteral("enabled"), row.enabled}});
+    return list;
+}
+
+bool ShellController::recordMissing() const
+{
+    return !available(m_store.library(), m_navigator.route());
+}
+
+QString ShellController::errorText() const { return qs(m_store.error().value_or(std::string())); }
+QString ShellController::noticeText() const { return qs(m_store.notice().value_or(std::string())); }
+QString ShellController::structureNotice() const
+{
+    return qs(m_store.structureNotice().value_or(std::string()));
+}
+
+bool ShellController::deletionPending() const { return m_store.deletionRequest().has_value(); }
+
+QString ShellController::deletionTitle() const
+{
+    const auto &request = m_store.deletionRequest();
+    return qs(deletionAlertTitle(request ? request->title : std::string(), english()));
+}
+
+QString ShellController::deletionMessageText() const
+{
+    const auto &request = m_store.deletionRequest();
+    return request ? qs(deletionMessage(request->counts, english())) : QString();
+}
+
+QString ShellController::appearance() const { return qs(m_store.appearance()); }
+QString ShellController::rootPath() const { return m_store.rootPath(); }
+
+bool ShellController::go(const QString &key)
+{
+    const auto route = Route::fromKey(key);
+    if (!route)
+        return false;
+    const bool moved = m_navigator.go(*route);
+    routeMoved(moved);
+    return moved;
+}
+
+bool ShellController::goBack()
+{
+    const bool moved = m_navigator.goBack();
+    routeMoved(moved);
+    return moved;
+}
+
+void ShellController::openTree(const QString &key, const QString &nodeID)
+{
+    const auto route = Route::fromKey(key);
+    const auto id = parseID(nodeID);
+    if (!route || !id)
+        return;
+    if (*route == m_navigator.route()) {
+        setExpanded(nodeID, !m_expanded.count(*id));
+        return;
+    }
+    const bool moved = m_navigator.go(*route);
+    if (m_navigator.route() == *route)
+        m_expanded.insert(*id);
+    routeMoved(moved);
+}
+
+void ShellController::setExpanded(const QString &nodeID, bool open)
+{
+    const auto id = parseID(nodeID);
+    if (!id)
+        return;
+    if (open)
+        m_expanded.insert(*id);
+    else
+        m_expanded.erase(*id);
+    Q_EMIT changed();
+}
+
+void ShellController::expandAll()
+{
+    m_expanded = allNodeIDs(m_store.library());
+    Q_EMIT changed();
+}
+
+void ShellController::collapseAll()
+{
+    m_expanded.clear();
+    Q_EMIT changed();
+}
+
+bool ShellController::createProject(const QString &name, const QString &director)
+{
+    const std::string title = name.trimmed().toStdString();
+    if (title.empty() || !m_store.acceptProjectCreation())
+        return false;
+    const auto id = m_store.addProject(title, director.toStdString());
+    if (!id)
+        return false;
+    m_expanded.insert(*id);
+    go(Route::project(*id).key());
+    return true;
+}
+
+bool ShellController::newTake(const QString &shotKey)
+{
+    const auto route = Route::fromKey(shotKey);
+    if (!route || route->kind != Route::Kind::shot)
+        return false;
+    const Shot *shot = findShot(m_store.library(), route->ids[0], route->ids[1], route->ids[2]);
+    if (!shot || shot->cancelled || !m_store.acceptTakeCreation(route->ids[2]))
+        return false;
+    const auto id = m_store.addTake(route->ids[0], route->ids[1], route->ids[2]);
+    if (!id)
+        return false;
+    go(Route::take(route->ids[0], route->ids[1], route->ids[2], *id).key());
+    return true;
+}
+
+void ShellController::save() { m_store.flush(); }
+void ShellController::undo() { m_store.undo(); }
+void ShellController::exportBackup() { m_store.exportBackup(); }
+void ShellController::importBackup() { m_store.importBackup(); }
+void ShellController::dismissError() { m_store.setError(std::nullopt); }
+void ShellController::dismissNotice() { m_store.setNotice(std::nullopt); }
+void ShellController::dismissStructureNotice() { m_store.setStructureNotice(std::nullopt); }
+
+void ShellController::requestDeletion(const QString &recordID)
+{
+    if (const auto id = parseID(recordID))
+        m_store.requestDeletion(*id, nullptr);
+}
+
+void ShellController::confirmDeletion()
+{
+    const auto request = m_store.deletionRequest();
+    if (!request)
+        return;
+    auto completion = m_store.takeDeletionCompletion();
+    m_store.clearDeletionRequest();
+    if (m_store.deleteRecord(*request) && completion)
+        completion();
+}
+
+void ShellController::cancelDeletion() { m_store.clearDeletionRequest(); }
+
+QString ShellController::quitQuestion()
+{
+    return qs(shell::quitQuestion(&m_store).value_or(std::string()));
+}
+
+QString ShellController::text(const QString &key) const
+{
+    struct Entry { const char *key, *en, *zh; };
+    static const Entry entries[] = {
+        {"contents", "Contents", "目录"},
+        {"expandAll", "Expand all", "全部展开"},
+        {"collapse", "Collapse", "收起"},
+        {"newProject", "New project", "新建项目"},
+        {"projectName", "Project name", "项目名称"},
+        {"director", "Director", "导演"},
+        {"cancel", "Cancel", "取消"},
+        {"create", "Create", "创建"},
+        {"errorTitle", "Operation could not complete", "操作未完成"},
+        {"noticeTitle", "Done", "完成"},
+        {"ok", "OK", "好"},
+        {"back", "Back", "返回"},
+        {"library", "Library", "资料库"},
+        {"undo", "Undo structure change", "撤销结构修改"},
+        {"save", "Save", "保存"},
+        {"exportBackup", "Export backup…", "导出备份…"},
+        {"importMerge", "Import and merge…", "导入并合并…"},
+        {"quit", "Quit", "退出"},
+        {"file", "File", "文件"},
+        {"go", "Go", "前往"},
+        {"search", "Search", "搜索"},
+        {"calendar", "Calendar", "日历"},
+        {"settings", "Settings", "设置"},
+        {"undoDeletion", "Undo deletion", "撤销删除"},
+        {"dismiss", "Dismiss message", "关闭提示"},
+        {"delete", "Delete", "确认删除"},
+        {"missingTitle", "This record was deleted", "这条记录已删除"},
+        {"missingText", "Return to the library or undo the structure change.", "返回资料库，或撤销刚才的结构修改。"},
+        {"backToLibrary", "Back to library", "返回资料库"},
+        {"pageSoon", "This page opens here once it is built.", "此页面完成后将在这里打开。"},
+        {"updates", "Project updates", "项目更新"},
+    };
+    const QByteArray wanted = key.toLatin1();
+    for (const auto &entry : entries)
+        if (wanted == entry.key)
+            return QString::fromUtf8(english() ? entry.en : entry.zh);
+    return key;
+}
+
+bool ShellController::pageFlag(const QString &key) const
+{
+    return m_navigator.pageMemory().flag(m_navigator.route(), key);
+}
+
+void ShellController::setPageFlag(const QString &key, bool value)
+{
+    m_navigator.pageMemory().setFlag(m_navigator.route(), key, value);
+}
+
+int ShellController::pageChoice(const QString &key) const
+{
+    return m_navigator.pageMemory().choice(m_navigator.route(), key);
+}
+
+void ShellController::setPageChoice(const QString &key, int value)
+{
+    m_navigator.pageMemory().setChoice(m_navigator.route(), key, value);
+}
+
+} // namespace halvo::shell

@@ -1,0 +1,115 @@
+#pragma once
+
+#ifndef Q_MOC_RUN // moc cannot read the standard library's concepts
+#include "Navigator.h"
+#endif
+
+#include <QObject>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <set>
+
+namespace halvo::shell {
+
+class ShellStore;
+
+// The root view's state for QML: route and history, page memory, the open tree nodes and every
+// text the sidebar, header, breadcrumbs, status bar, alerts and deletion confirmation show.
+class ShellController : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool english READ english NOTIFY changed)
+    Q_PROPERTY(QString routeKey READ routeKey NOTIFY routeChanged)
+    Q_PROPERTY(QString routeKind READ routeKind NOTIFY routeChanged)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QVariantList crumbs READ crumbList NOTIFY changed)
+    Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY changed)
+    Q_PROPERTY(bool canUndo READ canUndo NOTIFY changed)
+    Q_PROPERTY(QVariantMap saveIndicator READ saveIndicatorMap NOTIFY changed)
+    Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY changed)
+    Q_PROPERTY(QString loadFailedBanner READ loadFailedBannerText NOTIFY changed)
+    Q_PROPERTY(QVariantList navRows READ navRowList NOTIFY changed)
+    Q_PROPERTY(QVariantList treeRows READ treeRowList NOTIFY changed)
+    Q_PROPERTY(bool recordMissing READ recordMissing NOTIFY changed)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    Q_PROPERTY(QString noticeText READ noticeText NOTIFY changed)
+    Q_PROPERTY(QString structureNotice READ structureNotice NOTIFY changed)
+    Q_PROPERTY(bool deletionPending READ deletionPending NOTIFY changed)
+    Q_PROPERTY(QString deletionTitle READ deletionTitle NOTIFY changed)
+    Q_PROPERTY(QString deletionMessage READ deletionMessageText NOTIFY changed)
+    Q_PROPERTY(QString appearance READ appearance NOTIFY changed)
+    Q_PROPERTY(QString rootPath READ rootPath NOTIFY rootChanged)
+    Q_PROPERTY(int historyLength READ historyLength NOTIFY changed)
+
+public:
+    explicit ShellController(ShellStore &store, QObject *parent = nullptr);
+
+    Navigator &navigator() { return m_navigator; }
+    const std::set<Uuid> &expanded() const { return m_expanded; }
+
+    bool english() const;
+    QString routeKey() const { return m_navigator.route().key(); }
+    QString routeKind() const { return Route::kindName(m_navigator.route().kind); }
+    QString title() const;
+    QVariantList crumbList() const;
+    bool canGoBack() const { return m_navigator.canGoBack(); }
+    bool canUndo() const;
+    QVariantMap saveIndicatorMap() const;
+    bool loadFailed() const;
+    QString loadFailedBannerText() const;
+    QVariantList navRowList() const;
+    QVariantList treeRowList() const;
+    bool recordMissing() const;
+    QString errorText() const;
+    QString noticeText() const;
+    QString structureNotice() const;
+    bool deletionPending() const;
+    QString deletionTitle() const;
+    QString deletionMessageText() const;
+    QString appearance() const;
+    QString rootPath() const;
+    int historyLength() const { return int(m_navigator.history().size()); }
+
+    Q_INVOKABLE bool go(const QString &routeKey);
+    Q_INVOKABLE bool goBack();
+    Q_INVOKABLE void openTree(const QString &routeKey, const QString &nodeID);
+    Q_INVOKABLE void setExpanded(const QString &nodeID, bool open);
+    Q_INVOKABLE void expandAll();
+    Q_INVOKABLE void collapseAll();
+    Q_INVOKABLE bool createProject(const QString &name, const QString &director);
+    Q_INVOKABLE bool newTake(const QString &shotRouteKey);
+    Q_INVOKABLE void save();
+    Q_INVOKABLE void exportBackup();
+    Q_INVOKABLE void importBackup();
+    Q_INVOKABLE void undo();
+    Q_INVOKABLE void dismissError();
+    Q_INVOKABLE void dismissNotice();
+    Q_INVOKABLE void dismissStructureNotice();
+    Q_INVOKABLE void requestDeletion(const QString &recordID);
+    Q_INVOKABLE void confirmDeletion();
+    Q_INVOKABLE void cancelDeletion();
+    // Empty: quit now; otherwise the text of the quit alert.
+    Q_INVOKABLE QString quitQuestion();
+    Q_INVOKABLE QString text(const QString &key) const; // fixed bilingual texts of the QML
+    // Page memory of the page shown.
+    Q_INVOKABLE bool pageFlag(const QString &key) const;
+    Q_INVOKABLE void setPageFlag(const QString &key, bool value);
+    Q_INVOKABLE int pageChoice(const QString &key) const;
+    Q_INVOKABLE void setPageChoice(const QString &key, int value);
+
+Q_SIGNALS:
+    void changed();
+    void routeChanged();
+    void rootChanged();
+    void pageMemoryChanged();
+
+private:
+    void libraryChanged();
+    void routeMoved(bool moved);
+
+    ShellStore &m_store;
+    Navigator m_navigator;
+    std::set<Uuid> m_expanded;
+};
+
+} // namespace halvo::shell

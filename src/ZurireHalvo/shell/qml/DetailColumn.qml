@@ -1,0 +1,187 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Halvo.Design
+
+// The right-hand column: header strip, read-only banner, breadcrumbs, the page of the route
+// (rebuilt on every navigation) and the status bar with the save indicator.
+Rectangle {
+    id: column
+    required property var shell
+    property Action saveAction
+    signal newProjectRequested()
+
+    function t(key) { return shell.english !== undefined ? shell.text(key) : "" }
+    function toneColor(tone) {
+        return tone === "danger" ? HalvoPalette.danger
+             : tone === "completed" ? HalvoPalette.completed : HalvoPalette.warning
+    }
+
+    color: HalvoPalette.canvas
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        // Header strip.
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.minimumHeight: 72
+            implicitHeight: Math.max(72, header.implicitHeight + 28)
+            color: HalvoPalette.canvas
+            RowLayout {
+                id: header
+                anchors.fill: parent
+                anchors.leftMargin: 24
+                anchors.rightMargin: 24
+                anchors.topMargin: 14
+                anchors.bottomMargin: 14
+                spacing: 12
+                Row {
+                    spacing: 4
+                    HalvoDisclosureButtonStyle {
+                        objectName: "header-back"
+                        Accessible.name: column.t("back")
+                        enabled: column.shell.canGoBack
+                        onClicked: column.shell.goBack()
+                        contentItem: Item { implicitWidth: 44; implicitHeight: 44; HalvoShellIcon { anchors.centerIn: parent; glyph: "back" } }
+                    }
+                    HalvoDisclosureButtonStyle {
+                        objectName: "header-library"
+                        Accessible.name: column.t("library")
+                        onClicked: column.shell.go("library")
+                        contentItem: Item { implicitWidth: 44; implicitHeight: 44; HalvoShellIcon { anchors.centerIn: parent; glyph: "home" } }
+                    }
+                }
+                TextEdit {
+                    objectName: "header-title"
+                    text: column.shell.title
+                    readOnly: true
+                    selectByMouse: true
+                    wrapMode: TextEdit.Wrap
+                    font: HalvoType.title
+                    color: HalvoPalette.ink
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: 220
+                    Accessible.role: Accessible.Heading
+                    HoverHandler { id: titleHover }
+                    ToolTip.visible: titleHover.hovered && text.length > 0
+                    ToolTip.text: text
+                }
+                Row {
+                    spacing: 4
+                    SharedUpdatesButton {}
+                    HalvoDisclosureButtonStyle {
+                        objectName: "header-undo"
+                        Accessible.name: column.t("undo")
+                        enabled: column.shell.canUndo
+                        onClicked: column.shell.undo()
+                        contentItem: Item { implicitWidth: 44; implicitHeight: 44; HalvoShellIcon { anchors.centerIn: parent; glyph: "undo" } }
+                    }
+                    HalvoDisclosureButtonStyle {
+                        objectName: "header-save"
+                        action: column.saveAction
+                        Accessible.name: column.t("save")
+                        contentItem: Item { implicitWidth: 44; implicitHeight: 44; HalvoShellIcon { anchors.centerIn: parent; glyph: "save" } }
+                    }
+                }
+            }
+        }
+
+        Text {
+            objectName: "load-failed-banner"
+            visible: column.shell.loadFailed
+            text: column.shell.loadFailedBanner
+            color: HalvoPalette.danger
+            font: HalvoType.body
+            wrapMode: Text.Wrap
+            Layout.fillWidth: true
+            Layout.margins: 8
+        }
+
+        // Breadcrumbs, aligned with the page content (1120 wide at most, 24 padding).
+        Item {
+            visible: column.shell.crumbs.length > 0
+            Layout.fillWidth: true
+            implicitHeight: crumbRow.implicitHeight + (column.shell.routeKind === "take" ? 4 : 16)
+            Row {
+                id: crumbRow
+                objectName: "crumbs"
+                y: column.shell.routeKind === "take" ? 4 : 16
+                x: 24 + Math.max(0, (parent.width - 48 - 1120) / 2)
+                spacing: 8
+                Repeater {
+                    model: column.shell.crumbs
+                    delegate: Row {
+                        required property var modelData
+                        required property int index
+                        spacing: 8
+                        Text {
+                            visible: index > 0
+                            text: "/"
+                            font: HalvoType.caption
+                            color: HalvoPalette.muted
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                        HalvoInlineButtonStyle {
+                            text: modelData.title
+                            font: HalvoType.caption
+                            foreground: modelData.current ? HalvoPalette.ink : HalvoPalette.link
+                            enabled: !modelData.current
+                            onClicked: column.shell.go(modelData.route)
+                        }
+                    }
+                }
+            }
+        }
+
+        // The page; a new one for every route.
+        Repeater {
+            model: [column.shell.routeKey]
+            delegate: PlaceholderPage {
+                required property var modelData
+                routeKey: modelData
+                shell: column.shell
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                HalvoEnv.pageRoute: modelData
+                onNewProjectRequested: column.newProjectRequested()
+            }
+        }
+
+        // Status bar.
+        Rectangle {
+            objectName: "status-bar"
+            Layout.fillWidth: true
+            implicitHeight: statusRow.implicitHeight + 16
+            color: HalvoPalette.card
+            RowLayout {
+                id: statusRow
+                anchors.fill: parent
+                anchors.leftMargin: 20
+                anchors.rightMargin: 20
+                anchors.topMargin: 8
+                anchors.bottomMargin: 8
+                HalvoSymbol {
+                    name: column.shell.saveIndicator.symbol
+                    color: column.toneColor(column.shell.saveIndicator.tone)
+                    size: 16
+                }
+                Text {
+                    objectName: "save-indicator-text"
+                    text: column.shell.saveIndicator.text
+                    font: HalvoType.caption
+                    color: HalvoPalette.muted
+                }
+                Text {
+                    visible: column.shell.saveIndicator.time.length > 0
+                    text: column.shell.saveIndicator.time
+                    font.family: HalvoType.caption.family
+                    font.pointSize: HalvoType.caption.pointSize
+                    color: HalvoPalette.muted
+                }
+                Item { Layout.fillWidth: true }
+            }
+        }
+    }
+}

@@ -1,0 +1,120 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Halvo.Design
+import Halvo.Shell
+
+// The one main window: menus as actions (one action per key sequence), the quit check on close
+// and on Quit, and the root view rebuilt whenever the store's data folder changes.
+ApplicationWindow {
+    id: window
+    required property var app
+    readonly property var shell: app.controller
+    property bool quitting: false
+
+    function t(key) { return shell && shell.english !== undefined ? shell.text(key) : "" }
+    function requestQuit() {
+        const question = shell ? shell.quitQuestion() : ""
+        if (question.length === 0) {
+            quitting = true
+            Qt.quit()
+            return
+        }
+        quitAlert.message = question
+        quitAlert.open()
+    }
+    function applyAppearance() { if (shell) HalvoPalette.applySetting(shell.appearance) }
+
+    objectName: "main-window"
+    visible: true
+    width: 1380
+    height: 900
+    minimumWidth: 1000
+    minimumHeight: 680
+    title: app.windowTitle
+    color: HalvoPalette.canvas
+    font: HalvoType.body
+
+    onShellChanged: applyAppearance()
+    Component.onCompleted: applyAppearance()
+    Connections {
+        target: window.shell
+        function onChanged() { window.applyAppearance() }
+    }
+
+    onClosing: (close) => {
+        if (quitting)
+            return
+        close.accepted = false
+        requestQuit()
+    }
+
+    Action { id: saveCommand; text: window.t("save"); shortcut: "Ctrl+S"; onTriggered: window.shell.save() }
+    Action { id: exportAction; text: window.t("exportBackup"); onTriggered: window.shell.exportBackup() }
+    Action { id: importAction; text: window.t("importMerge"); onTriggered: window.shell.importBackup() }
+    Action { id: quitAction; text: window.t("quit"); shortcut: "Ctrl+Q"; onTriggered: window.requestQuit() }
+    Action { id: libraryAction; text: window.t("library"); shortcut: "Ctrl+1"; onTriggered: window.shell.go("library") }
+    Action { id: searchAction; text: window.t("search"); shortcut: "Ctrl+F"; onTriggered: window.shell.go("search") }
+    Action { id: calendarAction; text: window.t("calendar"); shortcut: "Ctrl+3"; onTriggered: window.shell.go("calendar") }
+    Action { id: settingsAction; text: window.t("settings"); shortcut: "Ctrl+,"; onTriggered: window.shell.go("settings") }
+
+    menuBar: MenuBar {
+        Menu {
+            title: window.t("file")
+            MenuItem { action: saveCommand }
+            MenuSeparator {}
+            MenuItem { action: exportAction }
+            MenuItem { action: importAction }
+            MenuSeparator {}
+            MenuItem { action: quitAction }
+        }
+        Menu {
+            title: window.t("go")
+            MenuItem { action: libraryAction }
+            MenuItem { action: searchAction }
+            MenuItem { action: calendarAction }
+            MenuItem { action: settingsAction }
+        }
+    }
+
+    // One root view per controller: a new data folder brings a new controller and a fresh view.
+    Repeater {
+        model: window.shell ? [window.shell] : []
+        delegate: RootView {
+            required property var modelData
+            width: window.contentItem.width
+            height: window.contentItem.height
+            shell: modelData
+            saveAction: saveCommand
+        }
+    }
+
+    Dialog {
+        id: quitAlert
+        objectName: "quit-alert"
+        property string message
+        anchors.centerIn: parent
+        modal: true
+        title: "Zurire Halvo"
+        closePolicy: Popup.CloseOnEscape
+        contentItem: Text {
+            text: quitAlert.message
+            wrapMode: Text.Wrap
+            width: 360
+            font: HalvoType.body
+            color: HalvoPalette.ink
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "quit-go-back"
+                text: "返回 / Go back"
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            Button {
+                objectName: "quit-anyway"
+                text: "退出 / Quit"
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
+        onAccepted: { window.quitting = true; Qt.quit() }
+    }
+}

@@ -1,0 +1,45 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Halvo.Design
+
+// The page of a route until its own page exists: the record's title on an empty-state card, or
+// the missing-record card when the route names a record the library does not hold.
+Item {
+    id: page
+    required property var shell
+    property string routeKey
+    signal newProjectRequested()
+
+    function t(key) { return shell.english !== undefined ? shell.text(key) : "" }
+
+    objectName: "page-" + shell.routeKind
+
+    ColumnLayout {
+        x: 24 + Math.max(0, (page.width - 48 - 1120) / 2)
+        y: 24
+        width: Math.min(1120, page.width - 48)
+        spacing: 16
+
+        EmptyViewCard {
+            objectName: page.shell.recordMissing ? "missing-record" : "page-placeholder"
+            Layout.fillWidth: true
+            title: page.shell.recordMissing ? page.t("missingTitle") : page.shell.title
+            subtitle: page.shell.recordMissing ? page.t("missingText") : page.t("pageSoon")
+            icon: page.shell.recordMissing ? "folder" : "doc.text"
+        }
+        HalvoPrimaryButtonStyle {
+            visible: page.shell.recordMissing
+            text: page.t("backToLibrary")
+            onClicked: page.shell.go("library")
+        }
+        HalvoQuietButtonStyle {
+            visible: page.shell.routeKind === "library"
+            objectName: "library-new-project"
+            glyph: "add"
+            text: page.t("newProject")
+            enabled: !page.shell.loadFailed
+            onClicked: page.newProjectRequested()
+        }
+    }
+}

@@ -1,0 +1,203 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Halvo.Design
+
+// The window's content: the sidebar and the detail column, the deletion notice bar above them,
+// and the error, notice, deletion and new-project dialogs.
+Item {
+    id: root
+    required property var shell
+    property Action saveAction
+
+    function t(key) { return shell.english !== undefined ? shell.text(key) : "" }
+    function openNewProject() {
+        nameField.value = ""
+        directorField.value = ""
+        newProjectSheet.open()
+    }
+
+    HalvoEnv.language: shell.english ? "en" : "zh"
+    HalvoEnv.shellTitleHosted: true
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        // The deletion notice with its undo.
+        Rectangle {
+            objectName: "deletion-bar"
+            visible: root.shell.structureNotice.length > 0
+            Layout.fillWidth: true
+            implicitHeight: barRow.implicitHeight + 24
+            color: HalvoPalette.card
+            RowLayout {
+                id: barRow
+                anchors.fill: parent
+                anchors.margins: 12
+                Text {
+                    text: root.shell.structureNotice
+                    maximumLineCount: 2
+                    wrapMode: Text.Wrap
+                    elide: Text.ElideRight
+                    font: HalvoType.label
+                    color: HalvoPalette.ink
+                    Layout.fillWidth: true
+                }
+                HalvoQuietButtonStyle {
+                    objectName: "undo-deletion"
+                    text: root.t("undoDeletion")
+                    enabled: root.shell.canUndo
+                    onClicked: root.shell.undo()
+                }
+                HalvoDisclosureButtonStyle {
+                    Accessible.name: root.t("dismiss")
+                    contentItem: HalvoSymbol { name: "xmark"; size: 16 }
+                    onClicked: root.shell.dismissStructureNotice()
+                }
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 0
+            Sidebar {
+                shell: root.shell
+                Layout.fillHeight: true
+                Layout.preferredWidth: 224
+                Layout.minimumWidth: 224
+                Layout.maximumWidth: 360
+                onNewProjectRequested: root.openNewProject()
+            }
+            DetailColumn {
+                shell: root.shell
+                saveAction: root.saveAction
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                onNewProjectRequested: root.openNewProject()
+            }
+        }
+    }
+
+    Dialog {
+        objectName: "error-alert"
+        anchors.centerIn: parent
+        modal: true
+        readonly property bool wanted: root.shell.errorText.length > 0
+        onWantedChanged: if (wanted) open()
+        Component.onCompleted: if (wanted) open()
+        title: root.t("errorTitle")
+        contentItem: Text {
+            text: root.shell.errorText
+            wrapMode: Text.Wrap
+            width: 380
+            font: HalvoType.body
+            color: HalvoPalette.ink
+        }
+        standardButtons: Dialog.Ok
+        onClosed: root.shell.dismissError()
+    }
+
+    Dialog {
+        objectName: "notice-alert"
+        anchors.centerIn: parent
+        modal: true
+        readonly property bool wanted: root.shell.noticeText.length > 0 && root.shell.errorText.length === 0
+        onWantedChanged: if (wanted) open()
+        Component.onCompleted: if (wanted) open()
+        title: root.t("noticeTitle")
+        contentItem: Text {
+            text: root.shell.noticeText
+            wrapMode: Text.Wrap
+            width: 380
+            font: HalvoType.body
+            color: HalvoPalette.ink
+        }
+        standardButtons: Dialog.Ok
+        onClosed: root.shell.dismissNotice()
+    }
+
+    Dialog {
+        id: deletionAlert
+        objectName: "deletion-alert"
+        anchors.centerIn: parent
+        modal: true
+        readonly property bool wanted: root.shell.deletionPending
+        onWantedChanged: if (wanted) open()
+        Component.onCompleted: if (wanted) open()
+        title: root.shell.deletionTitle
+        contentItem: Text {
+            text: root.shell.deletionMessage
+            wrapMode: Text.Wrap
+            width: 420
+            font: HalvoType.body
+            color: HalvoPalette.ink
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "confirm-delete-record"
+                text: root.t("delete")
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+                onClicked: { root.shell.confirmDeletion(); deletionAlert.close() }
+            }
+            Button {
+                text: root.t("cancel")
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+        }
+        onRejected: root.shell.cancelDeletion()
+        onClosed: if (root.shell.deletionPending) root.shell.cancelDeletion()
+    }
+
+    Dialog {
+        id: newProjectSheet
+        objectName: "new-project-sheet"
+        anchors.centerIn: parent
+        modal: true
+        padding: 28
+        width: 420
+        background: Rectangle { color: HalvoPalette.canvas; radius: 24; border.color: HalvoPalette.rule }
+        function create() {
+            if (createButton.enabled && root.shell.createProject(nameField.value, directorField.value))
+                close()
+        }
+        contentItem: ColumnLayout {
+            spacing: 20
+            Text {
+                text: root.t("newProject")
+                font.family: HalvoType.heading.family
+                font.pointSize: HalvoType.heading.pointSize
+                font.bold: true
+                color: HalvoPalette.ink
+            }
+            LabeledInput {
+                id: nameField
+                objectName: "new-project-name"
+                label: root.t("projectName")
+                Layout.fillWidth: true
+                onValueEdited: (text) => value = text
+                Keys.onReturnPressed: newProjectSheet.create()
+            }
+            LabeledInput {
+                id: directorField
+                label: root.t("director")
+                Layout.fillWidth: true
+                onValueEdited: (text) => value = text
+                Keys.onReturnPressed: newProjectSheet.create()
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                Button { text: root.t("cancel"); onClicked: newProjectSheet.close() }
+                Item { Layout.fillWidth: true }
+                HalvoPrimaryButtonStyle {
+                    id: createButton
+                    objectName: "new-project-create"
+                    text: root.t("create")
+                    enabled: nameField.value.trim().length > 0
+                    onClicked: newProjectSheet.create()
+                }
+            }
+        }
+    }
+}

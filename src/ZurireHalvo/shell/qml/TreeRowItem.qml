@@ -1,0 +1,108 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Halvo.Design
+
+// One row of the project outline: a project, act or shot node with its disclosure indicator,
+// a take, or a shot's New take button.
+Item {
+    id: item
+    required property var modelData
+    required property var shell
+    readonly property var row: modelData
+    readonly property bool node: row.kind === "project" || row.kind === "act" || row.kind === "shot"
+
+    implicitHeight: row.kind === "take" ? takeButton.implicitHeight
+                  : row.kind === "newTake" ? addButton.implicitHeight : nodeButton.implicitHeight
+
+    HalvoDisclosureButtonStyle {
+        id: indicator
+        visible: item.node
+        x: 4 + item.row.depth * 14
+        width: 20
+        height: 28
+        y: 6
+        implicitWidth: 20
+        implicitHeight: 28
+        Accessible.name: item.row.title
+        onClicked: item.shell.setExpanded(item.row.id, !item.row.expanded)
+        contentItem: HalvoSymbol {
+            name: item.row.expanded ? "chevron.down" : "chevron.right"
+            size: 12
+            color: HalvoPalette.muted
+        }
+    }
+
+    HalvoRowButtonStyle {
+        id: nodeButton
+        visible: item.node
+        objectName: "tree-" + item.row.kind + "-" + item.row.id
+        x: indicator.x + 20
+        width: item.width - x - 4
+        opacity: item.row.dimmed ? 0.5 : 1
+        Accessible.selected: item.row.selected
+        onClicked: item.shell.openTree(item.row.route, item.row.id)
+        contentItem: RowLayout {
+            spacing: 8
+            HalvoSymbol {
+                name: item.row.symbol
+                color: HalvoPalette.muted
+                size: 16
+                Layout.preferredWidth: 20
+                Layout.alignment: Qt.AlignTop
+            }
+            ColumnLayout {
+                spacing: 3
+                Layout.fillWidth: true
+                Text {
+                    text: item.row.title
+                    maximumLineCount: 2
+                    wrapMode: Text.Wrap
+                    elide: Text.ElideRight
+                    font: HalvoType.body
+                    color: HalvoPalette.ink
+                    Layout.fillWidth: true
+                }
+                Text {
+                    text: item.row.subtitle
+                    maximumLineCount: 2
+                    wrapMode: Text.Wrap
+                    elide: Text.ElideRight
+                    font: HalvoType.small
+                    color: HalvoPalette.muted
+                    Layout.fillWidth: true
+                }
+            }
+            FamilyNavigationDot { selected: item.row.selected; Layout.alignment: Qt.AlignTop }
+        }
+    }
+
+    HalvoRowButtonStyle {
+        id: takeButton
+        visible: item.row.kind === "take"
+        objectName: "tree-take-" + item.row.id
+        x: 4 + item.row.depth * 14 + 20
+        width: item.width - x - 4
+        Accessible.selected: item.row.selected
+        onClicked: item.shell.go(item.row.route)
+        contentItem: RowLayout {
+            HalvoSymbol { name: "doc.text"; size: 14; color: HalvoPalette.ink }
+            Text { text: item.row.title; font: HalvoType.caption; color: HalvoPalette.ink }
+            FamilyNavigationDot { selected: item.row.selected }
+            Item { Layout.fillWidth: true }
+            Text { text: item.row.subtitle; font: HalvoType.caption; color: HalvoPalette.muted }
+        }
+    }
+
+    HalvoInlineButtonStyle {
+        id: addButton
+        visible: item.row.kind === "newTake"
+        objectName: "new-take-" + item.row.id
+        x: 4 + item.row.depth * 14 + 20
+        glyph: "add"
+        text: item.row.title
+        font: HalvoType.caption
+        enabled: item.row.enabled
+        onClicked: item.shell.newTake(item.row.route)
+    }
+}

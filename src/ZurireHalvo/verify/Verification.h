@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+#include <string>
+
+namespace halvo::verify {
+
+// A broken guarantee. Printed in its plain form: failed("<what broke>").
+class Failure : public std::runtime_error {
+public:
+    explicit Failure(const std::string &text);
+    const std::string &text() const { return m_text; }
+
+private:
+    std::string m_text;
+};
+
+// Review and deletion verification on a throw-away local store under the temporary folder.
+struct ReviewDeletionVerification {
+    static void run();
+};
+
+// The smoke run: the step verifications that exist, then its own store, backup, merge and PDF
+// checks in a scratch folder that is removed on every way out.
+struct Smoke {
+    static void run();
+    static QString artifactFolder();
+};
+
+// The end-to-end sync run against the backend; needs the cloud client.
+struct LiveSyncVerification {
+    static void run();
+};
+
+} // namespace halvo::verify

@@ -1,0 +1,274 @@
+#include "CommandLine.h"
+#include "LocalLibraryStore.h"
+#include "MemoryStore.h"
+#include "QuitCheck.h"
+#include "ShellController.h"
+#include "SidebarTree.h"
+
+#include "sync/SyncDatabase.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace halvo;
+using namespace halvo::shell;
+using halvo::shell::test::Fixture;
+using halvo::shell::test::MemoryStore;
+
+namespace {
+
+QString key(const Route &route) { return route.key(); }
+QString id(const Uuid &uuid) { return QString::fromStdString(uuid.text()); }
+
+struct ControllerTest : ::testing::Test {
+    Fixture f;
+    MemoryStore store;
+    std::unique_ptr<ShellController> shell;
+    ControllerTest()
+    {
+        store.lib = store.saved = f.library;
+        shell = std::make_unique<ShellController>(store);
+    }
+};
+
+TEST_F(ControllerTest, OpenTreeNavigatesAndUnfoldsThenTogglesOnTheShownPage)
+{
+    const Route act = Route::act(f.p, f.a);
+    shell->openTree(key(act), id(f.a));
+    EXPECT_EQ(shell->routeKey(), key(act));
+    EXPECT_TRUE(shell->expanded().count(f.a));
+    shell->openTree(key(act), id(f.a));
+    EXPECT_FALSE(shell->expanded().count(f.a)) << "second click folds";
+    EXPECT_EQ(shell->routeKey(), key(act));
+    shell->openTree(key(act), id(f.a));
+    EXPECT_TRUE(shell->expanded().count(f.a));
+
+    store.failSaves = true;
+    shell->openTree(key(Route::project(f.p2)), id(f.p2));
+    EXPECT_EQ(shell->routeKey(), key(act)) << "a failed save keeps the page";
+    EXPECT_FALSE(shell->expanded().count(f.p2)) << "and the node closed";
+}
+
+TEST_F(ControllerTest, ExpandAllCollapseAndNewProject)
+{
+    shell->setExpanded(id(f.s), true);
+    shell->expandAll();
+    EXPECT_EQ(shell->expanded(), allNodeIDs(f.library));
+    shell->collapseAll();
+    EXPECT_TRUE(shell->expanded().empty());
+
+    EXPECT_FALSE(shell->createProject(QStringLiteral("   "), QString()));
+    EXPECT_EQ(store.lib.projects.size(), 2u);
+    shell->go(key(Route::search()));
+    EXPECT_TRUE(shell->createProject(QStringLiteral("  Night Ferry  "), QStringLiteral(" Ada ")));
+    ASSERT_EQ(store.lib.projects.size(), 3u);
+    const Project &created = store.lib.projects.back();
+    EXPECT_EQ(created.title, "Night Ferry");
+    EXPECT_EQ(created.director, " Ada ") << "the director is kept as typed";
+    EXPECT_EQ(shell->routeKey(), key(Route::project(created.id)));
+    EXPECT_TRUE(shell->expanded().count(created.id));
+    shell->goBack();
+    EXPECT_EQ(shell->routeKey(), key(Route::search()));
+}
+
+TEST_F(ControllerTest, LibraryChangesPruneTheRoute)
+{
+    shell->go(key(Route::take(f.p, f.a, f.s, f.t1)));
+    QSignalSpy moved(shell.get(), &ShellController::routeChanged);
+    Library next = store.lib;
+    next.projects[0].acts[0].shots[0].takes.clear();
+    store.setLibrary(next);
+    EXPECT_EQ(moved.count(), 1);
+    EXPECT_EQ(shell->routeKey(), key(Route::library()));
+    EXPECT_FALSE(shell->recordMissing());
+}
+
+TEST_F(ControllerTest, DeletionConfirmationRunsTheCompletionOnlyAfterSuccess)
+{
+    int completed = 0;
+    store.requestDeletion(f.s, [&] { ++completed; });
+    EXPECT_TRUE(shell->deletionPending());
+    EXPECT_EQ(shell->deletionTitle(), QStringLiteral("Delete “01 Wide”?"));
+    EXPECT_TRUE(shell->deletionMessageText().startsWith(QStringLiteral("Will delete: 1 Shot, 3 Take\n\n")));
+    shell->cancelDeletion();
+    EXPECT_FALSE(shell->deletionPending());
+    EXPECT_TRUE(store.deleted.empty());
+
+    store.deletionSucceeds = false;
+    store.requestDeletion(f.s, [&] { ++completed; });
+    shell->confirmDeletion();
+    EXPECT_FALSE(shell->deletionPending()) << "cleared before the deletion runs";
+    EXPECT_EQ(completed, 0);
+
+    store.deletionSucceeds = true;
+    store.requestDeletion(f.s, [&] { ++completed; });
+    shell->confirmDeletion();
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(store.deleted, std::vector<Uuid>{f.s});
+}
+
+TEST_F(ControllerTest, PageMemoryFollowsTheShownPage)
+{
+    const Route take1 = Route::take(f.p, f.a, f.s, f.t1), take2 = Route::take(f.p, f.a, f.s, f.t2);
+    shell->go(key(take1));
+    shell->setPageFlag(QStringLiteral("take-parameters"), true);
+    shell->go(key(take2));
+    EXPECT_FALSE(shell->pageFlag(QStringLiteral("take-parameters")));
+    shell->go(key(take1));
+    EXPECT_TRUE(shell->pageFlag(QStringLiteral("take-parameters")));
+}
+
+// The local store over a real SQLite file.
+struct LocalStoreTest : ::testing::Test {
+    QTemporaryDir folder;
+    Fixture f;
+    void seed()
+    {
+        SyncDatabase database(folder.path());
+        database.commitLocal(database.read(), f.library);
+    }
+};
+
+TEST_F(LocalStoreTest, NavigationSavesFirstAndAFailedSaveKeepsThePage)
+{
+    seed();
+    LocalLibraryStore store(folder.path());
+    ASSERT_FALSE(store.loadFailed());
+    ShellController shell(store);
+    Library edited = store.library();
+    edited.projects[0].title = "Harbour (recut)";
+    store.edit(edited);
+    EXPECT_NE(store.library(), store.savedLibrary());
+    ASSERT_TRUE(shell.go(key(Route::project(f.p))));
+    EXPECT_EQ(store.library(), store.savedLibrary());
+    EXPECT_EQ(SyncDatabase(folder.path()).read().projects[0].title, "Harbour (recut)");
+
+    // Another writer changes the stored library: the next save is refused.
+    {
+        SyncDatabase other(folder.path());
+        Library theirs = other.read();
+        theirs.projects[1].title = "Changed elsewhere";
+        other.commitLocal(other.read(), theirs);
+    }
+    edited = store.library();
+    edited.projects[0].title = "Mine";
+    store.edit(edited);
+    EXPECT_FALSE(shell.go(key(Route::search())));
+    EXPECT_EQ(shell.routeKey(), key(Route::project(f.p)));
+    EXPECT_TRUE(store.saveFailed());
+    EXPECT_TRUE(store.error().has_value());
+}
+
+TEST_F(LocalStoreTest, QuitAsksWhileEditsAreNotOnDiskEvenAfterTheErrorWasDismissed)
+{
+    seed();
+    LocalLibraryStore store(folder.path());
+    EXPECT_FALSE(quitQuestion(&store)) << "nothing pending";
+    EXPECT_FALSE(quitQuestion(nullptr));
+
+    Library edited = store.library();
+    edited.projects[0].title = "Pending";
+    store.edit(edited);
+    EXPECT_FALSE(quitQuestion(&store)) << "a pending edit that saves quits without asking";
+
+    {
+        SyncDatabase other(folder.path());
+        Library theirs = other.read();
+        theirs.projects[1].title = "Changed elsewhere";
+        other.commitLocal(other.read(), theirs);
+    }
+    edited.projects[0].title = "Unsaved";
+    store.edit(edited);
+    const auto question = quitQuestion(&store);
+    ASSERT_TRUE(question);
+    EXPECT_EQ(*question, *store.error());
+    store.setError(std::nullopt); // the user dismissed the error alert
+    EXPECT_TRUE(quitQuestion(&store)) << "dismissing the alert must not drop the edits silently";
+}
+
+TEST(QuitCheckTest, AsksWheneverEditsAreNotOnDisk)
+{
+    struct Case { const char *name; bool failSaves, failedBefore; std::optional<std::string> error; bool edited; std::optional<std::string> question; };
+    const std::vector<Case> cases = {
+        {"clean", false, false, std::nullopt, false, std::nullopt},
+        {"pending edit saves", false, false, std::nullopt, true, std::nullopt},
+        {"earlier failure, now saves", false, true, std::string("disk full"), true, std::nullopt},
+        {"failure with its text", true, true, std::string("disk full"), true, std::string("disk full")},
+        {"failure after the alert was dismissed", true, true, std::nullopt, true, std::string(quitUnsavedText)},
+    };
+    for (const auto &c : cases) {
+        MemoryStore store;
+        Fixture f;
+        store.lib = store.saved = f.library;
+        if (c.edited)
+            store.lib.projects[0].title = "edited";
+        store.failSaves = c.failSaves;
+        store.failedSave = c.failedBefore;
+        store.errorText = c.error;
+        EXPECT_EQ(quitQuestion(&store), c.question) << c.name;
+    }
+}
+
+TEST_F(LocalStoreTest, UnreadableDataOpensReadOnly)
+{
+    {
+        QFile file(folder.filePath(QString::fromLatin1(SyncDatabase::fileName)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a database at all, just bytes that sqlite refuses to read");
+    }
+    LocalLibraryStore store(folder.path());
+    EXPECT_TRUE(store.loadFailed());
+    ShellController shell(store);
+    EXPECT_TRUE(shell.loadFailed());
+    EXPECT_TRUE(shell.go(key(Route::settings()))) << "navigation goes on in read-only mode";
+    EXPECT_EQ(shell.saveIndicatorMap().value(QStringLiteral("text")).toString(),
+              QStringLiteral("资料库读取失败"));
+    EXPECT_FALSE(shell.createProject(QStringLiteral("New"), {}));
+}
+
+TEST(CommandLineTest, OptionsMatchWholeArgumentsOnly)
+{
+    struct Case { QStringList arguments; StartMode mode; bool live; };
+    const std::vector<Case> cases = {
+        {{"app"}, StartMode::interactive, false},
+        {{"app", "--verify"}, StartMode::verify, false},
+        {{"app", "--verify", "--verify-review-deletion"}, StartMode::verifyReviewDeletion, false},
+        {{"app", "--verify-review-deletion", "--verify"}, StartMode::verifyReviewDeletion, false},
+        {{"app", "--verify", "--verify-live-sync"}, StartMode::verify, true},
+        {{"app", "--verify-live-sync"}, StartMode::interactive, true},
+        {{"app", "--Verify"}, StartMode::interactive, false},
+        {{"app", "--verify=1"}, StartMode::interactive, false},
+        {{"app", "-verify"}, StartMode::interactive, false},
+        {{"app", "--verify-review"}, StartMode::interactive, false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(startMode(c.arguments), c.mode) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(wantsLiveSync(c.arguments), c.live) << c.arguments.join(' ').toStdString();
+    }
+}
+
+TEST(CommandLineTest, ExitStatusAndLines)
+{
+    int smoke = 0, review = 0;
+    VerificationRuns runs{[&] { ++smoke; }, [&] { ++review; }};
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(runVerification(StartMode::verify, runs), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "PASS: persistence, independent records, bilingual PDF export, merge validation\n");
+    EXPECT_EQ(runVerification(StartMode::verifyReviewDeletion, runs), 0);
+    EXPECT_EQ(smoke, 1);
+    EXPECT_EQ(review, 1);
+
+    VerificationRuns failing{[] { throw std::runtime_error("failed(\"Reference save failed\")"); },
+                             [] { throw std::runtime_error("stale"); }};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runVerification(StartMode::verify, failing), 1);
+    EXPECT_EQ(runVerification(StartMode::verifyReviewDeletion, failing), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Verification failed: failed(\"Reference save failed\")\n"
+              "Review/deletion verification failed: stale\n");
+}
+
+} // namespace

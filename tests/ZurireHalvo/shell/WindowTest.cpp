@@ -1,0 +1,174 @@
+#include "BenchLibrary.h"
+#include "DesignSetup.h"
+#include "LocalLibraryStore.h"
+#include "ShellApp.h"
+
+#include "sync/SyncDatabase.h"
+
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace halvo;
+using namespace halvo::shell;
+
+namespace {
+
+struct Window {
+    LocalLibraryStore store;
+    ShellApp app{store};
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = nullptr;
+
+    explicit Window(const QString &root) : store(root)
+    {
+        static const bool initialised = [] {
+            design::initialiseApplication();
+            return true;
+        }();
+        (void)initialised;
+        window = app.load(engine);
+    }
+
+    bool firstFrame()
+    {
+        if (!window)
+            return false;
+        QSignalSpy frames(window, &QQuickWindow::frameSwapped);
+        return frames.count() > 0 || frames.wait(20000);
+    }
+    // Items made by repeaters have no object parent: search the visual tree too.
+    static QQuickItem *search(QQuickItem *item, const QString &name)
+    {
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = search(child, name))
+                return found;
+        return nullptr;
+    }
+    template<typename T = QQuickItem>
+    T *find(const QString &name) const
+    {
+        if (QQuickItem *item = search(window->contentItem(), name))
+            return qobject_cast<T *>(item);
+        return window->findChild<T *>(name);
+    }
+    QString text(const QString &name) const
+    {
+        QObject *item = find<QObject>(name);
+        return item ? item->property("text").toString() : QString();
+    }
+    void settle() { QTest::qWait(50); }
+
+    // Saves a grab when HALVO_SHELL_GRAB_DIR is set (kept out of the repository).
+    void grab(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("HALVO_SHELL_GRAB_DIR");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        settle();
+        window->grabWindow().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+};
+
+TEST(WindowTest, OpensOnAnEmptyDataFolder)
+{
+    QTemporaryDir folder;
+    Window w(folder.path() + QStringLiteral("/fresh"));
+    ASSERT_TRUE(w.window);
+    ASSERT_TRUE(w.firstFrame());
+    EXPECT_EQ(w.window->title(), QStringLiteral("Zurire Halvo"));
+    EXPECT_GE(w.window->minimumWidth(), 1000);
+    ASSERT_TRUE(w.find(QStringLiteral("sidebar")));
+    EXPECT_TRUE(w.find(QStringLiteral("page-library")));
+    EXPECT_EQ(w.text(QStringLiteral("header-title")), QStringLiteral("资料库"));
+    EXPECT_EQ(w.text(QStringLiteral("save-indicator-text")), QStringLiteral("已存于本机"));
+    EXPECT_FALSE(w.find(QStringLiteral("header-back"))->isEnabled());
+
+    ShellController *shell = w.app.controller();
+    shell->go(QStringLiteral("settings"));
+    w.settle();
+    EXPECT_TRUE(w.find(QStringLiteral("page-settings")));
+    EXPECT_EQ(w.text(QStringLiteral("header-title")), QStringLiteral("设置"));
+    EXPECT_TRUE(w.find(QStringLiteral("header-back"))->isEnabled());
+    w.grab(QStringLiteral("empty-settings-light"));
+}
+
+TEST(WindowTest, MissingRecordRouteShowsTheMissingPage)
+{
+    QTemporaryDir folder;
+    Window w(folder.path());
+    ASSERT_TRUE(w.firstFrame());
+    const Uuid ghost = Uuid::random();
+    // A route to a record the library does not hold: nothing to prune yet, so the page shows.
+    w.app.controller()->navigator().go(Route::project(ghost));
+    Q_EMIT w.app.controller()->routeChanged();
+    Q_EMIT w.app.controller()->changed();
+    w.settle();
+    EXPECT_TRUE(w.find(QStringLiteral("missing-record")));
+    EXPECT_EQ(w.text(QStringLiteral("header-title")), QString());
+}
+
+TEST(WindowTest, OpensOnTheLargeLibraryAndShowsRecordPages)
+{
+    QTemporaryDir folder;
+    const Library library = bench::largeLibrary();
+    {
+        SyncDatabase database(folder.path());
+        database.commitLocal(database.read(), library);
+    }
+    Window w(folder.path());
+    ASSERT_TRUE(w.window);
+    ASSERT_TRUE(w.firstFrame());
+    ASSERT_EQ(w.store.library().projects.size(), library.projects.size());
+    ShellController *shell = w.app.controller();
+    w.store.setLanguage("en");
+    w.settle();
+    EXPECT_EQ(w.text(QStringLiteral("header-title")), QStringLiteral("Library"));
+    w.grab(QStringLiteral("library-light"));
+
+    const Project &project = library.projects[0];
+    const Act &act = project.acts[0];
+    const Shot &shot = act.shots[0];
+    const HalvoTake &take = shot.takes[0];
+    shell->openTree(Route::project(project.id).key(), QString::fromStdString(project.id.text()));
+    shell->openTree(Route::act(project.id, act.id).key(), QString::fromStdString(act.id.text()));
+    w.settle();
+    EXPECT_EQ(w.text(QStringLiteral("header-title")), QString::fromStdString(act.title));
+    shell->go(Route::project(project.id).key());
+    w.settle();
+    EXPECT_EQ(w.text(QStringLiteral("header-title")), QString::fromStdString(project.title));
+    EXPECT_TRUE(w.find(QStringLiteral("page-project")));
+    w.grab(QStringLiteral("project-light"));
+
+    shell->openTree(Route::shot(project.id, act.id, shot.id).key(), QString::fromStdString(shot.id.text()));
+    w.settle();
+    EXPECT_EQ(w.text(QStringLiteral("header-title")),
+              QString::fromStdString(shot.code + " · " + shot.title));
+    w.grab(QStringLiteral("shot-light"));
+    shell->go(Route::take(project.id, act.id, shot.id, take.id).key());
+    w.settle();
+    EXPECT_TRUE(w.find(QStringLiteral("page-take")));
+    EXPECT_TRUE(w.text(QStringLiteral("header-title")).startsWith(QStringLiteral("Take ")));
+    w.grab(QStringLiteral("take-light"));
+
+    w.store.setAppearance("dark");
+    w.grab(QStringLiteral("take-dark"));
+    shell->go(Route::shot(project.id, act.id, shot.id).key());
+    w.grab(QStringLiteral("shot-dark"));
+    shell->go(Route::project(project.id).key());
+    w.grab(QStringLiteral("project-dark"));
+    shell->go(QStringLiteral("library"));
+    w.grab(QStringLiteral("library-dark"));
+    EXPECT_EQ(shell->historyLength(), 0);
+}
+
+} // namespace
