@@ -1,6 +1,6 @@
 #include "ShellApp.h"
 
-#include "LocalLibraryStore.h"
+#include "StoreBridge.h"
 
 #include "DesignSetup.h"
 
@@ -99,8 +99,9 @@ int runApplication(int argc, char **argv, const EntryRuns &runs)
     if (mode != StartMode::interactive)
         return runVerification(mode, runs.verification);
 
-    LocalLibraryStore store;
-    ShellApp shell(store);
+    HalvoStore store;
+    StoreBridge bridge(store);
+    ShellApp shell(bridge);
     QQmlApplicationEngine engine;
     QQuickWindow *window = shell.load(engine);
     if (!window)
@@ -115,13 +116,16 @@ int runApplication(int argc, char **argv, const EntryRuns &runs)
         }, Qt::SingleShotConnection);
     }
 
+    // The window's start-up task: the live sync verification, or cloud sync.
     int liveStatus = -1;
-    if (wantsLiveSync(arguments)) {
-        QTimer::singleShot(0, &app, [&] {
-            liveStatus = finishLiveSync(runs.liveSync);
-            QCoreApplication::exit(liveStatus);
-        });
-    }
+    QTimer::singleShot(0, &app, [&] {
+        if (!wantsLiveSync(arguments)) {
+            store.startCloudIfNeeded();
+            return;
+        }
+        liveStatus = finishLiveSync(runs.liveSync);
+        QCoreApplication::exit(liveStatus);
+    });
     const int status = app.exec();
     return liveStatus >= 0 ? liveStatus : status;
 }

@@ -1,9 +1,9 @@
 #include "CommandLine.h"
-#include "LocalLibraryStore.h"
 #include "MemoryStore.h"
 #include "QuitCheck.h"
 #include "ShellController.h"
 #include "SidebarTree.h"
+#include "StoreBridge.h"
 
 #include "sync/SyncDatabase.h"
 
@@ -120,7 +120,7 @@ TEST_F(ControllerTest, PageMemoryFollowsTheShownPage)
     EXPECT_TRUE(shell->pageFlag(QStringLiteral("take-parameters")));
 }
 
-// The local store over a real SQLite file.
+// The application store over a real SQLite file.
 struct LocalStoreTest : ::testing::Test {
     QTemporaryDir folder;
     Fixture f;
@@ -129,32 +129,35 @@ struct LocalStoreTest : ::testing::Test {
         SyncDatabase database(folder.path());
         database.commitLocal(database.read(), f.library);
     }
+    static void retitle(HalvoStore &store, const Uuid &project, const std::string &title)
+    {
+        store.updateProject(project, [&](Project &p) { p.title = title; });
+    }
+    static void changeElsewhere(const QString &root)
+    {
+        SyncDatabase other(root);
+        Library theirs = other.read();
+        theirs.projects[1].title = "Changed elsewhere";
+        other.commitLocal(other.read(), theirs);
+    }
 };
 
 TEST_F(LocalStoreTest, NavigationSavesFirstAndAFailedSaveKeepsThePage)
 {
     seed();
-    LocalLibraryStore store(folder.path());
+    HalvoStore store(folder.path());
     ASSERT_FALSE(store.loadFailed());
-    ShellController shell(store);
-    Library edited = store.library();
-    edited.projects[0].title = "Harbour (recut)";
-    store.edit(edited);
+    StoreBridge bridge(store);
+    ShellController shell(bridge);
+    retitle(store, f.p, "Harbour (recut)");
     EXPECT_NE(store.library(), store.savedLibrary());
     ASSERT_TRUE(shell.go(key(Route::project(f.p))));
     EXPECT_EQ(store.library(), store.savedLibrary());
     EXPECT_EQ(SyncDatabase(folder.path()).read().projects[0].title, "Harbour (recut)");
 
     // Another writer changes the stored library: the next save is refused.
-    {
-        SyncDatabase other(folder.path());
-        Library theirs = other.read();
-        theirs.projects[1].title = "Changed elsewhere";
-        other.commitLocal(other.read(), theirs);
-    }
-    edited = store.library();
-    edited.projects[0].title = "Mine";
-    store.edit(edited);
+    changeElsewhere(folder.path());
+    retitle(store, f.p, "Mine");
     EXPECT_FALSE(shell.go(key(Route::search())));
     EXPECT_EQ(shell.routeKey(), key(Route::project(f.p)));
     EXPECT_TRUE(store.saveFailed());
@@ -164,26 +167,19 @@ TEST_F(LocalStoreTest, NavigationSavesFirstAndAFailedSaveKeepsThePage)
 TEST_F(LocalStoreTest, QuitAsksWhileEditsAreNotOnDiskEvenAfterTheErrorWasDismissed)
 {
     seed();
-    LocalLibraryStore store(folder.path());
+    HalvoStore halvo(folder.path());
+    StoreBridge store(halvo);
     EXPECT_FALSE(quitQuestion(&store)) << "nothing pending";
     EXPECT_FALSE(quitQuestion(nullptr));
 
-    Library edited = store.library();
-    edited.projects[0].title = "Pending";
-    store.edit(edited);
+    retitle(halvo, f.p, "Pending");
     EXPECT_FALSE(quitQuestion(&store)) << "a pending edit that saves quits without asking";
 
-    {
-        SyncDatabase other(folder.path());
-        Library theirs = other.read();
-        theirs.projects[1].title = "Changed elsewhere";
-        other.commitLocal(other.read(), theirs);
-    }
-    edited.projects[0].title = "Unsaved";
-    store.edit(edited);
+    changeElsewhere(folder.path());
+    retitle(halvo, f.p, "Unsaved");
     const auto question = quitQuestion(&store);
     ASSERT_TRUE(question);
-    EXPECT_EQ(*question, *store.error());
+    EXPECT_EQ(question, store.error());
     store.setError(std::nullopt); // the user dismissed the error alert
     EXPECT_TRUE(quitQuestion(&store)) << "dismissing the alert must not drop the edits silently";
 }
@@ -218,9 +214,10 @@ TEST_F(LocalStoreTest, UnreadableDataOpensReadOnly)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("not a database at all, just bytes that sqlite refuses to read");
     }
-    LocalLibraryStore store(folder.path());
+    HalvoStore store(folder.path());
     EXPECT_TRUE(store.loadFailed());
-    ShellController shell(store);
+    StoreBridge bridge(store);
+    ShellController shell(bridge);
     EXPECT_TRUE(shell.loadFailed());
     EXPECT_TRUE(shell.go(key(Route::settings()))) << "navigation goes on in read-only mode";
     EXPECT_EQ(shell.saveIndicatorMap().value(QStringLiteral("text")).toString(),

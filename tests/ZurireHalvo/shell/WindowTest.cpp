@@ -1,6 +1,6 @@
 #include "BenchLibrary.h"
 #include "DesignSetup.h"
-#include "LocalLibraryStore.h"
+#include "StoreBridge.h"
 #include "ShellApp.h"
 
 #include "sync/SyncDatabase.h"
@@ -21,8 +21,9 @@ using namespace halvo::shell;
 namespace {
 
 struct Window {
-    LocalLibraryStore store;
-    ShellApp app{store};
+    HalvoStore store;
+    StoreBridge bridge{store};
+    ShellApp app{bridge};
     QQmlApplicationEngine engine;
     QQuickWindow *window = nullptr;
 

@@ -1,0 +1,7 @@
+#include "ShellStore.h"
+
+namespace halvo::shell {
+
+ShellStore::~ShellStore() = default;
+
+} // namespace halvo::shell

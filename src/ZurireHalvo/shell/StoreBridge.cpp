@@ -1,0 +1,67 @@
+#include "StoreBridge.h"
+
+#include "Route.h"
+
+namespace halvo::shell {
+
+StoreBridge::StoreBridge(HalvoStore &store, QObject *parent) : ShellStore(parent), m_store(store)
+{
+    connect(&store, &HalvoStore::libraryChanged, this, &ShellStore::libraryChanged);
+    connect(&store, &HalvoStore::rootChanged, this, &ShellStore::rootChanged);
+    for (auto signal : {&HalvoStore::savedLibraryChanged, &HalvoStore::languageChanged,
+                        &HalvoStore::appearanceChanged, &HalvoStore::errorChanged,
+                        &HalvoStore::noticeChanged, &HalvoStore::structureNoticeChanged,
+                        &HalvoStore::savedAtChanged, &HalvoStore::saveFailedChanged,
+                        &HalvoStore::loadFailedChanged, &HalvoStore::deletionRequestChanged,
+                        &HalvoStore::canUndoChanged, &HalvoStore::sharedProjectsChanged,
+                        &HalvoStore::sharedProjectHintsChanged})
+        connect(&store, signal, this, &ShellStore::stateChanged);
+}
+
+bool StoreBridge::acceptProjectCreation()
+{
+    return m_store.acceptCreation(HalvoCreationAction::project());
+}
+
+bool StoreBridge::acceptTakeCreation(const Uuid &shot)
+{
+    return m_store.acceptCreation(HalvoCreationAction::in(HalvoCreationAction::Kind::take, shot));
+}
+
+std::optional<Uuid> StoreBridge::addProject(const std::string &title, const std::string &director)
+{
+    const Uuid id = m_store.addProject(title, director);
+    return findProject(m_store.library(), id) ? std::optional<Uuid>(id) : std::nullopt;
+}
+
+std::optional<Uuid> StoreBridge::addTake(const Uuid &p, const Uuid &a, const Uuid &s)
+{
+    const Uuid id = m_store.addTake(p, a, s);
+    return findTake(m_store.library(), p, a, s, id) ? std::optional<Uuid>(id) : std::nullopt;
+}
+
+bool StoreBridge::canDeleteProject(const Uuid &project) const
+{
+    return SharedProjectAuthorization::canDelete(project, m_store.sharedProjects(),
+                                                 m_store.sharedProjectHints());
+}
+
+void StoreBridge::requestDeletion(const Uuid &record, std::function<void()> completion)
+{
+    m_store.requestDeletion(record, std::move(completion));
+}
+
+std::function<void()> StoreBridge::takeDeletionCompletion()
+{
+    m_operationIDs = m_store.deletionOperationIDs();
+    return m_store.takeDeletionCompletion();
+}
+
+bool StoreBridge::deleteRecord(const RecordRemoval &removal)
+{
+    auto ids = std::move(m_operationIDs);
+    m_operationIDs.reset();
+    return m_store.deleteRecord(removal, ids);
+}
+
+} // namespace halvo::shell

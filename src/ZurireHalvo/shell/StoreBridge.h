@@ -1,0 +1,60 @@
+#pragma once
+
+#ifndef Q_MOC_RUN // moc cannot read the standard library's concepts
+#include "ShellStore.h"
+#include "store/HalvoStore.h"
+#endif
+
+#include <optional>
+#include <set>
+
+namespace halvo::shell {
+
+// The shell's view of the application store.
+class StoreBridge final : public ShellStore {
+    Q_OBJECT
+public:
+    explicit StoreBridge(HalvoStore &store, QObject *parent = nullptr);
+
+    HalvoStore &store() { return m_store; }
+
+    const Library &library() const override { return m_store.library(); }
+    const Library &savedLibrary() const override { return m_store.savedLibrary(); }
+    bool saveFailed() const override { return m_store.saveFailed(); }
+    bool loadFailed() const override { return m_store.loadFailed(); }
+    std::optional<Date> savedAt() const override { return m_store.savedAt(); }
+    std::optional<std::string> error() const override { return m_store.error(); }
+    std::optional<std::string> notice() const override { return m_store.notice(); }
+    std::optional<std::string> structureNotice() const override { return m_store.structureNotice(); }
+    std::string language() const override { return m_store.language(); }
+    std::string appearance() const override { return m_store.appearance(); }
+    QString rootPath() const override { return m_store.root(); }
+    bool canUndo() const override { return m_store.canUndo(); }
+
+    void setError(const std::optional<std::string> &text) override { m_store.setError(text); }
+    void setNotice(const std::optional<std::string> &text) override { m_store.setNotice(text); }
+    void setStructureNotice(const std::optional<std::string> &text) override { m_store.setStructureNotice(text); }
+
+    bool flush() override { return m_store.flush(); }
+    void undo() override { m_store.undo(); }
+    void exportBackup() override { m_store.exportBackup(false); }
+    void importBackup() override { m_store.importBackup(); }
+
+    bool acceptProjectCreation() override;
+    bool acceptTakeCreation(const Uuid &shot) override;
+    std::optional<Uuid> addProject(const std::string &title, const std::string &director) override;
+    std::optional<Uuid> addTake(const Uuid &p, const Uuid &a, const Uuid &s) override;
+
+    bool canDeleteProject(const Uuid &project) const override;
+    const std::optional<RecordRemoval> &deletionRequest() const override { return m_store.deletionRequest(); }
+    void requestDeletion(const Uuid &record, std::function<void()> completion) override;
+    std::function<void()> takeDeletionCompletion() override;
+    void clearDeletionRequest() override { m_store.clearDeletionRequest(); }
+    bool deleteRecord(const RecordRemoval &removal) override;
+
+private:
+    HalvoStore &m_store;
+    std::optional<std::set<Uuid>> m_operationIDs; // captured with the confirmed request
+};
+
+} // namespace halvo::shell
