@@ -120,20 +120,13 @@ TEST(CloudSync, ViewersNeverPushAndHeldSharedProjectsWaitForTheUser)
     EXPECT_EQ(owner.store->access[0].role, "owner");
 
     Space viewer(backend);
-    const QString viewerEmail = uniqueEmail("viewer");
+    const QString viewerEmail = uniqueEmail("member");
     viewer.signIn(viewerEmail, password, true);
     ASSERT_TRUE(viewer.sync->session()) << viewer.store->detail.toStdString();
     viewer.run();
     // Capital letters and spaces around the identity are trimmed away before it is sent.
-    try {
-        owner.sync->setMember(shared, QStringLiteral("  ") + viewerEmail.toUpper() + QStringLiteral("\n"),
-                              QStringLiteral("viewer"));
-    } catch (const CloudFailure &f) {
-        // The development backend of this tree refuses every identity (P0001); see the report.
-        if (f.serverCode == std::optional<std::string>("P0001"))
-            GTEST_SKIP() << "the backend refuses to add a confirmed account: " << f.what();
-        throw;
-    }
+    owner.sync->setMember(shared, QStringLiteral("  ") + viewerEmail.toUpper() + QStringLiteral("\n"),
+                          QStringLiteral("viewer"));
     const auto sent = owner.requests(QStringLiteral("/halvo_shared_set_member"));
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(parseJson(sent[0].body.toStdString())["identity"], viewerEmail.toStdString());
