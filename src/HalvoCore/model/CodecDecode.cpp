@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <unordered_set>
 
 namespace halvo::Codec {
 
@@ -96,13 +97,23 @@ void readObject(element e, const KeyTable<N> &table, F &&onField)
         expected("an object");
     std::uint32_t seen = 0;
     std::size_t hint = 0;
+    // Unknown keys are rare: a short list, and a hash set once there are many, so that a document
+    // with a huge object of unknown keys is not read in quadratic time.
     std::vector<std::string_view> unknown;
+    std::unordered_set<std::string_view> manyUnknown;
     for (simdjson::dom::key_value_pair field : object) {
         const int index = table.find(field.key, hint);
         if (index < 0) {
-            if (std::find(unknown.begin(), unknown.end(), field.key) != unknown.end())
+            const bool repeated = manyUnknown.empty()
+                ? std::find(unknown.begin(), unknown.end(), field.key) != unknown.end()
+                : !manyUnknown.insert(field.key).second;
+            if (repeated)
                 jsondom::fail(": duplicate key " + quoted(field.key));
-            unknown.push_back(field.key);
+            if (manyUnknown.empty()) {
+                unknown.push_back(field.key);
+                if (unknown.size() > 16)
+                    manyUnknown.insert(unknown.begin(), unknown.end());
+            }
             continue;
         }
         const std::uint32_t bit = 1u << index;

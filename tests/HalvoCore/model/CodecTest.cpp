@@ -422,6 +422,11 @@ TEST(Codec, DecodingRefusesMalformedDocuments)
     const std::string json = Codec::encode(fullLibrary());
     const std::string takeID = fullLibrary().projects[0].acts[0].shots[0].takes[0].id.text();
     const std::string personRow = Codec::encode(person(16, false));
+    // An object with very many unknown keys (read in linear time), the first one repeated last.
+    std::string manyUnknown;
+    for (int i = 0; i < 60'000; ++i)
+        manyUnknown += "\"u" + std::to_string(i) + "\":0,";
+    const std::string manyUnknownJson = replaced(json, "\"format\":", manyUnknown + "\"format\":");
     struct Row {
         const char *name;
         std::string json;
@@ -430,6 +435,8 @@ TEST(Codec, DecodingRefusesMalformedDocuments)
         {"duplicate known key", replaced(json, "\"format\":\"ZurireHalvo\"", "\"format\":\"ZurireHalvo\",\"format\":\"ZurireHalvo\""), ": duplicate key \"format\""},
         {"duplicate nested key", replaced(json, "\"stars\":5", "\"stars\":5,\"stars\":5"), ".projects[0].acts[0].shots[0].takes[0]: duplicate key \"stars\""},
         {"duplicate unknown key", replaced(json, "\"format\":", "\"x\":1,\"x\":1,\"format\":"), ": duplicate key \"x\""},
+        {"duplicate among many unknown keys", replaced(manyUnknownJson, "\"format\":", "\"u0\":1,\"format\":"), ": duplicate key \"u0\""},
+        {"duplicate of the 17th unknown key", replaced(manyUnknownJson, "\"format\":", "\"u16\":1,\"format\":"), ": duplicate key \"u16\""},
         {"duplicate parameter", replaced(json, "\"iso\":\"800\"", "\"iso\":\"800\",\"iso\":\"800\""), ".projects[0].defaults.values: duplicate key \"iso\""},
         {"duplicate call-sheet field", replaced(json, "\"fields\":{\"empty\":\"\"", "\"fields\":{\"empty\":\"\",\"empty\":\"\""), ".projects[0].callSheetRecords[0].fields: duplicate key \"empty\""},
         {"missing version", replaced(json, ",\"version\":1", ""), ": missing key \"version\""},
@@ -467,6 +474,8 @@ TEST(Codec, DecodingRefusesMalformedDocuments)
             EXPECT_TRUE(message.ends_with(row.what)) << row.name << ": " << message;
         }
     }
+
+    EXPECT_TRUE(Codec::decode<Library>(manyUnknownJson) == fullLibrary());
 
     // The record decoders themselves are just as strict.
     EXPECT_THROW(Codec::decode<CallSheetPerson>(replaced(personRow, "\"isCast\":false", "\"isCast\":0")), DecodingError);
