@@ -1,5 +1,7 @@
 #include "documents/ShotListContent.h"
 
+#include "model/HalvoError.h"
+#include "model/Json.h"
 #include "model/Text.h"
 
 #include <QChar>
@@ -30,6 +32,20 @@ std::string ShotListLanguage::rawValue() const
         break;
     }
     return "bilingual";
+}
+
+std::string ShotListLanguage::toJson() const
+{
+    return encodeJson(JsonValue(rawValue()));
+}
+
+ShotListLanguage ShotListLanguage::fromJson(std::string_view json)
+{
+    const JsonValue value = parseJson(json);
+    if (value.is_string())
+        if (const auto language = fromRawValue(value.get<std::string>()))
+            return *language;
+    throw DecodingError("ShotListLanguage: expected \"chinese\", \"english\" or \"bilingual\"");
 }
 
 std::string ShotListLanguage::title() const

@@ -29,6 +29,10 @@ public:
     // Chinese, English, or both joined by " / ".
     std::string label(std::string_view zh, std::string_view en) const;
 
+    // JSON form: the raw value as a string. fromJson throws DecodingError for anything else.
+    std::string toJson() const;
+    static ShotListLanguage fromJson(std::string_view json);
+
     friend bool operator==(ShotListLanguage, ShotListLanguage) = default;
 
 private:
@@ -43,7 +47,7 @@ struct ShotListText {
 };
 
 struct ShotListContent {
-    Project project;
+    const Project project; // fixed when the export is made
     ShotListLanguage language;
     bool includeImages = true;
     std::map<std::string, std::string> translations; // result key → translated text
@@ -61,3 +65,11 @@ struct ShotListContent {
 };
 
 } // namespace halvo
+
+template <>
+struct std::hash<halvo::ShotListLanguage> {
+    std::size_t operator()(halvo::ShotListLanguage language) const noexcept
+    {
+        return std::hash<int>()(int(language.value()));
+    }
+};

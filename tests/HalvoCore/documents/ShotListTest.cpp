@@ -4,6 +4,7 @@
 #include "documents/PdfCanvas.h"
 #include "documents/ShotListContent.h"
 #include "documents/ShotListDocument.h"
+#include "model/HalvoError.h"
 
 #include <gtest/gtest.h>
 
@@ -89,9 +90,13 @@ TEST(ShotListLanguage, CasesTitlesTargetsAndLabels)
         EXPECT_EQ(language.targets(), row.targets);
         EXPECT_EQ(language.label("导演", "Director"), row.label);
         EXPECT_EQ(ShotListLanguage::fromRawValue(row.raw), language);
+        EXPECT_EQ(language.toJson(), "\"" + std::string(row.raw) + "\"");
+        EXPECT_EQ(ShotListLanguage::fromJson(language.toJson()), language);
     }
     for (const char *bad : {"Chinese", "zh", "", "bilingual "})
         EXPECT_FALSE(ShotListLanguage::fromRawValue(bad)) << bad;
+    for (const char *bad : {"\"Chinese\"", "chinese", "0", "null", "[\"english\"]"})
+        EXPECT_THROW(ShotListLanguage::fromJson(bad), DecodingError) << bad;
     EXPECT_EQ(ShotListLanguage::allCases[2], ShotListLanguage::bilingual);
 }
 
