@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTimer>
@@ -92,6 +93,7 @@ int runApplication(int argc, char **argv, const EntryRuns &runs)
     QApplication::setOrganizationName(QStringLiteral("ZurireHalvo"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Zurire Halvo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("zurire-halvo"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/halvo/shell/zurire-halvo.svg")));
     design::initialiseApplication();
 
     const QStringList arguments = QCoreApplication::arguments();

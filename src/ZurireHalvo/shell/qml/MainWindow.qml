@@ -33,6 +33,18 @@ ApplicationWindow {
     title: app.windowTitle
     color: HalvoPalette.canvas
     font: HalvoType.body
+    palette.window: HalvoPalette.navigation
+    palette.windowText: HalvoPalette.ink
+    palette.button: HalvoPalette.navigation
+    palette.buttonText: HalvoPalette.ink
+    palette.base: HalvoPalette.card
+    palette.text: HalvoPalette.ink
+    palette.light: HalvoPalette.card
+    palette.mid: HalvoPalette.hover
+    palette.midlight: HalvoPalette.hover
+    palette.dark: HalvoPalette.controlLine
+    palette.highlight: HalvoPalette.selected
+    palette.highlightedText: HalvoPalette.ink
 
     onShellChanged: applyAppearance()
     Component.onCompleted: applyAppearance()
