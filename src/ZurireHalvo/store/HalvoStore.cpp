@@ -94,12 +94,15 @@ HalvoStore::HalvoStore(std::optional<QString> root, StorePlatform platform, QObj
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setTimerType(Qt::PreciseTimer);
     m_saveTimer.setInterval(saveDelayMilliseconds);
-    connect(&m_saveTimer, &QTimer::timeout, this, [this] { flush(); });
+    connect(&m_saveTimer, &QTimer::timeout, this, [this] { saveFromTimer(); });
     load(root);
     m_lastCanUndo = canUndo();
 }
 
-HalvoStore::~HalvoStore() = default;
+HalvoStore::~HalvoStore()
+{
+    joinSave();
+}
 
 // --- Loading -----------------------------------------------------------------------------------
 
@@ -210,18 +213,24 @@ void HalvoStore::setLibrary(Library library)
 
 void HalvoStore::replaceLibrary(Library library)
 {
-    if (assign(this, m_library, std::move(library), &HalvoStore::libraryChanged))
+    if (assign(this, m_library, std::move(library), &HalvoStore::libraryChanged)) {
+        m_dirtyAll = true;
         noteUndoState();
+    }
 }
 
 void HalvoStore::libraryEdited()
 {
+    m_dirtyAll = true;
     Q_EMIT libraryChanged();
     noteUndoState();
 }
 
 void HalvoStore::setSavedLibrary(Library library)
 {
+    // Every caller commits the whole current library.
+    m_dirty.clear();
+    m_dirtyAll = false;
     assign(this, m_savedLibrary, std::move(library), &HalvoStore::savedLibraryChanged);
 }
 
@@ -411,6 +420,7 @@ void HalvoStore::retainRestrictedDraft(const Library &library, const std::option
 bool HalvoStore::flush()
 {
     m_saveTimer.stop();
+    joinSave();
     commitCheckpoint();
     if (m_loadFailed)
         return false;
@@ -554,6 +564,7 @@ void HalvoStore::updateProject(const Uuid &projectID, const std::function<void(P
         return;
     if (canEditProject(projectID)) {
         change(*it);
+        m_dirty.insert(projectID);
         Q_EMIT libraryChanged();
         saveSoon();
         noteUndoState();

@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -62,6 +63,16 @@ public:
         Library after;
     };
 
+    // What a debounced save committed on the worker thread reports back.
+    struct BackgroundResult {
+        bool ok = false;
+        std::string error;
+        std::optional<std::string> compatError;
+        std::vector<Project> projects; // the committed versions of the changed projects
+        std::optional<std::vector<SyncConflict>> conflicts;
+        std::optional<std::string> reviewError;
+    };
+
     // Loads the data folder: `root`, else ZURIRE_HALVO_DATA_DIR (set even when empty), else the
     // user's data location + "ZurireHalvo". Never throws; failures become state.
     explicit HalvoStore(std::optional<QString> root = std::nullopt,
@@ -98,6 +109,8 @@ public:
     CloudClient *cloud() const { return m_cloud.get(); }
     bool hasUnsavedChanges() const { return !(m_library == m_savedLibrary); }
     bool savePending() const { return m_saveTimer.isActive(); }
+    // A debounced save is being committed on the worker thread.
+    bool saveRunning() const { return m_saveJob.valid(); }
     std::map<Uuid, int> &callSheetSections() { return m_callSheetSections; }
 
     const std::string &syncState() const { return m_syncState; }
@@ -247,7 +260,11 @@ Q_SIGNALS:
 private:
     friend struct HalvoStoreAccess;
 
+
     void load(const std::optional<QString> &explicitRoot);
+    void saveFromTimer();
+    void joinSave();
+    void applyBackgroundResult(BackgroundResult result);
     void loadSharing();
     void rememberSharedHints(const std::set<Uuid> &ids); // throws
     void commitCheckpoint();
@@ -312,6 +329,12 @@ private:
     std::vector<UndoEntry> m_undoHistory;
     std::optional<Library> m_pendingCheckpoint;
     bool m_lastCanUndo = false;
+    // Projects changed in place since the last commit; m_dirtyAll when the library changed in
+    // any other way (only then does a debounced save need the whole comparison).
+    std::set<Uuid> m_dirty;
+    bool m_dirtyAll = false;
+    std::future<BackgroundResult> m_saveJob;
+    std::set<Uuid> m_saveJobProjects;
 };
 
 // Bilingual text of the store's own failures that no other layer names.

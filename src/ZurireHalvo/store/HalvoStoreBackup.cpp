@@ -167,6 +167,7 @@ MergeReport HalvoStore::mergeBackupData(const std::string &bytes)
 {
     if (m_loadFailed)
         throw HalvoError::invalidBackup();
+    joinSave();
     Library incoming;
     MediaMap media;
     std::vector<std::string> install;

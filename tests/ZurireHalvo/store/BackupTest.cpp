@@ -231,7 +231,7 @@ TEST_F(BackupTest, MergeIntoAReadOnlyProjectKeepsADraft)
     } catch (const SyncStoreError &e) {
         EXPECT_EQ(e.errorCase(), SyncStoreError::Case::invalidSession);
     }
-    EXPECT_EQ(store->database()->recoverySnapshots().back().reason, "permission-draft");
+    ASSERT_EQ(drafts(*store).size(), 1u);
     EXPECT_EQ(store->library().projects[0].acts.size(), 1u);
     (void)bytes;
 }

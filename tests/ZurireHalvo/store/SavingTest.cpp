@@ -137,10 +137,10 @@ TEST_F(StoreTest, RefusedEditIsKeptAsDraftAndLibraryUnchanged)
     ASSERT_TRUE(store->error());
     EXPECT_EQ(*store->error(), "This project is read only or access was removed. Your draft is "
                                "retained in local recovery/full v2 backups and was not uploaded.");
-    const auto drafts = store->database()->recoverySnapshots();
-    ASSERT_FALSE(drafts.empty());
-    EXPECT_EQ(drafts.back().reason, "permission-draft");
-    EXPECT_EQ(drafts.back().library.projects[0].title, "typed");
+    const auto kept = drafts(*store);
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(kept.back().reason, "permission-draft");
+    EXPECT_EQ(kept.back().library.projects[0].title, "typed");
 
     // Hinted without an access record: refused as well.
     const Uuid other = store->addProject("Hinted", "");
@@ -162,12 +162,12 @@ TEST_F(StoreTest, RefusedProjectDoesNotBlockSavingTheOthers)
     store->updateProject(mine, [](Project &p) { p.title = "my edit"; });
     // Access becomes read-only while both edits are unsaved.
     store->updateSharedAccess({accessFor(shared, "viewer")});
-    const std::size_t draftsBefore = store->database()->recoverySnapshots().size();
+    const std::size_t draftsBefore = drafts(*store).size();
     EXPECT_FALSE(store->flush());
     EXPECT_TRUE(store->error());
-    const auto drafts = store->database()->recoverySnapshots();
-    ASSERT_EQ(drafts.size(), draftsBefore + 1);
-    EXPECT_EQ(drafts.back().library.projects[0].title, "unsaved shared edit");
+    const auto kept = drafts(*store);
+    ASSERT_EQ(kept.size(), draftsBefore + 1);
+    EXPECT_EQ(kept.back().library.projects[0].title, "unsaved shared edit");
     // The permitted project is saved; the refused one is back at its saved version.
     const Library stored = SyncDatabase(store->root()).read();
     EXPECT_EQ(stored.projects[1].title, "my edit");
@@ -177,7 +177,7 @@ TEST_F(StoreTest, RefusedProjectDoesNotBlockSavingTheOthers)
     store->updateProject(mine, [](Project &p) { p.title = "later"; });
     EXPECT_TRUE(store->flush());
     EXPECT_FALSE(store->saveFailed());
-    EXPECT_EQ(store->database()->recoverySnapshots().size(), draftsBefore + 1);
+    EXPECT_EQ(drafts(*store).size(), draftsBefore + 1);
 }
 
 TEST_F(StoreTest, PermissionTestForRemovalNeedsOwner)

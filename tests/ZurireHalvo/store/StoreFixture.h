@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/HalvoStore.h"
+#include "sync/SyncDatabase.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -88,6 +89,16 @@ inline SharedProjectAccess accessFor(const Uuid &project, const std::string &rol
     a.active = active;
     a.revision = 1;
     return a;
+}
+
+// The kept drafts of a store, oldest first (automatic snapshots left out).
+inline std::vector<SyncRecovery> drafts(HalvoStore &store)
+{
+    std::vector<SyncRecovery> kept;
+    for (SyncRecovery &r : store.database()->recoverySnapshots())
+        if (r.reason == "permission-draft")
+            kept.push_back(std::move(r));
+    return kept;
 }
 
 inline std::string readFile(const QString &path)

@@ -99,7 +99,7 @@ TEST_F(StoreTest, UndoIntoAReadOnlyProjectKeepsADraft)
     store->undo();
     EXPECT_EQ(store->library(), before);
     EXPECT_TRUE(store->error());
-    EXPECT_EQ(store->database()->recoverySnapshots().back().reason, "permission-draft");
+    ASSERT_EQ(drafts(*store).size(), 1u);
 }
 
 TEST_F(StoreTest, CanUndoNotifiesOnChangeOnly)

@@ -1,0 +1,78 @@
+#include "StoreFixture.h"
+
+#include "sync/DiskStore.h"
+#include "sync/SyncDatabase.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace halvo::test {
+
+TEST_F(StoreTest, DebouncedSaveOfFieldEditsRunsOffTheMainThreadAndKeepsOrder)
+{
+    auto store = open();
+    const Uuid a = store->addProject("A", "");
+    const Uuid b = store->addProject("B", "");
+    QSignalSpy commits(store.get(), &HalvoStore::committed);
+    store->updateProject(a, [](Project &p) { p.title = "A1"; });
+    ASSERT_TRUE(commits.wait(2000));
+    // Edits made while (or after) the worker commits are saved by the next save, in order.
+    store->updateProject(b, [](Project &p) { p.title = "B1"; });
+    store->updateProject(a, [](Project &p) { p.title = "A2"; });
+    EXPECT_TRUE(store->flush());
+    EXPECT_FALSE(store->saveRunning());
+    EXPECT_FALSE(store->hasUnsavedChanges());
+    const Library stored = store->database()->read();
+    EXPECT_EQ(stored, store->library());
+    EXPECT_EQ(DiskStore::read(QDir(store->root()).filePath("library.json")), store->library());
+    EXPECT_EQ(store->savedLibrary(), store->library());
+}
+
+TEST_F(StoreTest, FlushWaitsForARunningBackgroundSave)
+{
+    auto store = open();
+    const Uuid a = store->addProject("A", "");
+    store->updateProject(a, [](Project &p) { p.notes = "one"; });
+    QTest::qWait(HalvoStore::saveDelayMilliseconds + 5); // the timer has started the worker
+    store->updateProject(a, [](Project &p) { p.notes += " two"; });
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(store->database()->read().projects[0].notes, "one two");
+    EXPECT_FALSE(store->hasUnsavedChanges());
+}
+
+TEST_F(StoreTest, FailedBackgroundSaveIsVisibleAndRetried)
+{
+    auto store = open();
+    const Uuid a = store->addProject("A", "");
+    {
+        SyncDatabase other(store->root());
+        Library changed = other.read();
+        changed.projects[0].notes = "elsewhere";
+        other.commitLocal(other.read(), changed);
+    }
+    QSignalSpy failed(store.get(), &HalvoStore::saveFailedChanged);
+    store->updateProject(a, [](Project &p) { p.title = "mine"; });
+    ASSERT_TRUE(failed.wait(2000));
+    EXPECT_TRUE(store->saveFailed());
+    EXPECT_NE(store->error()->find("Another process changed the library."), std::string::npos);
+    EXPECT_EQ(store->project(a)->title, "mine");
+    EXPECT_TRUE(store->hasUnsavedChanges());
+    EXPECT_FALSE(store->flush());
+}
+
+TEST_F(StoreTest, DebouncedSaveOfAReadOnlyProjectTakesTheOrdinaryRefusal)
+{
+    auto store = open();
+    const Uuid shared = store->addProject("Shared", "");
+    store->updateSharedAccess({accessFor(shared, "editor")});
+    store->updateProject(shared, [](Project &p) { p.title = "edited"; });
+    store->updateSharedAccess({accessFor(shared, "viewer")});
+    QSignalSpy failed(store.get(), &HalvoStore::saveFailedChanged);
+    ASSERT_TRUE(failed.wait(2000));
+    EXPECT_TRUE(store->error());
+    EXPECT_EQ(store->database()->read().projects[0].title, "Shared");
+    EXPECT_EQ(drafts(*store).back().library.projects[0].title, "edited");
+}
+
+} // namespace halvo::test
