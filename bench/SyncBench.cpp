@@ -190,7 +190,7 @@ int projectBench(const std::vector<std::string> &)
                           SQLITE_OPEN_READONLY, nullptr),
           db);
     sqlite3_stmt *statement = nullptr;
-    check(sqlite3_prepare_v2(db, "SELECT json FROM operations WHERE account = ? ORDER BY seq", -1, &statement, nullptr), db);
+    check(sqlite3_prepare_v2(db, "SELECT json FROM operations NOT INDEXED WHERE account = ? ORDER BY seq", -1, &statement, nullptr), db);
     simdjson::dom::parser parser;
     std::size_t rows = 0;
     const double baseline = bench::bestOf(runs, [&] {

@@ -73,7 +73,7 @@ void checkOperation(const SyncOperation &op)
 SyncOperation decodeStored(std::string_view text)
 {
     try {
-        return SyncOperation::decode(text);
+        return SyncOperation::decodeStored(text);
     } catch (const DecodingError &) {
         throw SyncStoreError::archiveMismatch();
     } catch (const HalvoError &) {
@@ -242,7 +242,13 @@ struct SyncDatabase::State {
     std::vector<SyncOperation> operations(const std::string &account)
     {
         std::vector<SyncOperation> out;
-        auto statement = db->prepare("SELECT json FROM operations WHERE account = ? ORDER BY seq");
+        {
+            auto count = db->prepare("SELECT count(*) FROM operations INDEXED BY operations_record WHERE account = ?");
+            count.bind(1, account);
+            if (count.step())
+                out.reserve(std::size_t(count.integer(0)));
+        }
+        auto statement = db->prepare("SELECT json FROM operations NOT INDEXED WHERE account = ? ORDER BY seq");
         statement.bind(1, account);
         while (statement.step())
             out.push_back(decodeStored(statement.text(0)));
@@ -418,6 +424,9 @@ SyncDatabase::SyncDatabase(const QString &root) : m_root(root), m_state(std::mak
         mode.run();
     }
     db.exec("PRAGMA synchronous = FULL");
+    // Whole-log reads (projection, backups) run from memory-mapped pages and a larger cache.
+    db.exec("PRAGMA mmap_size = 1073741824");
+    db.exec("PRAGMA cache_size = -65536");
 
     {
         sqlite::Transaction transaction(db);

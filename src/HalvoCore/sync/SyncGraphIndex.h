@@ -47,6 +47,16 @@ private:
 
 SyncProjection projectIndexed(const LogIndex &index);
 
+// A record whose field values live elsewhere (in the log): assembly without copying them.
+struct RecordView {
+    Uuid id;
+    std::string_view kind;
+    std::optional<Uuid> parentID;
+    std::vector<std::pair<std::string_view, const SyncValue *>> fields; // ascending path
+};
+using ViewMap = std::unordered_map<Uuid, RecordView, UuidHash>;
+Library assembleViews(const ViewMap &records, const std::vector<Uuid> &projectOrder);
+
 // The records that differ between two libraries, found by comparing typed records first and
 // flattening only what differs. Only the given projects (and the library root) are compared.
 struct RecordDiff {

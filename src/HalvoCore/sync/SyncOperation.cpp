@@ -239,8 +239,19 @@ SyncOperation SyncOperation::decode(std::string_view json)
         throw HalvoError::tooLarge();
     if (nestingDepth(json, maxDepth) > maxDepth)
         refuse("nested too deeply");
+    SyncOperation op = decodeStored(json);
+    op.check();
+    return op;
+}
+
+SyncOperation SyncOperation::decodeStored(std::string_view json)
+{
+    // One padded buffer per thread: simdjson would otherwise copy every text into a new one.
+    thread_local std::string padded;
+    padded.assign(json);
+    padded.append(simdjson::SIMDJSON_PADDING, '\0');
     simdjson::dom::element root;
-    if (auto error = threadParser().parse(json.data(), json.size()).get(root))
+    if (auto error = threadParser().parse(padded.data(), json.size(), false).get(root))
         refuse(simdjson::error_message(error));
     simdjson::dom::object object;
     if (root.get_object().get(object) != simdjson::SUCCESS)
@@ -312,7 +323,6 @@ SyncOperation SyncOperation::decode(std::string_view json)
     const unsigned required = 0x3ffu & ~(1u << 3);
     if ((seen & required) != required)
         refuse("a required key is missing");
-    op.check();
     return op;
 }
 

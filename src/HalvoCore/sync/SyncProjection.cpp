@@ -245,13 +245,10 @@ SyncProjection projectIndexed(const LogIndex &index)
     }
 
     // Presence from the root down; winners of every present record.
-    SyncGraph::RecordMap present;
+    ViewMap present;
     std::vector<std::pair<std::size_t, Uuid>> projectOrder;
-    {
-        SyncRecord rootRecord{root, root, std::nullopt, std::string(SyncKind::library), {}};
-        present.emplace(root, std::move(rootRecord));
-    }
-    std::vector<std::pair<Uuid, std::string>> pending{{root, std::string(SyncKind::library)}};
+    present.emplace(root, RecordView{root, SyncKind::library, std::nullopt, {}});
+    std::vector<std::pair<Uuid, std::string_view>> pending{{root, SyncKind::library}};
     while (!pending.empty()) {
         auto [parentID, parentKind] = pending.back();
         pending.pop_back();
@@ -259,42 +256,48 @@ SyncProjection projectIndexed(const LogIndex &index)
             const LogIndex::Record &child = *index.record(childID);
             if (childID == root || deleted.count(childID) || !fitsUnder(child.kind, parentKind))
                 continue;
-            SyncRecord record{childID, child.projectID, parentID, child.kind, {}};
-            if (child.kind == SyncKind::project) {
-                record.projectID = childID;
-                projectOrder.emplace_back(child.firstSeq, childID);
-            }
             if (present.count(childID))
                 continue;
-            present.emplace(childID, std::move(record));
+            if (child.kind == SyncKind::project)
+                projectOrder.emplace_back(child.firstSeq, childID);
+            present.emplace(childID, RecordView{childID, child.kind, parentID, {}});
             pending.emplace_back(childID, child.kind);
         }
     }
+    static const SyncValue defaultFormat = "ZurireHalvo";
+    static const SyncValue defaultVersion = 1;
     for (auto &[id, record] : present) {
         const LogIndex::Record *logged = index.record(id);
-        if (!logged)
-            continue;
-        for (const auto &[path, group] : logged->paths) {
-            if (group.heads.empty())
-                continue;
-            const bool disputed = !allEqual(group.heads);
-            if (path != SyncPath::deleted) {
-                const SyncValue *value = LogIndex::winning(group, path);
-                if (value && !value->is_null())
-                    record.fields.emplace(path, *value);
+        if (logged) {
+            record.fields.reserve(logged->paths.size());
+            for (const auto &[path, group] : logged->paths) {
+                if (group.heads.empty())
+                    continue;
+                if (path != SyncPath::deleted) {
+                    const SyncValue *value = LogIndex::winning(group, path);
+                    if (value && !value->is_null())
+                        record.fields.emplace_back(path, value);
+                }
+                if (!allEqual(group.heads))
+                    conflicts.push_back({id, logged->projectID, logged->kind, path, copies(group.heads)});
             }
-            if (disputed)
-                conflicts.push_back({id, logged->projectID, logged->kind, path, copies(group.heads)});
+            auto deleteEdit = deleteEdits.find(id);
+            if (deleteEdit != deleteEdits.end())
+                conflicts.push_back(deleteEdit->second);
         }
-        auto deleteEdit = deleteEdits.find(id);
-        if (deleteEdit != deleteEdits.end())
-            conflicts.push_back(deleteEdit->second);
-    }
-    // The root keeps the library defaults when nothing is logged on it.
-    {
-        SyncRecord &rootRecord = present.at(root);
-        rootRecord.fields.try_emplace("/format", "ZurireHalvo");
-        rootRecord.fields.try_emplace("/version", 1);
+        if (id == root) {
+            // The root keeps the library defaults when nothing is logged on it.
+            auto has = [&](std::string_view path) {
+                return std::any_of(record.fields.begin(), record.fields.end(),
+                                   [&](const auto &field) { return field.first == path; });
+            };
+            if (!has("/format"))
+                record.fields.emplace_back("/format", &defaultFormat);
+            if (!has("/version"))
+                record.fields.emplace_back("/version", &defaultVersion);
+            std::sort(record.fields.begin(), record.fields.end(),
+                      [](const auto &a, const auto &b) { return a.first < b.first; });
+        }
     }
 
     std::sort(projectOrder.begin(), projectOrder.end());
@@ -304,7 +307,7 @@ SyncProjection projectIndexed(const LogIndex &index)
         order.push_back(id);
 
     SyncProjection projection;
-    projection.library = assemble(present, order);
+    projection.library = assembleViews(present, order);
     // Records that did not decode are not in the library; neither are their conflicts.
     std::unordered_set<Uuid, UuidHash> assembled;
     collectIDs(projection.library, assembled);

@@ -58,6 +58,9 @@ struct SyncOperation {
     // Strict reading of one operation text. Throws DecodingError for any broken text and
     // HalvoError::tooLarge above maxTextBytes.
     static SyncOperation decode(std::string_view json);
+    // Reading of a text this program checked and stored before: the same parsing, without the
+    // format rules' second pass.
+    static SyncOperation decodeStored(std::string_view json);
     // Canonical text (sorted keys, upper-case UUIDs, parents ascending).
     std::string encode() const;
     // Throws DecodingError when the fields break a rule of the format (kind, path, value form).
