@@ -68,7 +68,13 @@ std::optional<Date> instant(int year, int month, int day, int hour, int minute, 
     const QTime time(hour, minute, second);
     if (!zone.isValid() || !date.isValid() || !time.isValid())
         return std::nullopt;
-    const qint64 wallMs = QDateTime(date, time, QTimeZone::utc()).toMSecsSinceEpoch();
+    const QDateTime wall(date, time, QTimeZone::utc());
+    if (!wall.isValid())
+        return std::nullopt;
+    const qint64 wallMs = wall.toMSecsSinceEpoch();
+    // The same range as every other calendar reading; it also keeps the probes below from overflowing.
+    if (double(wallMs) > maxCalendarSeconds * 1000.0 || double(wallMs) < -maxCalendarSeconds * 1000.0)
+        return std::nullopt;
 
     // Every offset in force within a day of the wall time; an instant is a real reading of the wall
     // time when the zone's offset at it is the one used. The earliest reading is the first occurrence.

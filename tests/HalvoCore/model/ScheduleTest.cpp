@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 using namespace halvo;
 
@@ -132,6 +133,10 @@ TEST(Calendar, InstantOfWallTimes)
     EXPECT_FALSE(Calendar::instant(2026, 2, 30, 0, 0, 0, newYork()));
     EXPECT_FALSE(Calendar::instant(2026, 1, 1, 24, 0, 0, newYork()));
     EXPECT_FALSE(Calendar::instant(2026, 1, 1, 0, 0, 0, QTimeZone(QByteArray("Nowhere/City"))));
+    // Years whose instants leave the calendar's range give none (no overflow, no wrapped date).
+    for (int year : {292278994, std::numeric_limits<int>::max(), -292275055, std::numeric_limits<int>::min() + 1})
+        EXPECT_FALSE(Calendar::instant(year, 8, 17, 7, 12, 55, newYork())) << year;
+    EXPECT_TRUE(Calendar::instant(300000, 1, 1, 0, 0, 0, newYork()));
 }
 
 TEST(Calendar, OddInputsGiveNoInterval)
