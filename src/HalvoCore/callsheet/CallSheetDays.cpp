@@ -1,5 +1,6 @@
 #include "CallSheetDays.h"
 
+#include "model/Schedule.h"
 #include "model/Text.h"
 
 #include <QDateTime>
@@ -82,12 +83,9 @@ std::int64_t saturatingMinutes(std::int64_t minutes)
 
 QTimeZone calendar(const CallSheet &sheet)
 {
-    if (!sheet.timeZoneID.empty()) {
-        QTimeZone zone(QByteArray::fromStdString(sheet.timeZoneID));
-        if (zone.isValid())
-            return zone;
-    }
-    return QTimeZone::systemTimeZone();
+    // Only a zone name: the database would also open a path such as "../zoneinfo/UTC".
+    const QTimeZone zone = Calendar::zoneNamed(sheet.timeZoneID);
+    return zone.isValid() ? zone : QTimeZone::systemTimeZone();
 }
 
 QDate sheetDay(const CallSheet &sheet)

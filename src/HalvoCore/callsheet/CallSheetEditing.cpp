@@ -1,6 +1,7 @@
 #include "CallSheetEditing.h"
 
 #include "CallSheetDays.h"
+#include "model/Schedule.h"
 
 #include <QDateTime>
 
@@ -8,8 +9,9 @@ namespace halvo {
 
 bool setTimeZone(CallSheet &sheet, std::string_view timeZoneID)
 {
-    const QTimeZone zone(QByteArray(timeZoneID.data(), qsizetype(timeZoneID.size())));
-    if (timeZoneID.empty() || !zone.isValid())
+    // The names the library accepts; never a path into the zone database.
+    const QTimeZone zone = Calendar::zoneNamed(timeZoneID);
+    if (!zone.isValid())
         return false;
     const QDate day = sheetDay(sheet);
     if (!day.isValid())

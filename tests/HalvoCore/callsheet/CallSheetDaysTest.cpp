@@ -100,6 +100,10 @@ TEST(CallSheetDays, UnknownZoneFallsBackToTheSystemZone)
     sheet.timeZoneID.clear();
     EXPECT_EQ(calendar(sheet), QTimeZone::systemTimeZone());
     EXPECT_EQ(dateKey(sheet), "2025-01-05"); // the tests run in UTC
+    // A path into the zone database names no zone, though the database would open it.
+    sheet.timeZoneID = "../zoneinfo/America/New_York";
+    EXPECT_EQ(calendar(sheet), QTimeZone::systemTimeZone());
+    EXPECT_EQ(dateKey(sheet), "2025-01-05");
 }
 
 TEST(CallSheetDays, NonFiniteDateHasNoDay)

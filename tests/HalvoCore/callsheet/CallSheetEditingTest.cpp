@@ -1,6 +1,7 @@
 #include "CallSheetTestSupport.h"
 #include "callsheet/CallSheetDays.h"
 #include "callsheet/CallSheetEditing.h"
+#include "model/HalvoError.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,36 @@ TEST(CallSheetTimeZone, UnknownZoneIsRefused)
 {
     CallSheet sheet = sheetOn("2025-03-10T08:00:00Z", "Europe/Paris");
     const CallSheet before = sheet;
-    for (const char *zone : {"Mars/Olympus_Mons", "", "america/new_york "})
+    // The last three are files the zone database reaches by a path, not zone names.
+    for (const char *zone : {"Mars/Olympus_Mons", "", "america/new_york ", "../zoneinfo/Asia/Tokyo",
+                             "America//New_York", "./UTC"})
         EXPECT_FALSE(setTimeZone(sheet, zone)) << zone;
     EXPECT_EQ(sheet, before);
+}
+
+bool libraryAcceptsZone(const char *zone)
+{
+    CallSheet sheet = sheetOn("2025-03-10T08:00:00Z", "UTC");
+    sheet.timeZoneID = zone;
+    Project project = Project::make("Day");
+    project.setCallSheets({sheet});
+    Library library;
+    library.projects.push_back(project);
+    try {
+        library.validate();
+    } catch (const HalvoError &) {
+        return false;
+    }
+    return true;
+}
+
+TEST(CallSheetTimeZone, AcceptedZonesAreThoseTheLibraryAccepts)
+{
+    for (const char *zone : {"America/New_York", "UTC", "Etc/GMT+5", "UTC+05:00", "../zoneinfo/Asia/Tokyo",
+                             "America//New_York", "./UTC", "Asia/Tokyo/", "Mars/Olympus_Mons"}) {
+        CallSheet sheet = sheetOn("2025-03-10T08:00:00Z", "UTC");
+        EXPECT_EQ(setTimeZone(sheet, zone), libraryAcceptsZone(zone)) << zone;
+    }
 }
 
 TEST(CallSheetTimeZone, KeepsTheDayAndAnchorsAtNoon)
