@@ -16,7 +16,8 @@
 namespace {
 
 // Seconds to the first frame, best of `runs`; negative when the window never showed.
-double firstFrame(const QString &app, const QString &dataFolder, const QString &runtime, int runs)
+double firstFrame(const QString &app, const QString &dataFolder, const QString &runtime, int runs,
+                  QByteArray *report = nullptr)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("ZURIRE_HALVO_DATA_DIR"), dataFolder);
@@ -40,6 +41,8 @@ double firstFrame(const QString &app, const QString &dataFolder, const QString &
         if (!output.contains("first-frame-ms"))
             return -1;
         best = std::min(best, seconds);
+        if (report)
+            *report = output.trimmed();
     }
     return best;
 }
@@ -60,8 +63,11 @@ int startup(const std::vector<std::string> &)
     }
     const QString emptyFolder = empty.path() + QStringLiteral("/fresh");
     firstFrame(app, emptyFolder, runtime.path(), 1); // warm the file caches
-    const double emptyTime = firstFrame(app, emptyFolder, runtime.path(), 5);
-    const double largeTime = firstFrame(app, large.path(), runtime.path(), 5);
+    QByteArray emptyReport, largeReport;
+    const double emptyTime = firstFrame(app, emptyFolder, runtime.path(), 5, &emptyReport);
+    const double largeTime = firstFrame(app, large.path(), runtime.path(), 5, &largeReport);
+    std::printf("application, empty: %s\napplication, large: %s\n", emptyReport.constData(),
+                largeReport.constData());
     if (emptyTime <= 0 || largeTime <= 0) {
         std::printf("startup: the window did not show its first frame\n");
         return 1;

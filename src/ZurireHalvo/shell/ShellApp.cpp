@@ -102,17 +102,21 @@ int runApplication(int argc, char **argv, const EntryRuns &runs)
         return runVerification(mode, runs.verification);
 
     HalvoStore store;
+    const qint64 loaded = sinceStart.elapsed();
     StoreBridge bridge(store);
     ShellApp shell(bridge);
     QQmlApplicationEngine engine;
     QQuickWindow *window = shell.load(engine);
+    const qint64 built = sinceStart.elapsed();
     if (!window)
         return 1;
 
     // Benchmark hook: report the first frame and leave.
     if (qEnvironmentVariableIsSet("ZURIRE_HALVO_EXIT_AFTER_FIRST_FRAME")) {
         QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&] {
-            std::printf("first-frame-ms %lld\n", static_cast<long long>(sinceStart.elapsed()));
+            std::printf("first-frame-ms %lld (store loaded at %lld, window built at %lld)\n",
+                        static_cast<long long>(sinceStart.elapsed()), static_cast<long long>(loaded),
+                        static_cast<long long>(built));
             std::fflush(stdout);
             QCoreApplication::exit(0);
         }, Qt::SingleShotConnection);

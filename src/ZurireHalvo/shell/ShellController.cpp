@@ -25,7 +25,10 @@ ShellController::ShellController(ShellStore &store, QObject *parent)
     : QObject(parent), m_store(store), m_navigator(store)
 {
     connect(&store, &ShellStore::libraryChanged, this, &ShellController::libraryChanged);
-    connect(&store, &ShellStore::stateChanged, this, &ShellController::changed);
+    connect(&store, &ShellStore::stateChanged, this, [this] {
+        invalidate();
+        Q_EMIT changed();
+    });
     connect(&store, &ShellStore::rootChanged, this, &ShellController::rootChanged);
     m_navigator.pageMemory().panelsChanged = [this] { Q_EMIT pageMemoryChanged(); };
     m_navigator.pageMemory().choicesChanged = [this] { Q_EMIT pageMemoryChanged(); };
@@ -33,6 +36,7 @@ ShellController::ShellController(ShellStore &store, QObject *parent)
 
 void ShellController::libraryChanged()
 {
+    invalidate();
     if (m_navigator.prune())
         Q_EMIT routeChanged();
     Q_EMIT changed();
@@ -66,9 +70,12 @@ bool ShellController::canUndo() const { return m_store.canUndo(); }
 
 QVariantMap ShellController::saveIndicatorMap() const
 {
+    if (m_indicator)
+        return *m_indicator;
     const auto savedAt = m_store.savedAt();
-    const auto indicator = saveIndicator(m_store.loadFailed(), m_store.saveFailed(),
-                                         m_store.library() == m_store.savedLibrary(),
+    // While a save waits the answer is known without comparing the whole library.
+    const bool saved = !m_store.savePending() && m_store.library() == m_store.savedLibrary();
+    const auto indicator = saveIndicator(m_store.loadFailed(), m_store.saveFailed(), saved,
                                          savedAt.has_value(), english());
     QString time;
     if (indicator.showsTime) {
@@ -76,10 +83,11 @@ QVariantMap ShellController::saveIndicatorMap() const
                                          : QLocale(QLocale::Chinese, QLocale::SimplifiedHanScript, QLocale::China);
         time = locale.toString(savedAt->toDateTime().toLocalTime().time(), QLocale::ShortFormat);
     }
-    return {{QStringLiteral("symbol"), qs(indicator.symbol)},
-            {QStringLiteral("tone"), qs(indicator.tone)},
-            {QStringLiteral("text"), qs(indicator.text)},
-            {QStringLiteral("time"), time}};
+    m_indicator = QVariantMap{{QStringLiteral("symbol"), qs(indicator.symbol)},
+                              {QStringLiteral("tone"), qs(indicator.tone)},
+                              {QStringLiteral("text"), qs(indicator.text)},
+                              {QStringLiteral("time"), time}};
+    return *m_indicator;
 }
 
 bool ShellController::loadFailed() const { return m_store.loadFailed(); }

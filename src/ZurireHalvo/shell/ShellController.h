@@ -107,8 +107,11 @@ private:
     void libraryChanged();
     void routeMoved(bool moved);
 
+    void invalidate() { m_indicator.reset(); }
+
     ShellStore &m_store;
     Navigator m_navigator;
+    mutable std::optional<QVariantMap> m_indicator; // comparing whole libraries is not free
     std::set<Uuid> m_expanded;
 };
 

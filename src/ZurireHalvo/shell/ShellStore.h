@@ -34,6 +34,8 @@ public:
     virtual std::string appearance() const = 0;
     virtual QString rootPath() const = 0;
     virtual bool canUndo() const = 0;
+    // A debounced save is waiting: the library on screen is not on disk yet.
+    virtual bool savePending() const { return false; }
     bool english() const { return language() == "en"; }
 
     virtual void setError(const std::optional<std::string> &text) = 0;

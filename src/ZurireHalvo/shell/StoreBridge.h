@@ -30,6 +30,7 @@ public:
     std::string appearance() const override { return m_store.appearance(); }
     QString rootPath() const override { return m_store.root(); }
     bool canUndo() const override { return m_store.canUndo(); }
+    bool savePending() const override { return m_store.savePending(); }
 
     void setError(const std::optional<std::string> &text) override { m_store.setError(text); }
     void setNotice(const std::optional<std::string> &text) override { m_store.setNotice(text); }

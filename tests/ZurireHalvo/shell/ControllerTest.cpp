@@ -207,6 +207,27 @@ TEST(QuitCheckTest, AsksWheneverEditsAreNotOnDisk)
     }
 }
 
+TEST_F(LocalStoreTest, SaveIndicatorFollowsAnEditAndItsSave)
+{
+    seed();
+    HalvoStore store(folder.path());
+    store.setLanguage("en");
+    StoreBridge bridge(store);
+    ShellController shell(bridge);
+    auto text = [&] { return shell.saveIndicatorMap().value(QStringLiteral("text")).toString(); };
+    EXPECT_EQ(text(), QStringLiteral("Saved on this computer"));
+    EXPECT_TRUE(shell.saveIndicatorMap().value(QStringLiteral("time")).toString().isEmpty())
+        << "no save yet in this session";
+    retitle(store, f.p, "Typed");
+    EXPECT_EQ(text(), QStringLiteral("Saving…"));
+    EXPECT_EQ(shell.saveIndicatorMap().value(QStringLiteral("tone")).toString(), QStringLiteral("warning"));
+    shell.save();
+    EXPECT_EQ(text(), QStringLiteral("Saved on this computer"));
+    EXPECT_FALSE(shell.saveIndicatorMap().value(QStringLiteral("time")).toString().isEmpty());
+    store.setLanguage("zh");
+    EXPECT_EQ(text(), QStringLiteral("已存于本机"));
+}
+
 TEST_F(LocalStoreTest, UnreadableDataOpensReadOnly)
 {
     {
