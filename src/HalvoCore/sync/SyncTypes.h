@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Codec.h"
 #include "model/Date.h"
 #include "model/Json.h"
 #include "model/Records.h"
@@ -17,6 +18,13 @@ namespace halvo {
 
 // The value of one logged field: any JSON value. Compare with jsonEqual (2 and 2.0 differ).
 using SyncValue = JsonValue;
+
+// The value of any record the codec writes: its canonical JSON read back as a value.
+template <class T>
+SyncValue syncValueFrom(const T &value)
+{
+    return parseJson(Codec::encode(value));
+}
 
 // Field paths of one record, by path ("/title", "@order/acts").
 using SyncFields = std::map<std::string, SyncValue>;

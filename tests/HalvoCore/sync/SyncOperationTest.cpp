@@ -1,6 +1,7 @@
 #include "sync/SyncGraph.h"
 #include "sync/SyncTypes.h"
 
+#include "model/Codec.h"
 #include "model/HalvoError.h"
 
 #include <gtest/gtest.h>
@@ -166,4 +167,16 @@ TEST(SyncOperation, MutatedTextsNeverCrashTheReader)
         }
     }
     EXPECT_GT(read, 0);
+}
+
+TEST(SyncOperation, ValueFromARecordIsItsCanonicalJSON)
+{
+    HalvoTake take;
+    take.id = *Uuid::parse("66666666-7777-4888-9999-AAAAAAAAAAAA");
+    take.notes = "n";
+    take.createdAt = Date{2.0};
+    const SyncValue value = syncValueFrom(take);
+    EXPECT_TRUE(value.is_object());
+    EXPECT_EQ(encodeJson(value), Codec::encode(take));
+    EXPECT_TRUE(value.at("createdAt").is_number_float()); // a double stays a double
 }
