@@ -247,10 +247,22 @@ void ShellController::dismissError() { m_store.setError(std::nullopt); }
 void ShellController::dismissNotice() { m_store.setNotice(std::nullopt); }
 void ShellController::dismissStructureNotice() { m_store.setStructureNotice(std::nullopt); }
 
+int ShellController::sharedUpdateCount() const { return m_store.sharedUpdateCount(); }
+
+bool ShellController::canDelete(const QString &recordID) const
+{
+    const auto id = parseID(recordID);
+    if (!id)
+        return false;
+    return !findProject(m_store.library(), *id) || m_store.canDeleteProject(*id);
+}
+
+QString ShellController::deleteButtonTitle() const { return qs(shell::deleteButtonTitle(english())); }
+
 void ShellController::requestDeletion(const QString &recordID)
 {
     if (const auto id = parseID(recordID))
-        m_store.requestDeletion(*id, nullptr);
+        m_store.requestDeletion(*id, [this, recordID] { Q_EMIT deletionCompleted(recordID); });
 }
 
 void ShellController::confirmDeletion()

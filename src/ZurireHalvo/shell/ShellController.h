@@ -40,6 +40,7 @@ class ShellController : public QObject {
     Q_PROPERTY(QString appearance READ appearance NOTIFY changed)
     Q_PROPERTY(QString rootPath READ rootPath NOTIFY rootChanged)
     Q_PROPERTY(int historyLength READ historyLength NOTIFY changed)
+    Q_PROPERTY(int sharedUpdateCount READ sharedUpdateCount NOTIFY changed)
 
 public:
     explicit ShellController(ShellStore &store, QObject *parent = nullptr);
@@ -69,6 +70,7 @@ public:
     QString appearance() const;
     QString rootPath() const;
     int historyLength() const { return int(m_navigator.history().size()); }
+    int sharedUpdateCount() const;
 
     Q_INVOKABLE bool go(const QString &routeKey);
     Q_INVOKABLE bool goBack();
@@ -85,6 +87,9 @@ public:
     Q_INVOKABLE void dismissError();
     Q_INVOKABLE void dismissNotice();
     Q_INVOKABLE void dismissStructureNotice();
+    // The delete button: disabled only for a project the account may not delete.
+    Q_INVOKABLE bool canDelete(const QString &recordID) const;
+    Q_INVOKABLE QString deleteButtonTitle() const;
     Q_INVOKABLE void requestDeletion(const QString &recordID);
     Q_INVOKABLE void confirmDeletion();
     Q_INVOKABLE void cancelDeletion();
@@ -102,6 +107,7 @@ Q_SIGNALS:
     void routeChanged();
     void rootChanged();
     void pageMemoryChanged();
+    void deletionCompleted(const QString &recordID); // a confirmed deletion went through
 
 private:
     void libraryChanged();

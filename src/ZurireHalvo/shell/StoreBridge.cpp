@@ -14,7 +14,8 @@ StoreBridge::StoreBridge(HalvoStore &store, QObject *parent) : ShellStore(parent
                         &HalvoStore::savedAtChanged, &HalvoStore::saveFailedChanged,
                         &HalvoStore::loadFailedChanged, &HalvoStore::deletionRequestChanged,
                         &HalvoStore::canUndoChanged, &HalvoStore::sharedProjectsChanged,
-                        &HalvoStore::sharedProjectHintsChanged})
+                        &HalvoStore::sharedProjectHintsChanged,
+                        &HalvoStore::sharedOverviewChanged, &HalvoStore::sharedSeenChanged})
         connect(&store, signal, this, &ShellStore::stateChanged);
 }
 

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "MemoryStore.h"
 #include "QuitCheck.h"
+#include "ShellApp.h"
 #include "ShellController.h"
 #include "SidebarTree.h"
 #include "StoreBridge.h"
@@ -107,6 +108,35 @@ TEST_F(ControllerTest, DeletionConfirmationRunsTheCompletionOnlyAfterSuccess)
     shell->confirmDeletion();
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(store.deleted, std::vector<Uuid>{f.s});
+}
+
+TEST_F(ControllerTest, DeleteButtonRequestsThroughTheControllerAndReportsSuccess)
+{
+    QSignalSpy completed(shell.get(), &ShellController::deletionCompleted);
+    EXPECT_TRUE(shell->canDelete(id(f.s)));
+    EXPECT_TRUE(shell->canDelete(id(f.p)));
+    EXPECT_FALSE(shell->canDelete(QStringLiteral("not an id")));
+    shell->requestDeletion(id(f.s));
+    ASSERT_TRUE(shell->deletionPending());
+    shell->confirmDeletion();
+    ASSERT_EQ(completed.count(), 1);
+    EXPECT_EQ(completed.at(0).at(0).toString(), id(f.s));
+}
+
+TEST_F(ControllerTest, ADataFolderSwitchStartsAFreshRootView)
+{
+    ShellApp app(store);
+    ShellController *first = app.controller();
+    first->go(key(Route::project(f.p)));
+    first->setExpanded(id(f.p), true);
+    QSignalSpy replaced(&app, &ShellApp::controllerChanged);
+    Q_EMIT store.rootChanged();
+    ASSERT_EQ(replaced.count(), 1);
+    ShellController *second = app.controller();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->routeKey(), key(Route::library()));
+    EXPECT_EQ(second->historyLength(), 0);
+    EXPECT_TRUE(second->expanded().empty());
 }
 
 TEST_F(ControllerTest, PageMemoryFollowsTheShownPage)
@@ -226,6 +256,25 @@ TEST_F(LocalStoreTest, SaveIndicatorFollowsAnEditAndItsSave)
     EXPECT_FALSE(shell.saveIndicatorMap().value(QStringLiteral("time")).toString().isEmpty());
     store.setLanguage("zh");
     EXPECT_EQ(text(), QStringLiteral("已存于本机"));
+}
+
+TEST_F(LocalStoreTest, AProjectSharedByAnotherOwnerCannotBeDeletedFromItsButton)
+{
+    seed();
+    HalvoStore store(folder.path());
+    StoreBridge bridge(store);
+    ShellController shell(bridge);
+    SharedProjectAccess access;
+    access.sharedID = Uuid::random();
+    access.projectID = f.p;
+    access.ownerID = Uuid::random();
+    access.role = "editor";
+    access.active = true;
+    access.revision = 1;
+    store.updateSharedAccess({access});
+    EXPECT_FALSE(shell.canDelete(id(f.p))) << "only an owner deletes a shared project";
+    EXPECT_TRUE(shell.canDelete(id(f.s))) << "its shots stay deletable for an editor";
+    EXPECT_TRUE(shell.canDelete(id(f.p2)));
 }
 
 TEST_F(LocalStoreTest, UnreadableDataOpensReadOnly)

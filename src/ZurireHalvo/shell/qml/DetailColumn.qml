@@ -70,7 +70,7 @@ Rectangle {
                 }
                 Row {
                     spacing: 4
-                    SharedUpdatesButton {}
+                    SharedUpdatesButton { count: column.shell.sharedUpdateCount }
                     HalvoDisclosureButtonStyle {
                         objectName: "header-undo"
                         Accessible.name: column.t("undo")

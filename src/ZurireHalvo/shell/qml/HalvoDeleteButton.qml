@@ -1,0 +1,24 @@
+import QtQuick
+import Halvo.Design
+
+// A page's delete command: asks the store for a deletion plan, which the window confirms.
+// Disabled only for a project the account may not delete; `deleted` follows a confirmed,
+// successful deletion.
+HalvoQuietButtonStyle {
+    id: button
+    required property var shell
+    required property string recordID
+    property string title: ""
+    signal deleted()
+
+    objectName: "delete-record-" + recordID.toUpperCase()
+    destructive: true
+    glyph: ""
+    text: title.length > 0 ? title : (shell.english !== undefined ? shell.deleteButtonTitle() : "")
+    enabled: shell.english !== undefined && shell.canDelete(recordID)
+    onClicked: shell.requestDeletion(recordID)
+    Connections {
+        target: button.shell
+        function onDeletionCompleted(id) { if (id === button.recordID) button.deleted() }
+    }
+}
