@@ -8,6 +8,8 @@
 #include "sync/Merge.h"
 #include "sync/RecordRemoval.h"
 #include "sync/SyncDatabase.h"
+#include "store/HalvoStore.h"
+#include "sync/SyncGraph.h"
 #include "sync/SyncStoreError.h"
 
 #include "HalvoType.h"
@@ -72,53 +74,106 @@ Library sampleLibrary()
 
 } // namespace
 
+namespace {
+
+std::set<Uuid> recordIDs(const Library &library)
+{
+    std::set<Uuid> ids;
+    for (const auto &[id, record] : SyncGraph::flatten(library))
+        ids.insert(id);
+    return ids;
+}
+
+// Plans, confirms and performs a deletion the way the window's confirmation does.
+bool confirmDeletion(HalvoStore &store, const Uuid &record)
+{
+    store.requestDeletion(record);
+    if (!store.deletionRequest())
+        return false;
+    const RecordRemoval removal = *store.deletionRequest();
+    const auto ids = store.deletionOperationIDs();
+    store.clearDeletionRequest();
+    return store.deleteRecord(removal, ids);
+}
+
+} // namespace
+
 void ReviewDeletionVerification::run()
 {
-    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/HalvoReviewDeletion-XXXXXX"));
-    check(folder.isValid(), "Temporary store folder could not be made");
+    RemovedFolder folder{QDir::tempPath() + QStringLiteral("/Zurire-DeletionCheck-")
+                         + QString::fromStdString(Uuid::random().text())};
     const Library start = sampleLibrary();
     const Project &film = start.projects[0];
+    const Project &kept = start.projects[1];
     const Shot &shot = film.acts[0].shots[0];
+    const std::string account = Uuid::random().text();
+    const std::string accountKey = QString::fromStdString(account).toLower().toStdString();
     {
-        SyncDatabase database(folder.path());
+        SyncDatabase database(folder.path);
         database.commitLocal(database.read(), start);
+        database.enable(accountKey, {film.id, kept.id});
     }
-    SyncDatabase database(folder.path());
-    const Library stored = database.read();
-    check(stored == start, "Stored library differs from the committed one");
+    HalvoStore store(folder.path);
+    check(!store.loadFailed() && store.library() == start, "Deletion store did not open its library");
 
-    const auto plan = RecordRemoval::plan(stored, shot.id, true);
-    check(plan.has_value(), "Deletion of a shot could not be planned");
-    check(plan->counts == std::map<std::string, std::int64_t>{{"shot", 1}, {"take", 3}},
+    // Plan: the shot with its three takes.
+    store.requestDeletion(shot.id);
+    check(store.deletionRequest().has_value(), "Deletion of a shot could not be planned");
+    check(store.deletionRequest()->counts == std::map<std::string, std::int64_t>{{"shot", 1}, {"take", 3}},
           "Deletion plan counts the shot and its takes wrongly");
+    store.clearDeletionRequest();
 
-    // A plan made before an edit of its subtree is refused.
-    Library edited = stored;
-    edited.projects[0].acts[0].shots[0].takes[0].notes = "changed after review";
-    bool refused = false;
-    try {
-        (void)plan->applying(edited);
-    } catch (const SyncStoreError &error) {
-        refused = error.errorCase() == SyncStoreError::Case::concurrentEdit;
-    }
-    check(refused, "Stale deletion review was applied");
+    // Stale review: the subtree changes between the plan and the confirmation.
+    store.requestDeletion(shot.id);
+    check(store.deletionRequest().has_value(), "Deletion of a shot could not be planned again");
+    const RecordRemoval stale = *store.deletionRequest();
+    const auto staleIDs = store.deletionOperationIDs();
+    store.clearDeletionRequest();
+    store.updateProject(film.id, [](Project &p) { p.acts[0].shots[0].takes[0].notes = "changed after review"; });
+    check(store.flush(), "Edit after the deletion review was not saved");
+    check(!store.deleteRecord(stale, staleIDs), "Stale deletion review was applied");
+    check(shell::findShot(store.library(), film.id, film.acts[0].id, shot.id) != nullptr,
+          "Stale deletion review removed the shot");
+    store.setError(std::nullopt);
 
-    const Library removed = plan->applying(stored);
-    database.commitLocal(stored, removed);
+    // Cascade: the project goes with its act, shots and takes; the other project stays.
+    const std::set<Uuid> before = recordIDs(store.library());
+    const std::size_t loggedBefore = store.database()->operations(accountKey).size();
+    check(confirmDeletion(store, film.id), "Confirmed project deletion failed");
+    check(!shell::findProject(store.library(), film.id), "Deleted project is still in the library");
+    check(shell::findProject(store.library(), kept.id) != nullptr, "Deletion removed another project");
     {
-        SyncDatabase reopened(folder.path());
+        SyncDatabase reopened(folder.path);
         const Library back = reopened.read();
-        check(!shell::findShot(back, film.id, film.acts[0].id, shot.id),
-              "Deleted shot came back after reopening");
-        check(back.projects.size() == 2 && back.projects[0].acts[0].shots.size() == 1,
-              "Deletion removed records outside the deleted subtree");
+        check(!shell::findProject(back, film.id) && back.projects.size() == 1,
+              "Deleted project came back after reopening");
+        bool tombstone = false;
+        for (const auto &operation : reopened.operations(accountKey))
+            tombstone = tombstone || (operation.recordID == film.id && operation.path == "@deleted");
+        check(tombstone, "Project deletion left no tombstone in the operation log");
     }
-    // A project deletion takes its acts and shots with it.
-    const auto projectPlan = RecordRemoval::plan(removed, film.id, false);
-    check(projectPlan && projectPlan->counts.at("project") == 1 && projectPlan->counts.at("act") == 1
-              && projectPlan->counts.at("shot") == 1,
-          "Project deletion plan does not cascade");
-    pass("deletion plan/cascade/durable reopen and stale review on the local store");
+
+    // Undo brings every record identity back without dropping a logged operation.
+    check(store.canUndo(), "Deletion cannot be undone");
+    store.undo();
+    check(store.flush(), "Undone deletion was not saved");
+    check(recordIDs(store.library()) == before, "Undo did not restore every record");
+    check(store.database()->operations(accountKey).size() > loggedBefore,
+          "Undo dropped logged operations");
+
+    // Read-only protection: a project shared for viewing keeps its records.
+    SharedProjectAccess access;
+    access.sharedID = Uuid::random();
+    access.projectID = kept.id;
+    access.ownerID = Uuid::random();
+    access.role = "viewer";
+    access.active = true;
+    store.updateSharedAccess({access});
+    check(!confirmDeletion(store, kept.acts[0].id), "A read-only project lost a record");
+    check(shell::findAct(store.library(), kept.id, kept.acts[0].id) != nullptr,
+          "A read-only project lost its act");
+    pass("current Store deletion/cascade/durable reopen/sync tombstones/undo/stale review and "
+         "readonly protection");
 }
 
 QString Smoke::artifactFolder()
