@@ -39,7 +39,8 @@ std::map<std::string, std::string> remappingTemplateReferences(const CallSheet &
         const std::size_t second = first == std::string::npos ? std::string::npos : key.find('.', first + 1);
         if (second != std::string::npos) {
             const std::string_view family = std::string_view(key).substr(0, first);
-            const std::optional<Uuid> id = Uuid::parse(std::string_view(key).substr(first + 1, second - first - 1));
+            const std::string_view idText = std::string_view(key).substr(first + 1, second - first - 1);
+            const std::optional<Uuid> id = Uuid::parse(idText);
             const std::map<Uuid, Uuid> *map = family == "person" ? &people : family == "shot" ? &shots : nullptr;
             if (id && map) {
                 if (const auto found = map->find(*id); found != map->end()) {
@@ -47,7 +48,12 @@ std::map<std::string, std::string> remappingTemplateReferences(const CallSheet &
                     moved.push_back('.');
                     found->second.appendText(moved);
                     moved.append(key, second);
-                    result[std::move(moved)] = text;
+                    // An id written in another letter case was never read from the store; it must not
+                    // replace the value under the written form of the same id.
+                    if (id->text() == idText)
+                        result[std::move(moved)] = text;
+                    else
+                        result.emplace(std::move(moved), text);
                     continue;
                 }
             }

@@ -89,6 +89,9 @@ TEST(CallSheetRemapping, RekeysOnlyPersonAndShotExtras)
     sheet.set(CallSheet::personKey(a, "castID"), "12");
     sheet.set(CallSheet::personKey(a, "auto.x.y"), "dots stay");
     sheet.set(CallSheet::personKey(c, "castID"), "14");
+    // An id in lower case still reads as an id; where it meets the written form, the written form wins.
+    sheet.set("person.aaaaaaaa-0000-4000-8000-000000000001.castID", "never shown");
+    sheet.set("person.aaaaaaaa-0000-4000-8000-000000000001.status", "lower case only");
     sheet.set(CallSheet::shotKey(s, "scene"), "4A");
     sheet.set(CallSheet::shotKey(a, "scene"), "shot keyed by a person id");
     sheet.set("site." + s.text() + ".name", "never re-keyed");
@@ -106,6 +109,7 @@ TEST(CallSheetRemapping, RekeysOnlyPersonAndShotExtras)
                           {CallSheet::personKey(b, "castID"), "12"},
                           {CallSheet::personKey(b, "auto.x.y"), "dots stay"},
                           {CallSheet::personKey(c, "castID"), "14"},
+                          {CallSheet::personKey(b, "status"), "lower case only"},
                           {CallSheet::shotKey(t, "scene"), "4A"},
                           {CallSheet::shotKey(a, "scene"), "shot keyed by a person id"},
                           {"site." + s.text() + ".name", "never re-keyed"},
