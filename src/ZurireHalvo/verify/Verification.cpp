@@ -289,7 +289,7 @@ void Smoke::run()
 
 void LiveSyncVerification::run()
 {
-    throw Failure("The cloud client is not part of this build; live sync cannot be verified");
+    throw Failure("Live sync verification is not built yet");
 }
 
 } // namespace halvo::verify

@@ -118,6 +118,48 @@ TEST(WindowTest, MissingRecordRouteShowsTheMissingPage)
     EXPECT_EQ(w.text(QStringLiteral("header-title")), QString());
 }
 
+TEST(WindowTest, ClosingAfterAFailedSaveAsksAndGoBackKeepsTheWindow)
+{
+    QTemporaryDir folder;
+    Library library;
+    Project project = Project::make("Harbour");
+    library.projects = {project, Project::make("Second")};
+    {
+        SyncDatabase database(folder.path());
+        database.commitLocal(database.read(), library);
+    }
+    Window w(folder.path());
+    ASSERT_TRUE(w.firstFrame());
+    {
+        SyncDatabase other(folder.path()); // another writer: the next save is refused
+        Library theirs = other.read();
+        theirs.projects[1].title = "Changed elsewhere";
+        other.commitLocal(other.read(), theirs);
+    }
+    w.store.updateProject(project.id, [](Project &p) { p.title = "Unsaved"; });
+    ASSERT_FALSE(w.store.flush());
+    w.store.setError(std::nullopt); // the error alert was dismissed
+
+    QObject *alert = w.window->findChild<QObject *>(QStringLiteral("quit-alert"));
+    ASSERT_TRUE(alert);
+    w.window->close();
+    w.settle();
+    EXPECT_TRUE(alert->property("visible").toBool()) << "closing asks while edits are not on disk";
+    EXPECT_TRUE(w.window->isVisible());
+    QMetaObject::invokeMethod(alert, "reject");
+    w.settle();
+    EXPECT_FALSE(alert->property("visible").toBool());
+    EXPECT_TRUE(w.window->isVisible()) << "Go back keeps the window open";
+    EXPECT_EQ(w.store.library().projects[0].title, "Unsaved") << "with the edits intact";
+
+    QObject *quit = w.window->findChild<QObject *>(QStringLiteral("quit-action"));
+    ASSERT_TRUE(quit);
+    QMetaObject::invokeMethod(quit, "trigger");
+    w.settle();
+    EXPECT_TRUE(alert->property("visible").toBool()) << "the Quit action runs the same check";
+    QMetaObject::invokeMethod(alert, "reject");
+}
+
 TEST(WindowTest, OpensOnTheLargeLibraryAndShowsRecordPages)
 {
     QTemporaryDir folder;

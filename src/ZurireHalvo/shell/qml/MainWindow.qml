@@ -60,10 +60,10 @@ ApplicationWindow {
         requestQuit()
     }
 
-    Action { id: saveCommand; text: window.t("save"); shortcut: "Ctrl+S"; onTriggered: window.shell.save() }
+    Action { id: saveCommand; objectName: "save-action"; text: window.t("save"); shortcut: "Ctrl+S"; onTriggered: window.shell.save() }
     Action { id: exportAction; text: window.t("exportBackup"); onTriggered: window.shell.exportBackup() }
     Action { id: importAction; text: window.t("importMerge"); onTriggered: window.shell.importBackup() }
-    Action { id: quitAction; text: window.t("quit"); shortcut: "Ctrl+Q"; onTriggered: window.requestQuit() }
+    Action { id: quitAction; objectName: "quit-action"; text: window.t("quit"); shortcut: "Ctrl+Q"; onTriggered: window.requestQuit() }
     Action { id: libraryAction; text: window.t("library"); shortcut: "Ctrl+1"; onTriggered: window.shell.go("library") }
     Action { id: searchAction; text: window.t("search"); shortcut: "Ctrl+F"; onTriggered: window.shell.go("search") }
     Action { id: calendarAction; text: window.t("calendar"); shortcut: "Ctrl+3"; onTriggered: window.shell.go("calendar") }
