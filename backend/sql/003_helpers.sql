@@ -74,7 +74,8 @@ LANGUAGE sql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $$
     WHEN t ~ '^[a-z][a-z0-9_-]{2,31}$' THEN t || '@' || halvo.login_domain()
     ELSE NULL
   END
-  FROM (SELECT lower(btrim(identity, E' \t\r\n\v\f')) AS t) s
+  -- White space only: PostgreSQL reads E'\v' as a plain "v", so the vertical tab is chr(11).
+  FROM (SELECT lower(btrim(identity, E' \t\r\n\f' || chr(11))) AS t) s
 $$;
 
 -- Active membership of an account in the space of a project: its role, or NULL.

@@ -37,6 +37,123 @@ BEGIN
 END
 $$;
 
+CREATE OR REPLACE FUNCTION halvo.is_uuid_value(v jsonb) RETURNS boolean
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $$
+  SELECT coalesce(jsonb_typeof(v) = 'string' AND halvo.is_uuid_text(v #>> '{}'), false)
+$$;
+
+-- Null or an array of UUID texts, none twice in any letter case.
+CREATE OR REPLACE FUNCTION halvo.is_uuid_list(v jsonb, allow_null boolean) RETURNS boolean
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $$
+  SELECT CASE
+    WHEN jsonb_typeof(v) = 'null' THEN allow_null
+    WHEN jsonb_typeof(v) <> 'array' THEN false
+    ELSE NOT EXISTS (SELECT 1 FROM jsonb_array_elements(v) e WHERE NOT halvo.is_uuid_value(e))
+      AND (SELECT count(*) = count(DISTINCT (e #>> '{}')::uuid) FROM jsonb_array_elements(v) e)
+  END
+$$;
+
+-- Whether an operation text follows the operation format as strictly as the clients read it
+-- (docs/sync-operations.md). A text they refuse would end the pull of every account holding it,
+-- and a repeated key would let the role checks here read other values than the clients do.
+CREATE OR REPLACE FUNCTION halvo.op_format_ok(p_text text) RETURNS boolean
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+  t json;
+  j jsonb;
+  keys text[];
+  kind text;
+  path text;
+  orders text[];
+  root uuid := halvo.library_root_id();
+BEGIN
+  BEGIN
+    t := p_text::json;
+  EXCEPTION WHEN others THEN
+    RETURN false;
+  END;
+  IF json_typeof(t) <> 'object' THEN
+    RETURN false;
+  END IF;
+  -- The json type keeps repeated keys, which jsonb would fold into the last one. Nesting: at
+  -- most 256 levels of objects and arrays, the operation itself being the first.
+  IF EXISTS (
+      WITH RECURSIVE walk(v, d) AS (
+        SELECT t, 1
+        UNION ALL
+        SELECT c.v, walk.d + 1 FROM walk,
+          LATERAL (
+            SELECT e.value FROM json_each(CASE WHEN json_typeof(walk.v) = 'object' THEN walk.v ELSE '{}'::json END) e
+            UNION ALL
+            SELECT a.value FROM json_array_elements(CASE WHEN json_typeof(walk.v) = 'array' THEN walk.v ELSE '[]'::json END) a
+          ) c(v)
+        WHERE walk.d <= 256 AND json_typeof(c.v) IN ('object', 'array')
+      )
+      SELECT 1 FROM walk
+      WHERE walk.d > 256
+         OR (json_typeof(walk.v) = 'object'
+             AND (SELECT count(*) <> count(DISTINCT x) FROM json_object_keys(walk.v) x))) THEN
+    RETURN false;
+  END IF;
+
+  SELECT array_agg(x) INTO keys FROM json_object_keys(t) x;
+  IF NOT keys <@ ARRAY['deviceID', 'id', 'kind', 'parentID', 'parents', 'path', 'projectID', 'recordID', 'value', 'version']
+     OR NOT ARRAY['deviceID', 'id', 'kind', 'parents', 'path', 'projectID', 'recordID', 'value', 'version'] <@ keys THEN
+    RETURN false;
+  END IF;
+  j := t::jsonb;
+  IF NOT (halvo.is_uuid_value(j -> 'deviceID') AND halvo.is_uuid_value(j -> 'id')
+          AND halvo.is_uuid_value(j -> 'projectID') AND halvo.is_uuid_value(j -> 'recordID')
+          AND (NOT j ? 'parentID' OR halvo.is_uuid_value(j -> 'parentID'))
+          AND jsonb_typeof(j -> 'version') = 'number' AND btrim((t -> 'version')::text) = '1'
+          AND jsonb_typeof(j -> 'kind') = 'string' AND jsonb_typeof(j -> 'path') = 'string'
+          AND halvo.is_uuid_list(j -> 'parents', false)
+          AND jsonb_array_length(j -> 'parents') <= 100000) THEN
+    RETURN false;
+  END IF;
+
+  kind := j ->> 'kind';
+  orders := CASE kind
+    WHEN 'library' THEN '{}'::text[]
+    WHEN 'project' THEN ARRAY['acts', 'halvoMembers', 'castMembers', 'callSheetRecords', 'relatedFileRecords']
+    WHEN 'act' THEN ARRAY['shots']
+    WHEN 'halvo' THEN '{}'::text[]
+    WHEN 'cast' THEN '{}'::text[]
+    WHEN 'related' THEN '{}'::text[]
+    WHEN 'sheet' THEN ARRAY['people']
+    WHEN 'shot' THEN ARRAY['takes']
+    WHEN 'person' THEN '{}'::text[]
+    WHEN 'take' THEN '{}'::text[]
+  END;
+  IF orders IS NULL THEN
+    RETURN false;
+  END IF;
+  IF kind = 'library' THEN
+    IF j ? 'parentID' OR (j ->> 'recordID')::uuid <> root OR (j ->> 'projectID')::uuid <> root THEN
+      RETURN false;
+    END IF;
+  ELSIF NOT j ? 'parentID' THEN
+    RETURN false;
+  ELSIF kind = 'project' THEN
+    IF (j ->> 'projectID')::uuid <> (j ->> 'recordID')::uuid OR (j ->> 'parentID')::uuid <> root THEN
+      RETURN false;
+    END IF;
+  ELSIF (j ->> 'recordID')::uuid IN (root, (j ->> 'projectID')::uuid) THEN
+    RETURN false;
+  END IF;
+
+  path := j ->> 'path';
+  IF path = '@deleted' THEN
+    RETURN jsonb_typeof(j -> 'value') = 'boolean';
+  ELSIF starts_with(path, '@order/') THEN
+    RETURN substr(path, 8) = ANY(orders) AND halvo.is_uuid_list(j -> 'value', true);
+  ELSIF starts_with(path, '/') THEN
+    RETURN substr(path, 2) ~ '^[A-Za-z0-9]{1,64}$' AND substr(path, 2) <> 'id' AND NOT substr(path, 2) = ANY(orders);
+  END IF;
+  RETURN false;
+END
+$$;
+
 CREATE OR REPLACE FUNCTION public.halvo_sync_pull_review(after_seq bigint, page_size integer)
 RETURNS json LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
@@ -101,6 +218,9 @@ BEGIN
     IF jsonb_typeof(j) <> 'object' OR NOT halvo.is_uuid_text(j ->> 'id')
        OR NOT halvo.is_uuid_text(j ->> 'projectID') OR jsonb_typeof(j -> 'kind') IS DISTINCT FROM 'string' THEN
       PERFORM halvo.fail('22023', 'An operation lacks its id, kind or project.');
+    END IF;
+    IF NOT halvo.op_format_ok(p) THEN
+      PERFORM halvo.fail('22023', 'An operation does not follow the operation format.');
     END IF;
     ids := ids || (j ->> 'id')::uuid;
     projects := projects || (j ->> 'projectID')::uuid;

@@ -12,6 +12,10 @@ const rawJsonTypes = {
 
 const RETRYABLE = new Set(['40001', '40P01']);
 
+// Serialisation failures, deadlocks, and a unique key taken by a concurrent transaction (the same
+// operation pushed on two connections at once): the next attempt sees the committed rows.
+const retryable = (err) => RETRYABLE.has(err?.code) || (err?.code === '23505' && err.hint !== 'halvo');
+
 // SQLSTATE → HTTP status for messages our own functions raise (HINT 'halvo').
 const STATUS = { '42501': 403, P0001: 400, '22023': 400, '23505': 409, P0002: 404 };
 
@@ -53,7 +57,7 @@ export class Database {
         } catch {
           broken = true;
         }
-        if (RETRYABLE.has(err.code) && attempt < 4) continue;
+        if (retryable(err) && attempt < 4) continue;
         throw dbError(err);
       } finally {
         client.release(broken);

@@ -104,13 +104,17 @@ export function rpc(backend, token, name, args) {
   return raw(backend, 'POST', `/rest/v1/rpc/${name}`, { token, body: args });
 }
 
+// The library root record's id: the first 16 bytes of SHA-256("ZurireHalvo.Library").
+export const LIBRARY_ROOT = crypto.createHash('sha256').update('ZurireHalvo.Library').digest('hex').slice(0, 32)
+  .replace(/^(.{8})(.{4})(.{4})(.{4})(.{12})$/, '$1-$2-$3-$4-$5').toUpperCase();
+
 // A canonical operation text in the documented format.
 export function op({ id = crypto.randomUUID(), project, kind = 'take', path: p = '/notes', value = 'x', record } = {}) {
   const o = {
     deviceID: '5B1E2A0C-7F4D-4B51-9C83-0E6A1D2F3B44',
     id: id.toUpperCase(),
     kind,
-    parentID: '9A2B3C4D-5E6F-4071-8293-A4B5C6D7E8F9',
+    parentID: kind === 'project' ? LIBRARY_ROOT : '9A2B3C4D-5E6F-4071-8293-A4B5C6D7E8F9',
     parents: [],
     path: p,
     projectID: project.toUpperCase(),

@@ -1,0 +1,153 @@
+// Pushes the clients could not read, concurrent identical pushes and request bodies that must not
+// pile up in memory.
+import assert from 'node:assert/strict';
+import crypto from 'node:crypto';
+import { after, before, describe, test } from 'node:test';
+import { createUsername } from '../src/admin.js';
+import { account, client, LIBRARY_ROOT, op, pullAll, rpc, startBackend } from './support/harness.js';
+
+let backend;
+before(async () => { backend = await startBackend(); });
+after(async () => { await backend?.stop(); });
+
+const ok = (r) => { assert.ok(r.status >= 200 && r.status < 300, `${r.status} ${r.json?.message}`); return r; };
+
+// An owner with a published project, an editor and a viewer.
+async function space() {
+  const [owner, editor, viewer] = await Promise.all(['owner', 'editor', 'viewer'].map((t) => account(backend, t)));
+  const project = crypto.randomUUID().toUpperCase();
+  ok(await rpc(backend, owner.token, 'halvo_sync_push', { payloads: [op({ project, kind: 'project', path: '/name' })] }));
+  ok(await rpc(backend, owner.token, 'halvo_shared_publish', { target_project: project }));
+  const sharedID = (await rpc(backend, owner.token, 'halvo_shared_list', {})).json[0].sharedID;
+  for (const [who, role] of [[editor, 'editor'], [viewer, 'viewer']]) {
+    ok(await rpc(backend, owner.token, 'halvo_shared_set_member', { identity: who.email, member_role: role, target_shared: sharedID }));
+  }
+  return { owner, editor, viewer, project, sharedID };
+}
+
+const texts = async (who) => (await pullAll(backend, who.token)).payloads;
+
+// The object of a canonical operation, changed by `edit`, written with sorted keys again.
+function variant(project, edit, base = {}) {
+  const o = JSON.parse(op({ project, ...base }));
+  edit(o);
+  return JSON.stringify(Object.fromEntries(Object.entries(o).sort(([a], [b]) => (a < b ? -1 : 1))));
+}
+
+const nested = (depth) => '['.repeat(depth) + ']'.repeat(depth);
+
+describe('operation format', () => {
+  test('an editor cannot hide a project deletion behind a repeated key', async () => {
+    const s = await space();
+    const deletion = op({ project: s.project, kind: 'project', path: '@deleted', value: true });
+    // Each reads as a plain change where the last repeated key wins and as a deletion where the first does.
+    const hidden = [
+      deletion.replace('"path":"@deleted"', '"path":"@deleted","path":"/name"'),
+      deletion.replace('"value":true', '"value":true,"value":false'),
+      deletion.replace('"kind":"project"', '"kind":"project","kind":"take"'),
+    ];
+    const before = await Promise.all([s.owner, s.editor, s.viewer].map(texts));
+    for (const text of hidden) {
+      const r = await rpc(backend, s.editor.token, 'halvo_sync_push', { payloads: [text] });
+      assert.equal(r.status, 400, text);
+      assert.equal(r.json.code, '22023');
+    }
+    assert.deepEqual(await Promise.all([s.owner, s.editor, s.viewer].map(texts)), before);
+  });
+
+  test('a text the clients would refuse is refused whole and reaches no member', async () => {
+    const s = await space();
+    const p = s.project;
+    const good = op({ project: p });
+    const bad = {
+      'unknown key': variant(p, (o) => { o.extra = 1; }),
+      'missing deviceID': variant(p, (o) => { delete o.deviceID; }),
+      'missing value': variant(p, (o) => { delete o.value; }),
+      'missing parentID': variant(p, (o) => { delete o.parentID; }),
+      'deviceID not a UUID': variant(p, (o) => { o.deviceID = 'device'; }),
+      'version 2': variant(p, (o) => { o.version = 2; }),
+      'version 1.0': good.replace('"version":1}', '"version":1.0}'),
+      'version as text': variant(p, (o) => { o.version = '1'; }),
+      'unknown kind': variant(p, (o) => { o.kind = 'scene'; }),
+      'path /id': variant(p, (o) => { o.path = '/id'; }),
+      'path without slash': variant(p, (o) => { o.path = 'notes'; }),
+      'path member with a dot': variant(p, (o) => { o.path = '/a.b'; }),
+      'path member of 65 bytes': variant(p, (o) => { o.path = `/${'a'.repeat(65)}`; }),
+      'order path of another kind': variant(p, (o) => { o.path = '@order/shots'; o.value = []; }),
+      'order path of the kind as field': variant(p, (o) => { o.kind = 'shot'; o.path = '/takes'; }),
+      'order value not ids': variant(p, (o) => { o.kind = 'shot'; o.path = '@order/takes'; o.value = ['x']; }),
+      'order value repeats an id': variant(p, (o) => {
+        const id = crypto.randomUUID().toUpperCase();
+        o.kind = 'shot'; o.path = '@order/takes'; o.value = [id, id.toLowerCase()];
+      }),
+      '@deleted not boolean': variant(p, (o) => { o.path = '@deleted'; o.value = 'yes'; }),
+      'parents repeat an id': variant(p, (o) => { const id = crypto.randomUUID(); o.parents = [id.toUpperCase(), id]; }),
+      'parents not ids': variant(p, (o) => { o.parents = [1]; }),
+      'project op with another parent': variant(p, (o) => { o.kind = 'project'; o.recordID = p; }),
+      'project op naming another record': variant(p, (o) => { o.kind = 'project'; o.parentID = LIBRARY_ROOT; }),
+      'record id equal to the project': variant(p, (o) => { o.recordID = p; }),
+      'library op in a shared project': variant(p, (o) => { o.kind = 'library'; delete o.parentID; o.path = '/format'; }),
+      'repeated key inside the value': good.replace('"value":"x"', '"value":{"a":1,"b":{"c":1,"c":2}}'),
+      'nesting deeper than 256': good.replace('"value":"x"', `"value":${nested(256)}`),
+    };
+    const before = await Promise.all([s.owner, s.editor, s.viewer].map(texts));
+    for (const [name, text] of Object.entries(bad)) {
+      const r = await rpc(backend, s.editor.token, 'halvo_sync_push', { payloads: [good, text] });
+      assert.equal(r.status, 400, name);
+      assert.equal(r.json.code, '22023', name);
+    }
+    assert.deepEqual(await Promise.all([s.owner, s.editor, s.viewer].map(texts)), before);
+  });
+
+  test('operations of every documented shape are accepted', async () => {
+    const s = await space();
+    const p = s.project;
+    const fine = [
+      op({ project: LIBRARY_ROOT, kind: 'library', path: '/format', record: LIBRARY_ROOT, value: 2 })
+        .replace(/"parentID":"[^"]*",/, ''),
+      op({ project: p, kind: 'project', path: '@order/acts', value: [crypto.randomUUID().toUpperCase()] }),
+      op({ project: p, kind: 'project', path: '@deleted', value: false }),
+      op({ project: p, kind: 'shot', path: '@order/takes', value: null }),
+      op({ project: p, kind: 'sheet', path: '/fields', value: { a: { a: [1, 2.5, null, true] }, b: 'é😀' } }),
+      op({ project: p, kind: 'take', path: `/${'N'.repeat(64)}`, value: null }),
+      variant(p, (o) => { o.parents = [crypto.randomUUID().toUpperCase(), crypto.randomUUID().toLowerCase()]; }),
+      op({ project: p.toLowerCase(), value: JSON.parse(nested(255)) }),
+    ];
+    const r = ok(await rpc(backend, s.editor.token, 'halvo_sync_push', { payloads: fine }));
+    assert.equal(r.json.acknowledged.length, fine.length);
+    const got = await texts(s.viewer);
+    assert.deepEqual(got.slice(-fine.length + 1), fine.slice(1));
+  });
+});
+
+describe('concurrency', () => {
+  test('the same batch pushed on several connections at once is acknowledged by each and stored once', async () => {
+    const a = await account(backend, 'retry');
+    const batch = Array.from({ length: 40 }, () => op({ project: crypto.randomUUID() }));
+    const answers = await Promise.all(Array.from({ length: 8 }, () => rpc(backend, a.token, 'halvo_sync_push', { payloads: batch })));
+    for (const r of answers) {
+      assert.equal(r.status, 200, r.json?.message);
+      assert.equal(r.json.acknowledged.length, batch.length);
+    }
+    const pulled = await pullAll(backend, a.token);
+    assert.deepEqual(pulled.payloads, batch);
+    assert.equal(pulled.cursor, batch.length);
+  });
+});
+
+describe('member identities', () => {
+  test('identities beginning or ending with "v" are trimmed of white space only', async () => {
+    const s = await space();
+    const tag = crypto.randomBytes(3).toString('hex');
+    const email = `vera-${tag}@studio.tv`;
+    const { error } = await client(backend).auth.signUp({ email, password: 'secret-123' });
+    assert.equal(error, null);
+    const made = await createUsername(backend.cluster.connection('halvo'), `viv${tag}v`, 'secret-123', 4);
+    const bare = made.email.split('@')[0];
+    for (const identity of [email, `\v ${email.toUpperCase()}\t`, bare, `${bare}\v`]) {
+      ok(await rpc(backend, s.owner.token, 'halvo_shared_set_member', { identity, member_role: 'viewer', target_shared: s.sharedID }));
+    }
+    const members = (await rpc(backend, s.owner.token, 'halvo_shared_overview', {})).json[0].members;
+    assert.deepEqual(members.map((m) => m.identity).filter((i) => i === email || i === made.email).sort(), [made.email, email].sort());
+  });
+});
