@@ -180,7 +180,7 @@ int projectBench(const std::vector<std::string> &)
 
     SyncProjection projection;
     const double readAndProject = bench::bestOf(runs, [&] {
-        projection = SyncGraph::project(store.operations(account));
+        projection = store.projection(account);
     });
     std::vector<SyncOperation> decoded = store.operations(account);
     const double projectOnly = bench::bestOf(runs, [&] { projection = SyncGraph::project(decoded); });
@@ -211,7 +211,7 @@ int projectBench(const std::vector<std::string> &)
     if (rows != count || !projection.conflicts.empty())
         std::abort();
     bench::report("SyncGraph::project (decoded log)", projectOnly);
-    bench::report("read operations + project", readAndProject);
+    bench::report("SyncDatabase::projection (read + project)", readAndProject);
     bench::report("baseline: SELECT rows + simdjson each", baseline);
     std::printf("projection_ratio %.2f\n", readAndProject / baseline);
     return 0;

@@ -257,6 +257,11 @@ struct SyncDatabase::State {
 
     // The account's project set. `remember` only where the transaction has written nothing yet,
     // so that the cache holds committed rows only.
+    SyncProjection project(const std::string &account)
+    {
+        return SyncGraph::project(operations(account));
+    }
+
     std::set<Uuid> loggedProjects(const std::string &account, bool remember = false)
     {
         auto last = db->prepare("SELECT MAX(seq) FROM operations");
@@ -383,7 +388,7 @@ struct SyncDatabase::State {
     // Re-projects the account's log into the stored library, inside the caller's transaction.
     std::pair<SyncProjection, std::string> reproject(const std::string &account, const Library &stored)
     {
-        SyncProjection projection = SyncGraph::project(operations(account));
+        SyncProjection projection = project(account);
         Library library = merged(stored, projection, loggedProjects(account));
         library.validate();
         std::string json = Codec::encode(library);
@@ -700,6 +705,12 @@ std::vector<SyncOperation> SyncDatabase::operations(std::string_view account)
 {
     std::lock_guard lock(m_mutex);
     return m_state->operations(lowered(account));
+}
+
+SyncProjection SyncDatabase::projection(std::string_view account)
+{
+    std::lock_guard lock(m_mutex);
+    return m_state->project(lowered(account));
 }
 
 std::int64_t SyncDatabase::cursor(std::string_view account)

@@ -72,6 +72,8 @@ public:
     std::vector<SyncRecovery> recoverySnapshots();         // by creation time, then id
 
     std::vector<SyncOperation> operations(std::string_view account); // log order
+    // SyncGraph::project of the account's whole log.
+    SyncProjection projection(std::string_view account);
     std::int64_t cursor(std::string_view account);
 
     // Binds the folder to the account (invalidSession when bound to another) and seeds the log

@@ -109,9 +109,12 @@ std::vector<std::uint64_t> seeds()
     return {1, 2, 3, 4};
 }
 
+// The store's own projection, checked against the generic one of its whole log.
 std::vector<SyncConflict> conflictsOf(SyncDatabase &store)
 {
-    return SyncGraph::project(store.operations(account)).conflicts;
+    SyncProjection projection = store.projection(account);
+    EXPECT_EQ(projection, SyncGraph::project(store.operations(account)));
+    return projection.conflicts;
 }
 
 } // namespace
