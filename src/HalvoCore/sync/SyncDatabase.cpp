@@ -255,13 +255,13 @@ struct SyncDatabase::State {
         return out;
     }
 
-    // The account's project set. `remember` only where the transaction has written nothing yet,
-    // so that the cache holds committed rows only.
     SyncProjection project(const std::string &account)
     {
         return SyncGraph::project(operations(account));
     }
 
+    // The account's project set. `remember` only where the transaction has written nothing yet,
+    // so that the cache holds committed rows only.
     std::set<Uuid> loggedProjects(const std::string &account, bool remember = false)
     {
         auto last = db->prepare("SELECT MAX(seq) FROM operations");
