@@ -16,6 +16,8 @@ const DEFAULTS = {
   locationMode: 'absolute',
   bcryptCost: 10,
   poolSize: 20,
+  // Request body bytes held in memory at once over all requests (503 beyond).
+  bodyBudgetBytes: 256 * 1024 * 1024,
   database: null,
 };
 
@@ -60,6 +62,9 @@ export function checkConfig(config) {
   if (!c.tlsCert || !c.tlsKey) throw new Error('configuration: tlsCert and tlsKey are required');
   if (!['absolute', 'relative'].includes(c.locationMode)) throw new Error('configuration: locationMode');
   if (!c.database) throw new Error('configuration: database connection is required');
+  if (!Number.isSafeInteger(c.bodyBudgetBytes) || c.bodyBudgetBytes < 1024 * 1024) {
+    throw new Error('configuration: bodyBudgetBytes must be an integer of at least 1 MiB');
+  }
   if (c.faults !== undefined && (c.faults === null || typeof c.faults !== 'object')) {
     throw new Error('configuration: faults must be an object');
   }

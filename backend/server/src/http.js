@@ -32,15 +32,43 @@ export function sendError(res, err, headers = {}) {
   sendJson(res, status, body, headers);
 }
 
+// The bytes of request bodies held in memory at once, over all requests. A request takes its
+// bytes as they arrive (req.halvoBudget, req.halvoHeld) and gives them back when it is answered.
+export class BodyBudget {
+  constructor(bytes) {
+    this.available = bytes;
+  }
+
+  take(req, n) {
+    if (n > this.available) return false;
+    this.available -= n;
+    req.halvoHeld = (req.halvoHeld ?? 0) + n;
+    return true;
+  }
+
+  release(req) {
+    this.available += req.halvoHeld ?? 0;
+    req.halvoHeld = 0;
+  }
+}
+
+const busy = () => new HttpError(503, 'The server is busy; try again later.', 'server_busy');
+
 export function readBody(req, limit, onBytes = null) {
   return new Promise((resolve, reject) => {
+    const budget = req.halvoBudget ?? null;
     const declared = Number(req.headers['content-length']);
     if (Number.isFinite(declared) && declared > limit) {
       reject(new HttpError(413, 'The request body is too large.', 'payload_too_large'));
       req.resume();
       return;
     }
-    const chunks = [];
+    if (budget && Number.isFinite(declared) && declared > budget.available) {
+      reject(busy());
+      req.resume();
+      return;
+    }
+    let chunks = [];
     let size = 0;
     let failed = false;
     req.on('data', (chunk) => {
@@ -49,7 +77,14 @@ export function readBody(req, limit, onBytes = null) {
       if (onBytes) onBytes(size);
       if (size > limit) {
         failed = true;
+        chunks = [];
         reject(new HttpError(413, 'The request body is too large.', 'payload_too_large'));
+        return;
+      }
+      if (budget && !budget.take(req, chunk.length)) {
+        failed = true;
+        chunks = [];
+        reject(busy());
         return;
       }
       chunks.push(chunk);

@@ -5,7 +5,7 @@ import fs from 'node:fs';
 import https from 'node:https';
 import { Auth } from './auth.js';
 import { Database } from './db.js';
-import { bearer, HttpError, readJson, sendEmpty, sendError, sendJson } from './http.js';
+import { bearer, BodyBudget, HttpError, readJson, sendEmpty, sendError, sendJson } from './http.js';
 import { prepareCall } from './rpc.js';
 import { createUpload, getObject, headUpload, patchUpload, tusOptions } from './storage.js';
 
@@ -49,6 +49,7 @@ export class HalvoServer {
     this.log = log;
     this.db = new Database(config.database, config.poolSize);
     this.auth = new Auth(config, this.db);
+    this.bodyBudget = new BodyBudget(config.bodyBudgetBytes);
     this.server = https.createServer({
       cert: fs.readFileSync(config.tlsCert), key: fs.readFileSync(config.tlsKey),
     }, (req, res) => this.handle(req, res));
@@ -75,7 +76,11 @@ export class HalvoServer {
   async handle(req, res) {
     let pattern = 'unknown';
     res.on('finish', () => this.log(`${req.method} ${pattern} ${res.statusCode}`));
-    res.on('close', () => { if (!res.writableFinished) this.log(`${req.method} ${pattern} aborted`); });
+    res.on('close', () => {
+      this.bodyBudget.release(req);
+      if (!res.writableFinished) this.log(`${req.method} ${pattern} aborted`);
+    });
+    req.halvoBudget = this.bodyBudget;
     const tusHeaders = {};
     try {
       const url = new URL(req.url, 'https://127.0.0.1');

@@ -2,6 +2,7 @@
 // pile up in memory.
 import assert from 'node:assert/strict';
 import crypto from 'node:crypto';
+import https from 'node:https';
 import { after, before, describe, test } from 'node:test';
 import { createUsername } from '../src/admin.js';
 import { account, client, LIBRARY_ROOT, op, pullAll, rpc, startBackend } from './support/harness.js';
@@ -149,5 +150,50 @@ describe('member identities', () => {
     }
     const members = (await rpc(backend, s.owner.token, 'halvo_shared_overview', {})).json[0].members;
     assert.deepEqual(members.map((m) => m.identity).filter((i) => i === email || i === made.email).sort(), [made.email, email].sort());
+  });
+});
+
+describe('request bodies in memory', () => {
+  // A request whose body arrives in two parts; resolves with its status once `release` is called.
+  function heldRequest(b, token, size) {
+    let release;
+    const gate = new Promise((r) => { release = r; });
+    const sent = new Promise((resolve, reject) => {
+      const url = new URL('/rest/v1/rpc/halvo_shared_list', b.url);
+      const req = https.request(url, { method: 'POST', headers: { apikey: b.key, Authorization: `Bearer ${token}`,
+        'Content-Type': 'application/json', 'Content-Length': String(size) } }, (res) => {
+        res.resume();
+        res.on('end', () => resolve(res.statusCode));
+      });
+      req.on('error', reject);
+      req.write(' '.repeat(size - 2));
+      gate.then(() => req.end('{}'));
+    });
+    return { release, sent };
+  }
+
+  test('bodies of concurrent requests share one bound; a refused request gets 503 and the bound is given back', async () => {
+    const b = await startBackend({ bodyBudgetBytes: 3 * 1024 * 1024 });
+    try {
+      const a = await account(b, 'budget');
+      const big = (n) => `{"payloads":[${JSON.stringify('x'.repeat(n))}]}`;
+      const held = heldRequest(b, a.token, 2 * 1024 * 1024);
+      // Wait until the server holds most of the first body.
+      for (let i = 0; i < 200 && b.server.bodyBudget.available > 1.5 * 1024 * 1024; i += 1) {
+        await new Promise((r) => { setTimeout(r, 10); });
+      }
+      const refused = await rpc(b, a.token, 'halvo_sync_push', { payloads: ['x'.repeat(1536 * 1024)] });
+      assert.equal(refused.status, 503);
+      assert.equal(refused.json.code, 'server_busy');
+      held.release();
+      assert.equal(await held.sent, 200);
+      for (let i = 0; i < 4; i += 1) {
+        const r = await rpc(b, a.token, 'halvo_sync_push', big(2 * 1024 * 1024));
+        assert.equal(r.status, 400, r.json?.message);
+      }
+      assert.equal(b.server.bodyBudget.available, 3 * 1024 * 1024);
+    } finally {
+      await b.stop();
+    }
   });
 });
