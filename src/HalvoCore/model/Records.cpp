@@ -731,24 +731,20 @@ bool isMediaKey(std::string_view key)
 
 bool isTimeZoneID(std::string_view id)
 {
-    if (id.empty() || id.size() > 128)
+    if (id.empty() || id.size() > 128 || id.front() == '/' || id.back() == '/')
         return false;
-    const auto alphanumeric = [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    };
-    bool segmentStart = true;
-    for (char c : id) {
-        if (segmentStart) {
-            if (!alphanumeric(c))
-                return false; // no empty, "." or ".." segment, no leading '/'
-            segmentStart = false;
-        } else if (c == '/') {
-            segmentStart = true;
-        } else if (!alphanumeric(c) && c != '_' && c != '+' && c != '-' && c != ':') {
-            return false;
+    std::size_t segment = 0; // start of the current '/'-separated segment
+    for (std::size_t i = 0; i <= id.size(); ++i) {
+        if (i == id.size() || id[i] == '/') {
+            const std::string_view part = id.substr(segment, i - segment);
+            if (part.empty() || part == "." || part == "..")
+                return false;
+            segment = i + 1;
+        } else if (id[i] < '!' || id[i] > '~') {
+            return false; // printable ASCII only: no space, control, NUL or non-ASCII byte
         }
     }
-    return !segmentStart;
+    return true;
 }
 
 } // namespace halvo

@@ -328,9 +328,10 @@ struct ScheduledShot {
 // A media key is exactly 64 characters of "0123456789abcdef". Check before building any path.
 bool isMediaKey(std::string_view key);
 
-// The form of a time-zone name ("America/New_York", "Etc/GMT+5", "UTC+05:30"): segments of
-// letters, digits, '_', '+', '-' and ':' joined by '/', each starting with a letter or digit, at
-// most 128 bytes. The zone database looks names up as files, so check before asking it.
+// The form of a time-zone name: an IANA name ("America/New_York", "Etc/GMT+5"), an offset
+// ("UTC+05:30") or a POSIX rule ("CET-1CEST,M3.5.0,M10.5.0/3"); 1 to 128 bytes of printable ASCII
+// whose '/'-separated segments are neither empty nor "." or "..". The zone database opens a name
+// as a file below its folder, so check before asking it.
 bool isTimeZoneID(std::string_view id);
 
 } // namespace halvo

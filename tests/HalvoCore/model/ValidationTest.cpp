@@ -75,7 +75,8 @@ TEST(Validate, AcceptsTheEmptyAndAFullLibrary)
     EXPECT_TRUE(valid(edge));
 
     for (const char *zone : {"UTC", "America/Argentina/Buenos_Aires", "Etc/GMT+5", "Etc/GMT-14", "EST5EDT",
-                             "America/Port-au-Prince", "UTC+05:30"}) {
+                             "America/Port-au-Prince", "UTC+05:30",
+                             "CET-1CEST,M3.5.0,M10.5.0/3", "<+0330>-3:30"}) { // POSIX rules, as TZ may hold
         firstSheet(edge).timeZoneID = zone;
         EXPECT_TRUE(valid(edge)) << zone;
     }
@@ -122,6 +123,8 @@ TEST(Validate, RefusesEveryBrokenRule)
         {"time zone absolute path", [](Library &l) { firstSheet(l).timeZoneID = "/usr/share/zoneinfo/UTC"; }},
         {"time zone with NUL", [](Library &l) { firstSheet(l).timeZoneID = std::string("UTC\0x", 5); }},
         {"time zone with space", [](Library &l) { firstSheet(l).timeZoneID = "Europe/Berlin "; }},
+        {"time zone trailing slash", [](Library &l) { firstSheet(l).timeZoneID = "Europe/Berlin/"; }},
+        {"time zone empty segment", [](Library &l) { firstSheet(l).timeZoneID = "Europe//Berlin"; }},
         {"scheduled NaN", [=](Library &l) { firstShot(l).scheduledAt = Date{nan}; }},
         {"take created infinite", [=](Library &l) { firstTake(l).createdAt = Date{inf}; }},
         {"script text 1,000,001 bytes", [](Library &l) { script(l).text = std::string(1'000'001, 'a'); }},
