@@ -218,6 +218,48 @@ TEST(RecordDelta, AddedRecordsGoEvenWhenEditedSince)
     EXPECT_EQ(undone.projects[0].acts[0].title, "kept");
 }
 
+TEST(RecordDelta, UndoOfPeopleSyncAndImportRestoresTheEarlierState)
+{
+    Library before = sample();
+    film(before).callSheetRecords->front().people.push_back(CallSheetPerson::make());
+    film(before).callSheetRecords->front().people.back().name = "Typed in";
+
+    // A people sync in one step: a row added and linked, the rows reordered, row texts, the
+    // synced baselines and sheet fields rewritten, the staff contact changed.
+    Library synced = before;
+    CallSheet &sheet = film(synced).callSheetRecords->front();
+    HalvoMember &member = film(synced).halvoMembers->front();
+    member.setPhone("138");
+    CallSheetPerson added = CallSheetPerson::make();
+    added.sourceID = member.id;
+    added.name = member.name;
+    added.syncedContact = PersonContact{"138", "", ""};
+    sheet.people.insert(sheet.people.begin(), added);
+    std::swap(sheet.people[1], sheet.people[2]);
+    sheet.people[1].role = "Gaffer";
+    sheet.set(CallSheet::personKey(added.id, "department"), "electric");
+    sheet.set("location", "Studio B");
+    // An import in the same step: a project and a retained copy of a changed shot.
+    synced.projects.push_back(Project::make("Imported"));
+    Shot copy = act1(synced).shots[0];
+    copy.id = Uuid::random();
+    copy.conflictKey = "import";
+    copy.title = "Wide (theirs)";
+    act1(synced).shots.insert(act1(synced).shots.begin() + 1, copy);
+
+    Library current = synced;
+    act1(current).shots[2].title = "Close (later)";
+    current.projects[1].notes = "later";
+
+    const Library undone = RecordDelta::undo(before, synced, current);
+    Library expected = before;
+    act1(expected).shots[1].title = "Close (later)";
+    expected.projects[1].notes = "later";
+    EXPECT_EQ(undone.projects[0].callSheetRecords, before.projects[0].callSheetRecords);
+    EXPECT_EQ(undone.projects[0].halvoMembers, before.projects[0].halvoMembers);
+    EXPECT_EQ(undone, expected);
+}
+
 TEST(RecordDelta, InvalidResultIsRefused)
 {
     // The step deleted a shot; since then a shot with the same id appeared elsewhere.
