@@ -181,6 +181,32 @@ struct SyncDatabase::State {
         return cached;
     }
 
+    // Whether the stored library equals `expected`. Without a decoded copy at hand the canonical
+    // bytes are compared first (equal bytes, equal libraries), which costs less than decoding.
+    bool storedEquals(const Library &expected)
+    {
+        const std::optional<std::int64_t> current = revision();
+        if (!current)
+            throw SyncStoreError::archiveMismatch();
+        if (*current == cachedRevision)
+            return cached == expected;
+        if (Codec::encode(expected) == libraryText())
+            return true;
+        return library() == expected;
+    }
+
+    // The stored library for a caller that keeps it: taken from the cache, or decoded without
+    // filling it.
+    Library libraryCopy()
+    {
+        const std::optional<std::int64_t> current = revision();
+        if (!current)
+            throw SyncStoreError::archiveMismatch();
+        if (*current == cachedRevision)
+            return cached;
+        return decodeLibrary(libraryText());
+    }
+
     std::string libraryText()
     {
         auto statement = db->prepare("SELECT json FROM library WHERE id = 1");
@@ -518,7 +544,7 @@ std::optional<std::string> SyncDatabase::boundAccount()
 Library SyncDatabase::read()
 {
     std::lock_guard lock(m_mutex);
-    return m_state->library();
+    return m_state->libraryCopy();
 }
 
 void SyncDatabase::commitLocal(const Library &expected, const Library &value,
@@ -535,9 +561,9 @@ void SyncDatabase::commitLocal(const Library &expected, const Library &value,
     const std::string json = Codec::encode(value);
     State &s = *m_state;
     sqlite::Transaction transaction(*s.db);
-    const Library &stored = s.library();
-    if (!(stored == expected))
+    if (!s.storedEquals(expected))
         throw SyncStoreError::concurrentEdit();
+    const Library &stored = expected;
     if (originalBackup)
         s.keepArchive(sync::sha256(*originalBackup), *originalBackup);
     for (const auto &[key, bytes] : originalArchives)
@@ -757,9 +783,9 @@ SyncProjection SyncDatabase::accept(std::string_view account, const std::vector<
     State &s = *m_state;
     sqlite::Transaction transaction(*s.db);
     const std::string bound = s.boundAccountFor(account.empty() ? std::string_view("-") : account);
-    const Library &stored = s.library();
-    if (!(stored == expected))
+    if (!s.storedEquals(expected))
         throw SyncStoreError::concurrentEdit();
+    const Library &stored = expected;
     s.cursorAtLeast(bound, cursor);
     for (const SyncOperation &op : incoming)
         s.insert(bound, op, true);
