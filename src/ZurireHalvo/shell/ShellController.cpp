@@ -30,8 +30,14 @@ ShellController::ShellController(ShellStore &store, QObject *parent)
         Q_EMIT changed();
     });
     connect(&store, &ShellStore::rootChanged, this, &ShellController::rootChanged);
-    m_navigator.pageMemory().panelsChanged = [this] { Q_EMIT pageMemoryChanged(); };
-    m_navigator.pageMemory().choicesChanged = [this] { Q_EMIT pageMemoryChanged(); };
+    m_navigator.pageMemory().panelsChanged = [this] {
+        Q_EMIT panelsChanged();
+        Q_EMIT pageMemoryChanged();
+    };
+    m_navigator.pageMemory().choicesChanged = [this] {
+        Q_EMIT choicesChanged();
+        Q_EMIT pageMemoryChanged();
+    };
 }
 
 void ShellController::libraryChanged()
@@ -324,6 +330,64 @@ QString ShellController::text(const QString &key) const
         if (wanted == entry.key)
             return QString::fromUtf8(english() ? entry.en : entry.zh);
     return key;
+}
+
+namespace {
+std::optional<Route> routeOf(const QVariant &value)
+{
+    return Route::fromKey(value.toString());
+}
+} // namespace
+
+bool ShellController::panel(const QVariant &route, const QString &key) const
+{
+    const auto r = routeOf(route);
+    return r && m_navigator.pageMemory().flag(*r, key);
+}
+
+void ShellController::setPanel(const QVariant &route, const QString &key, bool value)
+{
+    if (const auto r = routeOf(route))
+        m_navigator.pageMemory().setFlag(*r, key, value);
+}
+
+int ShellController::choice(const QVariant &route, const QString &key) const
+{
+    const auto r = routeOf(route);
+    return r ? m_navigator.pageMemory().choice(*r, key) : 0;
+}
+
+void ShellController::setChoice(const QVariant &route, const QString &key, int value)
+{
+    if (const auto r = routeOf(route))
+        m_navigator.pageMemory().setChoice(*r, key, value);
+}
+
+QVariant ShellController::scrollOffset(const QVariant &route, const QString &scope) const
+{
+    const auto r = routeOf(route);
+    if (!r)
+        return {};
+    const auto point = m_navigator.pageMemory().offset(*r, scope);
+    return point ? QVariant(*point) : QVariant();
+}
+
+void ShellController::setScrollOffset(const QVariant &route, const QPointF &point, const QString &scope)
+{
+    if (const auto r = routeOf(route))
+        m_navigator.pageMemory().setOffset(*r, point, scope);
+}
+
+void ShellController::forgetScrollOffset(const QVariant &route)
+{
+    if (const auto r = routeOf(route))
+        m_navigator.pageMemory().forgetOffset(*r);
+}
+
+bool ShellController::isActive(const QVariant &route) const
+{
+    const auto r = routeOf(route);
+    return r && *r == m_navigator.pageMemory().active();
 }
 
 bool ShellController::pageFlag(const QString &key) const

@@ -41,6 +41,7 @@ class ShellController : public QObject {
     Q_PROPERTY(QString rootPath READ rootPath NOTIFY rootChanged)
     Q_PROPERTY(int historyLength READ historyLength NOTIFY changed)
     Q_PROPERTY(int sharedUpdateCount READ sharedUpdateCount NOTIFY changed)
+    Q_PROPERTY(QString localeName READ localeName NOTIFY changed)
 
 public:
     explicit ShellController(ShellStore &store, QObject *parent = nullptr);
@@ -71,6 +72,8 @@ public:
     QString rootPath() const;
     int historyLength() const { return int(m_navigator.history().size()); }
     int sharedUpdateCount() const;
+    // The window's locale: "en_US" for English, "zh_Hans" otherwise.
+    QString localeName() const { return english() ? QStringLiteral("en_US") : QStringLiteral("zh_Hans"); }
 
     Q_INVOKABLE bool go(const QString &routeKey);
     Q_INVOKABLE bool goBack();
@@ -96,6 +99,15 @@ public:
     // Empty: quit now; otherwise the text of the quit alert.
     Q_INVOKABLE QString quitQuestion();
     Q_INVOKABLE QString text(const QString &key) const; // fixed bilingual texts of the QML
+    // The window's page memory, keyed by route text (the pageMemory object of the pages).
+    Q_INVOKABLE bool panel(const QVariant &route, const QString &key) const;
+    Q_INVOKABLE void setPanel(const QVariant &route, const QString &key, bool value);
+    Q_INVOKABLE int choice(const QVariant &route, const QString &key) const;
+    Q_INVOKABLE void setChoice(const QVariant &route, const QString &key, int value);
+    Q_INVOKABLE QVariant scrollOffset(const QVariant &route, const QString &scope = {}) const; // none: null
+    Q_INVOKABLE void setScrollOffset(const QVariant &route, const QPointF &point, const QString &scope = {});
+    Q_INVOKABLE void forgetScrollOffset(const QVariant &route);
+    Q_INVOKABLE bool isActive(const QVariant &route) const;
     // Page memory of the page shown.
     Q_INVOKABLE bool pageFlag(const QString &key) const;
     Q_INVOKABLE void setPageFlag(const QString &key, bool value);
@@ -107,6 +119,8 @@ Q_SIGNALS:
     void routeChanged();
     void rootChanged();
     void pageMemoryChanged();
+    void panelsChanged();
+    void choicesChanged();
     void deletionCompleted(const QString &recordID); // a confirmed deletion went through
 
 private:

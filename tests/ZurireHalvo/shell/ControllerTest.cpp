@@ -139,6 +139,26 @@ TEST_F(ControllerTest, ADataFolderSwitchStartsAFreshRootView)
     EXPECT_TRUE(second->expanded().empty());
 }
 
+TEST_F(ControllerTest, PageMemoryObjectForThePagesKeysByRouteText)
+{
+    QSignalSpy panels(shell.get(), &ShellController::panelsChanged);
+    const QVariant project = key(Route::project(f.p)), other = key(Route::project(f.p2));
+    shell->setPanel(project, QStringLiteral("project-defaults"), true);
+    EXPECT_TRUE(shell->panel(project, QStringLiteral("project-defaults")));
+    EXPECT_FALSE(shell->panel(other, QStringLiteral("project-defaults")));
+    EXPECT_EQ(panels.count(), 1);
+    shell->setChoice(project, QStringLiteral("project-section"), 4);
+    EXPECT_EQ(shell->choice(project, QStringLiteral("project-section")), 4);
+    EXPECT_EQ(shell->choice(QVariant(QStringLiteral("bogus")), QStringLiteral("project-section")), 0);
+    EXPECT_FALSE(shell->scrollOffset(project).isValid());
+    shell->setScrollOffset(project, QPointF(0, 240), QStringLiteral("project-4"));
+    EXPECT_EQ(shell->scrollOffset(project, QStringLiteral("project-4")).toPointF(), QPointF(0, 240));
+    EXPECT_FALSE(shell->scrollOffset(project).isValid());
+    EXPECT_FALSE(shell->isActive(project));
+    shell->go(key(Route::project(f.p)));
+    EXPECT_TRUE(shell->isActive(project));
+}
+
 TEST_F(ControllerTest, PageMemoryFollowsTheShownPage)
 {
     const Route take1 = Route::take(f.p, f.a, f.s, f.t1), take2 = Route::take(f.p, f.a, f.s, f.t2);

@@ -145,6 +145,7 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 HalvoEnv.pageRoute: modelData
+                HalvoEnv.pageMemory: column.shell
                 onNewProjectRequested: column.newProjectRequested()
             }
         }

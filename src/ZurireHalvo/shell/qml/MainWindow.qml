@@ -46,7 +46,10 @@ ApplicationWindow {
     palette.highlight: HalvoPalette.selected
     palette.highlightedText: HalvoPalette.ink
 
+    locale: Qt.locale(shell ? shell.localeName : "zh_Hans")
     onShellChanged: applyAppearance()
+
+    HalvoMotionPreference {}
     Component.onCompleted: applyAppearance()
     Connections {
         target: window.shell
