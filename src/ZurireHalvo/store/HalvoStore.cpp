@@ -213,6 +213,7 @@ void HalvoStore::setLibrary(Library library)
 
 void HalvoStore::replaceLibrary(Library library)
 {
+    waitForSnapshot();
     if (assign(this, m_library, std::move(library), &HalvoStore::libraryChanged)) {
         m_dirtyAll = true;
         noteUndoState();
@@ -563,6 +564,7 @@ void HalvoStore::updateProject(const Uuid &projectID, const std::function<void(P
     if (it == m_library.projects.end())
         return;
     if (canEditProject(projectID)) {
+        waitForSnapshot();
         change(*it);
         m_dirty.insert(projectID);
         Q_EMIT libraryChanged();

@@ -264,6 +264,7 @@ private:
     void load(const std::optional<QString> &explicitRoot);
     void saveFromTimer();
     void joinSave();
+    void waitForSnapshot(); // before any change of m_library while a save copies from it
     void applyBackgroundResult(BackgroundResult result);
     void loadSharing();
     void rememberSharedHints(const std::set<Uuid> &ids); // throws
@@ -335,6 +336,8 @@ private:
     bool m_dirtyAll = false;
     std::future<BackgroundResult> m_saveJob;
     std::set<Uuid> m_saveJobProjects;
+    std::future<void> m_disposal;
+    std::shared_future<void> m_snapshotTaken; // the worker has copied what it saves
 };
 
 // Bilingual text of the store's own failures that no other layer names.

@@ -1,6 +1,7 @@
 // The debounced save of in-place project edits, committed on a worker thread. The store's state
-// stays on the main thread: the worker gets copies of the changed projects and reads the saved
-// library, which the main thread leaves alone until it has joined the worker.
+// stays on the main thread, which alone changes it. The worker first copies the changed projects
+// out of the library (the main thread waits for that copy before its next change of the library)
+// and reads the saved library, which the main thread leaves alone until it has joined the worker.
 #include "store/HalvoStore.h"
 
 #include "sync/DiskStore.h"
@@ -17,7 +18,9 @@ namespace {
 
 struct SaveInput {
     const Library *saved;
-    std::vector<Project> projects;
+    const Library *current;
+    std::vector<Uuid> changed;
+    std::shared_ptr<std::promise<void>> copied;
     SyncDatabase *database;
     QString jsonPath;
     std::string account;
@@ -27,8 +30,15 @@ struct SaveInput {
 HalvoStore::BackgroundResult commitInBackground(SaveInput input)
 {
     HalvoStore::BackgroundResult result;
+    for (const Uuid &id : input.changed)
+        for (const Project &p : input.current->projects)
+            if (p.id == id) {
+                result.projects.push_back(p);
+                break;
+            }
+    input.copied->set_value(); // from here on the main thread may change its library again
     Library value = *input.saved;
-    for (const Project &changed : input.projects)
+    for (const Project &changed : result.projects)
         for (Project &p : value.projects)
             if (p.id == changed.id) {
                 p = changed;
@@ -39,7 +49,6 @@ HalvoStore::BackgroundResult commitInBackground(SaveInput input)
         result.ok = true;
     } catch (const std::exception &e) {
         result.error = e.what();
-        result.projects = std::move(input.projects);
         return result;
     }
     try {
@@ -68,7 +77,6 @@ HalvoStore::BackgroundResult commitInBackground(SaveInput input)
             result.reviewError = e.what();
         }
     }
-    result.projects = std::move(input.projects);
     return result;
 }
 
@@ -81,26 +89,27 @@ void HalvoStore::saveFromTimer()
     const QString jsonPath = m_root.isEmpty()
         ? QString()
         : QDir(m_root).filePath(QString::fromLatin1(SyncDatabase::libraryFileName));
-    if (m_saveJob.valid() || m_dirtyAll || m_loadFailed || m_saveFailed || !m_database
+    if (m_saveJob.valid()) {
+        m_saveTimer.start(); // one save at a time: try again once the running one is done
+        return;
+    }
+    if (m_dirtyAll || m_loadFailed || m_saveFailed || !m_database
         || m_pendingCheckpoint || jsonPath.isEmpty() || !QFileInfo::exists(jsonPath)) {
         flush();
         return;
     }
     if (m_dirty.empty())
         return;
-    SaveInput input{&m_savedLibrary, {}, m_database.get(), jsonPath, {}, english()};
+    SaveInput input{&m_savedLibrary, &m_library, {}, std::make_shared<std::promise<void>>(),
+                    m_database.get(), jsonPath, {}, english()};
     for (const Uuid &id : m_dirty) {
-        if (!canEditProject(id)) {
+        const bool present = std::any_of(m_library.projects.begin(), m_library.projects.end(),
+                                         [&](const Project &p) { return p.id == id; });
+        if (!present || !canEditProject(id)) {
             flush();
             return;
         }
-        const auto it = std::find_if(m_library.projects.begin(), m_library.projects.end(),
-                                     [&](const Project &p) { return p.id == id; });
-        if (it == m_library.projects.end()) {
-            flush();
-            return;
-        }
-        input.projects.push_back(*it);
+        input.changed.push_back(id);
     }
     try {
         input.account = reviewAccount();
@@ -109,6 +118,7 @@ void HalvoStore::saveFromTimer()
     }
     m_saveJobProjects = std::move(m_dirty);
     m_dirty.clear();
+    m_snapshotTaken = input.copied->get_future().share();
     m_saveJob = std::async(std::launch::async, [this, input = std::move(input)]() mutable {
         BackgroundResult result = commitInBackground(std::move(input));
         QMetaObject::invokeMethod(this, [this] { joinSave(); }, Qt::QueuedConnection);
@@ -116,11 +126,20 @@ void HalvoStore::saveFromTimer()
     });
 }
 
+void HalvoStore::waitForSnapshot()
+{
+    if (m_snapshotTaken.valid()) {
+        m_snapshotTaken.wait();
+        m_snapshotTaken = {};
+    }
+}
+
 void HalvoStore::joinSave()
 {
     if (!m_saveJob.valid())
         return;
     applyBackgroundResult(m_saveJob.get());
+    m_snapshotTaken = {};
 }
 
 void HalvoStore::applyBackgroundResult(BackgroundResult result)
@@ -134,12 +153,16 @@ void HalvoStore::applyBackgroundResult(BackgroundResult result)
         setError(m_saveError);
         return;
     }
+    // The committed versions take the place of the saved ones, whose release (thousands of
+    // records) is left to a worker as well.
     for (Project &committed : result.projects)
         for (Project &p : m_savedLibrary.projects)
             if (p.id == committed.id) {
-                p = std::move(committed);
+                std::swap(p, committed);
                 break;
             }
+    m_disposal = std::async(std::launch::async,
+                            [old = std::move(result.projects)]() mutable { old.clear(); });
     Q_EMIT savedLibraryChanged();
     setSavedAt(Date::now());
     setSaveFailed(false);

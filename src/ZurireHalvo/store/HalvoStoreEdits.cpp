@@ -84,6 +84,7 @@ Uuid HalvoStore::addProject(const std::string &title, const std::string &directo
     Project project = Project::make(title);
     project.director = director;
     const Uuid id = project.id;
+    waitForSnapshot();
     m_library.projects.push_back(std::move(project));
     libraryEdited();
     flush();

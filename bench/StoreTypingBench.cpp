@@ -1,0 +1,109 @@
+// halvo-bench typing: single-character edits through the store's entry point on the large
+// library, as typing sends them, with the debounced save firing in the pauses. The figure is
+// the 99th percentile of the main thread's busy time per edit (the edit itself plus the event
+// loop's work until the next key, which includes the save when it runs there) over a 16.7 ms
+// frame.
+#include "Bench.h"
+#include "BenchLibrary.h"
+
+#include "store/HalvoStore.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace halvo::bench {
+
+namespace {
+
+constexpr int edits = 200;
+constexpr int keyGapMs = 60;    // a quick typist
+constexpr int burst = 20;       // characters between pauses
+constexpr int pauseMs = 500;    // longer than the save delay: the save fires
+constexpr double frameMs = 16.7;
+
+// Runs the main thread's event loop for `ms` and returns the time it spent working: each pass
+// over the pending events is timed, and idle passes (well under 0.05 ms) are not counted.
+double runLoopFor(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    double busy = 0;
+    while (t.elapsed() < ms) {
+        QElapsedTimer pass;
+        pass.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        const double passMs = pass.nsecsElapsed() / 1e6;
+        if (passMs > 0.05)
+            busy += passMs;
+        QThread::usleep(200);
+    }
+    return busy;
+}
+
+int typing(const std::vector<std::string> &)
+{
+    QTemporaryDir dir;
+    StorePlatform platform;
+    platform.settings = std::make_shared<QSettings>(dir.filePath("defaults.ini"), QSettings::IniFormat);
+    HalvoStore store(dir.filePath("data"), platform);
+    store.setLibrary(largeLibrary());
+    QElapsedTimer first;
+    first.start();
+    if (!store.flush()) {
+        std::fprintf(stderr, "typing: first save failed: %s\n", store.error().value_or("").c_str());
+        return 1;
+    }
+    report("first save of the large library", first.nsecsElapsed() / 1e9);
+
+    const Project &project = store.library().projects[1];
+    report("copy of the edited project", bestOf(5, [&] { Project copy = project; (void)copy; }));
+    {
+        std::vector<Project> copies(5, project);
+        report("release of one project", bestOf(5, [&] { if (!copies.empty()) copies.pop_back(); }));
+    }
+    const Uuid projectID = project.id;
+    const Uuid actID = project.acts[0].id;
+    const Uuid shotID = project.acts[0].shots[3].id;
+
+    std::vector<double> costs;
+    int saves = 0;
+    QObject::connect(&store, &HalvoStore::committed, [&] { ++saves; });
+    for (int i = 0; i < edits; ++i) {
+        QElapsedTimer edit;
+        edit.start();
+        const char c = static_cast<char>('a' + i % 26);
+        store.updateShot(projectID, actID, shotID, [c](Shot &s) { s.description.push_back(c); });
+        const qint64 editNs = edit.nsecsElapsed();
+        const double loopMs = runLoopFor((i + 1) % burst == 0 ? pauseMs : keyGapMs);
+        costs.push_back(editNs / 1e6 + loopMs);
+    }
+    store.flush();
+    if (store.saveFailed() || store.hasUnsavedChanges()) {
+        std::fprintf(stderr, "typing: saving failed: %s\n", store.error().value_or("").c_str());
+        return 1;
+    }
+    std::vector<double> sorted = costs;
+    std::sort(sorted.begin(), sorted.end());
+    auto percentile = [&](double p) {
+        const std::size_t index = std::min(sorted.size() - 1, static_cast<std::size_t>(p * sorted.size()));
+        return sorted[index];
+    };
+    std::printf("edits %d, saves %d\n", edits, saves);
+    std::printf("%-40s %10.3f ms\n", "median main-thread time per edit", percentile(0.5));
+    std::printf("%-40s %10.3f ms\n", "p99 main-thread time per edit", percentile(0.99));
+    std::printf("%-40s %10.3f ms\n", "max main-thread time per edit", sorted.back());
+    std::printf("edit_frame_fraction %.3f\n", percentile(0.99) / frameMs);
+    return 0;
+}
+
+} // namespace
+
+HALVO_BENCH("typing", typing);
+
+} // namespace halvo::bench
