@@ -469,6 +469,9 @@ void HalvoCloudSync::runSteps(Run &run)
         for (const auto &k : run.missingMedia)
             keys << QString::fromStdString(k);
         keys.removeDuplicates();
+        const qsizetype more = keys.size() - 3;
+        if (more > 0)
+            keys = keys.mid(0, 3) << QStringLiteral("+%1").arg(more);
         m_store->setSyncState(QStringLiteral("offline"));
         m_store->setSyncDetail(QString::fromStdString(HalvoError::missingMedia().what())
                                + QStringLiteral(": ") + keys.join(QStringLiteral(", ")));
@@ -498,22 +501,20 @@ void HalvoCloudSync::pull(Run &run)
     SyncDatabase *db = m_store ? m_store->database() : nullptr;
     if (!db)
         throw SyncStoreError::concurrentEdit();
-    const std::int64_t start = db->cursor(run.account);
+    std::int64_t start = db->cursor(run.account);
     std::int64_t asked = start;
     std::vector<std::string> texts;
     std::vector<SharedProjectUpdate> notices;
     std::size_t bytes = 0;
     int fullPages = 0;
-    std::size_t cachedBytes = 0;
     if (m_heldCache && m_heldCache->account == run.account && m_heldCache->start == start) {
-        texts = m_heldCache->texts;
-        notices = m_heldCache->notices;
+        texts = std::move(m_heldCache->texts);
+        notices = std::move(m_heldCache->notices);
         asked = m_heldCache->end;
-        cachedBytes = m_heldCache->bytes;
+        bytes = m_heldCache->bytes;
     }
     m_heldCache.reset();
 
-    std::int64_t end = asked;
     for (;;) {
         JsonValue body = JsonValue::object();
         body["after_seq"] = asked;
@@ -532,26 +533,49 @@ void HalvoCloudSync::pull(Run &run)
         const std::int64_t pageCursor = cursor->get<std::int64_t>();
         if (pageCursor < asked || payloads->size() > std::size_t(pageSize))
             throw SyncStoreError::archiveMismatch();
+        std::size_t pageBytes = 0;
         for (const auto &p : *payloads) {
             if (!p.is_string())
                 throw DecodingError("pull: payload is no text");
-            const auto &s = p.get_ref<const std::string &>();
-            bytes += s.size();
-            if (bytes > maxPullBytes)
-                throw HalvoError::tooLarge();
-            texts.push_back(s);
+            pageBytes += p.get_ref<const std::string &>().size();
         }
+        if (bytes + pageBytes > maxPullBytes) {
+            // A log larger than one pull may hold: what was read so far is handed over first
+            // when none of it is held back (otherwise the limit ends the pull).
+            if (pageBytes > maxPullBytes || texts.empty())
+                throw HalvoError::tooLarge();
+            deliver(run, texts, notices, start, asked, true);
+            start = asked;
+            texts.clear();
+            notices.clear();
+            bytes = 0;
+            fullPages = 0;
+        }
+        bytes += pageBytes;
+        for (const auto &p : *payloads)
+            texts.push_back(p.get<std::string>());
         for (const auto &u : *updates)
             notices.push_back(SharedProjectJson::update(u));
         if (payloads->size() < std::size_t(pageSize)) {
-            end = pageCursor;
-            break;
+            deliver(run, texts, notices, start, pageCursor, false);
+            return;
         }
-        if (++fullPages == maxFullPages)
-            throw HalvoError::tooLarge();
+        if (++fullPages == maxFullPages) {
+            deliver(run, texts, notices, start, pageCursor, true);
+            start = pageCursor;
+            texts.clear();
+            notices.clear();
+            bytes = 0;
+            fullPages = 0;
+        }
         asked = pageCursor;
     }
+}
 
+void HalvoCloudSync::deliver(Run &run, std::vector<std::string> &texts,
+                             std::vector<SharedProjectUpdate> &notices, std::int64_t start,
+                             std::int64_t end, bool partial)
+{
     std::vector<SyncOperation> operations;
     operations.reserve(texts.size());
     for (const auto &t : texts)
@@ -562,7 +586,6 @@ void HalvoCloudSync::pull(Run &run)
     const auto seen = SharedProjectReview::effectiveSeen(m_store->sharedSeen(), m_store->sharedOverview());
     const std::set<Uuid> heldNow =
         SharedProjectReview::held(combined, seen, run.userInitiated, run.project);
-    run.held.insert(heldNow.begin(), heldNow.end());
 
     std::vector<SyncOperation> kept;
     bool anyHeld = false;
@@ -572,6 +595,9 @@ void HalvoCloudSync::pull(Run &run)
         else
             kept.push_back(std::move(op));
     }
+    if (partial && anyHeld)
+        throw HalvoError::tooLarge();
+    run.held.insert(heldNow.begin(), heldNow.end());
     for (const auto &n : notices)
         if (!heldNow.count(n.projectID))
             run.received.push_back(n);
@@ -607,9 +633,12 @@ void HalvoCloudSync::pull(Run &run)
     if (!m_store)
         throw SyncStoreError::concurrentEdit();
     m_store->receiveCloud(kept, anyHeld ? start : end, run.account);
-    if (anyHeld && cachedBytes + bytes <= maxPullBytes)
-        m_heldCache = HeldCache{run.account, start, end, std::move(texts), std::move(notices),
-                                cachedBytes + bytes};
+    if (anyHeld) {
+        std::size_t total = 0;
+        for (const auto &t : texts)
+            total += t.size();
+        m_heldCache = HeldCache{run.account, start, end, std::move(texts), std::move(notices), total};
+    }
 }
 
 void HalvoCloudSync::push(Run &run)

@@ -107,6 +107,8 @@ private:
                     const std::shared_ptr<CancelToken> &cancel, bool keepHeld);
     void runSteps(Run &run);
     void pull(Run &run);
+    void deliver(Run &run, std::vector<std::string> &texts, std::vector<SharedProjectUpdate> &notices,
+                 std::int64_t start, std::int64_t end, bool partial);
     void push(Run &run);
     void fetchSharing(HalvoCloudHTTP &http, const std::string &token);
     void renewIfDue(HalvoCloudHTTP &http, HalvoCloudSession &runSession);
