@@ -154,6 +154,14 @@ BEGIN
 END
 $$;
 
+-- The advisory lock that orders an account's pushes (shared) against its publishing (exclusive):
+-- a push that did not find a project shared must commit before the project's publishing takes
+-- the account's operations into the space, or they would stay private.
+CREATE OR REPLACE FUNCTION halvo.publish_lock_key(p_account uuid) RETURNS bigint
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $$
+  SELECT hashtextextended('halvo.publish/' || p_account::text, 0)
+$$;
+
 CREATE OR REPLACE FUNCTION public.halvo_sync_pull_review(after_seq bigint, page_size integer)
 RETURNS json LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
@@ -228,6 +236,8 @@ BEGIN
     deletions := deletions || (j ->> 'kind' = 'project' AND j ->> 'path' = '@deleted' AND j -> 'value' = 'true'::jsonb);
     docs := docs || j;
   END LOOP;
+
+  PERFORM pg_advisory_xact_lock_shared(halvo.publish_lock_key(uid));
 
   -- Shared spaces touched, locked in id order before any account row.
   FOR sp IN
@@ -383,6 +393,7 @@ BEGIN
      OR target_project = halvo.library_root_id() THEN
     PERFORM halvo.fail('22023', 'This project cannot be shared.');
   END IF;
+  PERFORM pg_advisory_xact_lock(halvo.publish_lock_key(uid));
   INSERT INTO halvo.spaces(project_id, owner_id) VALUES (target_project, uid)
   ON CONFLICT (project_id) DO NOTHING RETURNING shared_id INTO sid;
   IF sid IS NULL THEN

@@ -136,6 +136,28 @@ describe('concurrency', () => {
   });
 });
 
+describe('publishing during pushes', () => {
+  test("the owner's operations pushed while the project is published all reach the members", async () => {
+    const [owner, member] = await Promise.all([account(backend, 'pubowner'), account(backend, 'pubmember')]);
+    for (let round = 0; round < 12; round += 1) {
+      const project = crypto.randomUUID().toUpperCase();
+      ok(await rpc(backend, owner.token, 'halvo_sync_push', { payloads: [op({ project, kind: 'project', path: '/name' })] }));
+      const batches = Array.from({ length: 6 }, () => Array.from({ length: 20 }, () => op({ project })));
+      const answers = await Promise.all([
+        rpc(backend, owner.token, 'halvo_shared_publish', { target_project: project }),
+        ...batches.map((payloads) => rpc(backend, owner.token, 'halvo_sync_push', { payloads })),
+      ]);
+      answers.forEach(ok);
+      const list = (await rpc(backend, owner.token, 'halvo_shared_list', {})).json;
+      const sharedID = list.find((e) => e.projectID === project).sharedID;
+      ok(await rpc(backend, owner.token, 'halvo_shared_set_member', { identity: member.email, member_role: 'viewer', target_shared: sharedID }));
+      const got = new Set((await texts(member)).filter((t) => JSON.parse(t).projectID === project));
+      const missing = batches.flat().filter((t) => !got.has(t));
+      assert.equal(missing.length, 0, `round ${round}: ${missing.length} of the owner's operations stayed private`);
+    }
+  });
+});
+
 describe('member identities', () => {
   test('identities beginning or ending with "v" are trimmed of white space only', async () => {
     const s = await space();
