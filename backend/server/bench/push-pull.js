@@ -20,7 +20,7 @@ const PAGE = 500;
 
 const root = fs.mkdtempSync(path.join(os.tmpdir(), 'halvo-bench-'));
 fs.chmodSync(root, 0o755);
-const cluster = new Cluster(path.join(root, 'pg'));
+const cluster = new Cluster(path.join(root, 'pg'), { durable: false });
 let server;
 const cleanup = () => {
   try { cluster.stop({ immediate: true }); } catch { /* not running */ }

@@ -45,7 +45,10 @@ function makeDir(dir, mode) {
 }
 
 export class Cluster {
-  constructor(root) {
+  // durable: false for throwaway clusters (tests, benchmarks), which then skip fsync; a kept
+  // cluster must not, or a crash of the machine can corrupt it.
+  constructor(root, { durable = true } = {}) {
+    this.durable = durable;
     this.root = path.resolve(root);
     this.dataDir = path.join(this.root, 'data');
     this.socketDir = path.join(this.root, 'sock');
@@ -79,7 +82,7 @@ export class Cluster {
     if (!this.initialized) this.init();
     if (this.running) return this;
     const opts = [`-k ${this.socketDir}`, `-p ${this.port}`, "-c listen_addresses=''",
-      '-c fsync=off', '-c max_connections=100', '-c unix_socket_permissions=0700'].join(' ');
+      ...(this.durable ? [] : ['-c fsync=off']), '-c max_connections=100', '-c unix_socket_permissions=0700'].join(' ');
     run(pgBin('pg_ctl'), ['-D', this.dataDir, '-l', this.logFile, '-w', '-t', '60', '-o', opts, 'start']);
     return this;
   }

@@ -4,7 +4,11 @@ import assert from 'node:assert/strict';
 import crypto from 'node:crypto';
 import https from 'node:https';
 import { after, before, describe, test } from 'node:test';
+import fs from 'node:fs';
+import path from 'node:path';
+import pg from 'pg';
 import { createUsername } from '../src/admin.js';
+import { Cluster } from '../src/postgres.js';
 import { account, client, LIBRARY_ROOT, op, pullAll, rpc, startBackend } from './support/harness.js';
 
 let backend;
@@ -216,6 +220,30 @@ describe('request bodies in memory', () => {
       assert.equal(b.server.bodyBudget.available, 3 * 1024 * 1024);
     } finally {
       await b.stop();
+    }
+  });
+});
+
+describe('cluster', () => {
+  test('a kept cluster writes durably; only throwaway clusters skip fsync', async () => {
+    const dir = fs.mkdtempSync(path.join(process.env.HALVO_TEST_ROOT, 'durable-'));
+    fs.chmodSync(dir, 0o755);
+    const settings = async (cluster) => {
+      cluster.start();
+      const c = new pg.Client(cluster.connection('postgres'));
+      await c.connect();
+      try {
+        return (await c.query("SELECT current_setting('fsync') AS f, current_setting('full_page_writes') AS p")).rows[0];
+      } finally {
+        await c.end();
+        cluster.stop();
+      }
+    };
+    try {
+      assert.deepEqual(await settings(new Cluster(path.join(dir, 'kept'))), { f: 'on', p: 'on' });
+      assert.equal((await settings(new Cluster(path.join(dir, 'scratch'), { durable: false }))).f, 'off');
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
     }
   });
 });

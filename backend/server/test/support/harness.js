@@ -21,7 +21,7 @@ export async function startBackend(overrides = {}) {
   const base = process.env.HALVO_TEST_ROOT ?? os.tmpdir();
   const dir = fs.mkdtempSync(path.join(base, 'pg-'));
   fs.chmodSync(dir, 0o755);
-  const cluster = new Cluster(dir);
+  const cluster = new Cluster(dir, { durable: false });
   const stopCluster = () => {
     try { cluster.stop({ immediate: true }); } catch { /* best effort */ }
     fs.rmSync(dir, { recursive: true, force: true });
