@@ -1,6 +1,7 @@
 #include "SyncReview.h"
 
 #include "model/Enums.h"
+#include "model/Schedule.h"
 #include "model/Text.h"
 
 #include <QDateTime>
@@ -291,7 +292,7 @@ std::string SyncReview::recordName(const SyncRecord &record, bool english)
     } else if (kind == "sheet") {
         const SyncValue *date = fieldOf(record, "/date");
         if (date && date->is_number()) {
-            const QTimeZone zone(QByteArray::fromStdString(stringField(record, "/timeZoneID")));
+            const QTimeZone zone = Calendar::zoneNamed(stringField(record, "/timeZoneID"));
             QDateTime time = Date{date->get<double>()}.toDateTime();
             time = zone.isValid() ? time.toTimeZone(zone) : time.toLocalTime();
             name = time.toString(QStringLiteral("yyyy-MM-dd")).toStdString();

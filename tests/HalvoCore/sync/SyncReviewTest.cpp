@@ -194,3 +194,19 @@ TEST(SyncReview, PreviewFields)
     ASSERT_EQ(lone.size(), 1u);
     EXPECT_EQ(lone[0].first, "/notes");
 }
+
+// A sheet's zone name from a record is a name, never a path into the zone database.
+TEST(SyncReview, SheetNamesReadZonesByNameOnly)
+{
+    const auto sheet = [](const char *zone) {
+        SyncRecord record;
+        record.id = fixedID(1);
+        record.kind = "sheet";
+        record.fields["/date"] = SyncValue(Date::fromUnixSeconds(1704139200.0).seconds); // 2024-01-01 20:00 UTC
+        record.fields["/timeZoneID"] = SyncValue(zone);
+        return SyncReview::recordName(record, true);
+    };
+    EXPECT_EQ(sheet("Asia/Tokyo"), "2024-01-02");
+    EXPECT_EQ(sheet("../../../usr/share/zoneinfo/Asia/Tokyo"), "2024-01-01");
+    EXPECT_EQ(sheet("/usr/share/zoneinfo/Asia/Tokyo"), "2024-01-01");
+}
