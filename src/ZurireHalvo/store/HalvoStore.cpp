@@ -1,4 +1,5 @@
 #include "store/HalvoStore.h"
+#include "store/KeyRepeatFilter.h"
 
 #include "model/Codec.h"
 #include "model/HalvoError.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStyleHints>
@@ -70,11 +72,6 @@ std::string unreadableImage()
 }
 } // namespace StoreText
 
-StorePlatform StorePlatform::system()
-{
-    return StorePlatform().completed();
-}
-
 StorePlatform StorePlatform::completed() const
 {
     StorePlatform p = *this;
@@ -84,6 +81,23 @@ StorePlatform StorePlatform::completed() const
         p.uptime = monotonicSeconds;
     if (!p.doubleClickInterval)
         p.doubleClickInterval = systemDoubleClickInterval;
+    return p;
+}
+
+StorePlatform StorePlatform::system()
+{
+    StorePlatform p = StorePlatform().completed();
+    // One filter on the application watches every key press for the creation gate.
+    // It lives as long as the application, which owns it.
+    static QPointer<KeyRepeatFilter> filter;
+    if (!filter && QCoreApplication::instance()) {
+        filter = new KeyRepeatFilter(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(filter);
+    }
+    if (filter) {
+        QPointer<KeyRepeatFilter> watched = filter;
+        p.input = std::shared_ptr<InputState>(filter.data(), [watched](InputState *) {});
+    }
     return p;
 }
 

@@ -31,6 +31,22 @@ namespace halvo {
 
 class SyncDatabase;
 
+// A shot with its project and act, and a call sheet with its project, as pages list them. They
+// point into the store's library and stay valid until its next change; pages read them anew on
+// every render instead of keeping copies of whole projects.
+struct ShotLocation {
+    const Project *project = nullptr;
+    const Act *act = nullptr;
+    const Shot *shot = nullptr;
+    const Uuid &id() const { return shot->id; }
+};
+
+struct CallSheetLocation {
+    const Project *project = nullptr;
+    const CallSheet *sheet = nullptr;
+    const Uuid &id() const { return sheet->id; }
+};
+
 // The application's one store: the in-memory library of a data folder, every piece of status
 // the pages show about it, and the handles of the local store and the cloud client. Lives on the
 // main thread. Signals fire only when a value changes; an in-place edit of the library always
@@ -171,6 +187,10 @@ public:
                     const std::function<void(HalvoTake &)> &change);
     void changeActions(const Uuid &projectID, const Uuid &actID, const Uuid &shotID,
                        const std::function<void(std::vector<ShotAction> &)> &change);
+    // The project adopts first-used values of its blank inherited parameters; no checkpoint.
+    void recordDefaults(const Uuid &projectID, const Parameters &values);
+    std::vector<ShotLocation> locations() const;
+    std::vector<CallSheetLocation> callSheetLocations() const;
 
     // --- Creation gate -----------------------------------------------------------------------
     bool acceptCreation(const HalvoCreationAction &action);

@@ -203,6 +203,31 @@ void HalvoStore::changeActions(const Uuid &projectID, const Uuid &actID, const U
     });
 }
 
+void HalvoStore::recordDefaults(const Uuid &projectID, const Parameters &values)
+{
+    updateProject(projectID, [&](Project &p) { p.captureFirstValues(values); });
+}
+
+std::vector<ShotLocation> HalvoStore::locations() const
+{
+    std::vector<ShotLocation> list;
+    for (const Project &p : m_library.projects)
+        for (const Act &a : p.acts)
+            for (const Shot &s : a.shots)
+                list.push_back({&p, &a, &s});
+    return list;
+}
+
+std::vector<CallSheetLocation> HalvoStore::callSheetLocations() const
+{
+    std::vector<CallSheetLocation> list;
+    for (const Project &p : m_library.projects)
+        if (p.callSheetRecords)
+            for (const CallSheet &sheet : *p.callSheetRecords)
+                list.push_back({&p, &sheet});
+    return list;
+}
+
 // --- Creation gate -----------------------------------------------------------------------------
 
 std::optional<Uuid> HalvoStore::projectOwning(const HalvoCreationAction &action) const

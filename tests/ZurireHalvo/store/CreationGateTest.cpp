@@ -76,3 +76,28 @@ TEST_F(StoreTest, GateRefusesReadOnlyProjectsWithAMessageAndKeyRepeatsSilently)
 }
 
 } // namespace halvo::test
+
+#include "store/KeyRepeatFilter.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+namespace halvo::test {
+
+TEST(KeyRepeatFilter, TracksTheKeyPressBeingHandled)
+{
+    QObject target;
+    KeyRepeatFilter filter;
+    target.installEventFilter(&filter);
+    QKeyEvent first(QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier, QString(), false);
+    QCoreApplication::sendEvent(&target, &first);
+    EXPECT_FALSE(filter.isKeyRepeat());
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier, QString(), true);
+    QCoreApplication::sendEvent(&target, &repeat);
+    EXPECT_TRUE(filter.isKeyRepeat());
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_N, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&target, &release);
+    EXPECT_FALSE(filter.isKeyRepeat());
+}
+
+} // namespace halvo::test

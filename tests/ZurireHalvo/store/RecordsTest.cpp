@@ -131,3 +131,33 @@ TEST_F(StoreTest, ChangeActionsIsOneUndoStep)
 }
 
 } // namespace halvo::test
+
+namespace halvo::test {
+
+TEST_F(StoreTest, LocationsListEveryShotAndCallSheetInLibraryOrder)
+{
+    auto store = open();
+    const Uuid p1 = store->addProject("One", "");
+    const Uuid a1 = store->addAct(p1);
+    const Uuid s1 = store->addShot(p1, a1, std::nullopt);
+    const Uuid s2 = store->addShot(p1, a1, std::nullopt);
+    const Uuid p2 = store->addProject("Two", "");
+    const Uuid a2 = store->addAct(p2);
+    const Uuid s3 = store->addShot(p2, a2, std::nullopt);
+    const CallSheet sheet = CallSheet::make(Date::now());
+    store->updateProject(p2, [&](Project &p) { p.setCallSheets({sheet}); });
+    std::vector<Uuid> ids;
+    for (const ShotLocation &l : store->locations())
+        ids.push_back(l.id());
+    EXPECT_EQ(ids, (std::vector<Uuid>{s1, s2, s3}));
+    EXPECT_EQ(store->locations()[2].project->title, "Two");
+    ASSERT_EQ(store->callSheetLocations().size(), 1u);
+    EXPECT_EQ(store->callSheetLocations()[0].id(), sheet.id);
+
+    Parameters used;
+    used.values["lut"] = "Rec709";
+    store->recordDefaults(p1, used);
+    EXPECT_EQ(store->project(p1)->defaults.values.at("lut"), "Rec709");
+}
+
+} // namespace halvo::test
