@@ -297,6 +297,27 @@ TEST_F(LocalStoreTest, AProjectSharedByAnotherOwnerCannotBeDeletedFromItsButton)
     EXPECT_TRUE(shell.canDelete(id(f.p2)));
 }
 
+TEST_F(LocalStoreTest, NewTakeOpensItsPageAndARepeatedActivationCreatesOne)
+{
+    seed();
+    HalvoStore store(folder.path());
+    StoreBridge bridge(store);
+    ShellController shell(bridge);
+    const QString shotKey = key(Route::shot(f.p, f.a, f.s));
+    ASSERT_TRUE(shell.newTake(shotKey));
+    const Shot *shot = findShot(store.library(), f.p, f.a, f.s);
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(shot->takes.size(), 4u);
+    EXPECT_EQ(shell.routeKey(), key(Route::take(f.p, f.a, f.s, shot->takes.back().id)));
+    EXPECT_EQ(store.library(), store.savedLibrary()) << "the navigation saved first";
+    EXPECT_FALSE(shell.newTake(shotKey)) << "a second activation inside the creation interval";
+    EXPECT_EQ(findShot(store.library(), f.p, f.a, f.s)->takes.size(), 4u);
+
+    store.updateProject(f.p, [&](Project &p) { p.acts[0].shots[1].cancelled = true; });
+    EXPECT_FALSE(shell.newTake(key(Route::shot(f.p, f.a, f.s2)))) << "a cancelled shot takes no new take";
+    EXPECT_TRUE(findShot(store.library(), f.p, f.a, f.s2)->takes.empty());
+}
+
 TEST_F(LocalStoreTest, UnreadableDataOpensReadOnly)
 {
     {

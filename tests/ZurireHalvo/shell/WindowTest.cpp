@@ -103,6 +103,51 @@ TEST(WindowTest, OpensOnAnEmptyDataFolder)
     w.grab(QStringLiteral("empty-settings-light"));
 }
 
+void type(QWindow *window, const char *text)
+{
+    for (; *text; ++text)
+        QTest::keyClick(window, *text);
+}
+
+TEST(WindowTest, NewProjectSheetCreatesOnReturnOnlyWithAName)
+{
+    QTemporaryDir folder;
+    Window w(folder.path());
+    ASSERT_TRUE(w.firstFrame());
+    QQuickItem *root = w.find(QStringLiteral("root-view"));
+    ASSERT_TRUE(root);
+    QObject *sheet = root->findChild<QObject *>(QStringLiteral("new-project-sheet"));
+    QQuickItem *button = w.find(QStringLiteral("new-project-button"));
+    ASSERT_TRUE(sheet && button);
+    QMetaObject::invokeMethod(button, "clicked");
+    w.settle();
+    ASSERT_TRUE(sheet->property("visible").toBool());
+    QQuickItem *name = w.find(QStringLiteral("new-project-name"));
+    ASSERT_TRUE(name);
+    auto *field = name->property("field").value<QQuickItem *>();
+    ASSERT_TRUE(field);
+    field->forceActiveFocus();
+    type(w.window, "   ");
+    QTest::keyClick(w.window, Qt::Key_Return);
+    w.settle();
+    EXPECT_TRUE(w.store.library().projects.empty()) << "a name of spaces creates nothing";
+    EXPECT_TRUE(sheet->property("visible").toBool());
+    type(w.window, "Night Ferry ");
+    QTest::keyClick(w.window, Qt::Key_Return);
+    QTest::keyClick(w.window, Qt::Key_Return); // held down: a repeat inside the creation interval
+    w.settle();
+    ASSERT_EQ(w.store.library().projects.size(), 1u);
+    EXPECT_EQ(w.store.library().projects[0].title, "Night Ferry");
+    EXPECT_FALSE(sheet->property("visible").toBool());
+    EXPECT_TRUE(w.find(QStringLiteral("page-project")));
+    EXPECT_EQ(w.text(QStringLiteral("header-title")), QStringLiteral("Night Ferry"));
+
+    QMetaObject::invokeMethod(button, "clicked");
+    w.settle();
+    EXPECT_TRUE(w.find(QStringLiteral("new-project-name"))->property("value").toString().isEmpty())
+        << "reopening shows empty fields";
+}
+
 TEST(WindowTest, MissingRecordRouteShowsTheMissingPage)
 {
     QTemporaryDir folder;

@@ -10,6 +10,8 @@ Item {
     required property var shell
     property Action saveAction
 
+    objectName: "root-view"
+
     function t(key) { return shell.english !== undefined ? shell.text(key) : "" }
     function openNewProject() {
         nameField.value = ""
@@ -177,14 +179,21 @@ Item {
                 label: root.t("projectName")
                 Layout.fillWidth: true
                 onValueEdited: (text) => value = text
-                Keys.onReturnPressed: newProjectSheet.create()
             }
             LabeledInput {
                 id: directorField
+                objectName: "new-project-director"
                 label: root.t("director")
                 Layout.fillWidth: true
                 onValueEdited: (text) => value = text
-                Keys.onReturnPressed: newProjectSheet.create()
+            }
+            Connections {
+                target: nameField.field
+                function onAccepted() { newProjectSheet.create() }
+            }
+            Connections {
+                target: directorField.field
+                function onAccepted() { newProjectSheet.create() }
             }
             RowLayout {
                 Layout.fillWidth: true
