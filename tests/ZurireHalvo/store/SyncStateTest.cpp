@@ -262,3 +262,60 @@ TEST_F(SyncStateTest, FailingHintsAfterAMergeLeaveTheStoreInStep)
 }
 
 } // namespace halvo::test
+
+namespace halvo::test {
+
+TEST_F(SyncStateTest, ConflictsAreListedResolvedAsOneUndoStepAndNarrowedToExistingRecords)
+{
+    auto a = open("a");
+    a->database()->enable(accountA, {});
+    a->setSyncAccount(accountA);
+    const Uuid project = a->addProject("Start", "");
+    auto b = open("b");
+    b->database()->enable(accountA, {});
+    b->setSyncAccount(accountA);
+    b->receiveCloud(a->database()->operations(accountA), 1, accountA);
+    ASSERT_TRUE(b->project(project));
+
+    // Both devices change the title before they meet again.
+    a->updateProject(project, [](Project &p) { p.title = "From A"; });
+    ASSERT_TRUE(a->flush());
+    b->updateProject(project, [](Project &p) { p.title = "From B"; });
+    ASSERT_TRUE(b->flush());
+    b->receiveCloud(a->database()->operations(accountA), 2, accountA);
+    ASSERT_EQ(b->syncConflicts().size(), 1u);
+    const SyncConflict conflict = b->syncConflicts()[0];
+    EXPECT_EQ(conflict.path, "/title");
+
+    // A stale preview is refused with the review text.
+    b->setLanguage("en");
+    b->resolveCloud(conflict, SyncValue("From B"), std::set<Uuid>{});
+    EXPECT_EQ(*b->error(), "Sync versions have changed. Preview the differences again before "
+                           "choosing. Existing content and history are retained.");
+
+    const std::size_t entries = b->undoCount();
+    b->setError(std::nullopt);
+    b->resolveCloud(conflict, SyncValue("Chosen"), std::nullopt);
+    EXPECT_FALSE(b->error());
+    EXPECT_EQ(b->project(project)->title, "Chosen");
+    EXPECT_TRUE(b->syncConflicts().empty());
+    EXPECT_EQ(b->library(), b->savedLibrary());
+    EXPECT_EQ(b->undoCount(), entries + 1);
+    b->undo();
+    EXPECT_NE(b->project(project)->title, "Chosen");
+}
+
+TEST_F(SyncStateTest, SharingStateWithoutADatabaseStaysInMemory)
+{
+    writeFile(folder(), "blocking");
+    auto store = open();
+    ASSERT_FALSE(store->hasDatabase());
+    const Uuid project = Uuid::random();
+    store->updateSharedAccess({accessFor(project, "owner")});
+    EXPECT_EQ(store->sharedProjects().size(), 1u);
+    EXPECT_TRUE(store->sharedProjectHints().contains(project));
+    store->acknowledgeSharedUpdates({SharedProjectUpdate{project, 4, Uuid::random(), "x"}});
+    EXPECT_EQ(store->sharedSeen().at(project), 4);
+}
+
+} // namespace halvo::test
