@@ -80,7 +80,8 @@ QVariantMap ShellController::saveIndicatorMap() const
         return *m_indicator;
     const auto savedAt = m_store.savedAt();
     // While a save waits the answer is known without comparing the whole library.
-    const bool saved = !m_store.savePending() && m_store.library() == m_store.savedLibrary();
+    const auto known = m_store.knownSaved();
+    const bool saved = known ? *known : m_store.library() == m_store.savedLibrary();
     const auto indicator = saveIndicator(m_store.loadFailed(), m_store.saveFailed(), saved,
                                          savedAt.has_value(), english());
     QString time;

@@ -36,6 +36,8 @@ public:
     virtual bool canUndo() const = 0;
     // A debounced save is waiting: the library on screen is not on disk yet.
     virtual bool savePending() const { return false; }
+    // Whether the library equals the saved one when that is known without comparing them.
+    virtual std::optional<bool> knownSaved() const { return std::nullopt; }
     bool english() const { return language() == "en"; }
 
     virtual void setError(const std::optional<std::string> &text) = 0;

@@ -6,7 +6,11 @@ namespace halvo::shell {
 
 StoreBridge::StoreBridge(HalvoStore &store, QObject *parent) : ShellStore(parent), m_store(store)
 {
-    connect(&store, &HalvoStore::libraryChanged, this, &ShellStore::libraryChanged);
+    m_untouched = !store.savePending();
+    connect(&store, &HalvoStore::libraryChanged, this, [this] {
+        m_untouched = false;
+        Q_EMIT libraryChanged();
+    });
     connect(&store, &HalvoStore::rootChanged, this, &ShellStore::rootChanged);
     for (auto signal : {&HalvoStore::savedLibraryChanged, &HalvoStore::languageChanged,
                         &HalvoStore::appearanceChanged, &HalvoStore::errorChanged,
@@ -17,6 +21,15 @@ StoreBridge::StoreBridge(HalvoStore &store, QObject *parent) : ShellStore(parent
                         &HalvoStore::sharedProjectHintsChanged,
                         &HalvoStore::sharedOverviewChanged, &HalvoStore::sharedSeenChanged})
         connect(&store, signal, this, &ShellStore::stateChanged);
+}
+
+std::optional<bool> StoreBridge::knownSaved() const
+{
+    if (m_store.savePending())
+        return false;
+    if (m_untouched && !m_store.saveFailed())
+        return true; // loading sets the saved library to the library read
+    return std::nullopt;
 }
 
 bool StoreBridge::acceptProjectCreation()

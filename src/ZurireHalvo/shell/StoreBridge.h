@@ -31,6 +31,7 @@ public:
     QString rootPath() const override { return m_store.root(); }
     bool canUndo() const override { return m_store.canUndo(); }
     bool savePending() const override { return m_store.savePending(); }
+    std::optional<bool> knownSaved() const override;
 
     void setError(const std::optional<std::string> &text) override { m_store.setError(text); }
     void setNotice(const std::optional<std::string> &text) override { m_store.setNotice(text); }
@@ -57,6 +58,7 @@ public:
 private:
     HalvoStore &m_store;
     std::optional<std::set<Uuid>> m_operationIDs; // captured with the confirmed request
+    bool m_untouched = false; // no library change since the store loaded its saved library
 };
 
 } // namespace halvo::shell
