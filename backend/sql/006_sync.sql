@@ -53,6 +53,42 @@ LANGUAGE sql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $$
   END
 $$;
 
+-- Whether a JSON number literal is one the clients read: an integer within the signed or unsigned
+-- 64-bit range, or another number within the range of a double (smaller ones read as 0).
+CREATE OR REPLACE FUNCTION halvo.json_number_ok(t text) RETURNS boolean
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+  m text[];
+  e bigint;
+  mag bigint;
+BEGIN
+  IF t ~ '^-?[0-9]+$' THEN
+    RETURN length(t) <= 21 AND t::numeric BETWEEN -9223372036854775808 AND 18446744073709551615;
+  END IF;
+  m := regexp_match(t, '^-?([0-9]+)(?:\.([0-9]+))?(?:[eE]([+-]?[0-9]+))?$');
+  IF m IS NULL THEN
+    RETURN false;
+  END IF;
+  IF ltrim(m[1] || coalesce(m[2], ''), '0') = '' THEN
+    RETURN true;
+  END IF;
+  IF length(coalesce(m[3], '')) > 12 THEN
+    RETURN m[3] LIKE '-%';
+  END IF;
+  e := coalesce(m[3], '0')::bigint;
+  -- Decimal exponent of the leading digit.
+  IF ltrim(m[1], '0') <> '' THEN
+    mag := length(ltrim(m[1], '0')) - 1 + e;
+  ELSE
+    mag := -(length(m[2]) - length(ltrim(m[2], '0'))) - 1 + e;
+  END IF;
+  IF mag <> 308 THEN
+    RETURN mag < 308;
+  END IF;
+  RETURN abs(t::numeric) <= 1.7976931348623157e308;
+END
+$$;
+
 -- Whether an operation text follows the operation format as strictly as the clients read it
 -- (docs/sync-operations.md). A text they refuse would end the pull of every account holding it,
 -- and a repeated key would let the role checks here read other values than the clients do.
@@ -76,7 +112,8 @@ BEGIN
     RETURN false;
   END IF;
   -- The json type keeps repeated keys, which jsonb would fold into the last one. Nesting: at
-  -- most 256 levels of objects and arrays, the operation itself being the first.
+  -- most 256 levels of objects and arrays, the operation itself being the first. Numbers: see
+  -- halvo.json_number_ok.
   IF EXISTS (
       WITH RECURSIVE walk(v, d) AS (
         SELECT t, 1
@@ -87,10 +124,11 @@ BEGIN
             UNION ALL
             SELECT a.value FROM json_array_elements(CASE WHEN json_typeof(walk.v) = 'array' THEN walk.v ELSE '[]'::json END) a
           ) c(v)
-        WHERE walk.d <= 256 AND json_typeof(c.v) IN ('object', 'array')
+        WHERE walk.d <= 256 AND json_typeof(c.v) IN ('object', 'array', 'number')
       )
       SELECT 1 FROM walk
-      WHERE walk.d > 256
+      WHERE (walk.d > 256 AND json_typeof(walk.v) IN ('object', 'array'))
+         OR (json_typeof(walk.v) = 'number' AND NOT halvo.json_number_ok(walk.v::text))
          OR (json_typeof(walk.v) = 'object'
              AND (SELECT count(*) <> count(DISTINCT x) FROM json_object_keys(walk.v) x))) THEN
     RETURN false;

@@ -71,7 +71,7 @@ describe('operation format', () => {
       'missing parentID': variant(p, (o) => { delete o.parentID; }),
       'deviceID not a UUID': variant(p, (o) => { o.deviceID = 'device'; }),
       'version 2': variant(p, (o) => { o.version = 2; }),
-      'version 1.0': good.replace('"version":1}', '"version":1.0}'),
+      'version 1.0': op({ project: p }).replace('"version":1}', '"version":1.0}'),
       'version as text': variant(p, (o) => { o.version = '1'; }),
       'unknown kind': variant(p, (o) => { o.kind = 'scene'; }),
       'path /id': variant(p, (o) => { o.path = '/id'; }),
@@ -92,8 +92,13 @@ describe('operation format', () => {
       'project op naming another record': variant(p, (o) => { o.kind = 'project'; o.parentID = LIBRARY_ROOT; }),
       'record id equal to the project': variant(p, (o) => { o.recordID = p; }),
       'library op in a shared project': variant(p, (o) => { o.kind = 'library'; delete o.parentID; o.path = '/format'; }),
-      'repeated key inside the value': good.replace('"value":"x"', '"value":{"a":1,"b":{"c":1,"c":2}}'),
-      'nesting deeper than 256': good.replace('"value":"x"', `"value":${nested(256)}`),
+      'repeated key inside the value': op({ project: p }).replace('"value":"x"', '"value":{"a":1,"b":{"c":1,"c":2}}'),
+      'nesting deeper than 256': op({ project: p }).replace('"value":"x"', `"value":${nested(256)}`),
+      'integer beyond 64 bits': op({ project: p }).replace('"value":"x"', '"value":[18446744073709551616]'),
+      'negative integer beyond 64 bits': op({ project: p }).replace('"value":"x"', '"value":{"a":-9223372036854775809}'),
+      'number beyond double range': op({ project: p }).replace('"value":"x"', '"value":1e400'),
+      'number just beyond double range': op({ project: p }).replace('"value":"x"', '"value":[-1.8e308]'),
+      'lone surrogate': op({ project: p }).replace('"value":"x"', '"value":"\\ud800"'),
     };
     const before = await Promise.all([s.owner, s.editor, s.viewer].map(texts));
     for (const [name, text] of Object.entries(bad)) {
@@ -117,6 +122,7 @@ describe('operation format', () => {
       op({ project: p, kind: 'take', path: `/${'N'.repeat(64)}`, value: null }),
       variant(p, (o) => { o.parents = [crypto.randomUUID().toUpperCase(), crypto.randomUUID().toLowerCase()]; }),
       op({ project: p.toLowerCase(), value: JSON.parse(nested(255)) }),
+      op({ project: p }).replace('"value":"x"', '"value":[18446744073709551615,-9223372036854775808,1.7976931348623157e308,0.00012e312,-1E2,1e-400,0.5,-0]'),
     ];
     const r = ok(await rpc(backend, s.editor.token, 'halvo_sync_push', { payloads: fine }));
     assert.equal(r.json.acknowledged.length, fine.length);
