@@ -148,6 +148,72 @@ TEST(WindowTest, NewProjectSheetCreatesOnReturnOnlyWithAName)
         << "reopening shows empty fields";
 }
 
+TEST(WindowTest, TreeClickDeletionConfirmationUndoBarAndErrorAlert)
+{
+    QTemporaryDir folder;
+    Library library;
+    Project project = Project::make("Harbour");
+    Act act = Act::make("Opening");
+    const Uuid shotID = act.insertShot(std::nullopt, {}, "Wide");
+    act.shots[0].newTake();
+    project.acts = {act};
+    library.projects = {project};
+    {
+        SyncDatabase database(folder.path());
+        database.commitLocal(database.read(), library);
+    }
+    Window w(folder.path());
+    ASSERT_TRUE(w.firstFrame());
+    w.store.setLanguage("en");
+    const QString pid = QString::fromStdString(project.id.text());
+
+    // A click on the project row opens its page and unfolds it.
+    QQuickItem *row = w.find(QStringLiteral("tree-project-") + pid);
+    ASSERT_TRUE(row);
+    QMetaObject::invokeMethod(row, "clicked");
+    w.settle();
+    EXPECT_EQ(w.app.controller()->routeKey(), Route::project(project.id).key());
+    EXPECT_TRUE(w.find(QStringLiteral("tree-act-") + QString::fromStdString(act.id.text())));
+
+    // Deleting the shot: the window-wide confirmation, then the notice bar with its undo.
+    QQuickItem *root = w.find(QStringLiteral("root-view"));
+    QObject *alert = root->findChild<QObject *>(QStringLiteral("deletion-alert"));
+    ASSERT_TRUE(alert);
+    w.app.controller()->requestDeletion(QString::fromStdString(shotID.text()));
+    w.settle();
+    ASSERT_TRUE(alert->property("visible").toBool());
+    EXPECT_EQ(alert->property("title").toString(), QStringLiteral("Delete “01 Wide”?"));
+    QQuickItem *confirm = w.find(QStringLiteral("confirm-delete-record"));
+    ASSERT_TRUE(confirm);
+    QMetaObject::invokeMethod(confirm, "clicked");
+    w.settle();
+    EXPECT_FALSE(alert->property("visible").toBool());
+    EXPECT_TRUE(w.store.library().projects[0].acts[0].shots.empty());
+    QQuickItem *bar = w.find(QStringLiteral("deletion-bar"));
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->isVisible());
+    QQuickItem *undo = w.find(QStringLiteral("undo-deletion"));
+    ASSERT_TRUE(undo && undo->isEnabled());
+    QMetaObject::invokeMethod(undo, "clicked");
+    w.settle();
+    EXPECT_EQ(w.store.library().projects[0].acts[0].shots.size(), 1u) << "undo restored the shot";
+    EXPECT_FALSE(bar->isVisible());
+
+    // The error alert shows the store's error and clears it when dismissed.
+    QObject *error = root->findChild<QObject *>(QStringLiteral("error-alert"));
+    ASSERT_TRUE(error);
+    w.store.setError(std::string("Disk full"));
+    w.settle();
+    ASSERT_TRUE(error->property("visible").toBool());
+    QMetaObject::invokeMethod(error, "accept");
+    w.settle();
+    EXPECT_FALSE(w.store.error().has_value());
+    w.store.setError(std::string("Again"));
+    w.settle();
+    EXPECT_TRUE(error->property("visible").toBool()) << "setting the field again shows it again";
+    QMetaObject::invokeMethod(error, "accept");
+}
+
 TEST(WindowTest, MissingRecordRouteShowsTheMissingPage)
 {
     QTemporaryDir folder;
