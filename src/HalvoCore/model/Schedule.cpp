@@ -41,12 +41,17 @@ std::optional<DayInterval> dayInterval(Date instant, const QTimeZone &zone)
     const std::optional<QDateTime> local = toZone(instant, zone);
     if (!local)
         return std::nullopt;
+    // A day begins at the first occurrence of its midnight (Qt's start of day takes the second when
+    // midnight repeats) or, when midnight is skipped, at the first instant after the gap.
+    const auto startOf = [&zone](const QDate &day) -> std::optional<Date> {
+        return Calendar::instant(day.year(), day.month(), day.day(), 0, 0, 0, zone);
+    };
     const QDate day = local->date();
-    const QDateTime start = day.startOfDay(zone);
-    const QDateTime end = day.addDays(1).startOfDay(zone);
-    if (!start.isValid() || !end.isValid())
+    const std::optional<Date> start = startOf(day);
+    const std::optional<Date> end = startOf(day.addDays(1));
+    if (!start || !end)
         return std::nullopt;
-    return DayInterval{Date::fromDateTime(start), Date::fromDateTime(end)};
+    return DayInterval{*start, *end};
 }
 
 std::optional<Date> minuteStart(Date instant, const QTimeZone &zone)

@@ -169,6 +169,30 @@ TEST(Calendar, OddInputsGiveNoInterval)
     EXPECT_EQ(day->start.toDateTime().toString(Qt::ISODate).toStdString(), "2000-12-31T18:30:00+00:00");
 }
 
+// Days whose midnight repeats or is skipped: the day runs from the first occurrence of its midnight
+// (or the first instant after a skipped one) to the next day's.
+TEST(Calendar, DaysWithRepeatedOrSkippedMidnights)
+{
+    struct Row {
+        const char *zone;
+        double unixInstant;
+        const char *start, *end;
+    } rows[] = {
+        // Havana, 2024-11-03: clocks go back from 01:00 to 00:00, so midnight comes twice.
+        {"America/Havana", 1730608200.0 /* 04:30Z, 00:30 first pass */, "2024-11-03T04:00:00+00:00", "2024-11-04T05:00:00+00:00"},
+        {"America/Havana", 1730611800.0 /* 05:30Z, 00:30 second pass */, "2024-11-03T04:00:00+00:00", "2024-11-04T05:00:00+00:00"},
+        {"America/Havana", 1730604600.0 /* 03:30Z, 23:30 the day before */, "2024-11-02T04:00:00+00:00", "2024-11-03T04:00:00+00:00"},
+        // Santiago, 2022-09-11: clocks jump from 00:00 to 01:00, so the day starts at 01:00.
+        {"America/Santiago", 1662872400.0 /* 05:00Z, 02:00 */, "2022-09-11T04:00:00+00:00", "2022-09-12T03:00:00+00:00"},
+    };
+    for (const Row &row : rows) {
+        const auto day = Calendar::dayInterval(Date::fromUnixSeconds(row.unixInstant), Calendar::zoneNamed(row.zone));
+        ASSERT_TRUE(day) << row.zone;
+        EXPECT_EQ(day->start.toDateTime().toString(Qt::ISODate).toStdString(), row.start) << row.zone << " " << row.unixInstant;
+        EXPECT_EQ(day->end.toDateTime().toString(Qt::ISODate).toStdString(), row.end) << row.zone << " " << row.unixInstant;
+    }
+}
+
 TEST(ShootSchedule, OverlapsWithHugeDurationsStaysSane)
 {
     Shot a = scheduled(Date{0}, std::numeric_limits<std::int64_t>::max());
