@@ -112,8 +112,7 @@ BEGIN
     RETURN false;
   END IF;
   -- The json type keeps repeated keys, which jsonb would fold into the last one. Nesting: at
-  -- most 256 levels of objects and arrays, the operation itself being the first. Numbers: see
-  -- halvo.json_number_ok.
+  -- most 256 levels of objects and arrays, the operation itself being the first.
   IF EXISTS (
       WITH RECURSIVE walk(v, d) AS (
         SELECT t, 1
@@ -124,13 +123,22 @@ BEGIN
             UNION ALL
             SELECT a.value FROM json_array_elements(CASE WHEN json_typeof(walk.v) = 'array' THEN walk.v ELSE '[]'::json END) a
           ) c(v)
-        WHERE walk.d <= 256 AND json_typeof(c.v) IN ('object', 'array', 'number')
+        WHERE walk.d <= 256 AND json_typeof(c.v) IN ('object', 'array')
       )
       SELECT 1 FROM walk
-      WHERE (walk.d > 256 AND json_typeof(walk.v) IN ('object', 'array'))
-         OR (json_typeof(walk.v) = 'number' AND NOT halvo.json_number_ok(walk.v::text))
+      WHERE walk.d > 256
          OR (json_typeof(walk.v) = 'object'
              AND (SELECT count(*) <> count(DISTINCT x) FROM json_object_keys(walk.v) x))) THEN
+    RETURN false;
+  END IF;
+  -- Number literals outside strings. Integers of up to 18 digits and decimals without exponent
+  -- of up to 300 characters are always in range.
+  IF EXISTS (
+      SELECT 1 FROM regexp_matches(p_text, '"(?:[^"\\]|\\.)*"|-?[0-9][0-9.eE+-]*', 'g') m(tok)
+      WHERE left(m.tok[1], 1) <> '"'
+        AND (strpos(m.tok[1], 'e') > 0 OR strpos(m.tok[1], 'E') > 0 OR length(m.tok[1]) > 300
+             OR (length(m.tok[1]) > 18 AND strpos(m.tok[1], '.') = 0))
+        AND NOT halvo.json_number_ok(m.tok[1])) THEN
     RETURN false;
   END IF;
 
