@@ -101,6 +101,16 @@ TEST(WindowTest, OpensOnAnEmptyDataFolder)
     EXPECT_EQ(w.text(QStringLiteral("header-title")), QStringLiteral("设置"));
     EXPECT_TRUE(w.find(QStringLiteral("header-back"))->isEnabled());
     w.grab(QStringLiteral("empty-settings-light"));
+
+    // The destinations' shortcuts reach their pages from anywhere in the window.
+    struct Key { Qt::Key key; const char *route; };
+    for (const Key &k : {Key{Qt::Key_3, "calendar"}, Key{Qt::Key_F, "search"},
+                         Key{Qt::Key_Comma, "settings"}, Key{Qt::Key_1, "library"}}) {
+        QTest::keyClick(w.window, k.key, Qt::ControlModifier);
+        w.settle();
+        EXPECT_EQ(shell->routeKey(), QString::fromLatin1(k.route));
+    }
+    EXPECT_EQ(shell->historyLength(), 0) << "the library empties the history";
 }
 
 void type(QWindow *window, const char *text)
