@@ -254,6 +254,12 @@ void ShellController::dismissError() { m_store.setError(std::nullopt); }
 void ShellController::dismissNotice() { m_store.setNotice(std::nullopt); }
 void ShellController::dismissStructureNotice() { m_store.setStructureNotice(std::nullopt); }
 
+bool ShellController::projectEditable() const
+{
+    const auto project = m_navigator.route().projectID();
+    return !project || m_store.canEditProject(*project);
+}
+
 int ShellController::sharedUpdateCount() const { return m_store.sharedUpdateCount(); }
 
 bool ShellController::canDelete(const QString &recordID) const

@@ -42,6 +42,8 @@ class ShellController : public QObject {
     Q_PROPERTY(int historyLength READ historyLength NOTIFY changed)
     Q_PROPERTY(int sharedUpdateCount READ sharedUpdateCount NOTIFY changed)
     Q_PROPERTY(QString localeName READ localeName NOTIFY changed)
+    Q_PROPERTY(bool projectScoped READ projectScoped NOTIFY changed)
+    Q_PROPERTY(bool projectEditable READ projectEditable NOTIFY changed)
 
 public:
     explicit ShellController(ShellStore &store, QObject *parent = nullptr);
@@ -72,6 +74,9 @@ public:
     QString rootPath() const;
     int historyLength() const { return int(m_navigator.history().size()); }
     int sharedUpdateCount() const;
+    // Record pages sit in their project's scope, which may forbid editing.
+    bool projectScoped() const { return m_navigator.route().isRecord(); }
+    bool projectEditable() const;
     // The window's locale: "en_US" for English, "zh_Hans" otherwise.
     QString localeName() const { return english() ? QStringLiteral("en_US") : QStringLiteral("zh_Hans"); }
 

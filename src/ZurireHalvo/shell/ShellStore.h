@@ -59,6 +59,7 @@ public:
 
     // Guarded deletion: a request waits for the window's confirmation.
     virtual bool canDeleteProject(const Uuid &project) const = 0;
+    virtual bool canEditProject(const Uuid &) const { return true; }
     virtual int sharedUpdateCount() const { return 0; }
     virtual const std::optional<RecordRemoval> &deletionRequest() const = 0;
     virtual void requestDeletion(const Uuid &record, std::function<void()> completion) = 0;

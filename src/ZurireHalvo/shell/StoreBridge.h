@@ -48,6 +48,7 @@ public:
     std::optional<Uuid> addTake(const Uuid &p, const Uuid &a, const Uuid &s) override;
 
     bool canDeleteProject(const Uuid &project) const override;
+    bool canEditProject(const Uuid &project) const override { return m_store.canEditProject(project); }
     int sharedUpdateCount() const override { return int(m_store.sharedUpdates().size()); }
     const std::optional<RecordRemoval> &deletionRequest() const override { return m_store.deletionRequest(); }
     void requestDeletion(const Uuid &record, std::function<void()> completion) override;

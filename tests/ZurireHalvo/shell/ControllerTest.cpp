@@ -295,6 +295,17 @@ TEST_F(LocalStoreTest, AProjectSharedByAnotherOwnerCannotBeDeletedFromItsButton)
     EXPECT_FALSE(shell.canDelete(id(f.p))) << "only an owner deletes a shared project";
     EXPECT_TRUE(shell.canDelete(id(f.s))) << "its shots stay deletable for an editor";
     EXPECT_TRUE(shell.canDelete(id(f.p2)));
+
+    access.role = "viewer";
+    store.updateSharedAccess({access});
+    shell.go(key(Route::shot(f.p, f.a, f.s)));
+    EXPECT_TRUE(shell.projectScoped());
+    EXPECT_FALSE(shell.projectEditable()) << "a viewer's project pages are read-only";
+    shell.go(key(Route::search()));
+    EXPECT_FALSE(shell.projectScoped());
+    EXPECT_TRUE(shell.projectEditable());
+    shell.go(key(Route::project(f.p2)));
+    EXPECT_TRUE(shell.projectEditable());
 }
 
 TEST_F(LocalStoreTest, NewTakeOpensItsPageAndARepeatedActivationCreatesOne)

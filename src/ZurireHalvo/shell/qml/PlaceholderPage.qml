@@ -21,6 +21,12 @@ Item {
         width: Math.min(1120, page.width - 48)
         spacing: 16
 
+        HalvoProjectScope {
+            objectName: "project-scope"
+            visible: page.shell.projectScoped
+            canEdit: page.shell.projectEditable
+            Layout.fillWidth: true
+        }
         EmptyViewCard {
             objectName: page.shell.recordMissing ? "missing-record" : "page-placeholder"
             Layout.fillWidth: true
