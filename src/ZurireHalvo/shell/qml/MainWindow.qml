@@ -106,6 +106,7 @@ ApplicationWindow {
     Dialog {
         id: quitAlert
         objectName: "quit-alert"
+        width: 460
         property string message
         anchors.centerIn: parent
         modal: true
@@ -114,7 +115,6 @@ ApplicationWindow {
         contentItem: Text {
             text: quitAlert.message
             wrapMode: Text.Wrap
-            width: 360
             font: HalvoType.body
             color: HalvoPalette.ink
         }

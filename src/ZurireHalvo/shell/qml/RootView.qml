@@ -84,6 +84,7 @@ Item {
 
     Dialog {
         objectName: "error-alert"
+        width: 460
         anchors.centerIn: parent
         modal: true
         readonly property bool wanted: root.shell.errorText.length > 0
@@ -93,7 +94,6 @@ Item {
         contentItem: Text {
             text: root.shell.errorText
             wrapMode: Text.Wrap
-            width: 380
             font: HalvoType.body
             color: HalvoPalette.ink
         }
@@ -103,6 +103,7 @@ Item {
 
     Dialog {
         objectName: "notice-alert"
+        width: 460
         anchors.centerIn: parent
         modal: true
         readonly property bool wanted: root.shell.noticeText.length > 0 && root.shell.errorText.length === 0
@@ -112,7 +113,6 @@ Item {
         contentItem: Text {
             text: root.shell.noticeText
             wrapMode: Text.Wrap
-            width: 380
             font: HalvoType.body
             color: HalvoPalette.ink
         }
@@ -123,6 +123,7 @@ Item {
     Dialog {
         id: deletionAlert
         objectName: "deletion-alert"
+        width: 460
         anchors.centerIn: parent
         modal: true
         readonly property bool wanted: root.shell.deletionPending
@@ -132,7 +133,6 @@ Item {
         contentItem: Text {
             text: root.shell.deletionMessage
             wrapMode: Text.Wrap
-            width: 420
             font: HalvoType.body
             color: HalvoPalette.ink
         }
