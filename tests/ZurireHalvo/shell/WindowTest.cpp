@@ -193,6 +193,7 @@ TEST(WindowTest, TreeClickDeletionConfirmationUndoBarAndErrorAlert)
     w.settle();
     ASSERT_TRUE(alert->property("visible").toBool());
     EXPECT_EQ(alert->property("title").toString(), QStringLiteral("Delete “01 Wide”?"));
+    w.grab(QStringLiteral("deletion-alert"));
     QQuickItem *confirm = w.find(QStringLiteral("confirm-delete-record"));
     ASSERT_TRUE(confirm);
     QMetaObject::invokeMethod(confirm, "clicked");

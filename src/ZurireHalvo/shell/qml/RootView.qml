@@ -140,6 +140,7 @@ Item {
             Button {
                 objectName: "confirm-delete-record"
                 text: root.t("delete")
+                palette.buttonText: HalvoPalette.danger
                 DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
                 onClicked: { root.shell.confirmDeletion(); deletionAlert.close() }
             }

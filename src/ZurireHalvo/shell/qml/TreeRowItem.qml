@@ -53,7 +53,7 @@ Item {
             }
             ColumnLayout {
                 spacing: 3
-                Layout.fillWidth: true
+                Layout.maximumWidth: Math.max(40, nodeButton.width - 28 - 8 - 14)
                 Text {
                     text: item.row.title
                     maximumLineCount: 2
@@ -73,7 +73,8 @@ Item {
                     Layout.fillWidth: true
                 }
             }
-            FamilyNavigationDot { selected: item.row.selected; Layout.alignment: Qt.AlignTop }
+            FamilyNavigationDot { selected: item.row.selected; Layout.alignment: Qt.AlignTop; Layout.topMargin: 6 }
+            Item { Layout.fillWidth: true }
         }
     }
 
