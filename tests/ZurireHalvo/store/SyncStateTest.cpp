@@ -305,6 +305,32 @@ TEST_F(SyncStateTest, ConflictsAreListedResolvedAsOneUndoStepAndNarrowedToExisti
     EXPECT_NE(b->project(project)->title, "Chosen");
 }
 
+TEST_F(SyncStateTest, ConflictOfARecordDeletedLocallyIsNoLongerListed)
+{
+    auto a = open("a");
+    a->database()->enable(accountA, {});
+    a->setSyncAccount(accountA);
+    const Uuid project = a->addProject("Start", "");
+    const Uuid act = a->addAct(project);
+    ASSERT_TRUE(a->flush());
+    auto b = open("b");
+    b->database()->enable(accountA, {});
+    b->setSyncAccount(accountA);
+    b->receiveCloud(a->database()->operations(accountA), 1, accountA);
+    a->updateAct(project, act, [](Act &x) { x.title = "A's act"; });
+    ASSERT_TRUE(a->flush());
+    b->updateAct(project, act, [](Act &x) { x.title = "B's act"; });
+    ASSERT_TRUE(b->flush());
+    b->receiveCloud(a->database()->operations(accountA), 2, accountA);
+    ASSERT_EQ(b->syncConflicts().size(), 1u);
+    EXPECT_EQ(b->syncConflicts()[0].recordID, act);
+
+    b->requestDeletion(act);
+    ASSERT_TRUE(b->deletionRequest());
+    ASSERT_TRUE(b->deleteRecord(*b->deletionRequest(), b->deletionOperationIDs()));
+    EXPECT_TRUE(b->syncConflicts().empty());
+}
+
 TEST_F(SyncStateTest, SharingStateWithoutADatabaseStaysInMemory)
 {
     writeFile(folder(), "blocking");
