@@ -101,6 +101,7 @@ int runApplication(int argc, char **argv, const EntryRuns &runs)
     if (mode != StartMode::interactive)
         return runVerification(mode, runs.verification);
 
+    design::followDesktop(); // the system appearance and animation setting
     HalvoStore store;
     const qint64 loaded = sinceStart.elapsed();
     StoreBridge bridge(store);
