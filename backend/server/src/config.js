@@ -18,6 +18,8 @@ const DEFAULTS = {
   poolSize: 20,
   // Request body bytes held in memory at once over all requests (503 beyond).
   bodyBudgetBytes: 256 * 1024 * 1024,
+  // A connection that completes no TLS handshake or sends no request in this time is closed.
+  idleTimeoutMs: 30000,
   database: null,
 };
 
@@ -62,6 +64,9 @@ export function checkConfig(config) {
   if (!c.tlsCert || !c.tlsKey) throw new Error('configuration: tlsCert and tlsKey are required');
   if (!['absolute', 'relative'].includes(c.locationMode)) throw new Error('configuration: locationMode');
   if (!c.database) throw new Error('configuration: database connection is required');
+  if (!Number.isSafeInteger(c.idleTimeoutMs) || c.idleTimeoutMs < 100) {
+    throw new Error('configuration: idleTimeoutMs must be an integer of at least 100');
+  }
   if (!Number.isSafeInteger(c.bodyBudgetBytes) || c.bodyBudgetBytes < 1024 * 1024) {
     throw new Error('configuration: bodyBudgetBytes must be an integer of at least 1 MiB');
   }

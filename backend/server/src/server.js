@@ -52,9 +52,13 @@ export class HalvoServer {
     this.bodyBudget = new BodyBudget(config.bodyBudgetBytes);
     this.server = https.createServer({
       cert: fs.readFileSync(config.tlsCert), key: fs.readFileSync(config.tlsKey),
+      handshakeTimeout: config.idleTimeoutMs,
     }, (req, res) => this.handle(req, res));
     this.server.keepAliveTimeout = 5000;
     this.server.requestTimeout = 120000;
+    // A connection must begin its first request within idleTimeoutMs; between requests the
+    // keep-alive time-out applies, and a request's own time is bounded by requestTimeout.
+    this.server.on('secureConnection', (socket) => socket.setTimeout(config.idleTimeoutMs));
   }
 
   async listen() {
@@ -81,6 +85,7 @@ export class HalvoServer {
       if (!res.writableFinished) this.log(`${req.method} ${pattern} aborted`);
     });
     req.halvoBudget = this.bodyBudget;
+    req.socket.setTimeout(0);
     const tusHeaders = {};
     try {
       const url = new URL(req.url, 'https://127.0.0.1');

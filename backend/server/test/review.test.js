@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict';
 import crypto from 'node:crypto';
 import https from 'node:https';
+import tls from 'node:tls';
 import { after, before, describe, test } from 'node:test';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -250,6 +251,24 @@ describe('cluster', () => {
       assert.equal((await settings(new Cluster(path.join(dir, 'scratch'), { durable: false }))).f, 'off');
     } finally {
       fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });
+});
+
+describe('idle connections', () => {
+  test('a connection that sends no request is closed; a slow answer is not cut', async () => {
+    const b = await startBackend({ idleTimeoutMs: 300, faults: { delayMs: { '/rest/v1/rpc/halvo_shared_list': 900 } } });
+    try {
+      const { port } = new URL(b.url);
+      const silent = tls.connect({ host: '127.0.0.1', port: Number(port), ca: fs.readFileSync(process.env.NODE_EXTRA_CA_CERTS) });
+      const closed = new Promise((resolve) => { silent.on('close', resolve); });
+      silent.on('error', () => {});
+      await closed;
+      const a = await account(b, 'slow');
+      const r = await rpc(b, a.token, 'halvo_shared_list', {});
+      assert.deepEqual([r.status, r.json], [200, []]);
+    } finally {
+      await b.stop();
     }
   });
 });
