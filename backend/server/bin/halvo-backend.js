@@ -46,8 +46,9 @@ function devState(state) {
   fs.chmodSync(state, 0o755);
   const cluster = new Cluster(path.join(state, 'pg'));
   const configFile = path.join(state, 'config.json');
+  // Checked on every start: an expiring server certificate is issued again.
+  const certs = ensureCertificates(path.join(state, 'certs'));
   if (!fs.existsSync(configFile)) {
-    const certs = ensureCertificates(path.join(state, 'certs'));
     const config = {
       port: 54443,
       publishableKey: newPublishableKey(),

@@ -8,6 +8,22 @@ function openssl(args, cwd) {
   execFileSync('openssl', args, { cwd, stdio: ['ignore', 'ignore', 'pipe'] });
 }
 
+const DAY = 86400;
+const CA_DAYS = 365;
+const SERVER_DAYS = 30;
+
+function validFor(file, seconds) {
+  try {
+    execFileSync('openssl', ['x509', '-in', file, '-noout', '-checkend', String(seconds)], { stdio: 'ignore' });
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+// Kept certificates are used while both have a day left. An expiring server certificate is issued
+// again by the kept CA (so clients that trust it go on working) while the CA outlives the new
+// certificate; otherwise both are made anew.
 export function ensureCertificates(dir) {
   const files = {
     caCert: path.join(dir, 'ca.crt'),
@@ -15,7 +31,9 @@ export function ensureCertificates(dir) {
     cert: path.join(dir, 'server.crt'),
     key: path.join(dir, 'server.key'),
   };
-  if (Object.values(files).every((f) => fs.existsSync(f))) return files;
+  const present = Object.values(files).every((f) => fs.existsSync(f));
+  if (present && validFor(files.cert, DAY) && validFor(files.caCert, DAY)) return files;
+  const keepCa = present && validFor(files.caCert, (SERVER_DAYS + 1) * DAY);
   fs.mkdirSync(dir, { recursive: true, mode: 0o700 });
   const ext = path.join(dir, 'server.ext');
   fs.writeFileSync(ext, [
@@ -27,13 +45,15 @@ export function ensureCertificates(dir) {
   ].join('\n'));
   const old = process.umask(0o077);
   try {
-    openssl(['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-sha256', '-days', '30',
-      '-subj', '/CN=Zurire Halvo development CA', '-keyout', files.caKey, '-out', files.caCert,
-      '-addext', 'basicConstraints=critical,CA:TRUE', '-addext', 'keyUsage=critical,keyCertSign,cRLSign'], dir);
+    if (!keepCa) {
+      openssl(['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-sha256', '-days', String(CA_DAYS),
+        '-subj', '/CN=Zurire Halvo development CA', '-keyout', files.caKey, '-out', files.caCert,
+        '-addext', 'basicConstraints=critical,CA:TRUE', '-addext', 'keyUsage=critical,keyCertSign,cRLSign'], dir);
+    }
     openssl(['req', '-newkey', 'rsa:2048', '-nodes', '-sha256', '-subj', '/CN=127.0.0.1',
       '-keyout', files.key, '-out', path.join(dir, 'server.csr')], dir);
     openssl(['x509', '-req', '-in', path.join(dir, 'server.csr'), '-CA', files.caCert, '-CAkey', files.caKey,
-      '-CAcreateserial', '-days', '30', '-sha256', '-extfile', ext, '-out', files.cert], dir);
+      '-CAcreateserial', '-days', String(SERVER_DAYS), '-sha256', '-extfile', ext, '-out', files.cert], dir);
   } finally {
     process.umask(old);
   }

@@ -1,6 +1,7 @@
 // Pushes the clients could not read, concurrent identical pushes and request bodies that must not
 // pile up in memory.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import crypto from 'node:crypto';
 import https from 'node:https';
 import tls from 'node:tls';
@@ -9,6 +10,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import pg from 'pg';
 import { createUsername } from '../src/admin.js';
+import { ensureCertificates } from '../src/certs.js';
 import { Cluster } from '../src/postgres.js';
 import { account, client, LIBRARY_ROOT, op, pullAll, rpc, startBackend } from './support/harness.js';
 
@@ -269,6 +271,38 @@ describe('idle connections', () => {
       assert.deepEqual([r.status, r.json], [200, []]);
     } finally {
       await b.stop();
+    }
+  });
+});
+
+describe('development certificates', () => {
+  const openssl = (...args) => execFileSync('openssl', args, { stdio: ['ignore', 'pipe', 'ignore'] });
+  const validForADay = (file) => { try { openssl('x509', '-in', file, '-noout', '-checkend', '86400'); return true; } catch { return false; } };
+  const expire = (dir, file) => {
+    openssl('req', '-newkey', 'rsa:2048', '-nodes', '-subj', '/CN=old', '-keyout', path.join(dir, 'old.key'), '-out', path.join(dir, 'old.csr'));
+    openssl('x509', '-req', '-in', path.join(dir, 'old.csr'), '-signkey', path.join(dir, 'old.key'), '-days', '-1', '-out', file);
+    assert.equal(validForADay(file), false);
+  };
+
+  test('an expired server certificate is issued again by the kept CA; an expired CA is made anew', () => {
+    const dir = fs.mkdtempSync(path.join(process.env.HALVO_TEST_ROOT, 'certs-'));
+    const scratch = fs.mkdtempSync(path.join(process.env.HALVO_TEST_ROOT, 'old-'));
+    try {
+      const files = ensureCertificates(dir);
+      const ca = fs.readFileSync(files.caCert);
+      expire(scratch, files.cert);
+      ensureCertificates(dir);
+      assert.ok(validForADay(files.cert));
+      assert.ok(fs.readFileSync(files.caCert).equals(ca), 'the CA is kept');
+      openssl('verify', '-CAfile', files.caCert, files.cert);
+
+      expire(scratch, files.caCert);
+      ensureCertificates(dir);
+      assert.ok(validForADay(files.caCert) && validForADay(files.cert));
+      openssl('verify', '-CAfile', files.caCert, files.cert);
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+      fs.rmSync(scratch, { recursive: true, force: true });
     }
   });
 });
