@@ -20,6 +20,7 @@ const DEFAULTS = {
   bodyBudgetBytes: 256 * 1024 * 1024,
   // A connection that completes no TLS handshake or sends no request in this time is closed.
   idleTimeoutMs: 30000,
+  maxConnections: 256,
   database: null,
 };
 
@@ -64,6 +65,9 @@ export function checkConfig(config) {
   if (!c.tlsCert || !c.tlsKey) throw new Error('configuration: tlsCert and tlsKey are required');
   if (!['absolute', 'relative'].includes(c.locationMode)) throw new Error('configuration: locationMode');
   if (!c.database) throw new Error('configuration: database connection is required');
+  if (!Number.isSafeInteger(c.maxConnections) || c.maxConnections < 1) {
+    throw new Error('configuration: maxConnections must be a positive integer');
+  }
   if (!Number.isSafeInteger(c.idleTimeoutMs) || c.idleTimeoutMs < 100) {
     throw new Error('configuration: idleTimeoutMs must be an integer of at least 100');
   }

@@ -59,6 +59,8 @@ export class HalvoServer {
     // A connection must begin its first request within idleTimeoutMs; between requests the
     // keep-alive time-out applies, and a request's own time is bounded by requestTimeout.
     this.server.on('secureConnection', (socket) => socket.setTimeout(config.idleTimeoutMs));
+    // Connections beyond this are closed at once, so idle ones cannot use up file descriptors.
+    this.server.maxConnections = config.maxConnections;
   }
 
   async listen() {

@@ -275,6 +275,40 @@ describe('idle connections', () => {
   });
 });
 
+describe('connection count', () => {
+  test('connections beyond maxConnections are refused; the open ones keep working', async () => {
+    const b = await startBackend({ maxConnections: 3 });
+    const open = [];
+    try {
+      const { port } = new URL(b.url);
+      const ca = fs.readFileSync(process.env.NODE_EXTRA_CA_CERTS);
+      const connect = () => new Promise((resolve) => {
+        const socket = tls.connect({ host: '127.0.0.1', port: Number(port), ca });
+        open.push(socket);
+        socket.on('error', () => {});
+        socket.once('secureConnect', () => resolve('secure'));
+        socket.once('close', () => resolve('closed'));
+      });
+      assert.deepEqual(await Promise.all([connect(), connect(), connect()]), ['secure', 'secure', 'secure']);
+      assert.equal(await connect(), 'closed');
+      // One of the admitted connections still answers a request.
+      const answer = await new Promise((resolve, reject) => {
+        const req = https.request({ host: '127.0.0.1', port: Number(port), method: 'POST', path: '/rest/v1/rpc/halvo_shared_list',
+          createConnection: () => open[0], headers: { apikey: b.key, 'Content-Type': 'application/json' } }, (res) => {
+          res.resume();
+          res.on('end', () => resolve(res.statusCode));
+        });
+        req.on('error', reject);
+        req.end('{}');
+      });
+      assert.equal(answer, 401);
+    } finally {
+      open.forEach((s) => s.destroy());
+      await b.stop();
+    }
+  });
+});
+
 describe('development certificates', () => {
   const openssl = (...args) => execFileSync('openssl', args, { stdio: ['ignore', 'pipe', 'ignore'] });
   const validForADay = (file) => { try { openssl('x509', '-in', file, '-noout', '-checkend', '86400'); return true; } catch { return false; } };
