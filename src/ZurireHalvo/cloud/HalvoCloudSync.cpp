@@ -745,7 +745,7 @@ void HalvoCloudSync::push(Run &run)
             throw SyncStoreError::concurrentEdit();
         m_store->database()->acknowledge(run.account, acknowledged);
 
-        if (counter == maxBatches - 1) {
+        if (counter == m_environment.maxBatches - 1) {
             // The limit of one run: fail only when something is still waiting to go up.
             const auto more = m_store->database()->pendingWritable(
                 run.account, m_store->sharedProjects(), m_store->sharedProjectHints(), run.held,

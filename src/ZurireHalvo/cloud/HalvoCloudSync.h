@@ -26,6 +26,7 @@ struct CloudEnvironment {
     std::optional<QSslConfiguration> ssl;  // none: the system's trust store
     std::optional<QStringList> arguments;  // none: the process arguments
     std::function<void(const CloudTrace &)> trace; // tests: every request sent
+    int maxBatches = 500;                  // pushed batches of one run
 };
 
 // The cloud sync client of one library space: sign-in and the session, the sync switch, the

@@ -84,3 +84,43 @@ TEST(CloudLifecycle, ADebouncedRunDuringASharingRequestNeverFailsIt)
     backend.setFaults({});
     owner.sync->suspend();
 }
+
+TEST(CloudLifecycle, TheLastAllowedBatchFailsTheRunOnlyWhenOperationsRemain)
+{
+    DevBackend backend;
+    ASSERT_TRUE(backend.ok());
+    Space a(backend);
+    a.store->edit([&](Library &l) { l.projects.push_back(sampleProject("Batches", 1, 10)); });
+    a.signIn(uniqueEmail("batches"), password, true);
+    const std::string account = a.store->account.toStdString();
+    const auto pending = [&] { return a.store->database()->pending(account, 500).size(); };
+    // Exactly a whole number of batches.
+    for (int i = 0; pending() % 100 != 0 && i < 300; ++i)
+        a.store->edit([&](Library &l) { l.projects[0].notes = "note " + std::to_string(i); });
+    const std::size_t total = pending();
+    ASSERT_EQ(total % 100, 0u);
+    ASSERT_GE(total, 100u);
+    const int batches = int(total / 100);
+
+    // The limit is reached with nothing left: an ordinary end.
+    a.sync->suspend();
+    a.makeClient(batches);
+    a.run();
+    EXPECT_EQ(a.store->state, QStringLiteral("synced")) << a.store->detail.toStdString();
+    EXPECT_EQ(pending(), 0u);
+
+    // One operation more than the limit allows: the run fails with the size text, keeps it
+    // pending, and the next run sends it.
+    a.sync->suspend();
+    a.makeClient(1);
+    for (int i = 0; i < 101 && pending() < 101; ++i)
+        a.store->edit([&](Library &l) { l.projects[0].notes = "more " + std::to_string(i); });
+    ASSERT_GT(pending(), 100u);
+    a.run();
+    EXPECT_EQ(a.store->state, QStringLiteral("offline"));
+    EXPECT_EQ(a.store->detail.toStdString(), std::string(HalvoError::tooLarge().what()));
+    EXPECT_GT(pending(), 0u);
+    a.run();
+    EXPECT_EQ(pending(), 0u);
+    EXPECT_EQ(a.store->state, QStringLiteral("synced"));
+}

@@ -215,7 +215,7 @@ Space::~Space()
     sync.reset();
 }
 
-void Space::makeClient()
+void Space::makeClient(int maxBatches)
 {
     if (sync)
         sync->detachStore();
@@ -224,6 +224,7 @@ void Space::makeClient()
     env.settingsFile = dir.filePath(QStringLiteral("settings.ini"));
     env.ssl = backend.ssl();
     env.trace = [this](const CloudTrace &t) { trace.push_back(t); };
+    env.maxBatches = maxBatches;
     sync = std::make_unique<HalvoCloudSync>(store.get(), env);
 }
 

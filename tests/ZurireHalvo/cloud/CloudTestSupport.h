@@ -101,7 +101,7 @@ private:
 struct Space {
     Space(DevBackend &backend, std::shared_ptr<MemorySessionVault> vault = {});
     ~Space();
-    void makeClient();
+    void makeClient(int maxBatches = 500);
     // Signs up (or in) through the client and switches sync on.
     void signIn(const QString &email, const QString &password, bool signup);
     void enable() { sync->enable(); }
