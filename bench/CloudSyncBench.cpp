@@ -135,9 +135,10 @@ int syncBench(const std::vector<std::string> &)
     return 0;
 }
 
-// A member's automatic runs while a shared project of many operations is held back: the first run
-// reads the whole log from the stored position; later runs of the same client read only what came
-// after the operations it keeps; a new client (as after a restart) reads everything again.
+// A new member's automatic runs while the whole shared project (about 100,000 operations) is held
+// back: the first run reads the whole log from the stored position; later runs of the same client
+// read only what came after the operations it keeps; a new client (as after a restart) reads
+// everything again, as every run would without the kept operations.
 int heldBench(const std::vector<std::string> &)
 {
     qputenv("HALVO_DEV_BACKEND_SECONDS", "3600");
@@ -161,7 +162,6 @@ int heldBench(const std::vector<std::string> &)
     const QString email = uniqueEmail("crew");
     member.signIn(email, password, true);
     owner.sync->setMember(shared, email, QStringLiteral("editor"));
-    member.run(true);
     std::printf("operations of the project %d\n", backend.count("ops"));
 
     owner.store->edit([&](Library &l) { l.projects[0].notes = "held"; });
