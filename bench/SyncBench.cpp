@@ -93,7 +93,8 @@ void saveAndCopy(SyncDatabase &store, const Library &expected, const Library &va
 {
     store.commitLocal(expected, value);
     store.checkJSONProjection();
-    DiskStore::write(value, store.libraryJSONPath());
+    // The bytes just committed, encoded once for both copies.
+    DiskStore::write(value, store.libraryJSONPath(), *store.readEncoded());
     store.markJSONProjection(readFile(store.libraryJSONPath()));
 }
 

@@ -2,6 +2,8 @@
 
 #include <QCryptographicHash>
 
+#include <openssl/evp.h>
+
 namespace halvo::Codec {
 
 // Every writer below lists its keys in ascending byte order, as the canonical form requires.
@@ -347,14 +349,30 @@ std::string encode<Library>(const Library &value)
 
 // ---- hashes and identifiers
 
-std::string hash(std::string_view bytes)
+namespace {
+
+// SHA-256 through OpenSSL (several times Qt's speed on large buffers); Qt's when it fails.
+std::array<unsigned char, 32> sha256Digest(std::string_view bytes)
 {
+    std::array<unsigned char, 32> out{};
+    unsigned int size = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), out.data(), &size, EVP_sha256(), nullptr) == 1 && size == 32)
+        return out;
     const QByteArray digest = QCryptographicHash::hash(
         QByteArrayView(bytes.data(), qsizetype(bytes.size())), QCryptographicHash::Sha256);
+    std::memcpy(out.data(), digest.constData(), out.size());
+    return out;
+}
+
+} // namespace
+
+std::string hash(std::string_view bytes)
+{
+    const std::array<unsigned char, 32> digest = sha256Digest(bytes);
     static constexpr char hex[] = "0123456789abcdef";
     std::string out(64, '0');
     for (int i = 0; i < 32; ++i) {
-        const auto b = static_cast<unsigned char>(digest[i]);
+        const auto b = digest[std::size_t(i)];
         out[2 * i] = hex[b >> 4];
         out[2 * i + 1] = hex[b & 0x0F];
     }
@@ -363,9 +381,7 @@ std::string hash(std::string_view bytes)
 
 Uuid stableID(std::string_view text)
 {
-    const QByteArray digest = QCryptographicHash::hash(
-        QByteArrayView(text.data(), qsizetype(text.size())), QCryptographicHash::Sha256);
-    return Uuid::fromBytes(reinterpret_cast<const std::uint8_t *>(digest.constData()));
+    return Uuid::fromBytes(sha256Digest(text).data());
 }
 
 // ---- base64

@@ -2,22 +2,31 @@
 
 #include <QRandomGenerator>
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace halvo {
 
 namespace {
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+// Hex digit values by byte, -1 for anything else: a lookup keeps parsing free of branches that
+// mispredict on random digits.
+constexpr std::array<std::int8_t, 256> hexTable = [] {
+    std::array<std::int8_t, 256> table{};
+    for (auto &v : table)
+        v = -1;
+    for (int c = '0'; c <= '9'; ++c)
+        table[std::size_t(c)] = std::int8_t(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c)
+        table[std::size_t(c)] = std::int8_t(c - 'a' + 10);
+    for (int c = 'A'; c <= 'F'; ++c)
+        table[std::size_t(c)] = std::int8_t(c - 'A' + 10);
+    return table;
+}();
+
+// Offsets of the 16 digit pairs in the 36-character text.
+constexpr std::size_t pairOffsets[16] = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
 
 constexpr char upperHex[] = "0123456789ABCDEF";
 
@@ -44,19 +53,15 @@ std::optional<Uuid> Uuid::parse(std::string_view text)
     if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-')
         return std::nullopt;
     Uuid id;
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < 36;) {
-        if (i == 8 || i == 13 || i == 18 || i == 23) {
-            ++i;
-            continue;
-        }
-        const int high = hexValue(text[i]);
-        const int low = hexValue(text[i + 1]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        id.bytes[out++] = std::uint8_t(high << 4 | low);
-        i += 2;
+    int invalid = 0;
+    for (std::size_t i = 0; i < 16; ++i) {
+        const int high = hexTable[static_cast<unsigned char>(text[pairOffsets[i]])];
+        const int low = hexTable[static_cast<unsigned char>(text[pairOffsets[i] + 1])];
+        invalid |= high | low;
+        id.bytes[i] = std::uint8_t(((high & 0x0F) << 4) | (low & 0x0F));
     }
+    if (invalid < 0)
+        return std::nullopt;
     return id;
 }
 

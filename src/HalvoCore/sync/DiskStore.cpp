@@ -80,13 +80,17 @@ std::optional<std::string> readBytes(const QString &path)
 
 bool write(const Library &library, const QString &path)
 {
+    return write(library, path, Codec::encode(library));
+}
+
+bool write(const Library &library, const QString &path, std::string_view bytes)
+{
     library.validate();
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath()))
         throw SyncStoreError::database(("cannot create " + info.absolutePath()).toStdString());
     const QString absolute = info.absoluteFilePath();
     const std::optional<std::string> old = readBytes(path);
-    const std::string bytes = Codec::encode(library);
     if (old) {
         // Same bytes: the same library (the encoding is canonical), already valid.
         if (*old == bytes)

@@ -4,6 +4,10 @@
 
 #include <QString>
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 namespace halvo::DiskStore {
 
 // Writes the library as JSON, atomically. Validates it first; when the file exists it is read,
@@ -12,6 +16,9 @@ namespace halvo::DiskStore {
 // JSON to path, each through a temporary file and a rename. Returns whether it wrote.
 // Throws HalvoError, DecodingError or SyncStoreError::database.
 bool write(const Library &library, const QString &path);
+// The same with the library's canonical bytes at hand (`bytes` is Codec::encode(library), as
+// SyncDatabase::readEncoded gives), so that they are not encoded again.
+bool write(const Library &library, const QString &path, std::string_view bytes);
 
 // A missing file reads as the empty library; otherwise decoded and validated.
 Library read(const QString &path);

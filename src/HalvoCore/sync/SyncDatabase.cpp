@@ -121,6 +121,15 @@ struct SyncDatabase::State {
     Uuid device;
     std::int64_t cachedRevision = -1;
     Library cached;
+    // The canonical bytes of the stored library at jsonRevision, as last committed or read.
+    std::int64_t jsonRevision = -1;
+    std::shared_ptr<const std::string> json;
+
+    void keepJSON(std::int64_t revision, std::string bytes)
+    {
+        json = std::make_shared<const std::string>(std::move(bytes));
+        jsonRevision = revision;
+    }
     // "library.json" as last hashed: its stamp and hash, so an unchanged file is not hashed again.
     struct Verified {
         FileStamp stamp;
@@ -204,7 +213,10 @@ struct SyncDatabase::State {
             throw SyncStoreError::archiveMismatch();
         if (*current == cachedRevision)
             return cached;
-        return decodeLibrary(libraryText());
+        auto statement = db->prepare("SELECT json FROM library WHERE id = 1");
+        if (!statement.step())
+            throw SyncStoreError::archiveMismatch();
+        return decodeLibrary(statement.text(0));
     }
 
     std::string libraryText()
@@ -547,6 +559,22 @@ Library SyncDatabase::read()
     return m_state->libraryCopy();
 }
 
+std::shared_ptr<const std::string> SyncDatabase::readEncoded()
+{
+    std::lock_guard lock(m_mutex);
+    State &s = *m_state;
+    const std::optional<std::int64_t> current = s.revision();
+    if (!current)
+        throw SyncStoreError::archiveMismatch();
+    if (s.json && s.jsonRevision == *current)
+        return s.json;
+    auto statement = s.db->prepare("SELECT revision, json FROM library WHERE id = 1");
+    if (!statement.step())
+        throw SyncStoreError::archiveMismatch();
+    s.keepJSON(statement.integer(0), std::string(statement.text(1)));
+    return s.json;
+}
+
 void SyncDatabase::commitLocal(const Library &expected, const Library &value,
                                const std::optional<std::string> &originalBackup,
                                const std::vector<SyncHistory> &histories,
@@ -558,7 +586,7 @@ void SyncDatabase::commitLocal(const Library &expected, const Library &value,
     for (const SyncHistory &history : histories)
         for (const SyncOperation &op : history.operations)
             checkOperation(op);
-    const std::string json = Codec::encode(value);
+    std::string json = Codec::encode(value);
     State &s = *m_state;
     sqlite::Transaction transaction(*s.db);
     if (!s.storedEquals(expected))
@@ -602,6 +630,7 @@ void SyncDatabase::commitLocal(const Library &expected, const Library &value,
     transaction.commit();
     s.cached = value;
     s.cachedRevision = revision;
+    s.keepJSON(revision, std::move(json));
 }
 
 void SyncDatabase::retainDraft(const Library &library, const std::string &reason,
@@ -796,6 +825,7 @@ SyncProjection SyncDatabase::accept(std::string_view account, const std::vector<
     transaction.commit();
     s.cached = projection.library;
     s.cachedRevision = revision;
+    s.keepJSON(revision, std::move(json));
     return projection;
 }
 
@@ -829,6 +859,7 @@ SyncProjection SyncDatabase::resolve(std::string_view account, const SyncConflic
     transaction.commit();
     s.cached = projection.library;
     s.cachedRevision = revision;
+    s.keepJSON(revision, std::move(json));
     return projection;
 }
 

@@ -52,6 +52,9 @@ public:
     std::optional<std::string> boundAccount();
 
     Library read();
+    // The stored library's canonical bytes (Codec::encode of read()), shared rather than copied:
+    // what a save hands on to DiskStore::write so that the library is encoded once.
+    std::shared_ptr<const std::string> readEncoded();
 
     void commitLocal(const Library &expected, const Library &value,
                      const std::optional<std::string> &originalBackup = std::nullopt,

@@ -126,3 +126,25 @@ TEST_F(DiskStoreTest, AnInvalidLibraryIsRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(DiskStore::read(path()), library);
     EXPECT_FALSE(QFileInfo::exists(previous()));
 }
+
+TEST_F(DiskStoreTest, BytesAtHandAreWrittenUnderTheSameRules)
+{
+    const Library first = synctest::sampleLibrary(2, 1);
+    Library second = first;
+    second.projects[0].notes = "changed";
+    ASSERT_TRUE(DiskStore::write(first, path(), Codec::encode(first)));
+    EXPECT_EQ(bytes(path()), Codec::encode(first));
+    EXPECT_FALSE(DiskStore::write(first, path(), Codec::encode(first)));
+    ASSERT_TRUE(DiskStore::write(second, path(), Codec::encode(second)));
+    EXPECT_EQ(bytes(previous()), Codec::encode(first));
+    EXPECT_EQ(DiskStore::read(path()), second);
+    // An invalid library is refused whatever bytes come with it, and the file stays.
+    Library invalid = second;
+    invalid.projects[0].acts[0].shots[0].imageKey = "../escape";
+    EXPECT_ANY_THROW(DiskStore::write(invalid, path(), Codec::encode(invalid)));
+    EXPECT_EQ(bytes(path()), Codec::encode(second));
+    // A damaged file is never replaced.
+    put(path(), "{broken");
+    EXPECT_ANY_THROW(DiskStore::write(first, path(), Codec::encode(first)));
+    EXPECT_EQ(bytes(path()), "{broken");
+}

@@ -513,3 +513,40 @@ TEST_F(SyncDatabaseTest, DamagedDatabaseFileIsADatabaseError)
     writeFile(path, "garbage");
     expectStoreError([&] { SyncDatabase store(root()); }, SyncStoreError::Case::database);
 }
+
+TEST_F(SyncDatabaseTest, ReadEncodedIsTheCanonicalTextOfTheCurrentRevision)
+{
+    SyncDatabase store(root());
+    EXPECT_EQ(*store.readEncoded(), Codec::encode(Library()));
+    const Library base = sampleLibrary(6, 2);
+    store.commitLocal(Library(), base);
+    EXPECT_EQ(*store.readEncoded(), Codec::encode(base));
+    const std::shared_ptr<const std::string> held = store.readEncoded();
+
+    // A commit through another connection: the text follows the stored revision, and bytes
+    // handed out before stay as they were.
+    Library edited = base;
+    edited.projects[1].title = "edited elsewhere";
+    SyncDatabase(root()).commitLocal(base, edited);
+    EXPECT_EQ(*store.readEncoded(), Codec::encode(edited));
+    EXPECT_EQ(*held, Codec::encode(base));
+    // Read once, then kept while the revision stays.
+    EXPECT_EQ(store.readEncoded(), store.readEncoded());
+
+    // Re-projection after pulled operations.
+    store.enable(account, {edited.projects[0].id});
+    const auto log = store.operations(account);
+    const Uuid takeID = edited.projects[0].acts[0].shots[1].takes[0].id;
+    auto notes = std::find_if(log.begin(), log.end(), [&](const SyncOperation &op) {
+        return op.recordID == takeID && op.path == "/notes";
+    });
+    ASSERT_NE(notes, log.end());
+    const SyncProjection projection = store.accept(account, {editOf(*notes, "pulled")}, 3, store.read());
+    EXPECT_EQ(*store.readEncoded(), Codec::encode(projection.library));
+    EXPECT_EQ(*store.readEncoded(), Codec::encode(SyncDatabase(root()).read()));
+
+    // The compatibility copy written from those bytes is the library's own file.
+    ASSERT_TRUE(DiskStore::write(projection.library, jsonPath(), *store.readEncoded()));
+    EXPECT_EQ(fileBytes(jsonPath()), Codec::encode(projection.library));
+    EXPECT_EQ(DiskStore::read(jsonPath()), projection.library);
+}
