@@ -419,17 +419,20 @@ bool HalvoStore::permitsChanges(const Library &before, const Library &after) con
     return true;
 }
 
-void HalvoStore::retainRestrictedDraft(const Library &library, const std::optional<std::string> &source)
+bool HalvoStore::retainRestrictedDraft(const Library &library, const std::optional<std::string> &source)
 {
+    bool kept = false;
     if (m_database) {
         try {
             m_database->retainDraft(library, "permission-draft", source);
+            kept = true;
         } catch (const std::exception &e) {
             setError(std::string(e.what()));
-            return;
+            return false;
         }
     }
     setError(readOnlyMessage());
+    return kept;
 }
 
 bool HalvoStore::flush()
@@ -440,7 +443,11 @@ bool HalvoStore::flush()
     if (m_loadFailed)
         return false;
     if (!permitsChanges(m_savedLibrary, m_library)) {
-        retainRestrictedDraft(m_library, std::nullopt);
+        if (!retainRestrictedDraft(m_library, std::nullopt)) {
+            // No draft holds the refused edits, so memory keeps them.
+            setSaveFailed(true);
+            return false;
+        }
         // The draft keeps the refused edits; the refused projects go back to their saved
         // version so that every permitted project can still be saved.
         Library restored = m_library;

@@ -87,6 +87,7 @@ public:
         std::vector<Project> projects; // the committed versions of the changed projects
         std::optional<std::vector<SyncConflict>> conflicts;
         std::optional<std::string> reviewError;
+        bool unchanged = false; // every project still equals its saved version: nothing written
     };
 
     // Loads the data folder: `root`, else ZURIRE_HALVO_DATA_DIR (set even when empty), else the
@@ -290,7 +291,8 @@ private:
     void rememberSharedHints(const std::set<Uuid> &ids); // throws
     void commitCheckpoint();
     bool permitsChanges(const Library &before, const Library &after) const;
-    void retainRestrictedDraft(const Library &library, const std::optional<std::string> &source);
+    // True when the local store now holds the draft.
+    bool retainRestrictedDraft(const Library &library, const std::optional<std::string> &source);
     void writeCompatibilityProjection();
     void ensureDatabase();
     std::string readOnlyMessage() const;

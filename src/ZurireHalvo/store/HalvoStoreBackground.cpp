@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace halvo {
 
 namespace {
@@ -37,6 +39,16 @@ HalvoStore::BackgroundResult commitInBackground(SaveInput input)
                 break;
             }
     input.copied->set_value(); // from here on the main thread may change its library again
+    // Edits that left a project as saved need no commit.
+    std::erase_if(result.projects, [&](const Project &changed) {
+        return std::any_of(input.saved->projects.begin(), input.saved->projects.end(),
+                           [&](const Project &p) { return p.id == changed.id && p == changed; });
+    });
+    if (result.projects.empty()) {
+        result.ok = true;
+        result.unchanged = true;
+        return result;
+    }
     Library value = *input.saved;
     for (const Project &changed : result.projects)
         for (Project &p : value.projects)
@@ -153,6 +165,8 @@ void HalvoStore::applyBackgroundResult(BackgroundResult result)
         setError(m_saveError);
         return;
     }
+    if (result.unchanged)
+        return;
     // The committed versions take the place of the saved ones, whose release (thousands of
     // records) is left to a worker as well.
     for (Project &committed : result.projects)

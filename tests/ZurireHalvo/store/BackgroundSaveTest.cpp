@@ -76,3 +76,32 @@ TEST_F(StoreTest, DebouncedSaveOfAReadOnlyProjectTakesTheOrdinaryRefusal)
 }
 
 } // namespace halvo::test
+
+namespace halvo::test {
+
+// An edit that leaves the project as saved is announced, and its save writes nothing.
+TEST_F(StoreTest, DebouncedSaveOfAnUnchangedProjectWritesNothing)
+{
+    auto store = open();
+    const Uuid a = store->addProject("A", "");
+    ASSERT_TRUE(store->flush());
+    const std::int64_t revision = store->database()->revision();
+    const std::string json = readFile(QDir(store->root()).filePath("library.json"));
+    QSignalSpy edited(store.get(), &HalvoStore::libraryChanged);
+    QSignalSpy commits(store.get(), &HalvoStore::committed);
+    QSignalSpy saved(store.get(), &HalvoStore::savedLibraryChanged);
+    QSignalSpy savedAt(store.get(), &HalvoStore::savedAtChanged);
+    store->updateProject(a, [](Project &p) { p.title = "A"; });
+    EXPECT_EQ(edited.size(), 1);
+    QTest::qWait(HalvoStore::saveDelayMilliseconds * 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !store->saveRunning(); }, 5000));
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(store->database()->revision(), revision);
+    EXPECT_EQ(commits.size(), 0);
+    EXPECT_EQ(saved.size(), 0);
+    EXPECT_EQ(savedAt.size(), 0);
+    EXPECT_EQ(readFile(QDir(store->root()).filePath("library.json")), json);
+    EXPECT_FALSE(store->saveFailed());
+}
+
+} // namespace halvo::test

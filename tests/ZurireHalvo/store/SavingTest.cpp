@@ -3,6 +3,7 @@
 #include "model/Codec.h"
 #include "sync/DiskStore.h"
 #include "sync/SyncDatabase.h"
+#include "sync/Sqlite.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -195,6 +196,46 @@ TEST_F(StoreTest, PermissionTestForRemovalNeedsOwner)
     // The project an editor may not delete is put back; nothing was removed from the store.
     EXPECT_TRUE(store->project(id));
     EXPECT_EQ(SyncDatabase(store->root()).read().projects.size(), 1u);
+}
+
+} // namespace halvo::test
+
+namespace halvo::test {
+
+// A refused change leaves memory only once a recovery draft holds it; otherwise it would be lost.
+TEST_F(StoreTest, RefusedEditsStayInMemoryWhenNoDraftCouldBeKept)
+{
+    struct Case {
+        const char *name;
+        bool withFolder;
+    };
+    for (const Case c : {Case{"draft refused by the local store", true}, Case{"no data folder", false}}) {
+        SCOPED_TRACE(c.name);
+        auto store = std::make_unique<HalvoStore>(c.withFolder ? folder(c.name) : QString(), platform());
+        store->setLanguage("en");
+        const Uuid shared = store->addProject("Shared", "");
+        store->updateSharedAccess({accessFor(shared, "editor")});
+        store->updateProject(shared, [](Project &p) { p.title = "typed"; });
+        if (c.withFolder) {
+            ASSERT_TRUE(store->flush());
+            store->updateProject(shared, [](Project &p) { p.title = "typed later"; });
+            sqlite::Connection db(QFile::encodeName(QDir(store->root()).filePath(
+                                      QString::fromLatin1(SyncDatabase::fileName)))
+                                      .toStdString());
+            db.exec("CREATE TRIGGER no_drafts BEFORE INSERT ON recovery "
+                    "BEGIN SELECT RAISE(ABORT, 'drafts refused'); END");
+        }
+        store->updateSharedAccess({accessFor(shared, "viewer")});
+        EXPECT_FALSE(store->flush());
+        EXPECT_TRUE(store->saveFailed());
+        ASSERT_TRUE(store->error());
+        ASSERT_TRUE(store->project(shared));
+        EXPECT_EQ(store->project(shared)->title, c.withFolder ? "typed later" : "typed");
+        if (c.withFolder) {
+            EXPECT_NE(store->error()->find("drafts refused"), std::string::npos) << *store->error();
+            EXPECT_EQ(SyncDatabase(store->root()).read().projects[0].title, "typed");
+        }
+    }
 }
 
 } // namespace halvo::test
