@@ -15,37 +15,39 @@ Item {
 
     objectName: "page-" + shell.routeKind
 
-    ColumnLayout {
-        x: 24 + Math.max(0, (page.width - 48 - 1120) / 2)
-        y: 24
-        width: Math.min(1120, page.width - 48)
-        spacing: 16
+    HalvoPage {
+        anchors.fill: parent
 
-        HalvoProjectScope {
-            objectName: "project-scope"
-            visible: page.shell.projectScoped
-            canEdit: page.shell.projectEditable
-            Layout.fillWidth: true
-        }
-        EmptyViewCard {
-            objectName: page.shell.recordMissing ? "missing-record" : "page-placeholder"
-            Layout.fillWidth: true
-            title: page.shell.recordMissing ? page.t("missingTitle") : page.shell.title
-            subtitle: page.shell.recordMissing ? page.t("missingText") : page.t("pageSoon")
-            icon: page.shell.recordMissing ? "folder" : "doc.text"
-        }
-        HalvoPrimaryButtonStyle {
-            visible: page.shell.recordMissing
-            text: page.t("backToLibrary")
-            onClicked: page.shell.go("library")
-        }
-        HalvoQuietButtonStyle {
-            visible: page.shell.routeKind === "library"
-            objectName: "library-new-project"
-            glyph: "add"
-            text: page.t("newProject")
-            enabled: !page.shell.loadFailed
-            onClicked: page.newProjectRequested()
+        ColumnLayout {
+            width: parent.width
+            spacing: 16
+
+            HalvoProjectScope {
+                objectName: "project-scope"
+                visible: page.shell.projectScoped
+                canEdit: page.shell.projectEditable
+                Layout.fillWidth: true
+            }
+            EmptyViewCard {
+                objectName: page.shell.recordMissing ? "missing-record" : "page-placeholder"
+                Layout.fillWidth: true
+                title: page.shell.recordMissing ? page.t("missingTitle") : page.shell.title
+                subtitle: page.shell.recordMissing ? page.t("missingText") : page.t("pageSoon")
+                icon: page.shell.recordMissing ? "folder" : "doc.text"
+            }
+            HalvoPrimaryButtonStyle {
+                visible: page.shell.recordMissing
+                text: page.t("backToLibrary")
+                onClicked: page.shell.go("library")
+            }
+            HalvoQuietButtonStyle {
+                visible: page.shell.routeKind === "library"
+                objectName: "library-new-project"
+                glyph: "add"
+                text: page.t("newProject")
+                enabled: !page.shell.loadFailed
+                onClicked: page.newProjectRequested()
+            }
         }
     }
 }
