@@ -21,8 +21,8 @@ std::optional<Uuid> parseID(const QString &text)
 }
 } // namespace
 
-ShellController::ShellController(ShellStore &store, QObject *parent)
-    : QObject(parent), m_store(store), m_navigator(store)
+ShellController::ShellController(ShellStore &store, QObject *parent, Date now)
+    : QObject(parent), m_store(store), m_navigator(store), m_calendar(CalendarViewState::startingAt(now))
 {
     connect(&store, &ShellStore::libraryChanged, this, &ShellController::libraryChanged);
     connect(&store, &ShellStore::stateChanged, this, [this] {
@@ -345,6 +345,22 @@ std::optional<Route> routeOf(const QVariant &value)
     return Route::fromKey(value.toString());
 }
 } // namespace
+
+void ShellController::setSearchQuery(const QString &query)
+{
+    if (query == m_searchQuery)
+        return;
+    m_searchQuery = query;
+    Q_EMIT searchQueryChanged();
+}
+
+void ShellController::setCalendarState(const CalendarViewState &state)
+{
+    if (state == m_calendar)
+        return;
+    m_calendar = state;
+    Q_EMIT calendarStateChanged();
+}
 
 bool ShellController::panel(const QVariant &route, const QString &key) const
 {

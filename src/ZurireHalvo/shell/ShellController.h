@@ -2,6 +2,7 @@
 
 #ifndef Q_MOC_RUN // moc cannot read the standard library's concepts
 #include "Navigator.h"
+#include "WindowState.h"
 #endif
 
 #include <QObject>
@@ -44,9 +45,13 @@ class ShellController : public QObject {
     Q_PROPERTY(QString localeName READ localeName NOTIFY changed)
     Q_PROPERTY(bool projectScoped READ projectScoped NOTIFY changed)
     Q_PROPERTY(bool projectEditable READ projectEditable NOTIFY changed)
+    // Window state of the search and calendar pages: it outlives the pages, not the root view.
+    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
+    Q_PROPERTY(QVariantMap calendarState READ calendarStateMap WRITE setCalendarStateMap NOTIFY calendarStateChanged)
 
 public:
-    explicit ShellController(ShellStore &store, QObject *parent = nullptr);
+    // `now` starts the calendar state on the current day and month.
+    explicit ShellController(ShellStore &store, QObject *parent = nullptr, Date now = Date::now());
 
     Navigator &navigator() { return m_navigator; }
     const std::set<Uuid> &expanded() const { return m_expanded; }
@@ -79,6 +84,13 @@ public:
     bool projectEditable() const;
     // The window's locale: "en_US" for English, "zh_Hans" otherwise.
     QString localeName() const { return english() ? QStringLiteral("en_US") : QStringLiteral("zh_Hans"); }
+
+    QString searchQuery() const { return m_searchQuery; }
+    void setSearchQuery(const QString &query);
+    const CalendarViewState &calendarState() const { return m_calendar; }
+    void setCalendarState(const CalendarViewState &state);
+    QVariantMap calendarStateMap() const { return shell::calendarStateMap(m_calendar); }
+    void setCalendarStateMap(const QVariantMap &map) { setCalendarState(calendarStateFrom(map, m_calendar)); }
 
     Q_INVOKABLE bool go(const QString &routeKey);
     Q_INVOKABLE bool goBack();
@@ -127,6 +139,8 @@ Q_SIGNALS:
     void panelsChanged();
     void choicesChanged();
     void deletionCompleted(const QString &recordID); // a confirmed deletion went through
+    void searchQueryChanged();
+    void calendarStateChanged();
 
 private:
     void libraryChanged();
@@ -138,6 +152,8 @@ private:
     Navigator m_navigator;
     mutable std::optional<QVariantMap> m_indicator; // comparing whole libraries is not free
     std::set<Uuid> m_expanded;
+    QString m_searchQuery;
+    CalendarViewState m_calendar;
 };
 
 } // namespace halvo::shell
