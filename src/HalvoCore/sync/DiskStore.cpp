@@ -11,7 +11,10 @@
 #include <QSaveFile>
 
 #include <map>
+#include <optional>
 #include <mutex>
+
+#include <unistd.h>
 
 namespace halvo::DiskStore {
 
@@ -26,6 +29,32 @@ void writeAtomically(const QString &path, std::string_view bytes)
         throw SyncStoreError::database(file.errorString().toStdString());
     if (!file.commit())
         throw SyncStoreError::database(file.errorString().toStdString());
+}
+
+// Keeps `old`, the bytes now at path, as path + ".previous". Where the file system has hard links
+// the old file itself is linked there: path is only ever replaced by a rename, never changed in
+// place, so the link keeps those bytes without writing them again. The link is taken only when it
+// holds exactly `old` (the file may have been replaced since it was read); else a copy is written.
+void keepPrevious(const QString &path, const std::string &old)
+{
+    const QString previous = path + ".previous";
+    if (!QFileInfo(path).isSymLink()) {
+        const QString staged = previous + ".link";
+        const QByteArray from = QFile::encodeName(path);
+        const QByteArray to = QFile::encodeName(staged);
+        ::unlink(to.constData());
+        if (::link(from.constData(), to.constData()) == 0) {
+            std::optional<std::string> linked;
+            try {
+                linked = readBytes(staged);
+            } catch (const SyncStoreError &) {
+            }
+            if (linked && *linked == old && ::rename(to.constData(), QFile::encodeName(previous).constData()) == 0)
+                return;
+            ::unlink(to.constData());
+        }
+    }
+    writeAtomically(previous, old);
 }
 
 // Per file: the hash of the valid library bytes last written or read there. Old bytes with that
@@ -97,7 +126,7 @@ bool write(const Library &library, const QString &path, std::string_view bytes)
             return false;
         if (!known().isKnown(absolute, sync::sha256(*old)) && decodeValid(*old) == library)
             return false;
-        writeAtomically(path + ".previous", *old);
+        keepPrevious(path, *old);
     }
     writeAtomically(path, bytes);
     known().remember(absolute, sync::sha256(bytes));

@@ -148,3 +148,34 @@ TEST_F(DiskStoreTest, BytesAtHandAreWrittenUnderTheSameRules)
     EXPECT_ANY_THROW(DiskStore::write(first, path(), Codec::encode(first)));
     EXPECT_EQ(bytes(path()), "{broken");
 }
+
+TEST_F(DiskStoreTest, ThePreviousCopyKeepsItsBytesWhateverHappensToTheFileLater)
+{
+    const Library first = synctest::sampleLibrary(5, 1);
+    Library second = first;
+    second.projects[0].notes = "second";
+    Library third = first;
+    third.projects[0].notes = "third";
+    ASSERT_TRUE(DiskStore::write(first, path()));
+    ASSERT_TRUE(DiskStore::write(second, path()));
+    EXPECT_EQ(bytes(previous()), Codec::encode(first));
+    // An editor that rewrites the file in place leaves the previous copy alone.
+    put(path(), Codec::encode(third));
+    EXPECT_EQ(bytes(previous()), Codec::encode(first));
+    ASSERT_TRUE(DiskStore::write(second, path()));
+    EXPECT_EQ(bytes(previous()), Codec::encode(third));
+    EXPECT_EQ(bytes(path()), Codec::encode(second));
+    EXPECT_FALSE(QFileInfo::exists(previous() + ".link"));
+
+    // Through a symbolic link: the target gets the new bytes, the previous copy the old ones.
+    const QString target = dir.filePath("target.json");
+    const QString linked = dir.filePath("linked/library.json");
+    QDir().mkpath(dir.filePath("linked"));
+    ASSERT_TRUE(DiskStore::write(first, target));
+    ASSERT_TRUE(QFile::link(target, linked));
+    ASSERT_TRUE(DiskStore::write(second, linked));
+    EXPECT_EQ(bytes(linked + ".previous"), Codec::encode(first));
+    EXPECT_EQ(bytes(linked), Codec::encode(second));
+    put(linked, Codec::encode(third));
+    EXPECT_EQ(bytes(linked + ".previous"), Codec::encode(first));
+}
