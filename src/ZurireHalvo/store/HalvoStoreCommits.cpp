@@ -35,8 +35,10 @@ void HalvoStore::requestDeletion(const Uuid &recordID, std::function<void()> com
     }
     m_deletionOperationIDs = std::move(snapshot);
     m_deletionCompletion = std::move(completion);
+    const bool changed = m_deletionRequest || plan; // a new plan replaces a shown one
     m_deletionRequest = std::move(plan);
-    Q_EMIT deletionRequestChanged();
+    if (changed)
+        Q_EMIT deletionRequestChanged();
 }
 
 bool HalvoStore::deleteRecord(const RecordRemoval &removal,

@@ -2,6 +2,8 @@
 
 #include "sync/SyncDatabase.h"
 
+#include <QSignalSpy>
+
 namespace halvo::test {
 
 class DeletionTest : public StoreTest {
@@ -23,9 +25,18 @@ protected:
 TEST_F(DeletionTest, UnknownRecordRequestsNothing)
 {
     build();
+    QSignalSpy requests(store.get(), &HalvoStore::deletionRequestChanged);
     store->requestDeletion(Uuid::random());
     EXPECT_FALSE(store->deletionRequest());
     EXPECT_FALSE(store->deletionOperationIDs());
+    EXPECT_EQ(requests.size(), 0); // nothing was requested before either
+
+    // A request for an unknown record replaces a shown one.
+    store->requestDeletion(shot);
+    ASSERT_TRUE(store->deletionRequest());
+    store->requestDeletion(Uuid::random());
+    EXPECT_FALSE(store->deletionRequest());
+    EXPECT_EQ(requests.size(), 2);
 }
 
 TEST_F(DeletionTest, ConfirmedDeletionCommitsAndUndoRestoresTheSubtree)
