@@ -38,6 +38,9 @@ ShellController::ShellController(ShellStore &store, QObject *parent, Date now)
         Q_EMIT choicesChanged();
         Q_EMIT pageMemoryChanged();
     };
+    // Connected first, so the rows are current before anything else hears of a change.
+    connect(this, &ShellController::changed, this, [this] { m_treeModel.setRows(treeRowList()); });
+    m_treeModel.setRows(treeRowList());
 }
 
 void ShellController::libraryChanged()
@@ -188,6 +191,7 @@ void ShellController::openTree(const QString &key, const QString &nodeID)
         setExpanded(nodeID, !m_expanded.count(*id));
         return;
     }
+    setTreeAnimated(false); // a node opened by navigating unfolds at once
     const bool moved = m_navigator.go(*route);
     if (m_navigator.route() == *route)
         m_expanded.insert(*id);
@@ -199,6 +203,7 @@ void ShellController::setExpanded(const QString &nodeID, bool open)
     const auto id = parseID(nodeID);
     if (!id)
         return;
+    setTreeAnimated(true);
     if (open)
         m_expanded.insert(*id);
     else
@@ -206,14 +211,24 @@ void ShellController::setExpanded(const QString &nodeID, bool open)
     Q_EMIT changed();
 }
 
+void ShellController::setTreeAnimated(bool animated)
+{
+    if (animated == m_treeAnimated)
+        return;
+    m_treeAnimated = animated;
+    Q_EMIT treeAnimatedChanged(); // before the rows change, so the list knows how to show it
+}
+
 void ShellController::expandAll()
 {
+    setTreeAnimated(true);
     m_expanded = allNodeIDs(m_store.library());
     Q_EMIT changed();
 }
 
 void ShellController::collapseAll()
 {
+    setTreeAnimated(true);
     m_expanded.clear();
     Q_EMIT changed();
 }
@@ -226,6 +241,7 @@ bool ShellController::createProject(const QString &name, const QString &director
     const auto id = m_store.addProject(title, director.toStdString());
     if (!id)
         return false;
+    setTreeAnimated(false);
     m_expanded.insert(*id);
     go(Route::project(*id).key());
     return true;

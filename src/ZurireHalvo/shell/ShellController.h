@@ -2,6 +2,7 @@
 
 #ifndef Q_MOC_RUN // moc cannot read the standard library's concepts
 #include "Navigator.h"
+#include "TreeRowModel.h"
 #include "WindowState.h"
 #endif
 
@@ -31,6 +32,11 @@ class ShellController : public QObject {
     Q_PROPERTY(QString loadFailedBanner READ loadFailedBannerText NOTIFY changed)
     Q_PROPERTY(QVariantList navRows READ navRowList NOTIFY changed)
     Q_PROPERTY(QVariantList treeRows READ treeRowList NOTIFY changed)
+    // The same rows as a list model that reports each opened or closed node's rows alone.
+    Q_PROPERTY(QObject *treeModel READ treeModel CONSTANT)
+    // Whether the tree's last change of open nodes is one the sidebar animates (a disclosure
+    // toggle, Expand all, Collapse) rather than a node opened by navigating or creating.
+    Q_PROPERTY(bool treeAnimated READ treeAnimated NOTIFY treeAnimatedChanged)
     Q_PROPERTY(bool recordMissing READ recordMissing NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(QString noticeText READ noticeText NOTIFY changed)
@@ -68,6 +74,8 @@ public:
     QString loadFailedBannerText() const;
     QVariantList navRowList() const;
     QVariantList treeRowList() const;
+    QObject *treeModel() { return &m_treeModel; }
+    bool treeAnimated() const { return m_treeAnimated; }
     bool recordMissing() const;
     QString errorText() const;
     QString noticeText() const;
@@ -140,6 +148,7 @@ Q_SIGNALS:
     void choicesChanged();
     void deletionCompleted(const QString &recordID); // a confirmed deletion went through
     void searchQueryChanged();
+    void treeAnimatedChanged();
     void calendarStateChanged();
 
 private:
@@ -147,11 +156,14 @@ private:
     void routeMoved(bool moved);
 
     void invalidate() { m_indicator.reset(); }
+    void setTreeAnimated(bool animated);
 
     ShellStore &m_store;
     Navigator m_navigator;
     mutable std::optional<QVariantMap> m_indicator; // comparing whole libraries is not free
     std::set<Uuid> m_expanded;
+    bool m_treeAnimated = false;
+    TreeRowModel m_treeModel;
     QString m_searchQuery;
     CalendarViewState m_calendar;
 };

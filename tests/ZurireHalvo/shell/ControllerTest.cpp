@@ -5,6 +5,7 @@
 #include "ShellController.h"
 #include "SidebarTree.h"
 #include "StoreBridge.h"
+#include "TreeRowModel.h"
 
 #include "sync/SyncDatabase.h"
 
@@ -13,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace halvo;
 using namespace halvo::shell;
@@ -190,6 +193,27 @@ TEST_F(ControllerTest, SearchAndCalendarStateOutliveThePagesNotTheRootView)
     EXPECT_EQ(app.controller()->searchQuery(), QString());
     EXPECT_EQ(app.controller()->calendarState().mode, 0);
     EXPECT_EQ(app.controller()->calendarState().projectFilter, "all");
+}
+
+TEST_F(ControllerTest, OnlyDisclosureTogglesAndExpandAllAnimateTheTree)
+{
+    auto *model = qobject_cast<TreeRowModel *>(shell->treeModel());
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->rows(), shell->treeRowList());
+    struct Case { const char *name; std::function<void()> act; bool animated; };
+    const Case cases[] = {
+        {"indicator", [&] { shell->setExpanded(id(f.p), true); }, true},
+        {"navigating click", [&] { shell->openTree(key(Route::act(f.p, f.a)), id(f.a)); }, false},
+        {"second click on the shown row", [&] { shell->openTree(key(Route::act(f.p, f.a)), id(f.a)); }, true},
+        {"collapse", [&] { shell->collapseAll(); }, true},
+        {"new project", [&] { ASSERT_TRUE(shell->createProject(QStringLiteral("New"), {})); }, false},
+        {"expand all", [&] { shell->expandAll(); }, true},
+    };
+    for (const Case &c : cases) {
+        c.act();
+        EXPECT_EQ(shell->treeAnimated(), c.animated) << c.name;
+        EXPECT_EQ(model->rows(), shell->treeRowList()) << c.name << ": the model follows every change";
+    }
 }
 
 TEST_F(ControllerTest, PageMemoryObjectForThePagesKeysByRouteText)

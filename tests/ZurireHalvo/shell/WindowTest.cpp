@@ -1,6 +1,7 @@
 #include "BenchLibrary.h"
 #include "DesignSetup.h"
 #include "StoreBridge.h"
+#include "HalvoMotion.h"
 #include "ShellApp.h"
 
 #include "sync/SyncDatabase.h"
@@ -337,3 +338,32 @@ TEST(WindowTest, OpensOnTheLargeLibraryAndShowsRecordPages)
 }
 
 } // namespace
+
+TEST(WindowTest, ContentsSectionScrollsWithTheTreeAndOnlyDisclosuresAnimate)
+{
+    QTemporaryDir folder;
+    Window w(folder.path());
+    ASSERT_TRUE(w.firstFrame());
+    ShellController *shell = w.app.controller();
+    QQuickItem *tree = w.find(QStringLiteral("project-tree"));
+    QQuickItem *header = w.find(QStringLiteral("contents-header"));
+    ASSERT_TRUE(tree && header);
+    bool inList = false;
+    for (QQuickItem *p = header->parentItem(); p && !inList; p = p->parentItem())
+        inList = p == tree;
+    EXPECT_TRUE(inList) << "the section header belongs to the list";
+    EXPECT_EQ(w.text(QStringLiteral("contents-header")), QStringLiteral("目录"));
+    ASSERT_TRUE(w.find(QStringLiteral("expand-all")));
+
+    ASSERT_TRUE(shell->createProject(QStringLiteral("Rain"), QStringLiteral("Lin")));
+    w.settle();
+    EXPECT_FALSE(tree->property("animated").toBool()) << "a created project unfolds at once";
+    shell->collapseAll();
+    EXPECT_TRUE(tree->property("animated").toBool());
+    EXPECT_GT(tree->property("motionDuration").toInt(), 0);
+    HalvoMotion::instance()->setSystemReduced(true);
+    EXPECT_FALSE(tree->property("animated").toBool()) << "no motion under reduced motion";
+    EXPECT_EQ(tree->property("motionDuration").toInt(), 0);
+    HalvoMotion::instance()->setSystemReduced(false);
+    w.settle();
+}

@@ -51,42 +51,81 @@ Rectangle {
             }
         }
 
-        Text {
-            text: sidebar.t("contents")
-            font: HalvoType.caption
-            color: HalvoPalette.muted
-            Layout.leftMargin: 16
-            Layout.topMargin: 16
-        }
-        RowLayout {
-            Layout.fillWidth: true
-            Layout.leftMargin: 12
-            Layout.rightMargin: 12
-            HalvoInlineButtonStyle {
-                objectName: "expand-all"
-                text: sidebar.t("expandAll")
-                font: HalvoType.caption
-                onClicked: sidebar.shell.expandAll()
-            }
-            Item { Layout.fillWidth: true }
-            HalvoInlineButtonStyle {
-                objectName: "collapse-all"
-                text: sidebar.t("collapse")
-                font: HalvoType.caption
-                onClicked: sidebar.shell.collapseAll()
-            }
-        }
-
+        // The contents list: one section, its header and the Expand all / Collapse row scrolling
+        // with the project outline. Nodes opened or closed by their indicator, a second click on
+        // the shown row, Expand all or Collapse fold in and out with the disclosure motion; a node
+        // opened by navigating unfolds at once, as does everything under reduced motion.
         ListView {
             id: tree
             objectName: "project-tree"
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            model: sidebar.shell.treeRows
+            model: sidebar.shell.treeModel
             reuseItems: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
+
+            readonly property bool animated: sidebar.shell.treeAnimated && !HalvoMotion.reduced
+            readonly property int motionDuration: HalvoMotion.reduced ? 0 : HalvoMotion.disclosure.duration
+
+            header: Column {
+                width: tree.width
+                topPadding: 16
+                spacing: 4
+                Text {
+                    objectName: "contents-header"
+                    x: 16
+                    text: sidebar.t("contents")
+                    font: HalvoType.caption
+                    color: HalvoPalette.muted
+                }
+                RowLayout {
+                    x: 12
+                    width: parent.width - 24
+                    HalvoInlineButtonStyle {
+                        objectName: "expand-all"
+                        text: sidebar.t("expandAll")
+                        font: HalvoType.caption
+                        onClicked: sidebar.shell.expandAll()
+                    }
+                    Item { Layout.fillWidth: true }
+                    HalvoInlineButtonStyle {
+                        objectName: "collapse-all"
+                        text: sidebar.t("collapse")
+                        font: HalvoType.caption
+                        onClicked: sidebar.shell.collapseAll()
+                    }
+                }
+            }
+
+            add: Transition {
+                objectName: "tree-add"
+                enabled: tree.animated
+                NumberAnimation {
+                    property: "opacity"; from: 0; to: 1; duration: tree.motionDuration
+                    easing.type: Easing.Bezier; easing.bezierCurve: HalvoMotion.disclosure.bezier
+                }
+            }
+            remove: Transition {
+                objectName: "tree-remove"
+                enabled: tree.animated
+                NumberAnimation {
+                    property: "opacity"; to: 0; duration: tree.motionDuration
+                    easing.type: Easing.Bezier; easing.bezierCurve: HalvoMotion.disclosure.bezier
+                }
+            }
+            displaced: Transition {
+                objectName: "tree-displaced"
+                enabled: tree.animated
+                NumberAnimation {
+                    property: "y"; duration: tree.motionDuration
+                    easing.type: Easing.Bezier; easing.bezierCurve: HalvoMotion.disclosure.bezier
+                }
+                // A row whose fade was cut short by a later change ends fully shown.
+                PropertyAction { property: "opacity"; value: 1 }
+            }
+
             delegate: TreeRowItem {
                 width: tree.width
                 shell: sidebar.shell

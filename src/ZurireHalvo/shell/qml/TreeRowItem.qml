@@ -12,6 +12,9 @@ Item {
     readonly property var row: modelData
     readonly property bool node: row.kind === "project" || row.kind === "act" || row.kind === "shot"
 
+    // A row taken back from the pool may have been mid-fade when it left.
+    ListView.onReused: opacity = 1
+
     implicitHeight: row.kind === "take" ? takeButton.implicitHeight
                   : row.kind === "newTake" ? addButton.implicitHeight : nodeButton.implicitHeight
 
