@@ -358,12 +358,20 @@ TEST(WindowTest, ContentsSectionScrollsWithTheTreeAndOnlyDisclosuresAnimate)
     ASSERT_TRUE(shell->createProject(QStringLiteral("Rain"), QStringLiteral("Lin")));
     w.settle();
     EXPECT_FALSE(tree->property("animated").toBool()) << "a created project unfolds at once";
+    QQuickItem *indicator = w.find(QStringLiteral("tree-indicator"));
+    ASSERT_TRUE(indicator);
+    EXPECT_EQ(indicator->rotation(), 90);
     shell->collapseAll();
     EXPECT_TRUE(tree->property("animated").toBool());
     EXPECT_GT(tree->property("motionDuration").toInt(), 0);
+    EXPECT_NE(indicator->rotation(), 0) << "the indicator turns rather than jumps";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return indicator->rotation() == 0; }, 5000));
+
     HalvoMotion::instance()->setSystemReduced(true);
     EXPECT_FALSE(tree->property("animated").toBool()) << "no motion under reduced motion";
     EXPECT_EQ(tree->property("motionDuration").toInt(), 0);
+    shell->expandAll();
+    EXPECT_EQ(indicator->rotation(), 90);
     HalvoMotion::instance()->setSystemReduced(false);
     w.settle();
 }

@@ -12,8 +12,13 @@ Item {
     readonly property var row: modelData
     readonly property bool node: row.kind === "project" || row.kind === "act" || row.kind === "shot"
 
+    // The indicator turns with the list's disclosure motion, but not while a pooled row is being
+    // handed another record.
+    readonly property bool animated: ListView.view ? ListView.view.animated === true : false
+    property bool inPlace: true
+    ListView.onPooled: inPlace = false
     // A row taken back from the pool may have been mid-fade when it left.
-    ListView.onReused: opacity = 1
+    ListView.onReused: { opacity = 1; Qt.callLater(() => item.inPlace = true) }
 
     implicitHeight: row.kind === "take" ? takeButton.implicitHeight
                   : row.kind === "newTake" ? addButton.implicitHeight : nodeButton.implicitHeight
@@ -30,9 +35,18 @@ Item {
         Accessible.name: item.row.title
         onClicked: item.shell.setExpanded(item.row.id, !item.row.expanded)
         contentItem: HalvoSymbol {
-            name: item.row.expanded ? "chevron.down" : "chevron.right"
+            objectName: "tree-indicator"
+            name: "chevron.right"
             size: 12
             color: HalvoPalette.muted
+            rotation: item.row.expanded ? 90 : 0
+            Behavior on rotation {
+                enabled: item.animated && item.inPlace
+                NumberAnimation {
+                    duration: HalvoMotion.reduced ? 0 : HalvoMotion.disclosure.duration
+                    easing.type: Easing.Bezier; easing.bezierCurve: HalvoMotion.disclosure.bezier
+                }
+            }
         }
     }
 
