@@ -98,6 +98,13 @@ std::optional<FileStamp> stampOf(const QString &path)
                      static_cast<long long>(info.st_ctim.tv_sec) * 1000000000LL + info.st_ctim.tv_nsec};
 }
 
+// A stamp as kept in `transfer` beside the hash it was verified for.
+std::string stampText(const std::string &hash, const FileStamp &stamp)
+{
+    return hash + ' ' + std::to_string(stamp.size) + ' ' + std::to_string(stamp.inode) + ' '
+        + std::to_string(stamp.device) + ' ' + std::to_string(stamp.modified) + ' ' + std::to_string(stamp.changed);
+}
+
 // The clock file times are taken from. A stamp changed in the same tick as its verification is
 // not trusted: a later write in that tick would leave the same times.
 long long coarseNow()
@@ -517,6 +524,13 @@ void SyncDatabase::mergeOutsideEdit()
     const std::optional<std::string> recorded = transferValue("json_projection_hash");
     if (!recorded)
         return;
+    // Unchanged since a save verified it (any write moves the change time): not read again.
+    const std::optional<FileStamp> stamp = stampOf(libraryJSONPath());
+    if (stamp && transferValue("json_projection_stamp") == stampText(*recorded, *stamp)) {
+        std::lock_guard lock(m_mutex);
+        m_state->verifiedJSON = State::Verified{*stamp, *recorded};
+        return;
+    }
     const std::optional<std::string> bytes = DiskStore::readBytes(libraryJSONPath());
     if (!bytes)
         return;
@@ -690,21 +704,28 @@ void SyncDatabase::markJSONProjection(std::string_view bytes)
 {
     std::lock_guard lock(m_mutex);
     const std::string hash = sync::sha256(bytes);
-    setTransferValue("json_projection_hash", hash);
-    // When the file holds exactly these bytes, the next check need not hash it again.
+    // When the file holds exactly these bytes, the next check (and the next open) need not hash
+    // it again.
     State &s = *m_state;
     s.verifiedJSON.reset();
     const QString path = libraryJSONPath();
     const std::optional<FileStamp> stamp = stampOf(path);
-    if (!stamp || stamp->size != static_cast<long long>(bytes.size()))
-        return;
-    try {
-        const long long before = coarseNow();
-        const std::optional<std::string> file = DiskStore::readBytes(path);
-        if (file && *file == bytes)
-            s.verified(path, *stamp, hash, before);
-    } catch (const SyncStoreError &) {
+    if (stamp && stamp->size == static_cast<long long>(bytes.size())) {
+        try {
+            const long long before = coarseNow();
+            const std::optional<std::string> file = DiskStore::readBytes(path);
+            if (file && *file == bytes)
+                s.verified(path, *stamp, hash, before);
+        } catch (const SyncStoreError &) {
+        }
     }
+    std::optional<std::string> verified;
+    if (s.verifiedJSON)
+        verified = stampText(hash, s.verifiedJSON->stamp);
+    sqlite::Transaction transaction(*s.db);
+    s.setTransfer("json_projection_hash", hash);
+    s.setTransfer("json_projection_stamp", verified);
+    transaction.commit();
 }
 
 std::vector<SyncHistory> SyncDatabase::histories()

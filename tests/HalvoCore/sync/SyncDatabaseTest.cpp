@@ -11,6 +11,10 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+
 using namespace halvo;
 using namespace halvo::synctest;
 
@@ -549,4 +553,52 @@ TEST_F(SyncDatabaseTest, ReadEncodedIsTheCanonicalTextOfTheCurrentRevision)
     ASSERT_TRUE(DiskStore::write(projection.library, jsonPath(), *store.readEncoded()));
     EXPECT_EQ(fileBytes(jsonPath()), Codec::encode(projection.library));
     EXPECT_EQ(DiskStore::read(jsonPath()), projection.library);
+}
+
+TEST_F(SyncDatabaseTest, AnOutsideEditIsSeenAtOpenEvenWithTheVerifiedStampsSizeAndTimes)
+{
+    Library base = sampleLibrary(1, 1);
+    base.projects[0].title = "Title A";
+    Library outside = base;
+    outside.projects[0].title = "Title B";
+    {
+        SyncDatabase store(root());
+        store.commitLocal(Library(), base);
+        ASSERT_TRUE(DiskStore::write(base, jsonPath()));
+        // Past the clock tick of the write, so that the stamp is trusted and kept.
+        timespec written {}, now {};
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &written);
+        do
+            ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        while (now.tv_sec == written.tv_sec && now.tv_nsec == written.tv_nsec);
+        do
+            ::clock_gettime(CLOCK_REALTIME_COARSE, &written);
+        while (now.tv_sec == written.tv_sec && now.tv_nsec == written.tv_nsec);
+        store.markJSONProjection(fileBytes(jsonPath()));
+        ASSERT_TRUE(store.transferValue("json_projection_stamp").has_value());
+        EXPECT_NO_THROW(store.checkJSONProjection());
+    }
+    // Unchanged: the open trusts the stamp, and the file still checks.
+    {
+        SyncDatabase store(root());
+        EXPECT_EQ(store.read(), base);
+        EXPECT_NO_THROW(store.checkJSONProjection());
+    }
+    // Rewritten in place with the same size and the old modification time: the change time moved.
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(jsonPath()).constData(), &before), 0);
+    const std::string edited = Codec::encode(outside);
+    ASSERT_EQ(edited.size(), std::size_t(before.st_size));
+    {
+        QFile file(jsonPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.write(edited.data(), qint64(edited.size()));
+    }
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(jsonPath()).constData(), times, 0), 0);
+    // Merged in: the differing project is kept beside the stored one.
+    const Library merged = SyncDatabase(root()).read();
+    ASSERT_EQ(merged.projects.size(), 2u);
+    EXPECT_EQ(merged.projects[0].title, "Title A");
+    EXPECT_EQ(merged.projects[1].title, "Title B");
 }
