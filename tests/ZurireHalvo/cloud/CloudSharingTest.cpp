@@ -1,0 +1,105 @@
+#include "CloudTestSupport.h"
+
+#include "model/Json.h"
+
+#include <gtest/gtest.h>
+
+using namespace halvo;
+using namespace halvo::test;
+
+namespace {
+
+const Project *projectOf(const Space &s, const Uuid &id)
+{
+    for (const auto &p : s.store->library.projects)
+        if (p.id == id)
+            return &p;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(CloudSharing, AMemberAddedByBareUsernameEditsButCannotPublish)
+{
+    DevBackend backend;
+    ASSERT_TRUE(backend.ok());
+    Space owner(backend);
+    const Project project = sampleProject("Lighthouse", 1, 2);
+    owner.store->edit([&](Library &l) { l.projects.push_back(project); });
+    owner.signIn(uniqueEmail("owner"), password, true);
+    owner.run();
+    ASSERT_EQ(owner.store->state, QStringLiteral("synced")) << owner.store->detail.toStdString();
+    owner.sync->publishProject(project.id);
+    ASSERT_EQ(owner.store->access.size(), 1u);
+    const Uuid shared = owner.store->access[0].sharedID;
+
+    const QString name = QStringLiteral("gaffer_") + QString::fromStdString(Uuid::random().text().substr(0, 6)).toLower();
+    const QJsonObject user = backend.command({{QStringLiteral("cmd"), QStringLiteral("createUser")},
+                                              {QStringLiteral("name"), name},
+                                              {QStringLiteral("password"), password}});
+    ASSERT_TRUE(user.value(QStringLiteral("ok")).toBool());
+    Space editor(backend);
+    editor.signIn(name, password, false);
+    ASSERT_TRUE(editor.sync->session()) << editor.store->detail.toStdString();
+
+    // An unknown username gets the server's one answer and adds no one.
+    try {
+        owner.sync->setMember(shared, QStringLiteral("nobody_here"), QStringLiteral("editor"));
+        ADD_FAILURE();
+    } catch (const CloudFailure &f) {
+        EXPECT_EQ(f.code, 400);
+        EXPECT_EQ(f.message, "No account with this identity can be added.");
+    }
+    EXPECT_EQ(owner.sync->members(shared).size(), 1u);
+
+    // The bare name, in capitals and padded, is sent trimmed and lower-cased without a domain.
+    owner.trace.clear();
+    owner.sync->setMember(shared, QStringLiteral(" \t") + name.toUpper() + QStringLiteral(" \n"),
+                          QStringLiteral("editor"));
+    const auto sent = owner.requests(QStringLiteral("/halvo_shared_set_member"));
+    ASSERT_EQ(sent.size(), 1u);
+    const JsonValue body = parseJson(sent[0].body.toStdString());
+    EXPECT_EQ(body["identity"], name.toStdString());
+    EXPECT_EQ(body["member_role"], "editor");
+    const auto members = owner.sync->members(shared);
+    ASSERT_EQ(members.size(), 2u);
+    bool found = false;
+    for (const auto &m : members) {
+        if (lowerText(m.userID.text()) == user.value(QStringLiteral("id")).toString().toLower().toStdString()) {
+            found = true;
+            EXPECT_EQ(m.role, "editor");
+            EXPECT_TRUE(m.active);
+            EXPECT_EQ(QString::fromStdString(m.identity), user.value(QStringLiteral("email")).toString());
+        }
+    }
+    EXPECT_TRUE(found);
+
+    // The editor receives the project and its edits go up.
+    editor.run(true);
+    ASSERT_TRUE(projectOf(editor, project.id)) << editor.store->detail.toStdString();
+    ASSERT_EQ(editor.store->access.size(), 1u);
+    EXPECT_EQ(editor.store->access[0].role, "editor");
+    const int before = backend.count("ops");
+    editor.store->edit([&](Library &l) {
+        for (auto &p : l.projects)
+            if (p.id == project.id)
+                p.notes = "editor note";
+    });
+    editor.run(true);
+    EXPECT_GT(backend.count("ops"), before) << editor.store->detail.toStdString();
+
+    // Publishing is the owner's: refused before any request, nothing changed.
+    editor.trace.clear();
+    const auto accessBefore = editor.store->access;
+    const QString stateBefore = editor.store->state;
+    try {
+        editor.sync->publishProject(project.id);
+        ADD_FAILURE();
+    } catch (const SyncStoreError &e) {
+        EXPECT_EQ(e.errorCase(), SyncStoreError::Case::invalidSession);
+    }
+    EXPECT_TRUE(editor.trace.empty());
+    EXPECT_EQ(editor.store->access, accessBefore);
+    EXPECT_EQ(editor.store->state, stateBefore);
+    EXPECT_FALSE(editor.sync->running());
+}
