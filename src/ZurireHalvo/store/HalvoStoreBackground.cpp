@@ -65,7 +65,12 @@ HalvoStore::BackgroundResult commitInBackground(SaveInput input)
     }
     try {
         input.database->checkJSONProjection();
-        DiskStore::write(value, input.jsonPath);
+        // The bytes just committed are `value` encoded: hand them on rather than encode again.
+        const std::shared_ptr<const std::string> encoded = input.database->readEncoded();
+        if (encoded)
+            DiskStore::write(value, input.jsonPath, *encoded);
+        else
+            DiskStore::write(value, input.jsonPath);
         const auto bytes = DiskStore::readBytes(input.jsonPath);
         if (!bytes)
             throw SyncStoreError::database("library.json missing after write");
