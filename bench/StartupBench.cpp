@@ -16,7 +16,7 @@
 namespace {
 
 // Seconds to the first frame, best of `runs`; negative when the window never showed.
-double firstFrame(const QString &app, const QString &dataFolder, const QString &runtime, int runs,
+[[maybe_unused]] double firstFrame(const QString &app, const QString &dataFolder, const QString &runtime, int runs,
                   QByteArray *report = nullptr)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -24,16 +24,6 @@ void writeList(JsonWriter &w, const std::vector<T> &items)
     w.endArray();
 }
 
-void writeTextMap(JsonWriter &w, const std::map<std::string, std::string> &map)
-{
-    w.beginObject();
-    for (const auto &[key, text] : map) {
-        w.key(key);
-        w.string(text);
-    }
-    w.endObject();
-}
-
 void optionalText(JsonWriter &w, std::string_view key, const std::optional<std::string> &text)
 {
     if (text) {
@@ -84,6 +74,16 @@ void enumeration(JsonWriter &w, std::string_view key, std::string_view raw)
 }
 
 } // namespace
+
+void writeTextMap(JsonWriter &w, const std::map<std::string, std::string> &map)
+{
+    w.beginObject();
+    for (const auto &[key, text] : map) {
+        w.key(key);
+        w.string(text);
+    }
+    w.endObject();
+}
 
 void write(JsonWriter &w, const Library &value)
 {

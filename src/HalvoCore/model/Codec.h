@@ -3,6 +3,7 @@
 #include "Json.h"
 #include "Records.h"
 
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,9 @@ void write(JsonWriter &w, const CallSheet &value);
 void write(JsonWriter &w, const CallSheetPerson &value);
 
 // Throws EncodingError for a non-finite number or text that is not UTF-8.
+// An object of text values, keys in map (byte) order.
+void writeTextMap(JsonWriter &w, const std::map<std::string, std::string> &map);
+
 template <class T>
 std::string encode(const T &value)
 {

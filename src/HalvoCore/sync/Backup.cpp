@@ -238,16 +238,6 @@ void writeBytesMap(JsonWriter &w, const MediaMap &map)
     w.endObject();
 }
 
-void writeTextMap(JsonWriter &w, const std::map<std::string, std::string> &map)
-{
-    w.beginObject();
-    for (const auto &[key, text] : map) {
-        w.key(key);
-        w.string(text);
-    }
-    w.endObject();
-}
-
 void writeHistory(JsonWriter &w, const SyncHistory &history)
 {
     w.beginObject();
@@ -278,7 +268,7 @@ void writeRecovery(JsonWriter &w, const SyncRecovery &recovery)
 void writeHead(JsonWriter &w, const std::map<std::string, std::string> &checksums)
 {
     w.key("checksums");
-    writeTextMap(w, checksums);
+    Codec::writeTextMap(w, checksums);
     w.key("format");
     w.string(Backup::format);
 }
