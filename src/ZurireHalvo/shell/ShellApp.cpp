@@ -1,6 +1,7 @@
 #include "ShellApp.h"
 
 #include "StoreBridge.h"
+#include "cloud/StoreCloudBridge.h"
 
 #include "DesignSetup.h"
 
@@ -102,7 +103,9 @@ int runApplication(int argc, char **argv, const EntryRuns &runs)
         return runVerification(mode, runs.verification);
 
     design::followDesktop(); // the system appearance and animation setting
-    HalvoStore store;
+    StorePlatform platform = StorePlatform::system();
+    platform.cloudFactory = makeCloudClientFactory();
+    HalvoStore store(std::nullopt, std::move(platform));
     const qint64 loaded = sinceStart.elapsed();
     StoreBridge bridge(store);
     ShellApp shell(bridge);

@@ -223,7 +223,7 @@ public:
     static QString backupFileName(const QDateTime &now);
 
     // --- Account spaces, sync and sharing ----------------------------------------------------
-    void openAccountSpace(const HalvoCloudSession &session); // throws
+    void openAccountSpace(const CloudLoginSession &session); // throws
     void startCloudIfNeeded();
     void receiveCloud(const std::vector<SyncOperation> &operations, std::int64_t cursor,
                       const std::string &account); // throws

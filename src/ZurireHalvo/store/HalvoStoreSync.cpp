@@ -38,7 +38,7 @@ std::string decimalSeconds(double seconds)
 
 // --- Account spaces ----------------------------------------------------------------------------
 
-void HalvoStore::openAccountSpace(const HalvoCloudSession &session)
+void HalvoStore::openAccountSpace(const CloudLoginSession &session)
 {
     if (m_syncing || !flush())
         throw SyncStoreError::concurrentEdit();

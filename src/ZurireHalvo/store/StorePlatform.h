@@ -14,7 +14,7 @@ namespace halvo {
 class HalvoStore;
 
 // The sign-in session of the cloud client; the store reads only the user id.
-struct HalvoCloudSession {
+struct CloudLoginSession {
     std::string accessToken;
     std::string refreshToken;
     std::optional<double> expiresAt;
@@ -33,7 +33,7 @@ public:
     virtual void suspend() = 0;
     virtual void pause() = 0;
     // Throws SyncStoreError::invalidSession when the session does not fit the folder.
-    virtual void acceptLogin(const HalvoCloudSession &session) = 0;
+    virtual void acceptLogin(const CloudLoginSession &session) = 0;
     // Points the client's back reference at another store (an account-space switch).
     virtual void attach(HalvoStore *store) = 0;
 };

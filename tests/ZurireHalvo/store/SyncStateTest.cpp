@@ -30,7 +30,7 @@ struct FakeCloud : CloudClient {
         ++counts->pause;
         counts->attached->setSyncState("paused");
     }
-    void acceptLogin(const HalvoCloudSession &session) override
+    void acceptLogin(const CloudLoginSession &session) override
     {
         ++counts->logins;
         counts->attached->setSyncAccount(session.userID);
@@ -182,7 +182,7 @@ TEST_F(SyncStateTest, AccountSpacesAreOpenedAndReturnedFrom)
     store.checkpoint();
     store.addAct(mine);
 
-    HalvoCloudSession session;
+    CloudLoginSession session;
     session.userID = QString::fromStdString(accountB).toUpper().toStdString();
     store.openAccountSpace(session);
     const QString space = QDir(folder()).filePath("Accounts/" + QString::fromStdString(accountB));
@@ -210,7 +210,7 @@ TEST_F(SyncStateTest, AccountSpaceRefusals)
 {
     HalvoStore store(folder(), cloudPlatform());
     store.addProject("Kept", "");
-    HalvoCloudSession session;
+    CloudLoginSession session;
     session.userID = "not a uuid";
     EXPECT_THROW(store.openAccountSpace(session), SyncStoreError);
     session.userID = accountB;

@@ -1,0 +1,113 @@
+#include "cloud/StoreCloudBridge.h"
+
+#include "store/HalvoStore.h"
+
+namespace halvo {
+
+QString StoreCloudSide::root() const { return m_store->root(); }
+SyncDatabase *StoreCloudSide::database() { return m_store->database(); }
+bool StoreCloudSide::loadFailed() const { return m_store->loadFailed(); }
+bool StoreCloudSide::flush() { return m_store->flush(); }
+std::string StoreCloudSide::language() const { return m_store->language(); }
+
+std::set<Uuid> StoreCloudSide::projectIDs() const
+{
+    std::set<Uuid> ids;
+    for (const Project &project : m_store->library().projects)
+        ids.insert(project.id);
+    return ids;
+}
+
+QString StoreCloudSide::syncState() const { return QString::fromStdString(m_store->syncState()); }
+void StoreCloudSide::setSyncState(const QString &word) { m_store->setSyncState(word.toStdString()); }
+void StoreCloudSide::setSyncDetail(const QString &text) { m_store->setSyncDetail(text.toStdString()); }
+void StoreCloudSide::setSyncAccount(const QString &account) { m_store->setSyncAccount(account.toStdString()); }
+void StoreCloudSide::setSyncing(bool syncing) { m_store->setSyncing(syncing); }
+
+std::vector<SharedProjectAccess> StoreCloudSide::sharedProjects() const { return m_store->sharedProjects(); }
+std::set<Uuid> StoreCloudSide::sharedProjectHints() const { return m_store->sharedProjectHints(); }
+std::vector<SharedProjectOverview> StoreCloudSide::sharedOverview() const { return m_store->sharedOverview(); }
+std::map<Uuid, std::int64_t> StoreCloudSide::sharedSeen() const { return m_store->sharedSeen(); }
+std::vector<SharedProjectUpdate> StoreCloudSide::sharedUpdates() const { return m_store->sharedUpdates(); }
+std::vector<SyncConflict> StoreCloudSide::syncConflicts() const { return m_store->syncConflicts(); }
+
+void StoreCloudSide::updateSharedAccess(const std::vector<SharedProjectAccess> &list)
+{
+    m_store->updateSharedAccess(list);
+}
+
+void StoreCloudSide::updateSharedOverview(const std::vector<SharedProjectOverview> &list)
+{
+    m_store->updateSharedOverview(list);
+}
+
+void StoreCloudSide::rememberSharedUpdates(const std::vector<SharedProjectUpdate> &updates)
+{
+    m_store->rememberSharedUpdates(updates);
+}
+
+void StoreCloudSide::acknowledgeSharedUpdates(const std::vector<SharedProjectUpdate> &updates)
+{
+    m_store->acknowledgeSharedUpdates(updates);
+}
+
+void StoreCloudSide::receiveCloud(const std::vector<SyncOperation> &operations, std::int64_t cursor,
+                                  const std::string &account)
+{
+    m_store->receiveCloud(operations, cursor, account);
+}
+
+void StoreCloudSide::openAccountSpace(const HalvoCloudSession &session)
+{
+    m_store->openAccountSpace(loginSession(session));
+}
+
+HalvoCloudSession cloudSession(const CloudLoginSession &session)
+{
+    HalvoCloudSession out;
+    out.access_token = session.accessToken;
+    out.refresh_token = session.refreshToken;
+    out.expires_at = session.expiresAt;
+    out.expires_in = session.expiresIn;
+    out.user.id = session.userID;
+    out.user.email = session.email;
+    return out;
+}
+
+CloudLoginSession loginSession(const HalvoCloudSession &session)
+{
+    CloudLoginSession out;
+    out.accessToken = session.access_token;
+    out.refreshToken = session.refresh_token;
+    out.expiresAt = session.expires_at;
+    out.expiresIn = session.expires_in;
+    out.userID = session.user.id;
+    out.email = session.user.email;
+    return out;
+}
+
+StoreCloudClient::StoreCloudClient(HalvoStore &store, CloudEnvironment environment)
+    : m_side(&store), m_sync(std::make_unique<HalvoCloudSync>(&m_side, std::move(environment)))
+{
+}
+
+StoreCloudClient::~StoreCloudClient()
+{
+    m_sync->detachStore();
+}
+
+void StoreCloudClient::resume() { m_sync->resume(); }
+void StoreCloudClient::schedule() { m_sync->schedule(); }
+void StoreCloudClient::suspend() { m_sync->suspend(); }
+void StoreCloudClient::pause() { m_sync->pause(); }
+void StoreCloudClient::acceptLogin(const CloudLoginSession &session) { m_sync->acceptLogin(cloudSession(session)); }
+void StoreCloudClient::attach(HalvoStore *store) { m_side.setStore(store); }
+
+CloudClientFactory makeCloudClientFactory(CloudEnvironment environment)
+{
+    return [environment = std::move(environment)](HalvoStore &store) -> std::unique_ptr<CloudClient> {
+        return std::make_unique<StoreCloudClient>(store, environment);
+    };
+}
+
+} // namespace halvo
