@@ -69,7 +69,6 @@ QFont font(TextStyle style)
     return fontForFace(s.face, s.size);
 }
 
-namespace {
 QStringList fontFolders()
 {
     QStringList folders;
@@ -85,7 +84,6 @@ QStringList fontFolders()
         folders << QStringLiteral("/usr/share/fonts/opentype/inter");
     return folders;
 }
-} // namespace
 
 int registerFonts()
 {

@@ -37,6 +37,9 @@ QFont font(TextStyle style);
 // Chinese text has no glyphs in Inter; this family supplies them in their Simplified forms.
 inline constexpr std::string_view cjkFamily = "Noto Sans CJK SC";
 
+// The folders the program's font files come from (the resource list, else Inter's system folder).
+QStringList fontFolders();
+
 // Registers the four faces for this process and the Simplified Chinese substitution. The faces
 // are read from the folders listed in the font list resource (missing files are skipped, refused
 // ones ignored); it runs once and returns how many faces were registered.

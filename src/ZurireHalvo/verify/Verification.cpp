@@ -186,25 +186,10 @@ QString Smoke::artifactFolder()
 
 namespace {
 
-QStringList fontFolders()
-{
-    QStringList folders;
-    QFile list(QStringLiteral(":/halvo/fonts.txt"));
-    if (list.open(QIODevice::ReadOnly | QIODevice::Text))
-        for (const QByteArray &raw : list.readAll().split('\n')) {
-            const QString line = QString::fromUtf8(raw).trimmed();
-            if (!line.isEmpty() && !line.startsWith(u'#'))
-                folders << line;
-        }
-    if (folders.isEmpty())
-        folders << QStringLiteral("/usr/share/fonts/opentype/inter");
-    return folders;
-}
-
 // Each interface face is among the program's font files and loads as that face of Inter.
 void fontCheck()
 {
-    const QStringList folders = fontFolders();
+    const QStringList folders = design::fontFolders();
     for (const auto &name : design::families()) {
         const QString face = QString::fromLatin1(name.data(), qsizetype(name.size()));
         QString path;
