@@ -113,3 +113,19 @@ CREATE TABLE IF NOT EXISTS halvo.uploads (
   expires_at timestamptz NOT NULL
 );
 CREATE INDEX IF NOT EXISTS uploads_owner ON halvo.uploads(owner_id);
+
+-- Login addresses of the synthetic domain that the administrator allowed a hosted project's auth
+-- service to create; each grant is used up by that creation.
+CREATE TABLE IF NOT EXISTS halvo.username_grants (
+  email      text PRIMARY KEY,
+  granted_at timestamptz NOT NULL DEFAULT now()
+);
+
+-- Objects of bucket "halvo-sync" kept by a hosted project's own storage service, noted by a
+-- trigger on its object table (the bytes never reach this schema).
+CREATE TABLE IF NOT EXISTS halvo.hosted_objects (
+  owner_id   uuid NOT NULL,
+  media_key  text NOT NULL CHECK (media_key ~ '^[0-9a-f]{64}$'),
+  created_at timestamptz NOT NULL DEFAULT now(),
+  PRIMARY KEY (owner_id, media_key)
+);

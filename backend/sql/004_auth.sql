@@ -106,6 +106,9 @@ BEGIN
   IF n IS NULL OR n !~ '^[a-z][a-z0-9_-]{2,31}$' THEN
     PERFORM halvo.fail('22023', 'A username is 3 to 32 characters: a letter, then letters, digits, "_" or "-".');
   END IF;
+  IF to_regclass('auth.users') IS NOT NULL THEN
+    PERFORM halvo.fail('22023', 'On a hosted project, allow the username (allow-username) and create it through the project''s auth service.');
+  END IF;
   INSERT INTO halvo.accounts(email, pw_hash, confirmed_at)
   VALUES (n || '@' || halvo.login_domain(), p_pw_hash, now())
   ON CONFLICT (email) DO NOTHING RETURNING id INTO uid;
@@ -123,8 +126,58 @@ LANGUAGE sql SET search_path = pg_catalog, pg_temp AS $$
   SELECT EXISTS (SELECT 1 FROM u)
 $$;
 
+-- Deletes every account, operation and object. On a hosted layout the accounts of auth.users
+-- stay, so they are mirrored again; objects in the hosted storage are not this schema's to delete.
 CREATE OR REPLACE FUNCTION halvo.admin_reset() RETURNS void
-LANGUAGE sql SET search_path = pg_catalog, pg_temp AS $$
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
+BEGIN
   TRUNCATE halvo.uploads, halvo.objects, halvo.media_refs, halvo.feed, halvo.ops, halvo.notices,
-    halvo.members, halvo.spaces, halvo.access_tokens, halvo.refresh_tokens, halvo.accounts;
+    halvo.members, halvo.spaces, halvo.access_tokens, halvo.refresh_tokens, halvo.username_grants,
+    halvo.accounts;
+  IF to_regclass('auth.users') IS NOT NULL THEN
+    INSERT INTO halvo.accounts(id, email, pw_hash, confirmed_at)
+    SELECT u.id, lower(u.email), '', u.email_confirmed_at FROM auth.users u
+    WHERE u.email IS NOT NULL AND position('@' IN u.email) > 1
+    ON CONFLICT DO NOTHING;
+  END IF;
+END
+$$;
+
+-- Lets a hosted project's auth service create one username account (through its administration
+-- API or dashboard); without this grant the address is refused like a self sign-up.
+CREATE OR REPLACE FUNCTION halvo.admin_allow_username(p_username text) RETURNS text
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+  n text := lower(btrim(p_username));
+  e text;
+BEGIN
+  IF n IS NULL OR n !~ '^[a-z][a-z0-9_-]{2,31}$' THEN
+    PERFORM halvo.fail('22023', 'A username is 3 to 32 characters: a letter, then letters, digits, "_" or "-".');
+  END IF;
+  e := n || '@' || halvo.login_domain();
+  INSERT INTO halvo.username_grants(email) VALUES (e)
+  ON CONFLICT (email) DO UPDATE SET granted_at = now();
+  RETURN e;
+END
+$$;
+
+-- Trigger on a hosted project's auth.users: an address of the synthetic domain is taken only
+-- with the administrator's grant, so nobody signs up (or changes an address) into a username.
+CREATE OR REPLACE FUNCTION halvo.guard_username_address() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+  e text := lower(btrim(NEW.email));
+BEGIN
+  IF e IS NULL OR substring(e FROM '@([^@]*)$') IS DISTINCT FROM halvo.login_domain() THEN
+    RETURN NEW;
+  END IF;
+  IF TG_OP = 'UPDATE' AND lower(btrim(OLD.email)) IS NOT DISTINCT FROM e THEN
+    RETURN NEW;
+  END IF;
+  DELETE FROM halvo.username_grants g WHERE g.email = e;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION USING ERRCODE = '42501', MESSAGE = 'Username accounts are created by the administrator.';
+  END IF;
+  RETURN NEW;
+END
 $$;

@@ -88,3 +88,55 @@ BEGIN
   new_offset := u."offset"; status := 'complete'; RETURN NEXT;
 END
 $$;
+
+-- When owner's object for key was stored, here or in a hosted project's storage; NULL when it
+-- is stored nowhere.
+CREATE OR REPLACE FUNCTION halvo.object_created(p_owner uuid, p_key text) RETURNS timestamptz
+LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp AS $$
+  SELECT min(t) FROM (
+    SELECT o.created_at AS t FROM halvo.objects o WHERE o.owner_id = p_owner AND o.media_key = p_key
+    UNION ALL
+    SELECT h.created_at FROM halvo.hosted_objects h WHERE h.owner_id = p_owner AND h.media_key = p_key
+  ) s
+$$;
+
+-- A hosted project's storage policies for bucket "halvo-sync". Object names are the owner's
+-- lower-case account id, "/" and a media key.
+CREATE OR REPLACE FUNCTION halvo.is_object_name(p_name text) RETURNS boolean
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $$
+  SELECT p_name IS NOT NULL
+    AND p_name ~ '^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}/[0-9a-f]{64}$'
+$$;
+
+-- The caller stores objects under its own account id only.
+CREATE OR REPLACE FUNCTION halvo.hosted_may_write(p_name text) RETURNS boolean
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+  SELECT coalesce(halvo.is_object_name(p_name)
+    AND split_part(p_name, '/', 1) = halvo.current_uid()::text, false)
+$$;
+
+-- The caller reads its own objects and, through a shared project, what may_read_media allows.
+CREATE OR REPLACE FUNCTION halvo.hosted_may_read(p_name text) RETURNS boolean
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+  SELECT CASE WHEN halvo.is_object_name(p_name)
+    THEN halvo.may_read_media(halvo.current_uid(), split_part(p_name, '/', 1)::uuid, split_part(p_name, '/', 2))
+    ELSE false END
+$$;
+
+-- Trigger on a hosted project's storage.objects: keeps halvo.hosted_objects in step with the
+-- objects of bucket "halvo-sync".
+CREATE OR REPLACE FUNCTION halvo.note_hosted_object() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+BEGIN
+  IF TG_OP IN ('UPDATE', 'DELETE') AND OLD.bucket_id = 'halvo-sync' AND halvo.is_object_name(OLD.name) THEN
+    DELETE FROM halvo.hosted_objects h
+    WHERE h.owner_id = split_part(OLD.name, '/', 1)::uuid AND h.media_key = split_part(OLD.name, '/', 2);
+  END IF;
+  IF TG_OP IN ('INSERT', 'UPDATE') AND NEW.bucket_id = 'halvo-sync' AND halvo.is_object_name(NEW.name) THEN
+    INSERT INTO halvo.hosted_objects(owner_id, media_key)
+    VALUES (split_part(NEW.name, '/', 1)::uuid, split_part(NEW.name, '/', 2))
+    ON CONFLICT (owner_id, media_key) DO NOTHING;
+  END IF;
+  RETURN NULL;
+END
+$$;

@@ -538,10 +538,13 @@ BEGIN
   IF NOT halvo.is_media_key(image_key) THEN
     PERFORM halvo.fail('22023', 'An image key is 64 lowercase hexadecimal characters.');
   END IF;
-  SELECT lower(o.owner_id::text) || '/' || o.media_key INTO path
-  FROM halvo.objects o
-  WHERE o.media_key = image_key AND o.owner_id <> uid AND halvo.may_read_media(uid, o.owner_id, image_key)
-  ORDER BY o.created_at, o.owner_id LIMIT 1;
+  -- The earliest stored copy among the uploaders whose copy the caller may read.
+  SELECT lower(r.uploader_id::text) || '/' || image_key INTO path
+  FROM (SELECT DISTINCT x.uploader_id FROM halvo.media_refs x
+        WHERE x.media_key = image_key AND x.uploader_id <> uid) r,
+    LATERAL (SELECT halvo.object_created(r.uploader_id, image_key) AS t) c
+  WHERE c.t IS NOT NULL AND halvo.may_read_media(uid, r.uploader_id, image_key)
+  ORDER BY c.t, r.uploader_id LIMIT 1;
   RETURN json_build_object('path', path);
 END
 $$;

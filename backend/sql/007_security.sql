@@ -7,7 +7,8 @@ DECLARE
   t text;
 BEGIN
   FOREACH t IN ARRAY ARRAY['accounts', 'refresh_tokens', 'access_tokens', 'spaces', 'members',
-                           'notices', 'ops', 'feed', 'media_refs', 'objects', 'uploads'] LOOP
+                           'notices', 'ops', 'feed', 'media_refs', 'objects', 'uploads',
+                           'username_grants', 'hosted_objects'] LOOP
     EXECUTE format('ALTER TABLE halvo.%I ENABLE ROW LEVEL SECURITY', t);
   END LOOP;
 END

@@ -7,15 +7,19 @@
 //   halvo-backend serve --config FILE           serve with an existing configuration
 //   halvo-backend migrate --config FILE         apply backend/sql to the configured database
 //   halvo-backend create-user NAME --config FILE   username account; password read from stdin
+//   halvo-backend allow-username NAME --config FILE
+//                                               hosted project: let its auth service create
+//                                               this username account once
 //   halvo-backend confirm EMAIL --config FILE   confirm an e-mail address
 //   halvo-backend reset --config FILE           delete every account, operation and object
 //
 // The configuration's "admin" member is the database owner's connection; "database" is the
-// server's own (role halvo_server).
+// server's own (role halvo_server). With HALVO_ADMIN_DATABASE_URL set, every command but serve
+// works on that database instead (a hosted project: migrate, allow-username, reset).
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { confirmEmail, createUsername, resetData } from '../src/admin.js';
+import { allowUsername, confirmEmail, createUsername, resetData } from '../src/admin.js';
 import { ensureCertificates } from '../src/certs.js';
 import { loadConfig, newPublishableKey, newSecret } from '../src/config.js';
 import { migrate } from '../src/migrate.js';
@@ -90,7 +94,12 @@ async function main() {
     await migrate(config.admin);
     return serve(config, () => cluster.stop());
   }
-  const config = loadConfig(option(args, '--config') ?? process.env.HALVO_BACKEND_CONFIG ?? path.join(DEFAULT_STATE, 'config.json'));
+  // Administration of a hosted project's database needs only its owner connection, given as a
+  // connection string in the environment (never on the command line).
+  const hostedAdmin = process.env.HALVO_ADMIN_DATABASE_URL;
+  const config = hostedAdmin && command !== 'serve'
+    ? { admin: { connectionString: hostedAdmin }, bcryptCost: 10 }
+    : loadConfig(option(args, '--config') ?? process.env.HALVO_BACKEND_CONFIG ?? path.join(DEFAULT_STATE, 'config.json'));
   const admin = config.admin;
   switch (command) {
     case 'serve':
@@ -103,6 +112,9 @@ async function main() {
       process.stdout.write(`${made.email} ${made.id}\n`);
       return undefined;
     }
+    case 'allow-username':
+      process.stdout.write(`${await allowUsername(admin, args[0] ?? '')}\n`);
+      return undefined;
     case 'confirm':
       if (!(await confirmEmail(admin, args[0] ?? ''))) throw new Error('no such account');
       return undefined;
@@ -110,7 +122,7 @@ async function main() {
       await resetData(admin);
       return undefined;
     default:
-      throw new Error('usage: halvo-backend dev|serve|migrate|create-user NAME|confirm EMAIL|reset [--config FILE]');
+      throw new Error('usage: halvo-backend dev|serve|migrate|create-user NAME|allow-username NAME|confirm EMAIL|reset [--config FILE]');
   }
 }
 

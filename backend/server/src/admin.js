@@ -24,6 +24,13 @@ export async function createUsername(connection, username, password, cost = 10) 
   });
 }
 
+// On a hosted project: lets its auth service create one username account (the address returned),
+// which is otherwise refused like a self sign-up.
+export async function allowUsername(connection, username) {
+  return withClient(connection, async (c) =>
+    (await c.query('SELECT halvo.admin_allow_username($1) AS e', [username])).rows[0].e);
+}
+
 export async function confirmEmail(connection, email) {
   return withClient(connection, async (c) =>
     (await c.query('SELECT halvo.admin_confirm($1) AS ok', [email])).rows[0].ok);
