@@ -115,3 +115,12 @@ LANGUAGE sql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $$
   SELECT DISTINCT v #>> '{}' FROM walk
   WHERE jsonb_typeof(v) = 'string' AND (v #>> '{}') ~ '^[0-9a-f]{64}$'
 $$;
+
+-- An operation text as json for its checks. PostgreSQL's JSON functions refuse the escape of
+-- U+0000, which a text may hold; it is read as U+0001 instead, which no check tells apart (ids,
+-- kinds, paths and media keys contain neither; only two keys of one object that differ just there
+-- would count as repeated). The stored text is always the one pushed.
+CREATE OR REPLACE FUNCTION halvo.op_json(p_text text) RETURNS json
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $$
+  SELECT replace(p_text, E'\\u0000', E'\\u0001')::json
+$$;

@@ -104,7 +104,7 @@ DECLARE
   root uuid := halvo.library_root_id();
 BEGIN
   BEGIN
-    t := p_text::json;
+    t := halvo.op_json(p_text);
   EXCEPTION WHEN others THEN
     RETURN false;
   END;
@@ -265,7 +265,7 @@ BEGIN
       PERFORM halvo.fail('22023', 'An operation is missing or too large.');
     END IF;
     BEGIN
-      j := p::jsonb;
+      j := halvo.op_json(p)::jsonb;
     EXCEPTION WHEN others THEN
       PERFORM halvo.fail('22023', 'An operation is not valid JSON.');
     END;

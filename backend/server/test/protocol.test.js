@@ -189,8 +189,9 @@ describe('procedures through supabase-js rpc', () => {
 
   test('the answer text of a pull keeps each payload byte for byte', async () => {
     const a = await account(backend, 'bytes');
-    const text = op({ project: crypto.randomUUID(), value: 'é\u00e9\u2028\u0001 "q" 😀' });
-    await rpc(backend, a.token, 'halvo_sync_push', { payloads: [text] });
+    const text = op({ project: crypto.randomUUID(), value: 'é\u00e9\u2028\u0001\u0000 \\u0000 "q" 😀' });
+    const pushed = await rpc(backend, a.token, 'halvo_sync_push', { payloads: [text] });
+    assert.equal(pushed.status, 200, pushed.json?.message);
     const r = await rpc(backend, a.token, 'halvo_sync_pull_review', { after_seq: 0, page_size: 500 });
     assert.equal(r.status, 200);
     assert.equal(Buffer.from(r.json.payloads[0], 'utf8').equals(Buffer.from(text, 'utf8')), true);
