@@ -181,3 +181,34 @@ BEGIN
   RETURN NEW;
 END
 $$;
+
+-- Trigger on a hosted project's auth.users: mirrors each account into halvo.accounts. An address
+-- the auth service gives up (the account is deleted, or moves to another address) is released, so
+-- it can be signed up again and nobody reaches the old account by it.
+CREATE OR REPLACE FUNCTION halvo.mirror_auth_user() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+  e text;
+BEGIN
+  IF TG_OP = 'DELETE' THEN
+    UPDATE halvo.accounts a SET email = halvo.released_address(a.id) WHERE a.id = OLD.id;
+    RETURN NULL;
+  END IF;
+  e := lower(NEW.email);
+  IF e IS NULL OR position('@' IN e) < 2 THEN
+    UPDATE halvo.accounts a SET email = halvo.released_address(a.id) WHERE a.id = NEW.id;
+    RETURN NULL;
+  END IF;
+  UPDATE halvo.accounts a SET email = halvo.released_address(a.id) WHERE a.email = e AND a.id <> NEW.id;
+  INSERT INTO halvo.accounts(id, email, pw_hash, confirmed_at)
+  VALUES (NEW.id, e, '', NEW.email_confirmed_at)
+  ON CONFLICT (id) DO UPDATE SET email = EXCLUDED.email, confirmed_at = EXCLUDED.confirmed_at;
+  RETURN NULL;
+END
+$$;
+
+-- The address a released account keeps: its own id in a domain no login can have.
+CREATE OR REPLACE FUNCTION halvo.released_address(p_id uuid) RETURNS text
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $$
+  SELECT p_id::text || '@released.invalid'
+$$;

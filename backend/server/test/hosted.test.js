@@ -152,6 +152,12 @@ test('username addresses need the administrator\u2019s grant; migrations and res
   assert.equal((await db.query('SELECT email FROM halvo.accounts WHERE id = $1', [alice])).rows[0].email, `alice@${domain}`);
   await as('auth_service', null, (c) => c.query('DELETE FROM auth.users WHERE id = $1', [alice]));
   await assert.rejects(signUp(`alice@${domain}`), refused, 'the grant is used up');
+  // A deleted account gives its address up: it can be created again, as a new account.
+  await allowUsername(connection, 'alice');
+  const again = await signUp(`alice@${domain}`);
+  const owners = (await db.query('SELECT id, email FROM halvo.accounts WHERE id = ANY($1)', [[alice, again]])).rows;
+  assert.deepEqual(Object.fromEntries(owners.map((r) => [r.id, r.email])),
+    { [alice]: `${alice}@released.invalid`, [again]: `alice@${domain}` });
   await assert.rejects(allowUsername(connection, 'a b'), (e) => e.code === '22023');
   // The admin command on a hosted database: only the owner connection, from the environment.
   const url = `postgresql://${connection.user}@/${connection.database}?host=${encodeURIComponent(connection.host)}&port=${connection.port}`;
