@@ -138,7 +138,8 @@ QUrl HalvoCloudHTTP::url(const QString &path) const
 }
 
 CloudAnswer HalvoCloudHTTP::send(QNetworkRequest request, const QByteArray &method,
-                                 const std::optional<QByteArray> &body, int timeoutMs)
+                                 const std::optional<QByteArray> &body, int timeoutMs,
+                                 bool abortable)
 {
     checkCancelled();
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
@@ -155,14 +156,28 @@ CloudAnswer HalvoCloudHTTP::send(QNetworkRequest request, const QByteArray &meth
         reply = m_network.manager.head(request);
     else
         reply = m_network.manager.sendCustomRequest(request, method, body.value_or(QByteArray()));
+    bool aborted = false;
     if (!reply->isFinished()) {
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        const bool watch = abortable && m_cancel;
+        if (watch) {
+            m_cancel->abortInFlight = [reply, &aborted] {
+                aborted = true;
+                reply->abort();
+            };
+        }
         loop.exec();
+        if (watch)
+            m_cancel->abortInFlight = {};
     }
     CloudAnswer answer;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    answer.status = status.isValid() ? status.toInt() : 0;
+    // An answer cut short after its headers (connection lost, time-out, abort) is no answer.
+    const QNetworkReply::NetworkError failure = reply->error();
+    const bool cut = failure != QNetworkReply::NoError
+                     && failure < QNetworkReply::ProxyConnectionRefusedError;
+    answer.status = status.isValid() && !cut && !aborted ? status.toInt() : 0;
     if (answer.status != 0) {
         answer.body = reply->readAll();
         answer.headers = reply->rawHeaderPairs();
@@ -186,6 +201,8 @@ CloudAnswer HalvoCloudHTTP::send(QNetworkRequest request, const QByteArray &meth
         t.status = answer.status;
         m_network.trace(t);
     }
+    if (aborted)
+        throw CloudCancelled();
     if (answer.status == 0)
         throw CloudTransportError(error.toStdString());
     return answer;
@@ -253,7 +270,7 @@ HalvoCloudSession HalvoCloudHTTP::refresh(const HalvoCloudSession &session)
     QNetworkRequest r(u);
     r.setRawHeader("apikey", m_config.publishableKey.toUtf8());
     r.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
-    const CloudAnswer answer = send(r, "POST", jsonBody(body), requestTimeoutMs);
+    const CloudAnswer answer = send(r, "POST", jsonBody(body), requestTimeoutMs, false);
     if (answer.status != 200)
         throw SyncStoreError::invalidSession();
     HalvoCloudSession renewed = HalvoCloudSession::decode(answer.body);

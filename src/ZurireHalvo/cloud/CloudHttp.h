@@ -16,6 +16,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace halvo {
 
@@ -56,8 +57,18 @@ public:
     CloudCancelled() : std::runtime_error("cancelled") {}
 };
 
+// The cancellation of one task. cancel() also aborts the request the task is waiting for, unless
+// that request is one that must not be withdrawn once sent (a token renewal).
 struct CancelToken {
     bool cancelled = false;
+    std::function<void()> abortInFlight; // set while an abortable request is waited for
+
+    void cancel()
+    {
+        cancelled = true;
+        if (auto abort = std::exchange(abortInFlight, {}))
+            abort();
+    }
 };
 
 // One request as the tests see it: no header values, no tokens.
@@ -109,6 +120,8 @@ public:
     // Sign-in or sign-up; none when a sign-up waits for the address to be confirmed.
     std::optional<HalvoCloudSession> authenticate(const QString &email, const QString &password,
                                                   bool signup);
+    // Once sent, a renewal is waited for even when the task is cancelled: the backend spends the
+    // refresh token on it, so an answer left unread would lose the session.
     HalvoCloudSession refresh(const HalvoCloudSession &session);
 
     // The proven bytes of a medium, or none when no readable copy exists.
@@ -127,8 +140,10 @@ public:
 
 private:
     void checkCancelled() const;
+    // A cancellation aborts the request in flight (CloudCancelled) unless `abortable` is false;
+    // then it is waited for and only the next request is refused.
     CloudAnswer send(QNetworkRequest request, const QByteArray &method,
-                     const std::optional<QByteArray> &body, int timeoutMs);
+                     const std::optional<QByteArray> &body, int timeoutMs, bool abortable = true);
     std::optional<QByteArray> fetchObject(const QString &objectName, const std::string &key,
                                           const std::string &token);
 

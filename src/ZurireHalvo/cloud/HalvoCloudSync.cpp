@@ -18,6 +18,7 @@
 #include <QTime>
 
 #include <cstdlib>
+#include <utility>
 
 namespace halvo {
 
@@ -296,13 +297,12 @@ void HalvoCloudSync::suspend()
 {
     m_loop.stop();
     m_loopActive = false;
-    if (m_loopCancel)
-        m_loopCancel->cancelled = true;
-    m_loopCancel.reset();
+    // A loop or debounced run waiting for a request has it aborted; it ends "pending".
+    if (const auto loop = std::exchange(m_loopCancel, {}))
+        loop->cancel();
     m_debounce.stop();
-    if (m_debounceCancel)
-        m_debounceCancel->cancelled = true;
-    m_debounceCancel.reset();
+    if (const auto debounce = std::exchange(m_debounceCancel, {}))
+        debounce->cancel();
 }
 
 void HalvoCloudSync::pause()
@@ -342,7 +342,7 @@ void HalvoCloudSync::schedule()
         return;
     resume();
     if (m_debounceCancel)
-        m_debounceCancel->cancelled = true;
+        m_debounceCancel->cancel();
     m_debounceCancel = std::make_shared<CancelToken>();
     m_debounce.start(debounceMs);
 }

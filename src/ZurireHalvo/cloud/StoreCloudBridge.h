@@ -61,6 +61,8 @@ public:
     void attach(HalvoStore *store) override;
 
     HalvoCloudSync &sync() { return *m_sync; }
+    // The store the client's side refers to (the one it was made for, or the one it was attached to).
+    HalvoStore *store() const { return m_side.store(); }
 
 private:
     StoreCloudSide m_side;

@@ -77,6 +77,10 @@ TEST(CloudFaults, RedirectsSilenceAndNonHttpAnswersFailWithoutFollowing)
             return {FakeTlsServer::Action::write, FakeTlsServer::response(200, "OK", {}, "{}")};
         if (r.target.contains("/silent"))
             return {FakeTlsServer::Action::hold, {}};
+        if (r.target.contains("/short"))
+            return {FakeTlsServer::Action::write,
+                    QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                               "Content-Length: 400\r\n\r\n{\"acknowledged\":[")};
         if (r.target.contains("/garbage"))
             return {FakeTlsServer::Action::write,
                     QByteArray("SSH-2.0-OpenSSH_9.6\r\n\x00\x01\x02\xff garbage", 31)};
@@ -119,6 +123,15 @@ TEST(CloudFaults, RedirectsSilenceAndNonHttpAnswersFailWithoutFollowing)
     // Bytes that are no HTTP answer: a transport error, no status.
     trace.clear();
     EXPECT_THROW(http.request(QStringLiteral("rest/v1/rpc/garbage"), "POST", QByteArray("{}"),
+                              std::string("secret-token")),
+                 CloudTransportError);
+    ASSERT_EQ(trace.size(), 1u);
+    EXPECT_EQ(trace[0].status, 0);
+
+    // An answer whose connection closes before its body is complete: a transport error, never
+    // the part that arrived.
+    trace.clear();
+    EXPECT_THROW(http.request(QStringLiteral("rest/v1/rpc/short"), "POST", QByteArray("{}"),
                               std::string("secret-token")),
                  CloudTransportError);
     ASSERT_EQ(trace.size(), 1u);

@@ -1,29 +1,16 @@
-#include "CloudTestSupport.h"
+#include "CloudBackendTest.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QFile>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace halvo;
 using namespace halvo::test;
 
-namespace {
+using CloudLifecycle = BackendTest;
 
-void waitUntil(const std::function<bool()> &done, int ms = 60000)
+TEST_F(CloudLifecycle, PausingDuringThePushEndsTheRunPendingAtTheNextBatch)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-} // namespace
-
-TEST(CloudLifecycle, PausingDuringThePushEndsTheRunPendingAtTheNextBatch)
-{
-    DevBackend backend;
-    ASSERT_TRUE(backend.ok());
     Space a(backend);
     a.store->edit([&](Library &l) { l.projects.push_back(sampleProject("Slow", 1, 30)); });
     a.signIn(uniqueEmail("pause"), password, true);
@@ -61,10 +48,8 @@ TEST(CloudLifecycle, PausingDuringThePushEndsTheRunPendingAtTheNextBatch)
     EXPECT_EQ(a.trace.size(), sent);
 }
 
-TEST(CloudLifecycle, ADebouncedRunDuringASharingRequestNeverFailsIt)
+TEST_F(CloudLifecycle, ADebouncedRunDuringASharingRequestNeverFailsIt)
 {
-    DevBackend backend;
-    ASSERT_TRUE(backend.ok());
     Space owner(backend);
     const Project project = sampleProject("Shared", 1, 2);
     owner.store->edit([&](Library &l) { l.projects.push_back(project); });
@@ -85,10 +70,8 @@ TEST(CloudLifecycle, ADebouncedRunDuringASharingRequestNeverFailsIt)
     owner.sync->suspend();
 }
 
-TEST(CloudLifecycle, TheLastAllowedBatchFailsTheRunOnlyWhenOperationsRemain)
+TEST_F(CloudLifecycle, TheLastAllowedBatchFailsTheRunOnlyWhenOperationsRemain)
 {
-    DevBackend backend;
-    ASSERT_TRUE(backend.ok());
     Space a(backend);
     a.store->edit([&](Library &l) { l.projects.push_back(sampleProject("Batches", 1, 10)); });
     a.signIn(uniqueEmail("batches"), password, true);
@@ -123,4 +106,173 @@ TEST(CloudLifecycle, TheLastAllowedBatchFailsTheRunOnlyWhenOperationsRemain)
     a.run();
     EXPECT_EQ(pending(), 0u);
     EXPECT_EQ(a.store->state, QStringLiteral("synced"));
+}
+
+// Pausing while a loop run waits for a late answer aborts that request: the run ends "pending"
+// at once, after the "paused", and keeps everything the aborted step would have changed.
+TEST_F(CloudLifecycle, PausingAbortsTheRequestInFlightAndLosesNothing)
+{
+    // Another device of the account has sent a project.
+    Space a(backend);
+    const Project remote = sampleProject("Remote", 1, 3);
+    a.store->edit([&](Library &l) { l.projects.push_back(remote); });
+    const QString email = uniqueEmail("abort");
+    a.signIn(email, password, true);
+    a.run();
+    ASSERT_EQ(a.store->state, QStringLiteral("synced")) << a.store->detail.toStdString();
+    a.sync->suspend();
+
+    // This device has a project with an image to send.
+    Space b(backend);
+    const QByteArray imageBytes(200'000, 'p');
+    const std::string imageKey = b.store->addImage(imageBytes);
+    Project local = sampleProject("Local", 1, 2);
+    local.acts[0].shots[0].imageKey = imageKey;
+    b.store->edit([&](Library &l) { l.projects.push_back(local); });
+    b.sync->login(email, password, false);
+    ASSERT_TRUE(b.sync->session()) << b.store->detail.toStdString();
+    b.enable();
+    b.sync->suspend();
+    const std::string account = b.store->account.toStdString();
+    const std::string transferKey = "upload/" + account + "/" + imageKey;
+    const auto pending = [&] { return b.store->database()->pending(account, 500).size(); };
+    const auto cursor = [&] { return b.store->database()->cursor(account); };
+    const std::size_t waiting = pending();
+    ASSERT_GT(waiting, 0u);
+
+    // Switches sync on with `route` answering late, pauses once the request `before` has its
+    // answer, and returns the requests of the run, which must end with the aborted one.
+    const auto abortedRun = [&](const char *route, const std::function<bool(const CloudTrace &)> &before) {
+        backend.setFaults(QJsonObject{
+            {QStringLiteral("delayMs"), QJsonObject{{QString::fromLatin1(route), 20000}}}});
+        const std::size_t first = b.trace.size();
+        const QString detail = b.store->detail;
+        bool paused = false;
+        b.onTrace = [&](const CloudTrace &t) {
+            if (!paused && before(t)) {
+                paused = true;
+                QTimer::singleShot(0, [&] { b.sync->pause(); });
+            }
+        };
+        b.enable();
+        waitUntil([&] { return paused && !b.sync->running(); });
+        b.onTrace = {};
+        backend.setFaults({});
+        EXPECT_TRUE(paused) << route;
+        EXPECT_EQ(b.store->state, QStringLiteral("pending")) << route;
+        EXPECT_EQ(b.store->detail, detail) << route;
+        const auto &states = b.store->states;
+        EXPECT_GE(states.size(), 3u);
+        if (states.size() >= 3) {
+            EXPECT_EQ(states[states.size() - 3], QStringLiteral("syncing")) << route;
+            EXPECT_EQ(states[states.size() - 2], QStringLiteral("paused")) << route;
+        }
+        EXPECT_FALSE(b.sync->syncEnabled());
+        EXPECT_FALSE(b.sync->loopActive());
+        std::vector<CloudTrace> run(b.trace.begin() + std::ptrdiff_t(first), b.trace.end());
+        EXPECT_FALSE(run.empty()) << route;
+        if (!run.empty()) {
+            const QString routePrefix = QString::fromLatin1(route).section(QLatin1Char(':'), 0, 0);
+            EXPECT_TRUE(run.back().path.startsWith(routePrefix)) << route << " " << run.back().path.toStdString();
+            EXPECT_EQ(run.back().status, 0) << route;
+        }
+        return run;
+    };
+
+    // A pull page: the stored position stays and nothing is received.
+    abortedRun("/rest/v1/rpc/halvo_sync_pull_review",
+               [](const CloudTrace &t) { return t.path.endsWith(QStringLiteral("/halvo_shared_overview")); });
+    EXPECT_EQ(cursor(), 0);
+    EXPECT_EQ(b.store->receiveCalls, 0);
+    EXPECT_FALSE(projectOf(b.store->library, remote.id));
+    EXPECT_EQ(pending(), waiting);
+
+    // An image chunk: the resume address stays kept; the completed pull stays applied.
+    abortedRun("/storage/v1/upload/resumable/:id", [](const CloudTrace &t) {
+        return t.method == "POST" && t.path.endsWith(QStringLiteral("/storage/v1/upload/resumable"));
+    });
+    const auto kept = b.store->database()->transferValue(transferKey);
+    ASSERT_TRUE(kept);
+    const QUrl address(QString::fromStdString(*kept));
+    EXPECT_TRUE(address.path().startsWith(QStringLiteral("/storage/v1/upload/resumable/")));
+    EXPECT_GT(cursor(), 0);
+    EXPECT_TRUE(projectOf(b.store->library, remote.id));
+    EXPECT_EQ(pending(), waiting);
+
+    // A push: the upload resumed at the kept address and finished, the operations stay pending.
+    const auto pushed = abortedRun("/rest/v1/rpc/halvo_sync_push", [](const CloudTrace &t) {
+        return t.method == "GET" && t.path.contains(QStringLiteral("/storage/v1/object/")) && t.status == 200;
+    });
+    bool head = false, created = false;
+    for (const auto &t : pushed) {
+        head = head || (t.method == "HEAD" && t.path == address.path());
+        created = created || (t.method == "POST" && t.path.endsWith(QStringLiteral("/resumable")));
+    }
+    EXPECT_TRUE(head);
+    EXPECT_FALSE(created);
+    EXPECT_FALSE(b.store->database()->transferValue(transferKey));
+    EXPECT_EQ(backend.count("objects"), 1);
+    EXPECT_EQ(pending(), waiting);
+
+    // The next run sends the operations, not the image, and the other device receives both.
+    b.enable();
+    b.sync->suspend();
+    const std::size_t first = b.trace.size();
+    b.run(false);
+    EXPECT_EQ(b.store->state, QStringLiteral("synced")) << b.store->detail.toStdString();
+    EXPECT_EQ(pending(), 0u);
+    for (std::size_t i = first; i < b.trace.size(); ++i)
+        EXPECT_FALSE(b.trace[i].path.contains(QStringLiteral("/upload/resumable"))) << b.trace[i].path.toStdString();
+    a.run();
+    EXPECT_EQ(a.store->state, QStringLiteral("synced")) << a.store->detail.toStdString();
+    EXPECT_TRUE(projectOf(a.store->library, local.id));
+    QFile received(a.dir.filePath(QStringLiteral("Media/") + QString::fromStdString(imageKey)));
+    ASSERT_TRUE(received.open(QIODevice::ReadOnly));
+    EXPECT_EQ(received.readAll(), imageBytes);
+}
+
+// A renewal spends the refresh token on the backend, so pausing while it is answered late
+// waits for it: the renewed session is kept and the run stops before its next request.
+TEST_F(CloudLifecycle, PausingDuringATokenRenewalKeepsTheRenewedSession)
+{
+    Space a(backend);
+    a.signIn(uniqueEmail("renew"), password, true);
+    ASSERT_TRUE(a.sync->session()) << a.store->detail.toStdString();
+    a.sync->suspend();
+    HalvoCloudSession due = *a.sync->session();
+    due.expires_at = 0.0;
+    a.vault->save(due, a.sync->vaultKey());
+    a.makeClient();
+    ASSERT_EQ(a.sync->session(), std::optional<HalvoCloudSession>(due));
+
+    backend.setFaults(QJsonObject{
+        {QStringLiteral("delayMs"), QJsonObject{{QStringLiteral("/auth/v1/token"), 1500}}}});
+    const std::size_t first = a.trace.size();
+    bool paused = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!paused && a.sync->running()) {
+            paused = true;
+            a.sync->pause();
+        }
+    });
+    poll.start(10);
+    a.sync->resume();
+    waitUntil([&] { return paused && !a.sync->running(); });
+    poll.stop();
+    backend.setFaults({});
+    ASSERT_TRUE(paused);
+    EXPECT_EQ(a.store->state, QStringLiteral("pending"));
+    ASSERT_EQ(a.trace.size(), first + 1);
+    EXPECT_EQ(a.trace.back().path, QStringLiteral("/auth/v1/token"));
+    EXPECT_EQ(a.trace.back().status, 200);
+    ASSERT_TRUE(a.sync->session());
+    EXPECT_NE(a.sync->session()->refresh_token, due.refresh_token);
+    EXPECT_EQ(a.vault->load(a.sync->vaultKey()), a.sync->session());
+
+    // The renewed session carries the next run.
+    a.enable();
+    a.sync->suspend();
+    a.run();
+    EXPECT_EQ(a.store->state, QStringLiteral("synced")) << a.store->detail.toStdString();
 }

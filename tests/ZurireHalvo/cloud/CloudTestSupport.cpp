@@ -3,7 +3,9 @@
 #include "model/Codec.h"
 #include "sync/SharedProjects.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QSaveFile>
@@ -88,6 +90,41 @@ int DevBackend::count(const char *table)
                     {QStringLiteral("table"), QString::fromLatin1(table)}})
         .value(QStringLiteral("count"))
         .toInt(-1);
+}
+
+Link::Link(const HalvoCloudConfiguration &configuration, const QSslConfiguration &ssl)
+    : http(configuration, network)
+{
+    network.ssl = ssl;
+    network.trace = [this](const CloudTrace &t) { trace.push_back(t); };
+}
+
+void writeConfiguration(const QString &folder, const QByteArray &json)
+{
+    QSaveFile file(QDir(folder).filePath(QString::fromLatin1(HalvoCloudConfiguration::folderFileName)));
+    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
+        qFatal("cannot write the cloud configuration: %s", qPrintable(file.errorString()));
+}
+
+CloudEnvironment folderEnvironment(const QString &folder, std::shared_ptr<SessionVault> vault,
+                                   const QSslConfiguration &ssl,
+                                   std::function<void(const CloudTrace &)> trace,
+                                   const QString &settingsName)
+{
+    CloudEnvironment env;
+    env.vault = std::move(vault);
+    env.settingsFile = QDir(folder).filePath(settingsName);
+    env.ssl = ssl;
+    env.trace = std::move(trace);
+    return env;
+}
+
+void waitUntil(const std::function<bool()> &done, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 TestStore::TestStore(const QString &root) : m_root(root), m_db(std::make_unique<SyncDatabase>(root))
@@ -198,12 +235,9 @@ std::string TestStore::addImage(const QByteArray &bytes)
 }
 
 Space::Space(DevBackend &b, std::shared_ptr<MemorySessionVault> v)
-    : vault(v ? std::move(v) : std::make_shared<MemorySessionVault>()), backend(b)
+    : vault(v ? std::move(v) : std::make_shared<MemorySessionVault>()), backend(b), ssl(b.ssl())
 {
-    QFile config(dir.filePath(QString::fromLatin1(HalvoCloudConfiguration::folderFileName)));
-    config.open(QIODevice::WriteOnly);
-    config.write(backend.configurationJson());
-    config.close();
+    writeConfiguration(dir.path(), backend.configurationJson());
     store = std::make_unique<TestStore>(dir.path());
     makeClient();
 }
@@ -219,13 +253,20 @@ void Space::makeClient(int maxBatches)
 {
     if (sync)
         sync->detachStore();
-    CloudEnvironment env;
-    env.vault = vault;
-    env.settingsFile = dir.filePath(QStringLiteral("settings.ini"));
-    env.ssl = backend.ssl();
-    env.trace = [this](const CloudTrace &t) { trace.push_back(t); };
+    CloudEnvironment env = folderEnvironment(dir.path(), vault, ssl, [this](const CloudTrace &t) {
+        trace.push_back(t);
+        if (onTrace)
+            onTrace(t);
+    });
     env.maxBatches = maxBatches;
     sync = std::make_unique<HalvoCloudSync>(store.get(), env);
+}
+
+void Space::route(const QByteArray &configurationJson, const QSslConfiguration &trust)
+{
+    writeConfiguration(dir.path(), configurationJson);
+    ssl = trust;
+    makeClient();
 }
 
 void Space::signIn(const QString &email, const QString &pw, bool signup)
@@ -250,6 +291,14 @@ QString uniqueEmail(const char *tag)
         .arg(QString::fromLatin1(tag))
         .arg(++counter)
         .arg(QString::fromStdString(Uuid::random().text().substr(0, 6)).toLower());
+}
+
+const Project *projectOf(const Library &library, const Uuid &id)
+{
+    for (const auto &p : library.projects)
+        if (p.id == id)
+            return &p;
+    return nullptr;
 }
 
 Project sampleProject(const std::string &title, int acts, int shots)

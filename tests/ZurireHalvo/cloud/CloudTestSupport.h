@@ -43,6 +43,32 @@ private:
     QString m_url, m_key, m_ca;
 };
 
+// The transport of one test: a network trusting `ssl`, the trace of every request sent through it
+// and one HalvoCloudHTTP on the configuration.
+struct Link {
+    Link(const HalvoCloudConfiguration &configuration, const QSslConfiguration &ssl);
+    explicit Link(const DevBackend &backend) : Link(backend.configuration(), backend.ssl()) {}
+    Link(const Link &) = delete;
+    Link &operator=(const Link &) = delete;
+
+    CloudNetwork network;
+    std::vector<CloudTrace> trace;
+    HalvoCloudHTTP http;
+};
+
+// Writes the client configuration file into a data folder.
+void writeConfiguration(const QString &folder, const QByteArray &json);
+
+// A client environment for one data folder: the vault, the sync switch in `settingsName` inside
+// the folder, the TLS configuration and, when given, a sink for the request trace.
+CloudEnvironment folderEnvironment(const QString &folder, std::shared_ptr<SessionVault> vault,
+                                   const QSslConfiguration &ssl,
+                                   std::function<void(const CloudTrace &)> trace = {},
+                                   const QString &settingsName = QStringLiteral("settings.ini"));
+
+// Runs the event loop until `done` holds or `ms` have passed.
+void waitUntil(const std::function<bool()> &done, int ms = 60000);
+
 // The store side of one data folder, holding its library in memory.
 class TestStore final : public CloudStoreSide {
 public:
@@ -102,6 +128,9 @@ struct Space {
     Space(DevBackend &backend, std::shared_ptr<MemorySessionVault> vault = {});
     ~Space();
     void makeClient(int maxBatches = 500);
+    // Points the folder's configuration and the client's TLS trust elsewhere (a proxy) and
+    // makes a new client.
+    void route(const QByteArray &configurationJson, const QSslConfiguration &ssl);
     // Signs up (or in) through the client and switches sync on.
     void signIn(const QString &email, const QString &password, bool signup);
     void enable() { sync->enable(); }
@@ -117,6 +146,8 @@ struct Space {
     std::unique_ptr<TestStore> store;
     std::unique_ptr<HalvoCloudSync> sync;
     std::vector<CloudTrace> trace;
+    std::function<void(const CloudTrace &)> onTrace; // called after each request is traced
+    QSslConfiguration ssl;
 };
 
 QString uniqueEmail(const char *tag);
@@ -130,5 +161,8 @@ inline const QString password = QStringLiteral("correct horse battery");
 
 // A project with `acts` acts of `shots` shots each.
 Project sampleProject(const std::string &title, int acts, int shots);
+
+// The project of the library with this id, or none.
+const Project *projectOf(const Library &library, const Uuid &id);
 
 } // namespace halvo::test

@@ -1,11 +1,11 @@
 // The application store with the real cloud client factory, against the development backend.
 
-#include "CloudTestSupport.h"
+#include "CloudBackendTest.h"
 
 #include "cloud/StoreCloudBridge.h"
 #include "store/HalvoStore.h"
+#include "sync/SyncAccountSpace.h"
 
-#include <QFile>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -13,45 +13,60 @@
 using namespace halvo;
 using namespace halvo::test;
 
+using StoreCloud = BackendTest;
+
 namespace {
 
 // One scratch data folder with its store, built with makeCloudClientFactory.
 struct StoreSpace {
     StoreSpace(DevBackend &backend, const std::shared_ptr<MemorySessionVault> &vault)
     {
-        QFile config(dir.filePath(QString::fromLatin1(HalvoCloudConfiguration::folderFileName)));
-        EXPECT_TRUE(config.open(QIODevice::WriteOnly));
-        config.write(backend.configurationJson());
-        config.close();
-        CloudEnvironment env;
-        env.vault = vault;
-        env.settingsFile = dir.filePath(QStringLiteral("sync.ini"));
-        env.ssl = backend.ssl();
+        writeConfiguration(dir.path(), backend.configurationJson());
         StorePlatform platform;
         platform.settings = std::make_shared<QSettings>(dir.filePath(QStringLiteral("defaults.ini")),
                                                         QSettings::IniFormat);
-        platform.cloudFactory = makeCloudClientFactory(env);
+        platform.cloudFactory = makeCloudClientFactory(
+            folderEnvironment(dir.path(), vault, backend.ssl(), {}, QStringLiteral("sync.ini")));
         store = std::make_unique<HalvoStore>(dir.path(), platform);
         store->startCloudIfNeeded();
     }
 
+    StoreCloudClient *client() const { return dynamic_cast<StoreCloudClient *>(store->cloud()); }
+
     HalvoCloudSync &sync()
     {
-        auto *client = dynamic_cast<StoreCloudClient *>(store->cloud());
-        EXPECT_NE(client, nullptr);
-        return client->sync();
+        auto *c = client();
+        EXPECT_NE(c, nullptr);
+        return c->sync();
     }
 
     QTemporaryDir dir;
     std::unique_ptr<HalvoStore> store;
 };
 
+// The client configuration through the environment for as long as it lives, so that the
+// account spaces the store opens below its data folder reach the same backend.
+struct ConfigurationInEnvironment {
+    explicit ConfigurationInEnvironment(const DevBackend &backend)
+    {
+        writeConfiguration(dir.path(), backend.configurationJson());
+        qputenv(HalvoCloudConfiguration::environmentVariable,
+                dir.filePath(QString::fromLatin1(HalvoCloudConfiguration::folderFileName)).toUtf8());
+    }
+    ~ConfigurationInEnvironment() { qunsetenv(HalvoCloudConfiguration::environmentVariable); }
+
+    QTemporaryDir dir;
+};
+
+std::string lowerID(const std::optional<HalvoCloudSession> &session)
+{
+    return session ? lowerText(session->user.id) : std::string();
+}
+
 } // namespace
 
-TEST(StoreCloud, AnEditThroughTheStoreReachesASecondStoreOfTheSameAccount)
+TEST_F(StoreCloud, AnEditThroughTheStoreReachesASecondStoreOfTheSameAccount)
 {
-    DevBackend backend;
-    ASSERT_TRUE(backend.ok());
     auto vault = std::make_shared<MemorySessionVault>();
 
     StoreSpace a(backend, vault);
@@ -85,4 +100,97 @@ TEST(StoreCloud, AnEditThroughTheStoreReachesASecondStoreOfTheSameAccount)
     HalvoStore reopened(b.dir.path());
     ASSERT_TRUE(reopened.project(projectID).has_value());
     EXPECT_EQ(reopened.project(projectID)->title, "Harbour Dawn II");
+}
+
+// Signing in as another account and confirming opens that account's own library space: the
+// store gets a new client for it, pointed at the store itself, and each space keeps its own
+// library, binding and session. Switching back finds the first space as it was.
+TEST_F(StoreCloud, AnAccountSwitchRePointsTheClientAndEachSpaceKeepsItsOwn)
+{
+    ConfigurationInEnvironment configuration(backend);
+    auto vault = std::make_shared<MemorySessionVault>();
+    StoreSpace a(backend, vault);
+    const QString base = a.store->root();
+    const QString firstEmail = uniqueEmail("first");
+    a.sync().login(firstEmail, password, true);
+    ASSERT_TRUE(a.sync().session()) << a.store->syncDetail();
+    const std::string first = lowerID(a.sync().session());
+    const QString firstKey = a.sync().vaultKey();
+    a.sync().enable();
+    const Uuid firstProject = a.store->addProject("Harbour Dawn", "Lin");
+    ASSERT_TRUE(a.store->flush());
+    a.sync().syncNow(std::nullopt, true);
+    ASSERT_EQ(a.store->syncState(), "synced") << a.store->syncDetail();
+
+    // Another account: nothing changes until the switch is confirmed.
+    const QString secondEmail = uniqueEmail("second");
+    a.sync().login(secondEmail, password, true);
+    ASSERT_TRUE(a.sync().pendingAccountSession()) << a.store->syncDetail();
+    const std::string second = lowerID(a.sync().pendingAccountSession());
+    ASSERT_NE(second, first);
+    EXPECT_EQ(lowerID(a.sync().session()), first);
+    EXPECT_EQ(a.store->root(), base);
+    a.sync().confirmAccountSwitch();
+
+    // The store is on the second account's space with a paused client of its own.
+    const QString secondRoot = SyncAccountSpace::location(base, *Uuid::parse(second), first);
+    EXPECT_EQ(a.store->root(), secondRoot);
+    ASSERT_NE(a.client(), nullptr);
+    EXPECT_EQ(a.client()->store(), a.store.get());
+    EXPECT_EQ(lowerID(a.sync().session()), second);
+    EXPECT_FALSE(a.sync().pendingAccountSession());
+    const QString secondKey = a.sync().vaultKey();
+    EXPECT_NE(secondKey, firstKey);
+    EXPECT_FALSE(a.sync().syncEnabled());
+    EXPECT_FALSE(a.sync().loopActive());
+    EXPECT_EQ(a.store->syncState(), "paused");
+    EXPECT_EQ(a.store->syncAccount(), second);
+    EXPECT_FALSE(a.store->project(firstProject));
+    ASSERT_NE(a.store->database(), nullptr);
+    EXPECT_EQ(a.store->database()->boundAccount(), std::optional<std::string>(second));
+    // Each space's session is kept under its own key.
+    EXPECT_EQ(lowerID(vault->load(firstKey)), first);
+    EXPECT_EQ(lowerID(vault->load(secondKey)), second);
+    EXPECT_EQ(SyncAccountSpace::existingOwner(base), std::optional<std::string>(first));
+
+    // The new client syncs this store for the second account.
+    a.sync().enable();
+    const Uuid secondProject = a.store->addProject("Night Ferry", "Mo");
+    ASSERT_TRUE(a.store->flush());
+    a.sync().syncNow(std::nullopt, true);
+    EXPECT_EQ(a.store->syncState(), "synced") << a.store->syncDetail();
+    EXPECT_TRUE(a.store->project(secondProject));
+    EXPECT_FALSE(a.store->project(firstProject));
+    {
+        // What the backend holds for the second account: its project only.
+        StoreSpace other(backend, std::make_shared<MemorySessionVault>());
+        other.sync().login(secondEmail, password, false);
+        ASSERT_TRUE(other.sync().session()) << other.store->syncDetail();
+        other.sync().enable();
+        other.sync().syncNow(std::nullopt, true);
+        EXPECT_EQ(other.store->syncState(), "synced") << other.store->syncDetail();
+        EXPECT_TRUE(other.store->project(secondProject));
+        EXPECT_FALSE(other.store->project(firstProject));
+    }
+
+    // Back to the first account: its space, its session key, its library, and nothing of the
+    // second account arrives.
+    a.sync().login(firstEmail, password, false);
+    ASSERT_TRUE(a.sync().pendingAccountSession()) << a.store->syncDetail();
+    a.sync().confirmAccountSwitch();
+    EXPECT_EQ(a.store->root(), base);
+    ASSERT_NE(a.client(), nullptr);
+    EXPECT_EQ(a.client()->store(), a.store.get());
+    EXPECT_EQ(lowerID(a.sync().session()), first);
+    EXPECT_EQ(a.sync().vaultKey(), firstKey);
+    EXPECT_EQ(a.store->syncState(), "paused");
+    EXPECT_EQ(a.store->syncAccount(), first);
+    EXPECT_TRUE(a.store->project(firstProject));
+    EXPECT_FALSE(a.store->project(secondProject));
+    a.sync().enable();
+    a.sync().syncNow(std::nullopt, true);
+    EXPECT_EQ(a.store->syncState(), "synced") << a.store->syncDetail();
+    EXPECT_TRUE(a.store->project(firstProject));
+    EXPECT_FALSE(a.store->project(secondProject));
+    EXPECT_EQ(lowerID(vault->load(secondKey)), second);
 }
