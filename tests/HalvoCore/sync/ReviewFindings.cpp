@@ -1,0 +1,222 @@
+// Faults found in review of the local store and engine. Each case states the sound behaviour and
+// fails against the current code; it is skipped so the tree stays green. Remove the skip once
+// the fault is fixed. HALVO_REVIEW_FINDINGS=1 runs them anyway.
+
+#include "SyncStoreFixture.h"
+#include "SyncTestLibrary.h"
+
+#include "sync/Backup.h"
+#include "sync/DiskStore.h"
+#include "sync/Merge.h"
+#include "sync/SyncGraph.h"
+
+#include "model/Codec.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <cstdlib>
+
+using namespace halvo;
+using namespace halvo::synctest;
+
+// Known fault: skipped unless HALVO_REVIEW_FINDINGS is set. Remove the skip once fixed.
+#define KNOWN_FAULT()                                                                              \
+    do {                                                                                           \
+        if (!std::getenv("HALVO_REVIEW_FINDINGS"))                                                 \
+            GTEST_SKIP() << "known fault; remove the skip once fixed";                             \
+    } while (false)
+
+namespace {
+
+const SyncOperation &logged(const std::vector<SyncOperation> &log, const Uuid &record, std::string_view path)
+{
+    const auto found = std::find_if(log.begin(), log.end(), [&](const SyncOperation &op) {
+        return op.recordID == record && op.path == path;
+    });
+    if (found == log.end())
+        throw std::runtime_error("no logged operation on " + record.text() + std::string(path));
+    return *found;
+}
+
+// An operation from another device that supersedes `base` with a new value.
+SyncOperation supersede(const SyncOperation &base, SyncValue value)
+{
+    SyncOperation op = base;
+    op.id = Uuid::random();
+    op.deviceID = Uuid::random();
+    op.parents = {base.id};
+    op.value = std::move(value);
+    return op;
+}
+
+bool holdsProject(const Library &library, const Uuid &id)
+{
+    return std::any_of(library.projects.begin(), library.projects.end(),
+                       [&](const Project &p) { return p.id == id; });
+}
+
+// The sample library without storyboard images, so that a backup of it needs no media.
+Library withoutMedia(Library library)
+{
+    for (Project &p : library.projects)
+        for (Act &a : p.acts)
+            for (Shot &s : a.shots)
+                s.imageKey.reset();
+    return library;
+}
+
+std::set<Uuid> recordIDs(const Library &library)
+{
+    std::set<Uuid> out;
+    for (const auto &[id, record] : SyncGraph::flatten(library))
+        out.insert(id);
+    return out;
+}
+
+class ReviewStore : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString root() const { return dir.filePath("data"); }
+};
+
+} // namespace
+
+// A pulled operation whose value does not fit its field (a number as a project's title, an object
+// as a take's notes) passes the format check, then makes its record fail to decode in the
+// projection, which leaves the record out with its subtree. accept() then replaces the stored
+// project by "nothing": one malformed operation from any peer of the account removes a whole
+// project (or shot, or take) from the library of every device that pulls it. The sound form
+// refuses the operation (invalidBackup) and stores nothing.
+TEST_F(ReviewStore, APulledValueOfTheWrongTypeNeverRemovesRecordsFromTheLibrary)
+{
+    KNOWN_FAULT();
+    const Library base = sampleLibrary(31, 2);
+    const Project &project = base.projects[0];
+    const HalvoTake &take = project.acts[0].shots[1].takes[0];
+    struct Case {
+        const char *name;
+        Uuid record;
+        const char *path;
+        SyncValue value;
+    };
+    const Case cases[] = {
+        {"project title as a number", project.id, "/title", 5},
+        {"act title as an array", project.acts[0].id, "/title", SyncValue::array()},
+        {"take notes as an object", take.id, "/notes", SyncValue::object()},
+        {"take number as a string", take.id, "/number", "three"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        SyncDatabase store(folder.path());
+        store.commitLocal(Library(), base);
+        store.enable(account, ids(base));
+        const SyncOperation forged = supersede(logged(store.operations(account), c.record, c.path), c.value);
+        try {
+            store.accept(account, {forged}, 1, base);
+            ADD_FAILURE() << "a value that does not decode was accepted";
+        } catch (const HalvoError &error) {
+            EXPECT_EQ(error.errorCase(), HalvoError::Case::invalidBackup);
+        } catch (const std::exception &error) {
+            ADD_FAILURE() << error.what();
+        }
+        EXPECT_EQ(recordIDs(store.read()), recordIDs(base)) << "records were dropped";
+        EXPECT_EQ(store.read(), base);
+    }
+}
+
+// commitLocal() remembers the account's project set (the per-account cache in loggedProjects)
+// after it has already inserted the imported histories of the same transaction. When the
+// transaction then fails (here: an imported snapshot id that the store holds with other content,
+// archiveMismatch) the rows are rolled back, SQLite hands their sequence numbers out again, and
+// the cache keeps a project that the log does not hold. The next accept() that brings the log
+// up to that position reads the cached set, treats the local, never-synced project as one of the
+// account's, finds it missing from the projection and drops it from the stored library.
+TEST_F(ReviewStore, AFailedImportLeavesNoTraceThatLaterDropsALocalProject)
+{
+    KNOWN_FAULT();
+    const Library base = sampleLibrary(32, 2);
+    const Uuid synced = base.projects[0].id, local = base.projects[1].id;
+    const Uuid accountID = *Uuid::parse(account);
+
+    // The history of the local project as another device of the account logged it.
+    QTemporaryDir otherFolder;
+    SyncDatabase other(otherFolder.path());
+    other.commitLocal(Library(), base);
+    other.enable(account, {local});
+    const std::vector<SyncOperation> history = other.operations(account);
+    ASSERT_FALSE(history.empty());
+
+    SyncDatabase store(root());
+    store.commitLocal(Library(), base);
+    store.enable(account, {synced});
+    const SyncRecovery kept{Uuid::random(), Library(), "kept", Date{100.0}};
+    store.commitLocal(base, base, std::nullopt, {}, {}, {kept});
+    const std::size_t logSize = store.operations(account).size();
+
+    SyncRecovery clash = kept;
+    clash.reason = "other";
+    expectStoreError([&] { store.commitLocal(base, base, std::nullopt, {{accountID, history}}, {}, {clash}); },
+                     SyncStoreError::Case::archiveMismatch);
+    ASSERT_EQ(store.operations(account).size(), logSize) << "the failed import stored operations";
+
+    // As many pulled edits of the synced project as the failed import had rows.
+    std::vector<SyncOperation> pulled;
+    SyncOperation previous = logged(store.operations(account), synced, "/notes");
+    for (std::size_t i = 0; i < history.size(); ++i) {
+        previous = supersede(previous, "pulled " + std::to_string(i));
+        pulled.push_back(previous);
+    }
+    const SyncProjection projection = store.accept(account, pulled, 1, base);
+    EXPECT_TRUE(holdsProject(projection.library, local));
+    ASSERT_TRUE(holdsProject(store.read(), local)) << "the never-synced project was dropped";
+    EXPECT_EQ(store.read().projects[1], base.projects[1]);
+}
+
+// A full backup carries the logs but not which operations were still waiting for upload, and
+// commitLocal() stores every imported operation as uploaded. Work that the backed-up device had
+// not pushed yet (the usual case when a device is lost and its last full backup restored on a new
+// one bound to the same account) is then never pushed: the restored library holds it, the
+// account's other devices never get it, and nothing is logged again because the log already
+// knows the values. The sound form keeps imported operations of the bound account pending (a
+// re-push of an id the backend holds is acknowledged again) or carries the pending state in the
+// backup.
+TEST_F(ReviewStore, RestoredWorkThatWasNeverUploadedIsStillUploaded)
+{
+    KNOWN_FAULT();
+    const Library base = withoutMedia(sampleLibrary(33, 1));
+    QTemporaryDir lostFolder;
+    SyncDatabase lost(lostFolder.path());
+    lost.commitLocal(Library(), base);
+    lost.enable(account, ids(base));
+    // Everything before this edit reached the backend.
+    while (!lost.pending(account, 500).empty()) {
+        std::vector<Uuid> batch;
+        for (const PendingOperation &p : lost.pending(account, 500))
+            batch.push_back(p.id);
+        lost.acknowledge(account, batch);
+    }
+    Library edited = base;
+    edited.projects[0].acts[0].shots[1].takes[0].notes = "written on the lost device";
+    lost.commitLocal(base, edited);
+    const std::vector<PendingOperation> unsent = lost.pending(account, 500);
+    ASSERT_EQ(unsent.size(), 1u);
+
+    const SyncFullBackup backup = SyncFullBackup::decode(
+        SyncFullBackup::make(lost.read(), {}, lost.histories(), lost.originalArchives(),
+                             lost.recoverySnapshots(), std::nullopt).encode());
+
+    SyncDatabase restored(root());
+    restored.enable(account, {});
+    Library merged;
+    Merge::apply(backup.library, merged);
+    restored.commitLocal(Library(), merged, std::nullopt, backup.histories, backup.originalArchives,
+                         backup.recoverySnapshots);
+    ASSERT_EQ(restored.read(), edited);
+    const std::vector<PendingOperation> pending = restored.pending(account, 500);
+    EXPECT_TRUE(std::any_of(pending.begin(), pending.end(),
+                            [&](const PendingOperation &p) { return p.id == unsent[0].id; }))
+        << "the restored edit is never uploaded";
+}
