@@ -18,6 +18,43 @@ std::pair<int, int> clampRange(int location, int length, int newLength)
     return {loc, len};
 }
 
+QStringList paragraphBreaks(const QString &text)
+{
+    QStringList breaks;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
+            breaks << QStringLiteral("\r\n");
+            ++i;
+        } else if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar(0xfdd0)
+                   || c == QChar(0xfdd1)) {
+            breaks << QString(c);
+        }
+    }
+    return breaks;
+}
+
+QStringList carryBreaks(const QString &before, const QStringList &breaks, const QString &after)
+{
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype prefix = 0;
+    while (prefix < shorter && before.at(prefix) == after.at(prefix))
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix && before.at(before.size() - 1 - suffix) == after.at(after.size() - 1 - suffix))
+        ++suffix;
+    const qsizetype kept = before.left(prefix).count(u'\n');
+    const qsizetype keptAtEnd = before.right(suffix).count(u'\n');
+    const qsizetype typed = after.count(u'\n') - kept - keptAtEnd;
+    if (breaks.size() != before.count(u'\n') || typed < 0)
+        return QStringList(after.count(u'\n'), QStringLiteral("\n"));
+    QStringList carried = breaks.mid(0, kept);
+    for (qsizetype i = 0; i < typed; ++i)
+        carried << QStringLiteral("\n");
+    carried << breaks.mid(breaks.size() - keptAtEnd);
+    return carried;
+}
+
 } // namespace halvo::design
 
 void ParagraphSync::setEditor(QQuickItem *editor)
@@ -62,16 +99,35 @@ bool ParagraphSync::composing() const
         || !m_editor->property("preeditText").toString().isEmpty();
 }
 
-QString ParagraphSync::editorText() const
+QString ParagraphSync::documentText() const
 {
     QTextDocument *doc = document();
     if (!doc)
         return m_editor ? m_editor->property("text").toString() : QString();
     QString raw = doc->toRawText();
     raw.replace(QChar::ParagraphSeparator, u'\n');
-    raw.remove(QChar(0xfdd0)); // frame markers, never typed
-    raw.remove(QChar(0xfdd1));
     return raw;
+}
+
+QString ParagraphSync::editorText()
+{
+    const QString shown = documentText();
+    if (shown != m_shown) {
+        m_breaks = halvo::design::carryBreaks(m_shown, m_breaks, shown);
+        m_shown = shown;
+    }
+    if (m_breaks.size() != shown.count(u'\n'))
+        return shown;
+    QString text;
+    text.reserve(shown.size() + m_breaks.size());
+    qsizetype next = 0;
+    for (QChar c : shown) {
+        if (c == u'\n')
+            text += m_breaks.at(next++);
+        else
+            text += c;
+    }
+    return text;
 }
 
 bool ParagraphSync::synchronize(const QString &text)
@@ -93,6 +149,10 @@ bool ParagraphSync::synchronize(const QString &text)
 
     m_applying = true;
     m_editor->setProperty("text", text);
+    m_shown = documentText();
+    m_breaks = halvo::design::paragraphBreaks(text);
+    if (m_breaks.size() != m_shown.count(u'\n'))
+        m_breaks = QStringList(m_shown.count(u'\n'), QStringLiteral("\n"));
     applyLineSpacing();
 
     const auto [loc, len] = halvo::design::clampRange(start, end - start, int(text.size()));

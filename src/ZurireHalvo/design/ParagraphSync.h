@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include <utility>
@@ -11,6 +12,14 @@ namespace halvo::design {
 
 // A selected range (UTF-16 location and length) clamped to a text of newLength code units.
 std::pair<int, int> clampRange(int location, int length, int newLength);
+
+// The paragraph breaks of a text as a text document sees them, in order: "\r\n", "\r", "\n",
+// U+2029 (and the frame markers U+FDD0, U+FDD1, which a document also turns into breaks).
+QStringList paragraphBreaks(const QString &text);
+// The break forms of `after`, a document text ("\n" for each break) that an edit made from
+// `before`, whose breaks had the forms `breaks`: breaks before and after the edited stretch keep
+// their form, breaks inside it are "\n".
+QStringList carryBreaks(const QString &before, const QStringList &breaks, const QString &after);
 
 } // namespace halvo::design
 
@@ -44,8 +53,10 @@ public:
     // Applies a text from outside; answers whether the editor's text was replaced.
     Q_INVOKABLE bool synchronize(const QString &text);
     // The editor's text as typed: TextEdit.text turns no-break spaces into spaces, which would
-    // rewrite untouched parts of a text on its first edit. Paragraph breaks read as "\n".
-    Q_INVOKABLE QString editorText() const;
+    // rewrite untouched parts of a text on its first edit. The document knows one kind of
+    // paragraph break; each break keeps the form it had in the applied text ("\r\n", "\r",
+    // U+2029 ...), and a break the user makes reads as "\n".
+    Q_INVOKABLE QString editorText();
     // Whether an input method is composing in the editor.
     Q_INVOKABLE bool composing() const;
     // Called on every width change of the editor's viewport.
@@ -67,7 +78,13 @@ private:
     class QTextDocument *document() const;
     void setRevealPending(bool pending);
 
+    QString documentText() const;
+
     QPointer<QQuickItem> m_editor;
+    // The document's text when last read ("\n" for every break) and the form of each of its
+    // breaks in the text it stands for.
+    QString m_shown;
+    QStringList m_breaks;
     QPointer<QQuickItem> m_flickable;
     qreal m_lineSpacing = 5;
     bool m_revealPending = false;

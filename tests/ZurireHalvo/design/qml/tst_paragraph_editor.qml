@@ -140,6 +140,47 @@ Item {
             compare(root.bound, original + "z") // the no-break space is still there
         }
 
+        // The document keeps one kind of paragraph break; the text as given keeps its own.
+        function test_lineBreaksOfEveryFormSurviveAnEdit_data() {
+            return [
+                {tag: "crlf", text: "one\r\ntwo\r\n\r\nthree"},
+                {tag: "cr", text: "one\rtwo"},
+                {tag: "paragraph separator", text: "one\u2029two"},
+                {tag: "mixed", text: "a\r\nb\nc\rd\u2029e"},
+                {tag: "lf then cr", text: "a\n\rb"},
+                {tag: "trailing crlf", text: "last line\r\n"},
+                {tag: "frame markers", text: "a\ufdd0b\ufdd1c"},
+            ]
+        }
+        function test_lineBreaksOfEveryFormSurviveAnEdit(data) {
+            const e = make(data.text)
+            compare(e.sync.editorText(), data.text)
+            verify(!e.sync.synchronize(data.text)) // the same text again: nothing to apply
+            e.editor.cursorPosition = 0
+            keyClick(Qt.Key_Z)
+            compare(root.bound, "z" + data.text)
+            e.editor.cursorPosition = e.editor.length
+            keyClick(Qt.Key_Y)
+            compare(root.bound, "z" + data.text + "y")
+        }
+
+        function test_breaksAroundAnEditKeepTheirForm() {
+            const e = make("one\r\ntwo\r\nthree")
+            e.editor.cursorPosition = 3 // end of "one"
+            keyClick(Qt.Key_Return)
+            compare(root.bound, "one\r\n\ntwo\r\nthree") // the new break is a plain line feed
+            keyClick(Qt.Key_Backspace)
+            compare(root.bound, "one\r\ntwo\r\nthree")
+            // a selection across a break: the replaced break goes, the others stay
+            e.editor.select(2, 5) // "e", the break, "t"
+            keyClick(Qt.Key_X)
+            compare(root.bound, "onxwo\r\nthree")
+            keyClick(Qt.Key_Z, Qt.ControlModifier) // undo brings the break back as typed text
+            compare(e.editor.text, "one\ntwo\nthree")
+            compare(root.bound.replace(/\r\n|\n/g, "|"), "one|two|three")
+            verify(root.bound.endsWith("two\r\nthree"))
+        }
+
         function test_endingEditingClearsFocused() {
             const e = make("abc")
             verify(e.focused)
