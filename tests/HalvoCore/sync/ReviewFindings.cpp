@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 using namespace halvo;
 using namespace halvo::synctest;
@@ -219,4 +220,68 @@ TEST_F(ReviewStore, RestoredWorkThatWasNeverUploadedIsStillUploaded)
     EXPECT_TRUE(std::any_of(pending.begin(), pending.end(),
                             [&](const PendingOperation &p) { return p.id == unsent[0].id; }))
         << "the restored edit is never uploaded";
+}
+
+// Automatic snapshots are pruned to the newest 30 by their `created` time across every snapshot
+// with the reason "auto", imported ones included, and the "due" test reads the newest of them.
+// Importing a full backup whose automatic snapshots carry later times (a device whose clock runs
+// ahead, or a crafted file) therefore deletes this store's own snapshots in the same commit, and
+// every later automatic snapshot is deleted as soon as it is taken. The sound form never lets
+// imported snapshots push out this store's own (prune only the snapshots the store took, by its
+// own order of taking them).
+TEST_F(ReviewStore, ImportedSnapshotsNeverDeleteTheStoresOwnSnapshots)
+{
+    KNOWN_FAULT();
+    const Library base = sampleLibrary(34, 1);
+    Library edited = base;
+    edited.projects[0].title = "edited";
+    SyncDatabase store(root());
+    store.commitLocal(Library(), base);
+    store.commitLocal(base, edited); // takes the day's automatic snapshot of `base`
+    const std::vector<SyncRecovery> own = store.recoverySnapshots();
+    ASSERT_EQ(own.size(), 1u);
+    ASSERT_EQ(own[0].library, base);
+
+    std::vector<SyncRecovery> imported;
+    for (int i = 0; i < 30; ++i)
+        imported.push_back({Uuid::random(), Library(), "auto", Date{Date::now().seconds + 1e8 + i * 86400.0}});
+    store.commitLocal(edited, edited, std::nullopt, {}, {}, imported);
+
+    const std::vector<SyncRecovery> after = store.recoverySnapshots();
+    EXPECT_TRUE(std::any_of(after.begin(), after.end(), [&](const SyncRecovery &r) { return r.id == own[0].id; }))
+        << "the store's own snapshot was deleted by the import";
+    for (const SyncRecovery &r : imported)
+        EXPECT_TRUE(std::any_of(after.begin(), after.end(), [&](const SyncRecovery &s) { return s.id == r.id; }));
+}
+
+// The full-backup reader checks the media keys of the library, the media, the archives and the
+// operations, but reads recovery snapshots without looking at theirs: a crafted backup brings a
+// snapshot naming "../../x" as a storyboard image or script original into the store, from where
+// it is written into every later full backup and handed to whatever restores a snapshot. The
+// sound form refuses such a backup with invalidBackup, as for every other media key it reads.
+TEST(ReviewBackup, MediaKeysOfRecoverySnapshotsAreChecked)
+{
+    KNOWN_FAULT();
+    const Library library = withoutMedia(sampleLibrary(35, 1));
+    struct Case {
+        const char *name;
+        std::function<void(Library &)> spoil;
+    };
+    const Case cases[] = {
+        {"storyboard image", [](Library &l) { l.projects[0].acts[0].shots[0].imageKey = "../../x"; }},
+        {"script original", [](Library &l) {
+             l.projects[0].scriptDocument = ProjectScript{"Script", "text", std::nullopt,
+                                                          {ScriptOriginal{"../../y", "a.pdf", "pdf"}}};
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Library snapshot = library;
+        c.spoil(snapshot);
+        const std::string bytes =
+            SyncFullBackup::make(library, {}, {}, {}, {{Uuid::random(), snapshot, "permission-draft", Date{5.0}}},
+                                 std::nullopt)
+                .encode();
+        expectError<HalvoError>([&] { SyncFullBackup::decode(bytes); }, HalvoError::Case::invalidBackup);
+    }
 }
