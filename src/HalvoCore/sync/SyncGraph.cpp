@@ -487,11 +487,6 @@ std::vector<SyncOperation> changes(const Library &before, const Library &after,
     return emitChanges(diffLibraries(before, after, projects), LogIndex(log), deviceID);
 }
 
-SyncProjection project(const std::vector<SyncOperation> &log)
-{
-    return projectIndexed(LogIndex(log));
-}
-
 std::vector<Uuid> resolutionParents(const std::vector<SyncOperation> &log, const SyncConflict &conflict)
 {
     const LogIndex index(log);

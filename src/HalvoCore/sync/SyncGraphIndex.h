@@ -45,6 +45,8 @@ private:
     std::unordered_map<Uuid, std::vector<Uuid>, UuidHash> m_children;
 };
 
+// The projection over a LogIndex: the plain form of SyncGraph::project, which builds its own flat
+// index; both give the same result for every log.
 SyncProjection projectIndexed(const LogIndex &index);
 
 // A record whose field values live elsewhere (in the log): assembly without copying them.

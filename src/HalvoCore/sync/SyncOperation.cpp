@@ -1,6 +1,8 @@
 #include "sync/SyncTypes.h"
 
 #include "sync/SyncGraph.h"
+#include "sync/SyncOperationText.h"
+#include "sync/UuidText.h"
 
 #include "model/HalvoError.h"
 
@@ -129,12 +131,10 @@ JsonValue toValue(simdjson::dom::element element)
 Uuid uuidOf(simdjson::dom::element element, const char *key)
 {
     std::string_view text;
-    if (element.get_string().get(text) != simdjson::SUCCESS)
+    Uuid id;
+    if (element.get_string().get(text) != simdjson::SUCCESS || !uuidtext::parse(text, id))
         refuse(std::string("\"") + key + "\" is not a UUID text");
-    auto id = Uuid::parse(text);
-    if (!id)
-        refuse(std::string("\"") + key + "\" is not a UUID text");
-    return *id;
+    return id;
 }
 
 simdjson::dom::parser &threadParser()
@@ -244,7 +244,7 @@ SyncOperation SyncOperation::decode(std::string_view json)
     return op;
 }
 
-SyncOperation SyncOperation::decodeStored(std::string_view json)
+void syncop::readStored(std::string_view json, StoredFields &op)
 {
     // One padded buffer per thread: simdjson would otherwise copy every text into a new one.
     thread_local std::string padded;
@@ -257,7 +257,8 @@ SyncOperation SyncOperation::decodeStored(std::string_view json)
     if (root.get_object().get(object) != simdjson::SUCCESS)
         refuse("not an object");
 
-    SyncOperation op;
+    op.parentID.reset();
+    op.parents.clear();
     unsigned seen = 0;
     auto mark = [&seen](unsigned bit, std::string_view key) {
         if (seen & bit)
@@ -274,10 +275,8 @@ SyncOperation SyncOperation::decodeStored(std::string_view json)
             op.id = uuidOf(field.value, "id");
         } else if (key == "kind") {
             mark(1u << 2, key);
-            std::string_view text;
-            if (field.value.get_string().get(text) != simdjson::SUCCESS)
+            if (field.value.get_string().get(op.kind) != simdjson::SUCCESS)
                 refuse("\"kind\" is not a string");
-            op.kind = std::string(text);
         } else if (key == "parentID") {
             mark(1u << 3, key);
             op.parentID = uuidOf(field.value, "parentID");
@@ -288,17 +287,15 @@ SyncOperation SyncOperation::decodeStored(std::string_view json)
                 refuse("\"parents\" is not an array");
             for (simdjson::dom::element item : array)
                 op.parents.push_back(uuidOf(item, "parents"));
-            if (op.parents.size() > maxParents)
+            if (op.parents.size() > SyncOperation::maxParents)
                 refuse("too many parents");
             std::sort(op.parents.begin(), op.parents.end());
             if (std::adjacent_find(op.parents.begin(), op.parents.end()) != op.parents.end())
                 refuse("\"parents\" names an operation twice");
         } else if (key == "path") {
             mark(1u << 5, key);
-            std::string_view text;
-            if (field.value.get_string().get(text) != simdjson::SUCCESS)
+            if (field.value.get_string().get(op.path) != simdjson::SUCCESS)
                 refuse("\"path\" is not a string");
-            op.path = std::string(text);
         } else if (key == "projectID") {
             mark(1u << 6, key);
             op.projectID = uuidOf(field.value, "projectID");
@@ -314,7 +311,7 @@ SyncOperation SyncOperation::decodeStored(std::string_view json)
             if (field.value.type() != simdjson::dom::element_type::INT64
                 || field.value.get_int64().get(version) != simdjson::SUCCESS)
                 refuse("\"version\" is not an integer");
-            if (version != formatVersion)
+            if (version != SyncOperation::formatVersion)
                 refuse("unknown version " + std::to_string(version));
         } else {
             refuse("unknown key \"" + std::string(key) + "\"");
@@ -323,6 +320,22 @@ SyncOperation SyncOperation::decodeStored(std::string_view json)
     const unsigned required = 0x3ffu & ~(1u << 3);
     if ((seen & required) != required)
         refuse("a required key is missing");
+}
+
+SyncOperation SyncOperation::decodeStored(std::string_view json)
+{
+    thread_local syncop::StoredFields fields;
+    syncop::readStored(json, fields);
+    SyncOperation op;
+    op.id = fields.id;
+    op.deviceID = fields.deviceID;
+    op.recordID = fields.recordID;
+    op.projectID = fields.projectID;
+    op.parentID = fields.parentID;
+    op.kind = fields.kind;
+    op.path = fields.path;
+    op.parents = fields.parents;
+    op.value = std::move(fields.value);
     return op;
 }
 

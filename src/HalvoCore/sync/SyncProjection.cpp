@@ -1,6 +1,11 @@
-#include "sync/SyncGraphIndex.h"
+#include "sync/SyncFlatProjection.h"
+
+#include "model/HalvoError.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <span>
 
 namespace halvo::SyncGraph {
 
@@ -25,7 +30,8 @@ bool allEqual(const std::vector<const SyncOperation *> &heads)
     return true;
 }
 
-std::vector<SyncOperation> copies(const std::vector<const SyncOperation *> &ops)
+template <class Range>
+std::vector<SyncOperation> copies(const Range &ops)
 {
     std::vector<SyncOperation> out;
     out.reserve(ops.size());
@@ -63,6 +69,41 @@ void collectIDs(const Library &library, std::unordered_set<Uuid, UuidHash> &ids)
 }
 
 } // namespace
+
+// The library of the present records (projects in the order of their first operation) and the
+// conflicts of the records it holds, ascending by id.
+SyncProjection flat::finishProjection(const ViewMap &present, std::vector<std::pair<std::size_t, Uuid>> projectOrder,
+                                std::vector<SyncConflict> conflicts)
+{
+    std::sort(projectOrder.begin(), projectOrder.end());
+    std::vector<Uuid> order;
+    order.reserve(projectOrder.size());
+    for (const auto &[seq, id] : projectOrder)
+        order.push_back(id);
+
+    SyncProjection projection;
+    projection.library = assembleViews(present, order);
+    // Records that did not decode are not in the library; neither are their conflicts.
+    if (!conflicts.empty()) {
+        std::unordered_set<Uuid, UuidHash> assembled;
+        collectIDs(projection.library, assembled);
+        std::erase_if(conflicts, [&](const SyncConflict &c) { return !assembled.count(c.recordID); });
+    }
+    std::sort(conflicts.begin(), conflicts.end(),
+              [](const SyncConflict &a, const SyncConflict &b) {
+                  if (a.recordID != b.recordID)
+                      return a.recordID < b.recordID;
+                  return a.path < b.path;
+              });
+    projection.conflicts = std::move(conflicts);
+    return projection;
+}
+
+const SyncValue &flat::falseValue()
+{
+    static const SyncValue value = false;
+    return value;
+}
 
 bool fitsUnder(std::string_view kind, std::string_view parentKind)
 {
@@ -300,26 +341,12 @@ SyncProjection projectIndexed(const LogIndex &index)
         }
     }
 
-    std::sort(projectOrder.begin(), projectOrder.end());
-    std::vector<Uuid> order;
-    order.reserve(projectOrder.size());
-    for (const auto &[seq, id] : projectOrder)
-        order.push_back(id);
+    return flat::finishProjection(present, std::move(projectOrder), std::move(conflicts));
+}
 
-    SyncProjection projection;
-    projection.library = assembleViews(present, order);
-    // Records that did not decode are not in the library; neither are their conflicts.
-    std::unordered_set<Uuid, UuidHash> assembled;
-    collectIDs(projection.library, assembled);
-    std::erase_if(conflicts, [&](const SyncConflict &c) { return !assembled.count(c.recordID); });
-    std::sort(conflicts.begin(), conflicts.end(),
-              [](const SyncConflict &a, const SyncConflict &b) {
-                  if (a.recordID != b.recordID)
-                      return a.recordID < b.recordID;
-                  return a.path < b.path;
-              });
-    projection.conflicts = std::move(conflicts);
-    return projection;
+SyncProjection project(const std::vector<SyncOperation> &log)
+{
+    return flat::projectFlat(log);
 }
 
 } // namespace halvo::SyncGraph
