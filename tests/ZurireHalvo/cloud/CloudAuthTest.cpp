@@ -1,4 +1,4 @@
-#include "CloudTestSupport.h"
+#include "CloudBackendTest.h"
 
 #include "sync/SyncLogin.h"
 #include "sync/SyncStoreError.h"
@@ -9,15 +9,14 @@
 using namespace halvo;
 using namespace halvo::test;
 
-TEST(CloudAuth, SignUpSignInByEmailAndUsernameRenewalRotatesAndRefusals)
+using CloudAuth = BackendTest;
+using CloudClient = BackendTest;
+
+TEST_F(CloudAuth, SignUpSignInByEmailAndUsernameRenewalRotatesAndRefusals)
 {
-    DevBackend backend;
-    ASSERT_TRUE(backend.ok());
-    CloudNetwork network;
-    network.ssl = backend.ssl();
-    std::vector<CloudTrace> trace;
-    network.trace = [&](const CloudTrace &t) { trace.push_back(t); };
-    HalvoCloudHTTP http(backend.configuration(), network);
+    Link link(backend);
+    HalvoCloudHTTP &http = link.http;
+    const std::vector<CloudTrace> &trace = link.trace;
 
     const QString email = uniqueEmail("auth");
     const double before = cloudNow();
@@ -125,10 +124,8 @@ TEST(CloudVault, MemoryVaultAndTheKeychainNeverFallBackToPlaintext)
     }
 }
 
-TEST(CloudClient, LoginBindingSwitchAndLogoutPerLibrarySpace)
+TEST_F(CloudClient, LoginBindingSwitchAndLogoutPerLibrarySpace)
 {
-    DevBackend backend;
-    ASSERT_TRUE(backend.ok());
     Space a(backend);
     const QString email = uniqueEmail("space");
     a.sync->login(email, password, true);

@@ -6,7 +6,6 @@
 
 #include "sync/SyncStoreError.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -35,18 +34,9 @@ struct ProxiedSpace {
     {
         fake.upstream = QUrl(backend.url());
         fake.upstreamSsl = backend.ssl();
-        QFile config(space.dir.filePath(QString::fromLatin1(HalvoCloudConfiguration::folderFileName)));
-        config.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        config.write(R"({"protocolVersion":1,"publishableKey":")" + backend.key().toUtf8()
-                     + R"(","serviceURL":")" + fake.url().toString().toUtf8() + R"("})");
-        config.close();
-        space.sync->detachStore();
-        CloudEnvironment env;
-        env.vault = space.vault;
-        env.settingsFile = space.dir.filePath(QStringLiteral("settings.ini"));
-        env.ssl = fake.clientSsl();
-        env.trace = [this](const CloudTrace &t) { space.trace.push_back(t); };
-        space.sync = std::make_unique<HalvoCloudSync>(space.store.get(), env);
+        space.route(R"({"protocolVersion":1,"publishableKey":")" + backend.key().toUtf8()
+                        + R"(","serviceURL":")" + fake.url().toString().toUtf8() + R"("})",
+                    fake.clientSsl());
     }
     std::string account() const { return space.store->account.toStdString(); }
     std::size_t pending() { return space.store->database()->pending(account(), 500).size(); }
@@ -88,11 +78,9 @@ TEST(CloudFaults, RedirectsSilenceAndNonHttpAnswersFailWithoutFollowing)
         return {FakeTlsServer::Action::write,
                 FakeTlsServer::response(status, "Found", {{"Location", elsewhere}}, {})};
     };
-    CloudNetwork network;
-    network.ssl = fake.clientSsl();
-    std::vector<CloudTrace> trace;
-    network.trace = [&](const CloudTrace &t) { trace.push_back(t); };
-    HalvoCloudHTTP http(fakeConfiguration(fake), network);
+    Link link(fakeConfiguration(fake), fake.clientSsl());
+    HalvoCloudHTTP &http = link.http;
+    std::vector<CloudTrace> &trace = link.trace;
 
     // A 3xx is a refused answer; the token went to the backend only, nothing to the Location.
     for (const char *path : {"rest/v1/rpc/r302", "rest/v1/rpc/r307", "rest/v1/rpc/r301"}) {

@@ -1,4 +1,4 @@
-#include "CloudTestSupport.h"
+#include "CloudBackendTest.h"
 
 #include "model/Codec.h"
 #include "model/HalvoError.h"
@@ -9,6 +9,8 @@
 
 using namespace halvo;
 using namespace halvo::test;
+
+using CloudMedia = BackendTest;
 
 namespace {
 
@@ -39,15 +41,11 @@ Account signUp(HalvoCloudHTTP &http)
 
 } // namespace
 
-TEST(CloudMedia, ChunkedUploadSurvivesADroppedConnectionAndResumes)
+TEST_F(CloudMedia, ChunkedUploadSurvivesADroppedConnectionAndResumes)
 {
-    DevBackend backend;
-    ASSERT_TRUE(backend.ok());
-    CloudNetwork network;
-    network.ssl = backend.ssl();
-    std::vector<CloudTrace> trace;
-    network.trace = [&](const CloudTrace &t) { trace.push_back(t); };
-    HalvoCloudHTTP http(backend.configuration(), network);
+    Link link(backend);
+    HalvoCloudHTTP &http = link.http;
+    std::vector<CloudTrace> &trace = link.trace;
     const Account a = signUp(http);
 
     const QByteArray image = randomBytes(13'000'000, 7);
@@ -63,8 +61,7 @@ TEST(CloudMedia, ChunkedUploadSurvivesADroppedConnectionAndResumes)
     {
         // The first chunk goes through; every later one loses its connection part-way.
         bool armed = false;
-        network.trace = [&](const CloudTrace &t) {
-            trace.push_back(t);
+        link.onTrace = [&](const CloudTrace &t) {
             if (!armed && t.method == "PATCH" && t.status == 204) {
                 armed = true;
                 backend.setFaults(QJsonObject{{QStringLiteral("dropPatchAfterBytes"), 100'000},
@@ -72,7 +69,7 @@ TEST(CloudMedia, ChunkedUploadSurvivesADroppedConnectionAndResumes)
             }
         };
         EXPECT_ANY_THROW(http.uploadImage(image, key, a.id, a.session.access_token, kept, save));
-        network.trace = [&](const CloudTrace &t) { trace.push_back(t); };
+        link.onTrace = {};
     }
     ASSERT_TRUE(kept);
     EXPECT_EQ(progress.size(), 1u);
@@ -102,15 +99,11 @@ TEST(CloudMedia, ChunkedUploadSurvivesADroppedConnectionAndResumes)
         EXPECT_NE(t.method, QByteArray("PATCH"));
 }
 
-TEST(CloudMedia, RefusalsLimitsAndTheSharedFallback)
+TEST_F(CloudMedia, RefusalsLimitsAndTheSharedFallback)
 {
-    DevBackend backend;
-    ASSERT_TRUE(backend.ok());
-    CloudNetwork network;
-    network.ssl = backend.ssl();
-    std::vector<CloudTrace> trace;
-    network.trace = [&](const CloudTrace &t) { trace.push_back(t); };
-    HalvoCloudHTTP http(backend.configuration(), network);
+    Link link(backend);
+    HalvoCloudHTTP &http = link.http;
+    std::vector<CloudTrace> &trace = link.trace;
     const Account a = signUp(http);
     const auto noSave = [](const std::optional<QUrl> &) {};
 

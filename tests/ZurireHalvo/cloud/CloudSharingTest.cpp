@@ -1,4 +1,4 @@
-#include "CloudTestSupport.h"
+#include "CloudBackendTest.h"
 
 #include "model/Json.h"
 
@@ -7,22 +7,10 @@
 using namespace halvo;
 using namespace halvo::test;
 
-namespace {
+using CloudSharing = BackendTest;
 
-const Project *projectOf(const Space &s, const Uuid &id)
+TEST_F(CloudSharing, AMemberAddedByBareUsernameEditsButCannotPublish)
 {
-    for (const auto &p : s.store->library.projects)
-        if (p.id == id)
-            return &p;
-    return nullptr;
-}
-
-} // namespace
-
-TEST(CloudSharing, AMemberAddedByBareUsernameEditsButCannotPublish)
-{
-    DevBackend backend;
-    ASSERT_TRUE(backend.ok());
     Space owner(backend);
     const Project project = sampleProject("Lighthouse", 1, 2);
     owner.store->edit([&](Library &l) { l.projects.push_back(project); });
@@ -76,7 +64,7 @@ TEST(CloudSharing, AMemberAddedByBareUsernameEditsButCannotPublish)
 
     // The editor receives the project and its edits go up.
     editor.run(true);
-    ASSERT_TRUE(projectOf(editor, project.id)) << editor.store->detail.toStdString();
+    ASSERT_TRUE(projectOf(editor.store->library, project.id)) << editor.store->detail.toStdString();
     ASSERT_EQ(editor.store->access.size(), 1u);
     EXPECT_EQ(editor.store->access[0].role, "editor");
     const int before = backend.count("ops");

@@ -1,14 +1,14 @@
-#include "CloudTestSupport.h"
+#include "CloudBackendTest.h"
 
 #include "model/Codec.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
 
 using namespace halvo;
 using namespace halvo::test;
+
+using CloudSync = BackendTest;
 
 namespace {
 
@@ -24,10 +24,7 @@ std::size_t pendingCount(Space &s)
 
 const Project *projectOf(const Space &s, const Uuid &id)
 {
-    for (const auto &p : s.store->library.projects)
-        if (p.id == id)
-            return &p;
-    return nullptr;
+    return halvo::test::projectOf(s.store->library, id);
 }
 
 std::vector<std::int64_t> pulledAfter(const Space &s)
@@ -40,10 +37,8 @@ std::vector<std::int64_t> pulledAfter(const Space &s)
 
 } // namespace
 
-TEST(CloudSync, TwoLibrarySpacesOfOneAccountConvergeThroughTheServer)
+TEST_F(CloudSync, TwoLibrarySpacesOfOneAccountConvergeThroughTheServer)
 {
-    DevBackend backend;
-    ASSERT_TRUE(backend.ok());
     Space a(backend);
     const QByteArray imageBytes(300'000, 'i');
     const std::string imageKey = a.store->addImage(imageBytes);
@@ -104,10 +99,8 @@ TEST(CloudSync, TwoLibrarySpacesOfOneAccountConvergeThroughTheServer)
     EXPECT_EQ(pendingCount(b), 0u);
 }
 
-TEST(CloudSync, ViewersNeverPushAndHeldSharedProjectsWaitForTheUser)
+TEST_F(CloudSync, ViewersNeverPushAndHeldSharedProjectsWaitForTheUser)
 {
-    DevBackend backend;
-    ASSERT_TRUE(backend.ok());
     Space owner(backend);
     const Project project = sampleProject("Shared Film", 1, 3);
     owner.store->edit([&](Library &l) { l.projects.push_back(project); });
@@ -174,10 +167,8 @@ TEST(CloudSync, ViewersNeverPushAndHeldSharedProjectsWaitForTheUser)
     EXPECT_EQ(viewer.sync->heldCacheSize(), 0u);
 }
 
-TEST(CloudSync, AMissingImageKeepsItsOperationPendingAndTheRestGoesUp)
+TEST_F(CloudSync, AMissingImageKeepsItsOperationPendingAndTheRestGoesUp)
 {
-    DevBackend backend;
-    ASSERT_TRUE(backend.ok());
     Space a(backend);
     const QByteArray bytes(5000, 'm');
     const std::string key = Codec::hash(std::string_view(bytes.constData(), std::size_t(bytes.size())));
@@ -205,10 +196,8 @@ TEST(CloudSync, AMissingImageKeepsItsOperationPendingAndTheRestGoesUp)
     EXPECT_EQ(backend.count("objects"), 1);
 }
 
-TEST(CloudSync, GuardsRefusedSessionsAndTheLoop)
+TEST_F(CloudSync, GuardsRefusedSessionsAndTheLoop)
 {
-    DevBackend backend;
-    ASSERT_TRUE(backend.ok());
     Space a(backend);
     a.store->edit([&](Library &l) { l.projects.push_back(sampleProject("Loop", 1, 1)); });
     a.sync->login(uniqueEmail("guard"), password, true);
@@ -225,17 +214,12 @@ TEST(CloudSync, GuardsRefusedSessionsAndTheLoop)
     // Switched on, a change starts the loop, whose first run begins at once.
     a.enable();
     EXPECT_TRUE(a.sync->loopActive());
-    QElapsedTimer clock;
-    clock.start();
-    while (a.store->state != QStringLiteral("synced") && clock.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    waitUntil([&] { return a.store->state == QStringLiteral("synced"); });
     EXPECT_EQ(a.store->state, QStringLiteral("synced")) << a.store->detail.toStdString();
     a.store->edit([&](Library &l) { l.projects[0].notes = "debounced"; });
     a.sync->schedule();
     EXPECT_TRUE(a.sync->debouncePending());
-    clock.restart();
-    while (pendingCount(a) != 0 && clock.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    waitUntil([&] { return pendingCount(a) == 0; });
     EXPECT_EQ(pendingCount(a), 0u);
     a.sync->pause();
     EXPECT_EQ(a.store->state, QStringLiteral("paused"));
@@ -246,9 +230,8 @@ TEST(CloudSync, GuardsRefusedSessionsAndTheLoop)
     a.enable();
     a.sync->suspend();
     HalvoCloudSession session = *a.sync->session();
-    CloudNetwork network;
-    network.ssl = backend.ssl();
-    HalvoCloudHTTP http(backend.configuration(), network);
+    Link link(backend);
+    HalvoCloudHTTP &http = link.http;
     const HalvoCloudSession renewed = http.refresh(session);
     (void)renewed;
     EXPECT_ANY_THROW(http.refresh(session)); // the reuse revokes the whole family

@@ -96,7 +96,11 @@ Link::Link(const HalvoCloudConfiguration &configuration, const QSslConfiguration
     : http(configuration, network)
 {
     network.ssl = ssl;
-    network.trace = [this](const CloudTrace &t) { trace.push_back(t); };
+    network.trace = [this](const CloudTrace &t) {
+        trace.push_back(t);
+        if (onTrace)
+            onTrace(t);
+    };
 }
 
 void writeConfiguration(const QString &folder, const QByteArray &json)

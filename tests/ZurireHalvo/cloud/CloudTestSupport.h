@@ -53,6 +53,7 @@ struct Link {
 
     CloudNetwork network;
     std::vector<CloudTrace> trace;
+    std::function<void(const CloudTrace &)> onTrace; // called after each request is traced
     HalvoCloudHTTP http;
 };
 

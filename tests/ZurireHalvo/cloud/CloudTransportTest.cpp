@@ -1,4 +1,4 @@
-#include "CloudTestSupport.h"
+#include "CloudBackendTest.h"
 
 #include "model/HalvoError.h"
 #include "sync/SyncStoreError.h"
@@ -7,6 +7,8 @@
 
 using namespace halvo;
 using namespace halvo::test;
+
+using CloudTransport = BackendTest;
 
 TEST(CloudConfiguration, AcceptsOnlyVersionOneHttpsAndAPublishableKey)
 {
@@ -86,15 +88,10 @@ TEST(CloudFailure, ErrorBodiesGiveMessageCodesAndTheRetryText)
     EXPECT_EQ(CloudFailure::fromBody(400, QByteArray::fromStdString(R"({"message":")" + han + R"("})")).message, han);
 }
 
-TEST(CloudTransport, TalksToTheDevServerTrustingOnlyItsCa)
+TEST_F(CloudTransport, TalksToTheDevServerTrustingOnlyItsCa)
 {
-    DevBackend backend;
-    ASSERT_TRUE(backend.ok());
-    CloudNetwork network;
-    network.ssl = backend.ssl();
-    std::vector<CloudTrace> trace;
-    network.trace = [&](const CloudTrace &t) { trace.push_back(t); };
-    HalvoCloudHTTP http(backend.configuration(), network);
+    Link link(backend);
+    HalvoCloudHTTP &http = link.http;
 
     // Without a token the procedure is refused with 401 and the server's text.
     try {
@@ -117,9 +114,8 @@ TEST(CloudTransport, TalksToTheDevServerTrustingOnlyItsCa)
     backend.setFaults({});
 
     // The system trust store does not know the test CA: no HTTP answer, no request body read.
-    CloudNetwork untrusted;
-    HalvoCloudHTTP refused(backend.configuration(), untrusted);
-    EXPECT_THROW(refused.request(QStringLiteral("rest/v1/rpc/halvo_shared_list"), "POST",
+    Link untrusted(backend.configuration(), QSslConfiguration::defaultConfiguration());
+    EXPECT_THROW(untrusted.http.request(QStringLiteral("rest/v1/rpc/halvo_shared_list"), "POST",
                                  QByteArray("{}"), std::nullopt),
                  CloudTransportError);
 }

@@ -1,5 +1,6 @@
-// A throw-away backend for the C++ cloud tests and the sync benchmark: a fresh PostgreSQL
-// cluster, the migrations, a test CA and the HTTPS development server on a free port.
+// A throw-away backend for the C++ cloud tests and the sync benchmark: the backend tests' own
+// harness (a fresh PostgreSQL cluster, the migrations, a test CA and the HTTPS development server
+// on a free port), driven over stdin and stdout.
 //
 //   node dev-backend.mjs [overrides-json]
 //
@@ -11,83 +12,60 @@
 //   {"cmd":"count","table":"ops"|"feed"|"objects"|"uploads"}
 // It stops server and cluster and removes its folder when stdin closes, on SIGTERM/SIGINT/SIGHUP,
 // and at the latest after HALVO_DEV_BACKEND_SECONDS (default 600).
-import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import readline from 'node:readline';
 import { fileURLToPath } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const src = path.resolve(here, '../../../backend/server/src');
-const { ensureCertificates } = await import(path.join(src, 'certs.js'));
-const { newPublishableKey, newSecret, checkConfig } = await import(path.join(src, 'config.js'));
-const { migrate } = await import(path.join(src, 'migrate.js'));
-const { Cluster } = await import(path.join(src, 'postgres.js'));
-const { HalvoServer } = await import(path.join(src, 'server.js'));
-const admin = await import(path.join(src, 'admin.js'));
-const pg = (await import(path.join(src, '../node_modules/pg/lib/index.js'))).default;
+const server = path.resolve(here, '../../../backend/server');
+const { startBackend } = await import(path.join(server, 'test/support/harness.js'));
+const admin = await import(path.join(server, 'src/admin.js'));
 
 const overrides = process.argv[2] ? JSON.parse(process.argv[2]) : {};
 const lifetime = Number(process.env.HALVO_DEV_BACKEND_SECONDS ?? 600) * 1000;
-const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'halvo-cloud-'));
-fs.chmodSync(dir, 0o755);
-const cluster = new Cluster(path.join(dir, 'pg'));
-let server = null;
+let backend = null;
 let stopping = false;
-
-function stopClusterNow() {
-  try { cluster.stop({ immediate: true }); } catch { /* best effort */ }
-  fs.rmSync(dir, { recursive: true, force: true });
-}
 
 async function shutdown(code) {
   if (stopping) return;
   stopping = true;
-  if (server) await server.close().catch(() => {});
-  stopClusterNow();
+  if (backend) await backend.stop().catch(() => {});
   process.exit(code);
 }
 
-process.on('exit', () => { if (!stopping) stopClusterNow(); });
 for (const sig of ['SIGINT', 'SIGTERM', 'SIGHUP']) process.on(sig, () => { shutdown(130); });
 setTimeout(() => { process.stderr.write('dev-backend: lifetime over\n'); shutdown(1); }, lifetime).unref();
 
 try {
-  cluster.start();
-  await cluster.createDatabase('halvo');
-  const owner = cluster.connection('halvo');
-  await migrate(owner);
-  const certs = ensureCertificates(path.join(dir, 'certs'));
-  const config = checkConfig({
-    publishableKey: newPublishableKey(),
-    jwtSecret: newSecret(),
-    tlsCert: certs.cert,
-    tlsKey: certs.key,
-    database: cluster.connection('halvo', 'halvo_server'),
-    bcryptCost: 4,
-    poolSize: 20,
-    ...overrides,
-  });
-  server = await new HalvoServer(config, { log: () => {} }).listen();
-  const ownerPool = new pg.Pool({ ...owner, max: 2 });
+  // The clients are the tests, which trust the CA themselves; this process sends no request.
+  backend = await startBackend({ poolSize: 20, ...overrides }, { requireTestCa: false });
+  const owner = backend.cluster.connection('halvo');
 
   const commands = {
     async faults(c) {
-      if (c.faults) server.config.faults = c.faults; else delete server.config.faults;
+      if (c.faults) backend.server.config.faults = c.faults; else delete backend.server.config.faults;
       return {};
     },
     async createUser(c) { return admin.createUsername(owner, c.name, c.password, 4); },
     async confirm(c) { return { ok: await admin.confirmEmail(owner, c.email) }; },
     async count(c) {
       if (!['ops', 'feed', 'objects', 'uploads'].includes(c.table)) throw new Error('unknown table');
-      const r = await ownerPool.query(`SELECT count(*)::int AS n FROM halvo.${c.table}`);
+      const r = await backend.admin.query(`SELECT count(*)::int AS n FROM halvo.${c.table}`);
       return { count: r.rows[0].n };
     },
   };
 
-  process.stdout.write(`${JSON.stringify({ url: server.url, key: config.publishableKey, ca: certs.caCert })}\n`);
+  process.stdout.write(`${JSON.stringify({ url: backend.url, key: backend.key, ca: backend.ca })}\n`);
   const rl = readline.createInterface({ input: process.stdin });
-  rl.on('line', async (line) => {
+  // One command at a time, answered in order; closing stdin stops after the last answer.
+  let queue = Promise.resolve();
+  rl.on('line', (line) => { queue = queue.then(() => answerLine(line)); });
+  rl.on('close', async () => {
+    await queue;
+    shutdown(0);
+  });
+
+  async function answerLine(line) {
     let answer;
     try {
       const c = JSON.parse(line);
@@ -98,8 +76,7 @@ try {
       answer = { ok: false, error: String(err?.message ?? err) };
     }
     process.stdout.write(`${JSON.stringify(answer)}\n`);
-  });
-  rl.on('close', async () => { await ownerPool.end().catch(() => {}); shutdown(0); });
+  }
 } catch (err) {
   process.stderr.write(`dev-backend: ${err?.message ?? err}\n`);
   await shutdown(1);

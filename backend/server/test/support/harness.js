@@ -14,8 +14,10 @@ import { HalvoServer } from '../../src/server.js';
 
 export const UUID_RE = /^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$/;
 
-export async function startBackend(overrides = {}) {
-  if (!process.env.NODE_EXTRA_CA_CERTS) {
+// requireTestCa false: for a process that makes no requests itself and hands the CA (`ca`) to
+// its clients.
+export async function startBackend(overrides = {}, { requireTestCa = true } = {}) {
+  if (requireTestCa && !process.env.NODE_EXTRA_CA_CERTS) {
     throw new Error('run the backend tests through test/run.js (npm test): it provides the test CA');
   }
   const base = process.env.HALVO_TEST_ROOT ?? os.tmpdir();
@@ -48,6 +50,7 @@ export async function startBackend(overrides = {}) {
   return {
     url: server.url,
     key: config.publishableKey,
+    ca: certs.caCert,
     config,
     server,
     logs: lines,
