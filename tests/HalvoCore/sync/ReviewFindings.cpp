@@ -285,3 +285,48 @@ TEST(ReviewBackup, MediaKeysOfRecoverySnapshotsAreChecked)
         expectError<HalvoError>([&] { SyncFullBackup::decode(bytes); }, HalvoError::Case::invalidBackup);
     }
 }
+
+// A record's kind, project and parent are fixed at its creation, but the projection takes them
+// from whichever of its operations has the smallest id, and accept() stores a pulled operation
+// without comparing them with the operations the log already holds for that record. One crafted
+// (or buggy) operation with a small id therefore moves a take under another shot, or makes it
+// vanish with an unknown parent or another kind. The sound form refuses such an operation
+// (archiveMismatch, nothing stored), as commits already do for local records.
+TEST_F(ReviewStore, APulledOperationCannotChangeARecordsKindOrParent)
+{
+    KNOWN_FAULT();
+    const Library base = sampleLibrary(36, 1);
+    const Shot &home = base.projects[0].acts[0].shots[1];
+    const Shot &elsewhere = base.projects[0].acts[1].shots[2];
+    const HalvoTake &take = home.takes[0];
+    const Uuid smallest = *Uuid::parse("00000000-0000-4000-8000-000000000001");
+    struct Case {
+        const char *name;
+        std::function<void(SyncOperation &)> forge;
+    };
+    const Case cases[] = {
+        {"parent: another shot", [&](SyncOperation &op) { op.parentID = elsewhere.id; }},
+        {"parent: no record", [&](SyncOperation &op) { op.parentID = Uuid::random(); }},
+        {"kind: a person", [&](SyncOperation &op) { op.kind = "person"; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        SyncDatabase store(folder.path());
+        store.commitLocal(Library(), base);
+        store.enable(account, ids(base));
+        SyncOperation forged = supersede(logged(store.operations(account), take.id, "/notes"), "moved");
+        forged.id = smallest;
+        c.forge(forged);
+        ASSERT_NO_THROW(forged.check());
+        try {
+            store.accept(account, {forged}, 1, base);
+            ADD_FAILURE() << "an operation that moves a record was accepted";
+        } catch (const SyncStoreError &error) {
+            EXPECT_EQ(error.errorCase(), SyncStoreError::Case::archiveMismatch);
+        } catch (const std::exception &error) {
+            ADD_FAILURE() << error.what();
+        }
+        EXPECT_EQ(store.read(), base);
+    }
+}
