@@ -166,8 +166,15 @@ bool ParagraphSync::synchronize(const QString &text)
 
     if (hadFlickable && m_flickable) {
         m_editor->ensurePolished();
-        m_flickable->setProperty("contentX", contentX);
-        m_flickable->setProperty("contentY", contentY);
+        // Back to the remembered origin, as far as the new text reaches: a shorter text is never
+        // left scrolled past its end (the view would look empty and could not be scrolled back).
+        auto within = [this](qreal value, const char *origin, const char *content, qreal viewport) {
+            const qreal start = m_flickable->property(origin).toReal();
+            const qreal end = start + std::max<qreal>(0, m_flickable->property(content).toReal() - viewport);
+            return std::clamp(value, start, end);
+        };
+        m_flickable->setProperty("contentX", within(contentX, "originX", "contentWidth", m_flickable->width()));
+        m_flickable->setProperty("contentY", within(contentY, "originY", "contentHeight", m_flickable->height()));
     }
     return true;
 }

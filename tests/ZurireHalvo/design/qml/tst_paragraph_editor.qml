@@ -104,6 +104,20 @@ Item {
             compare(e.contentY, 200)
         }
 
+        function test_aShorterOutsideTextIsNeverScrolledOutOfView() {
+            const e = make(longText())
+            e.editor.focus = false
+            wait(0)
+            e.contentY = 400
+            root.bound = "xy"
+            compare(e.contentY, 0)
+            root.bound = longText()
+            e.contentY = e.contentHeight - e.height
+            root.bound = longText().split("\n").slice(0, 20).join("\n") // still longer than the view
+            compare(e.contentY, e.contentHeight - e.height)
+            verify(e.contentY > 0)
+        }
+
         function test_emptyEditorFillsTheViewport() {
             const e = make("")
             verify(e.editor.height >= e.height)
