@@ -330,3 +330,50 @@ TEST_F(ReviewStore, APulledOperationCannotChangeARecordsKindOrParent)
         EXPECT_EQ(store.read(), base);
     }
 }
+
+// Nothing checks that a record's projectID is the project its parent chain leads to. A pulled
+// shot naming project B but placed under an act of project A is projected into project A, while
+// every sharing rule (pendingWritable, the store's canEdit) judges it by project B. A member
+// who may edit B but only view A can thereby add content to A on every device that pulls it.
+// The sound form refuses an operation whose projectID differs from its parent's project
+// (archiveMismatch, nothing stored).
+TEST_F(ReviewStore, APulledRecordLiesInTheProjectItNames)
+{
+    KNOWN_FAULT();
+    const Library base = sampleLibrary(37, 2);
+    const Project &viewed = base.projects[0], &editable = base.projects[1];
+    SyncDatabase store(root());
+    store.commitLocal(Library(), base);
+    store.enable(account, ids(base));
+
+    // Every field of a real shot, logged as a new record of project B under project A's act.
+    Library withShot = base;
+    Shot smuggled = withShot.projects[1].acts[0].shots[0];
+    smuggled.id = Uuid::random();
+    smuggled.title = "smuggled";
+    smuggled.takes.clear();
+    withShot.projects[0].acts[0].shots.push_back(smuggled);
+    const SyncRecord record = SyncGraph::flatten(withShot).at(smuggled.id);
+    std::vector<SyncOperation> incoming;
+    for (const auto &[path, value] : record.fields) {
+        SyncOperation op;
+        op.id = Uuid::random();
+        op.deviceID = Uuid::random();
+        op.recordID = smuggled.id;
+        op.projectID = editable.id;
+        op.parentID = viewed.acts[0].id;
+        op.kind = "shot";
+        op.path = path;
+        op.value = value;
+        incoming.push_back(op);
+    }
+    try {
+        store.accept(account, incoming, 1, base);
+        ADD_FAILURE() << "a record under another project's act was accepted";
+    } catch (const SyncStoreError &error) {
+        EXPECT_EQ(error.errorCase(), SyncStoreError::Case::archiveMismatch);
+    } catch (const std::exception &error) {
+        ADD_FAILURE() << error.what();
+    }
+    EXPECT_EQ(store.read().projects[0], viewed) << "project A gained a record of project B";
+}
