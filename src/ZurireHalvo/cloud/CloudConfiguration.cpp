@@ -2,12 +2,16 @@
 
 #include "model/HalvoError.h"
 #include "model/Json.h"
+#include "model/Uuid.h"
+#include "sync/SyncAccountSpace.h"
 #include "sync/SyncStoreError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
+#include <optional>
 #include <stdexcept>
 
 namespace halvo {
@@ -22,6 +26,21 @@ QByteArray readFile(const QString &path)
     return file.readAll();
 }
 
+// The folders whose configuration file a library space uses: its own and, when it is the
+// separate space of an account below a data folder, that data folder.
+QStringList configurationFolders(const QString &dataFolder)
+{
+    QStringList folders{dataFolder};
+    const QFileInfo space(QDir::cleanPath(dataFolder));
+    const std::optional<Uuid> account = Uuid::parse(space.fileName().toStdString());
+    const QDir accounts = space.dir();
+    const QString base = QFileInfo(accounts.path()).path();
+    if (account && accounts.dirName() != QLatin1String(".")
+        && QDir(SyncAccountSpace::location(base, *account, std::nullopt)) == QDir(space.filePath()))
+        folders << base;
+    return folders;
+}
+
 } // namespace
 
 HalvoCloudConfiguration HalvoCloudConfiguration::load(const QString &dataFolder)
@@ -30,9 +49,11 @@ HalvoCloudConfiguration HalvoCloudConfiguration::load(const QString &dataFolder)
     if (!fromEnvironment.isEmpty())
         return parse(readFile(fromEnvironment));
     if (!dataFolder.isEmpty()) {
-        const QString inFolder = QDir(dataFolder).filePath(QString::fromLatin1(folderFileName));
-        if (QFileInfo::exists(inFolder))
-            return parse(readFile(inFolder));
+        for (const QString &folder : configurationFolders(dataFolder)) {
+            const QString inFolder = QDir(folder).filePath(QString::fromLatin1(folderFileName));
+            if (QFileInfo::exists(inFolder))
+                return parse(readFile(inFolder));
+        }
     }
     if (!QFileInfo::exists(QString::fromLatin1(resourcePath)))
         throw SyncStoreError::invalidSession();

@@ -3,6 +3,9 @@
 #include "model/HalvoError.h"
 #include "sync/SyncStoreError.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace halvo;
@@ -48,6 +51,37 @@ TEST(CloudConfiguration, ShippedResourceHasNoBackendAndTheDataFolderOverridesIt)
     file.write(R"({"protocolVersion":1,"publishableKey":"sb_publishable_abcdef","serviceURL":"https://127.0.0.1:9"})");
     file.close();
     EXPECT_EQ(HalvoCloudConfiguration::load(dir.path()).serviceURL.port(), 9);
+
+    // An account's separate space below the data folder uses the folder's file unless it has
+    // its own; other folders below it do not.
+    const QString account = QString::fromStdString(Uuid::random().text()).toLower();
+    const QString own = dir.filePath(QStringLiteral("Accounts/") + QString::fromStdString(Uuid::random().text()).toLower());
+    ASSERT_TRUE(QDir().mkpath(own));
+    QFile ownFile(QDir(own).filePath(QStringLiteral("CloudConfig.json")));
+    ASSERT_TRUE(ownFile.open(QIODevice::WriteOnly));
+    ownFile.write(R"({"protocolVersion":1,"publishableKey":"sb_publishable_abcdef","serviceURL":"https://127.0.0.1:7"})");
+    ownFile.close();
+    struct Row {
+        QString folder;
+        int port; // 0: no configuration
+    };
+    const Row rows[] = {
+        {dir.filePath(QStringLiteral("Accounts/") + account), 9},
+        {dir.filePath(QStringLiteral("Accounts/") + account + QStringLiteral("/")), 9},
+        {own, 7},
+        {dir.filePath(QStringLiteral("Accounts/") + account.toUpper()), 0},
+        {dir.filePath(QStringLiteral("Other/") + account), 0},
+        {dir.filePath(QStringLiteral("Accounts/not-an-account")), 0},
+        {dir.filePath(QStringLiteral("Accounts/") + account + QStringLiteral("/Accounts/") + account), 0},
+    };
+    for (const Row &row : rows) {
+        if (row.port) {
+            EXPECT_EQ(HalvoCloudConfiguration::load(row.folder).serviceURL.port(), row.port)
+                << row.folder.toStdString();
+        } else {
+            EXPECT_THROW(HalvoCloudConfiguration::load(row.folder), SyncStoreError) << row.folder.toStdString();
+        }
+    }
 }
 
 TEST(CloudFailure, ErrorBodiesGiveMessageCodesAndTheRetryText)

@@ -44,20 +44,6 @@ struct StoreSpace {
     std::unique_ptr<HalvoStore> store;
 };
 
-// The client configuration through the environment for as long as it lives, so that the
-// account spaces the store opens below its data folder reach the same backend.
-struct ConfigurationInEnvironment {
-    explicit ConfigurationInEnvironment(const DevBackend &backend)
-    {
-        writeConfiguration(dir.path(), backend.configurationJson());
-        qputenv(HalvoCloudConfiguration::environmentVariable,
-                dir.filePath(QString::fromLatin1(HalvoCloudConfiguration::folderFileName)).toUtf8());
-    }
-    ~ConfigurationInEnvironment() { qunsetenv(HalvoCloudConfiguration::environmentVariable); }
-
-    QTemporaryDir dir;
-};
-
 std::string lowerID(const std::optional<HalvoCloudSession> &session)
 {
     return session ? lowerText(session->user.id) : std::string();
@@ -103,11 +89,11 @@ TEST_F(StoreCloud, AnEditThroughTheStoreReachesASecondStoreOfTheSameAccount)
 }
 
 // Signing in as another account and confirming opens that account's own library space: the
-// store gets a new client for it, pointed at the store itself, and each space keeps its own
-// library, binding and session. Switching back finds the first space as it was.
+// store gets a new client for it, pointed at the store itself and at the backend of the data
+// folder's configuration, and each space keeps its own library, binding and session. Switching
+// back finds the first space as it was.
 TEST_F(StoreCloud, AnAccountSwitchRePointsTheClientAndEachSpaceKeepsItsOwn)
 {
-    ConfigurationInEnvironment configuration(backend);
     auto vault = std::make_shared<MemorySessionVault>();
     StoreSpace a(backend, vault);
     const QString base = a.store->root();
