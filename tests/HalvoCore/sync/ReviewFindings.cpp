@@ -377,3 +377,47 @@ TEST_F(ReviewStore, APulledRecordLiesInTheProjectItNames)
     }
     EXPECT_EQ(store.read().projects[0], viewed) << "project A gained a record of project B";
 }
+
+// Two devices disagree on "@deleted" of a shot: one deleted it, the other deleted it, undid
+// the deletion and then edited a take inside. Choosing "deleted" on that conflict appends an
+// operation whose parents are only the "@deleted" heads and the variants, not the heads of the
+// shot's subtree, so the later take edit counts as concurrent with it: the shot stays, and a new
+// "@delete-edit" conflict appears right after the user resolved the only one. The sound form
+// gives a resolution to true the coverage of a tombstone (the heads of every path of the
+// subtree), so the choice is final and resolving every conflict leaves none.
+TEST_F(ReviewStore, ChoosingDeletedOnADeletionConflictIsFinal)
+{
+    KNOWN_FAULT();
+    const Library base = sampleLibrary(38, 1);
+    const Uuid projectID = base.projects[0].id;
+    const Shot &shot = base.projects[0].acts[0].shots[2];
+    SyncDatabase store(root());
+    store.commitLocal(Library(), base);
+    store.enable(account, ids(base));
+    const std::vector<SyncOperation> seeded = store.operations(account);
+
+    Library without = base;
+    without.projects[0].acts[0].shots.erase(without.projects[0].acts[0].shots.begin() + 2);
+    // The other device deleted the shot from the seeded state.
+    std::vector<SyncOperation> remote;
+    for (const SyncOperation &op : SyncGraph::changes(base, without, seeded, Uuid::random(), {projectID}))
+        if (op.path == "@deleted")
+            remote.push_back(op);
+    ASSERT_EQ(remote.size(), 1u);
+
+    // This device deleted it, undid that, then edited a take of the shot.
+    store.commitLocal(base, without);
+    store.commitLocal(without, base);
+    Library edited = base;
+    edited.projects[0].acts[0].shots[2].takes[0].notes = "after the undo";
+    store.commitLocal(base, edited);
+
+    SyncProjection projection = store.accept(account, remote, 1, edited);
+    ASSERT_EQ(projection.conflicts.size(), 1u);
+    ASSERT_EQ(projection.conflicts[0].recordID, shot.id);
+    ASSERT_EQ(projection.conflicts[0].path, "@deleted");
+    projection = store.resolve(account, projection.conflicts[0], true);
+    EXPECT_TRUE(projection.conflicts.empty()) << "a new conflict: " << projection.conflicts.front().path;
+    EXPECT_EQ(store.read().projects[0].acts[0].shots.size(), base.projects[0].acts[0].shots.size() - 1)
+        << "the shot chosen as deleted is still there";
+}
