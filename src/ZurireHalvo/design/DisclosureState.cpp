@@ -1,5 +1,6 @@
 #include "DisclosureState.h"
 
+#include <QJSValue>
 #include <QMetaMethod>
 
 void DisclosureState::setStateKey(const QString &key)
@@ -79,24 +80,38 @@ void DisclosureState::setExpanded(bool value)
     Q_EMIT expandedChanged();
 }
 
-QVariant ValueMenuRules::optionValue(const QVariant &option)
+namespace {
+// A script value handed over as it is (one option of a delegate's modelData, say) as a plain
+// variant: objects become maps, arrays lists.
+QVariant plain(const QVariant &value)
 {
+    if (value.metaType() == QMetaType::fromType<QJSValue>())
+        return value.value<QJSValue>().toVariant();
+    return value;
+}
+} // namespace
+
+QVariant ValueMenuRules::optionValue(const QVariant &given)
+{
+    const QVariant option = plain(given);
     if (option.metaType().id() == QMetaType::QVariantMap)
-        return option.toMap().value(QStringLiteral("value"));
+        return plain(option.toMap().value(QStringLiteral("value")));
     const QVariantList pair = option.toList();
-    return pair.isEmpty() ? QVariant() : pair.first();
+    return pair.isEmpty() ? QVariant() : plain(pair.first());
 }
 
-QString ValueMenuRules::optionTitle(const QVariant &option)
+QString ValueMenuRules::optionTitle(const QVariant &given)
 {
+    const QVariant option = plain(given);
     if (option.metaType().id() == QMetaType::QVariantMap)
         return option.toMap().value(QStringLiteral("title")).toString();
     const QVariantList pair = option.toList();
     return pair.size() < 2 ? QString() : pair.at(1).toString();
 }
 
-bool ValueMenuRules::isCurrent(const QVariant &selection, const QVariant &option)
+bool ValueMenuRules::isCurrent(const QVariant &given, const QVariant &option)
 {
+    const QVariant selection = plain(given);
     const QVariant value = optionValue(option);
     return value.isValid() && selection.isValid() && value == selection;
 }

@@ -7,7 +7,7 @@ import Halvo.Design
 // and a chevron, opening a menu of all options with the current one checked. `options` is a
 // list of {value, title}; choosing one emits `activated(value)` (the caller sets `selection`).
 T.Button {
-    id: menu
+    id: control
     property string title
     property var selection
     property var options: []
@@ -15,6 +15,7 @@ T.Button {
     property string identity
     readonly property string selected: ValueMenuRules.selectedTitle(title, selection, options)
     signal activated(var value)
+    readonly property alias popup: popup
 
     objectName: identity
     hoverEnabled: true
@@ -29,37 +30,41 @@ T.Button {
     Accessible.name: title
     Accessible.description: selected
 
-    onClicked: popup.open()
+    onClicked: {
+        // the menu gives the keyboard focus back when it closes, with the ring if it had one
+        popup.returnReason = control.visualFocus ? Qt.TabFocusReason : Qt.PopupFocusReason
+        popup.open()
+    }
 
     contentItem: Item {
         id: face
-        implicitWidth: (menu.showsTitle ? titleText.implicitWidth + 8 : 0) + natural.implicitWidth + 8 + 10 + chevron.width
+        implicitWidth: (control.showsTitle ? titleText.implicitWidth + 8 : 0) + natural.implicitWidth + 8 + 10 + chevron.width
         Text {
             id: natural // the choice's one-line width
             visible: false
-            text: menu.selected
-            font: menu.font
+            text: control.selected
+            font: control.font
         }
         implicitHeight: Math.max(choice.implicitHeight, 20)
         Text {
             id: titleText
-            visible: menu.showsTitle
-            text: menu.title
-            font: menu.font
+            visible: control.showsTitle
+            text: control.title
+            font: control.font
             color: HalvoPalette.muted
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
             id: choice
             objectName: "value-menu-choice"
-            text: menu.selected
-            font: menu.font
+            text: control.selected
+            font: control.font
             color: HalvoPalette.ink
             wrapMode: Text.Wrap
-            horizontalAlignment: menu.showsTitle ? Text.AlignRight : Text.AlignLeft
-            readonly property real room: face.width - chevron.width - 10 - (menu.showsTitle ? titleText.implicitWidth + 8 : 8)
+            horizontalAlignment: control.showsTitle ? Text.AlignRight : Text.AlignLeft
+            readonly property real room: face.width - chevron.width - 10 - (control.showsTitle ? titleText.implicitWidth + 8 : 8)
             width: Math.max(1, Math.min(natural.implicitWidth, room))
-            x: menu.showsTitle ? face.width - chevron.width - 10 - width : 0
+            x: control.showsTitle ? face.width - chevron.width - 10 - width : 0
             anchors.verticalCenter: parent.verticalCenter
         }
         HalvoSymbol {
@@ -78,24 +83,29 @@ T.Button {
         border.width: 1
         border.color: HalvoPalette.controlLine
     }
-    HalvoControlFocusRing { focused: menu.enabled && menu.visualFocus }
+    HalvoControlFocusRing { focused: control.enabled && control.visualFocus }
 
     Menu {
         id: popup
-        y: menu.height + 4
-        width: menu.width
+        property int returnReason: Qt.PopupFocusReason
+        onClosed: {
+            control.forceActiveFocus(returnReason)
+            control.focusReason = returnReason // the popup may have given focus back already
+        }
+        y: control.height + 4
+        width: control.width
         Repeater {
-            model: menu.options
+            model: control.options
             MenuItem {
                 id: item
                 required property var modelData
-                readonly property bool current: ValueMenuRules.isCurrent(menu.selection, modelData)
+                readonly property bool current: ValueMenuRules.isCurrent(control.selection, modelData)
                 text: ValueMenuRules.optionTitle(modelData)
-                onTriggered: menu.activated(ValueMenuRules.optionValue(modelData))
+                onTriggered: control.activated(ValueMenuRules.optionValue(modelData))
                 contentItem: HalvoShellLabelStyle {
                     glyph: item.current ? "save" : ""
                     title: item.text
-                    font: menu.font
+                    font: control.font
                     color: HalvoPalette.ink
                 }
                 background: Rectangle {

@@ -35,6 +35,15 @@ Item {
     Component { id: disclosureButtonComponent; HalvoDisclosureButtonStyle { width: 60; contentItem: Text { text: "Row" } } }
     Component { id: dotComponent; FamilyNavigationDot { } }
     Component { id: menuComponent; HalvoValueMenu { width: 300; title: "Section / 页面"; identity: "m" } }
+    Component {
+        id: menuWithNeighbour
+        Column {
+            property alias menu: plan
+            property alias neighbour: after
+            HalvoValueMenu { id: plan; width: 300; title: "Plan"; identity: "plan" }
+            HalvoQuietButtonStyle { id: after; text: "After" }
+        }
+    }
     Component { id: groupComponent; HalvoExpandableGroup { width: 300; label: "Cast"; identity: "cast" } }
     Component { id: tabsComponent; WorkspaceTabs { titles: ["Overview", "People", "Call sheets", "Script"] } }
     Component { id: parametersComponent; ParametersEditor { width: 700 } }
@@ -112,6 +121,62 @@ Item {
             tryVerify(function () { return menu.height > 44 })
             menu.enabled = false
             compare(menu.opacity, 0.45)
+        }
+
+        // The items of the open menu, as the user sees them.
+        function menuItems(menu) {
+            let items = []
+            for (let i = 0; i < menu.popup.count; ++i)
+                items.push(menu.popup.itemAt(i))
+            return items
+        }
+
+        function test_valueMenuChoosesWithThePointerAndTheKeyboard() {
+            const column = createTemporaryObject(menuWithNeighbour, root)
+            const menu = column.menu
+            let chosen = []
+            menu.activated.connect(function (v) { chosen.push(v); menu.selection = v })
+            menu.options = [{ value: 1, title: "One" }, { value: 2, title: "Two" }, { value: 2, title: "Two again" }]
+            menu.selection = 2
+
+            mouseClick(menu)
+            tryVerify(function () { return menu.popup.opened && menu.popup.height > 0 })
+            let items = menuItems(menu)
+            compare(items.length, 3)
+            // the current choice carries the check glyph (both items of the equal value do)
+            compare(items.map(function (i) { return i.contentItem.glyph }), ["", "save", "save"])
+            compare(items[1].contentItem.title, "Two")
+            mouseClick(items[0])
+            compare(chosen, [1])
+            tryVerify(function () { return !menu.popup.visible })
+            verify(menu.activeFocus) // focus comes back to the menu
+
+            // keyboard: Tab leaves and Backtab comes back; Space opens, arrows move, Return
+            // chooses, and the menu keeps the focus with its ring
+            keyClick(Qt.Key_Tab)
+            verify(column.neighbour.activeFocus)
+            keyClick(Qt.Key_Backtab)
+            verify(menu.visualFocus)
+            keyClick(Qt.Key_Space)
+            tryVerify(function () { return menu.popup.opened && menu.popup.height > 0 })
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Return)
+            compare(chosen, [1, 2])
+            tryVerify(function () { return !menu.popup.visible })
+            verify(menu.activeFocus)
+            verify(menu.visualFocus)
+            keyClick(Qt.Key_Tab)
+            verify(column.neighbour.activeFocus)
+
+            // Escape closes without a choice
+            keyClick(Qt.Key_Backtab)
+            keyClick(Qt.Key_Space)
+            tryVerify(function () { return menu.popup.opened && menu.popup.height > 0 })
+            keyClick(Qt.Key_Escape)
+            tryVerify(function () { return !menu.popup.visible })
+            compare(chosen, [1, 2])
+            verify(menu.activeFocus)
         }
 
         function test_expandableGroupTogglesFromTheWholeRowAndReadsItsState() {
