@@ -104,6 +104,7 @@ TEST_F(ReviewStore, APulledValueOfTheWrongTypeNeverRemovesRecordsFromTheLibrary)
     };
     const Case cases[] = {
         {"project title as a number", project.id, "/title", 5},
+        {"project title as null (absent)", project.id, "/title", nullptr},
         {"act title as an array", project.acts[0].id, "/title", SyncValue::array()},
         {"take notes as an object", take.id, "/notes", SyncValue::object()},
         {"take number as a string", take.id, "/number", "three"},
