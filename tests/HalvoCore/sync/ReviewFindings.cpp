@@ -31,7 +31,7 @@ using namespace halvo::synctest;
 
 namespace {
 
-const SyncOperation &logged(const std::vector<SyncOperation> &log, const Uuid &record, std::string_view path)
+SyncOperation logged(const std::vector<SyncOperation> &log, const Uuid &record, std::string_view path)
 {
     const auto found = std::find_if(log.begin(), log.end(), [&](const SyncOperation &op) {
         return op.recordID == record && op.path == path;
@@ -421,4 +421,32 @@ TEST_F(ReviewStore, ChoosingDeletedOnADeletionConflictIsFinal)
     EXPECT_TRUE(projection.conflicts.empty()) << "a new conflict: " << projection.conflicts.front().path;
     EXPECT_EQ(store.read().projects[0].acts[0].shots.size(), base.projects[0].acts[0].shots.size() - 1)
         << "the shot chosen as deleted is still there";
+}
+
+// The heads of a path are the operations no other operation of the path lists as a parent. Two
+// pulled operations that list each other (and the current head) as parents leave the path with
+// no head at all, so the projection has no value for it; on a required field such as a
+// project's title the project no longer decodes and accept() drops it from the library. A log
+// made of genuine operations has no such cycle. The sound form refuses an operation that is its
+// own ancestor, and the projection never empties a path that holds operations (the members of a
+// cycle count as heads, giving a visible conflict).
+TEST_F(ReviewStore, OperationsListingEachOtherAsParentsNeverEmptyAPath)
+{
+    KNOWN_FAULT();
+    const Library base = sampleLibrary(39, 1);
+    SyncDatabase store(root());
+    store.commitLocal(Library(), base);
+    store.enable(account, ids(base));
+    const SyncOperation title = logged(store.operations(account), base.projects[0].id, "/title");
+    SyncOperation first = supersede(title, "one"), second = supersede(title, "two");
+    first.parents = {title.id, second.id};
+    second.parents = {first.id};
+    std::sort(first.parents.begin(), first.parents.end());
+    try {
+        store.accept(account, {first, second}, 1, base);
+    } catch (const std::exception &) {
+        // Refusing the cycle is sound too.
+    }
+    const Library after = store.read();
+    EXPECT_EQ(recordIDs(after), recordIDs(base)) << "records were dropped";
 }
