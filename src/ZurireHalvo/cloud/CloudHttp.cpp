@@ -163,6 +163,9 @@ CloudAnswer HalvoCloudHTTP::send(QNetworkRequest request, const QByteArray &meth
         const bool watch = abortable && m_cancel;
         if (watch) {
             m_cancel->abortInFlight = [reply, &aborted] {
+                // An answer already complete is taken; the next request is refused instead.
+                if (reply->isFinished())
+                    return;
                 aborted = true;
                 reply->abort();
             };

@@ -72,6 +72,7 @@ struct HalvoCloudSync::Run {
     std::vector<SharedProjectUpdate> received;
     std::set<Uuid> held;
     std::vector<std::string> missingMedia;
+    int deliveries = 0; // hand-overs to the store
 
     void checkCancelled() const
     {
@@ -377,7 +378,7 @@ bool HalvoCloudSync::performRun(const std::optional<Uuid> &project, bool userIni
     m_store->setSyncState(QStringLiteral("syncing"));
     QPointer<HalvoCloudSync> self(this);
     Run run{HalvoCloudHTTP(*m_config, m_network, cancel), *m_session, {}, {}, project,
-            userInitiated, cancel, {}, {}, {}, {}};
+            userInitiated, cancel, {}, {}, {}, {}, 0};
     try {
         runSteps(run);
     } catch (const CloudCancelled &) {
@@ -507,68 +508,87 @@ void HalvoCloudSync::pull(Run &run)
     std::vector<SharedProjectUpdate> notices;
     std::size_t bytes = 0;
     int fullPages = 0;
-    if (m_heldCache && m_heldCache->account == run.account && m_heldCache->start == start) {
+    const bool cached = m_heldCache && m_heldCache->account == run.account && m_heldCache->start == start;
+    if (cached) {
         texts = std::move(m_heldCache->texts);
         notices = std::move(m_heldCache->notices);
         asked = m_heldCache->end;
         bytes = m_heldCache->bytes;
     }
     m_heldCache.reset();
+    const std::size_t cachedTexts = texts.size(), cachedNotices = notices.size(), cachedBytes = bytes;
+    const std::int64_t cachedEnd = asked;
+    const int deliveries = run.deliveries;
 
-    for (;;) {
-        JsonValue body = JsonValue::object();
-        body["after_seq"] = asked;
-        body["page_size"] = pageSize;
-        const QByteArray answer = run.http.request(QStringLiteral("rest/v1/rpc/halvo_sync_pull_review"),
-                                                   "POST", encodeBody(body), run.token);
-        const JsonValue page = parseAnswer(answer);
-        if (!page.is_object())
-            throw DecodingError("pull: not an object");
-        const auto payloads = page.find("payloads");
-        const auto cursor = page.find("cursor");
-        const auto updates = page.find("externalUpdates");
-        if (payloads == page.end() || !payloads->is_array() || cursor == page.end()
-            || !cursor->is_number_integer() || updates == page.end() || !updates->is_array())
-            throw DecodingError("pull: missing or mistyped member");
-        const std::int64_t pageCursor = cursor->get<std::int64_t>();
-        if (pageCursor < asked || payloads->size() > std::size_t(pageSize))
-            throw SyncStoreError::archiveMismatch();
-        std::size_t pageBytes = 0;
-        for (const auto &p : *payloads) {
-            if (!p.is_string())
-                throw DecodingError("pull: payload is no text");
-            pageBytes += p.get_ref<const std::string &>().size();
+    try {
+        for (;;) {
+            JsonValue body = JsonValue::object();
+            body["after_seq"] = asked;
+            body["page_size"] = pageSize;
+            const QByteArray answer =
+                run.http.request(QStringLiteral("rest/v1/rpc/halvo_sync_pull_review"), "POST",
+                                 encodeBody(body), run.token);
+            const JsonValue page = parseAnswer(answer);
+            if (!page.is_object())
+                throw DecodingError("pull: not an object");
+            const auto payloads = page.find("payloads");
+            const auto cursor = page.find("cursor");
+            const auto updates = page.find("externalUpdates");
+            if (payloads == page.end() || !payloads->is_array() || cursor == page.end()
+                || !cursor->is_number_integer() || updates == page.end() || !updates->is_array())
+                throw DecodingError("pull: missing or mistyped member");
+            const std::int64_t pageCursor = cursor->get<std::int64_t>();
+            if (pageCursor < asked || payloads->size() > std::size_t(pageSize))
+                throw SyncStoreError::archiveMismatch();
+            std::size_t pageBytes = 0;
+            for (const auto &p : *payloads) {
+                if (!p.is_string())
+                    throw DecodingError("pull: payload is no text");
+                pageBytes += p.get_ref<const std::string &>().size();
+            }
+            if (bytes + pageBytes > maxPullBytes) {
+                // A log larger than one pull may hold: what was read so far is handed over first
+                // when none of it is held back (otherwise the limit ends the pull).
+                if (pageBytes > maxPullBytes || texts.empty())
+                    throw HalvoError::tooLarge();
+                deliver(run, texts, notices, start, asked, true);
+                start = asked;
+                texts.clear();
+                notices.clear();
+                bytes = 0;
+                fullPages = 0;
+            }
+            bytes += pageBytes;
+            for (const auto &p : *payloads)
+                texts.push_back(p.get<std::string>());
+            for (const auto &u : *updates)
+                notices.push_back(SharedProjectJson::update(u));
+            if (payloads->size() < std::size_t(pageSize)) {
+                deliver(run, texts, notices, start, pageCursor, false);
+                return;
+            }
+            if (++fullPages == maxFullPages) {
+                deliver(run, texts, notices, start, pageCursor, true);
+                start = pageCursor;
+                texts.clear();
+                notices.clear();
+                bytes = 0;
+                fullPages = 0;
+            }
+            asked = pageCursor;
         }
-        if (bytes + pageBytes > maxPullBytes) {
-            // A log larger than one pull may hold: what was read so far is handed over first
-            // when none of it is held back (otherwise the limit ends the pull).
-            if (pageBytes > maxPullBytes || texts.empty())
-                throw HalvoError::tooLarge();
-            deliver(run, texts, notices, start, asked, true);
-            start = asked;
-            texts.clear();
-            notices.clear();
-            bytes = 0;
-            fullPages = 0;
+    } catch (...) {
+        // A pull that ends before handing anything over (cancelled, failed) keeps what was
+        // kept for held projects, which still follows the stored position, unless the account
+        // signed out meanwhile.
+        if (cached && run.deliveries == deliveries && !m_heldCache && m_session
+            && sameAccount(m_session->user.id, run.account)) {
+            texts.erase(texts.begin() + std::ptrdiff_t(cachedTexts), texts.end());
+            notices.erase(notices.begin() + std::ptrdiff_t(cachedNotices), notices.end());
+            m_heldCache = HeldCache{run.account, start, cachedEnd, std::move(texts), std::move(notices),
+                                    cachedBytes};
         }
-        bytes += pageBytes;
-        for (const auto &p : *payloads)
-            texts.push_back(p.get<std::string>());
-        for (const auto &u : *updates)
-            notices.push_back(SharedProjectJson::update(u));
-        if (payloads->size() < std::size_t(pageSize)) {
-            deliver(run, texts, notices, start, pageCursor, false);
-            return;
-        }
-        if (++fullPages == maxFullPages) {
-            deliver(run, texts, notices, start, pageCursor, true);
-            start = pageCursor;
-            texts.clear();
-            notices.clear();
-            bytes = 0;
-            fullPages = 0;
-        }
-        asked = pageCursor;
+        throw;
     }
 }
 
@@ -633,6 +653,7 @@ void HalvoCloudSync::deliver(Run &run, std::vector<std::string> &texts,
     if (!m_store)
         throw SyncStoreError::concurrentEdit();
     m_store->receiveCloud(kept, anyHeld ? start : end, run.account);
+    ++run.deliveries;
     if (anyHeld) {
         std::size_t total = 0;
         for (const auto &t : texts)

@@ -3,6 +3,7 @@
 #include "model/Codec.h"
 
 #include <QFile>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace halvo;
@@ -156,6 +157,33 @@ TEST_F(CloudSync, ViewersNeverPushAndHeldSharedProjectsWaitForTheUser)
     ASSERT_GE(firstPull.size(), 2u);
     EXPECT_EQ(firstPull[0], cursorBefore);
     EXPECT_GT(firstPull[1], cursorBefore);
+
+    // An automatic run stopped during its pull keeps them: the next pull still starts after them.
+    const std::size_t held = viewer.sync->heldCacheSize();
+    backend.setFaults(QJsonObject{{QStringLiteral("delayMs"),
+                                   QJsonObject{{QStringLiteral("/rest/v1/rpc/halvo_sync_pull_review"), 20000}}}});
+    bool stopped = false;
+    viewer.onTrace = [&](const CloudTrace &t) {
+        if (!stopped && t.path.endsWith(QStringLiteral("/halvo_shared_overview"))) {
+            stopped = true;
+            QTimer::singleShot(0, [&] { viewer.sync->suspend(); });
+        }
+    };
+    viewer.sync->suspend();
+    viewer.sync->resume();
+    waitUntil([&] { return stopped && !viewer.sync->running(); });
+    viewer.onTrace = {};
+    backend.setFaults({});
+    EXPECT_EQ(viewer.store->state, QStringLiteral("pending"));
+    EXPECT_EQ(viewer.sync->heldCacheSize(), held);
+    EXPECT_EQ(viewer.store->database()->cursor(account(viewer)), cursorBefore);
+    viewer.trace.clear();
+    viewer.run(false);
+    EXPECT_EQ(viewer.store->state, QStringLiteral("updates")) << viewer.store->detail.toStdString();
+    const auto nextPull = pulledAfter(viewer);
+    ASSERT_FALSE(nextPull.empty());
+    EXPECT_EQ(nextPull[0], firstPull[1]);
+    EXPECT_EQ(viewer.sync->heldCacheSize(), held);
 
     // A run the user asks for on that project takes the change and accepts the update.
     viewer.trace.clear();
