@@ -3,7 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QTextLayout>
 #include <QMutex>
+
+#include <algorithm>
 
 namespace halvo::design {
 
@@ -67,6 +71,48 @@ QFont font(TextStyle style)
 {
     const TypeStyle &s = typeStyle(style);
     return fontForFace(s.face, s.size);
+}
+
+QString elideToLines(const QString &text, const QFont &font, double width, int lines)
+{
+    if (lines <= 0 || width <= 0 || text.isEmpty())
+        return text;
+    // Laid out as a text item lays it out: explicit breaks end a line, long words break anywhere.
+    QString laid = text;
+    laid.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(laid, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int shown = 0;
+    qsizetype lastStart = 0;
+    bool more = false;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (shown == lines) {
+            more = true;
+            break;
+        }
+        lastStart = line.textStart();
+        ++shown;
+    }
+    layout.endLayout();
+    if (!more)
+        return text;
+    // The last line shows what fits of the rest, a hair narrower than the line so that it never
+    // wraps again; a break in the rest ends it with "…" too.
+    const QFontMetricsF metrics(font);
+    const QString rest = text.mid(lastStart);
+    const qsizetype lineEnd = rest.indexOf(u'\n');
+    if (lineEnd < 0)
+        return text.left(lastStart) + metrics.elidedText(rest, Qt::ElideRight, std::max(1.0, width - 1));
+    const QChar ellipsis(0x2026);
+    const double room = std::max(1.0, width - 1 - metrics.horizontalAdvance(ellipsis));
+    QString last = metrics.elidedText(rest.left(lineEnd), Qt::ElideRight, room);
+    if (!last.endsWith(ellipsis))
+        last += ellipsis;
+    return text.left(lastStart) + last;
 }
 
 QStringList fontFolders()

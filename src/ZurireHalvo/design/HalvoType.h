@@ -34,6 +34,11 @@ QFont fontForFace(std::string_view face, double pointSize);
 QFont font(double pointSize, Weight weight);
 QFont font(TextStyle style);
 
+// The text a wrapping text of `font` shows at `width` when it stops after `lines` lines: the
+// whole text when it fits, else the lines that fit with the last one ending in "…". Drawn in a
+// text editor, it keeps a line-limited text selectable. Lines of 0 or less mean no limit.
+QString elideToLines(const QString &text, const QFont &font, double width, int lines);
+
 // Chinese text has no glyphs in Inter; this family supplies them in their Simplified forms.
 inline constexpr std::string_view cjkFamily = "Noto Sans CJK SC";
 
@@ -79,6 +84,10 @@ public:
 
     // HalvoType.font(size, HalvoType.Semibold)
     Q_INVOKABLE QFont font(double pointSize, int weight) const;
+    Q_INVOKABLE QString elideToLines(const QString &text, const QFont &font, double width, int lines) const
+    {
+        return halvo::design::elideToLines(text, font, width, lines);
+    }
 };
 
 // QML singleton: the page title font (the same value as HalvoType.title).

@@ -48,3 +48,58 @@ TEST(Fonts, ChineseDrawsInSimplifiedChineseNotTheJapaneseFallback)
             EXPECT_FALSE(f.contains(QStringLiteral("JP"))) << f.toStdString();
     }
 }
+
+namespace {
+// How many lines a wrapping text item draws `text` in at `width`.
+int linesAt(const QString &text, const QFont &font, double width)
+{
+    QString laid = text;
+    laid.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(laid, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        ++lines;
+    }
+    layout.endLayout();
+    return lines;
+}
+} // namespace
+
+TEST(Fonts, LineLimitedTextsStopAtTheirLastLineWithAnEllipsis)
+{
+    registerFonts();
+    QFont title = font(TextStyle::Title);
+    title.setLetterSpacing(QFont::AbsoluteSpacing, -0.5);
+    QString mixed;
+    while (mixed.size() < 1250)
+        mixed += QStringLiteral("镜头 shot 拍摄记录 take ");
+    const QString unbroken(300, u'm');
+    struct Case {
+        const char *name;
+        QString text;
+        double width;
+        int lines;
+    };
+    const Case cases[] = {
+        {"mixed Chinese and English", mixed, 430, 2},
+        {"one long word", unbroken, 430, 2},
+        {"three lines", mixed, 250, 3},
+        {"explicit breaks", QStringLiteral("first\nsecond\nthird"), 430, 2},
+    };
+    for (const Case &c : cases) {
+        const QString shown = elideToLines(c.text, title, c.width, c.lines);
+        EXPECT_EQ(linesAt(shown, title, c.width), c.lines) << c.name;
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << c.name;
+        EXPECT_TRUE(c.text.startsWith(shown.left(shown.size() - 1).trimmed())) << c.name;
+    }
+    // what fits stays whole; no limit or no width means the whole text
+    for (const QString &text : {QStringLiteral("Short title"), QStringLiteral("a\nb")})
+        EXPECT_EQ(elideToLines(text, title, 430, 2), text);
+    EXPECT_EQ(elideToLines(mixed, title, 430, 0), mixed);
+    EXPECT_EQ(elideToLines(mixed, title, 0, 2), mixed);
+}

@@ -33,6 +33,7 @@ Column {
     }
     TextEdit {
         id: titleText
+        objectName: visible ? "page-title" : ""
         width: parent.width
         text: heading.title
         readOnly: true
@@ -48,23 +49,27 @@ Column {
         Accessible.ignored: true
         visible: !clipped.visible
     }
-    // With a line limit the title is drawn as a Text, which can stop after that many lines.
-    Text {
+    // With a line limit the title shows the lines that fit, the last one ending in "…", and
+    // stays selectable.
+    TextEdit {
         id: clipped
+        objectName: visible ? "page-title" : ""
         visible: heading.titleLines > 0
         width: parent.width
-        text: heading.title
+        text: visible ? HalvoType.elideToLines(heading.title, font, width, heading.titleLines) : ""
+        readOnly: true
+        selectByMouse: true
         font.family: HalvoType.title.family
         font.pixelSize: HalvoType.title.pixelSize
         font.weight: HalvoType.title.weight
         font.letterSpacing: -0.5
         color: HalvoPalette.ink
-        wrapMode: Text.Wrap
-        maximumLineCount: heading.titleLines > 0 ? heading.titleLines : 1
-        elide: Text.ElideRight
+        selectionColor: HalvoPalette.selected
+        selectedTextColor: HalvoPalette.ink
+        wrapMode: TextEdit.Wrap
         Accessible.ignored: true
         HoverHandler { id: titleHover }
-        ToolTip.visible: titleHover.hovered && truncated
+        ToolTip.visible: titleHover.hovered && text !== heading.title
         ToolTip.text: heading.title
     }
     Text {

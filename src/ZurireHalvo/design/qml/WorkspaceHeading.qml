@@ -33,19 +33,23 @@ HalvoHeaderLayout {
             ToolTip.visible: sectionHover.hovered && truncated
             ToolTip.text: heading.section
         }
-        Text {
+        // At most two lines, the last ending in "…" when the title is longer; selectable.
+        TextEdit {
             objectName: "workspace-title"
             visible: !heading.shellTitleHosted
             width: parent.width
-            text: heading.title
+            text: visible ? HalvoType.elideToLines(heading.title, font, width, 2) : ""
+            readOnly: true
+            selectByMouse: true
             font: HalvoType.font(24, HalvoType.Semibold)
             color: HalvoPalette.ink
-            wrapMode: Text.Wrap
-            maximumLineCount: 2
-            elide: Text.ElideRight
+            selectionColor: HalvoPalette.selected
+            selectedTextColor: HalvoPalette.ink
+            wrapMode: TextEdit.Wrap
             Accessible.role: Accessible.Heading
+            Accessible.name: heading.title
             HoverHandler { id: titleHover }
-            ToolTip.visible: titleHover.hovered && truncated
+            ToolTip.visible: titleHover.hovered && text !== heading.title
             ToolTip.text: heading.title
         }
         Text {

@@ -345,6 +345,26 @@ Item {
             compare(bare.children[3].visible, false)
         }
 
+        function test_lineLimitedTitlesStaySelectable() {
+            let text = ""
+            while (text.length < 400)
+                text += "镜头 shot 拍摄记录 take "
+            const heading = createTemporaryObject(headingComponent, root, { title: text, titleLines: 2 })
+            const workspace = createTemporaryObject(workspaceHeadingComponent, root, { width: 430, title: text })
+            workspace.forceLayout()
+            for (const title of [findByName(heading, "page-title"), findByName(workspace, "workspace-title")]) {
+                verify(title.visible)
+                compare(title.lineCount, 2)
+                verify(title.text.endsWith("…"), title.text)
+                verify(text.startsWith(title.text.slice(0, -1).trim()))
+                title.selectAll()
+                compare(title.selectedText, title.text)
+            }
+            heading.title = "Short title"
+            compare(findByName(heading, "page-title").text, "Short title")
+            compare(findByName(heading, "page-title").lineCount, 1)
+        }
+
         function test_workspaceHeadingStaysCompact() {
             let longText = ""
             while (longText.length < 400)
