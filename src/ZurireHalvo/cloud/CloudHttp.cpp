@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QTextBoundaryFinder>
 #include <QUrlQuery>
 #include <QUuid>
@@ -157,9 +158,12 @@ CloudAnswer HalvoCloudHTTP::send(QNetworkRequest request, const QByteArray &meth
     else
         reply = m_network.manager.sendCustomRequest(request, method, body.value_or(QByteArray()));
     bool aborted = false;
+    const QPointer<QNetworkReply> alive(reply);
     if (!reply->isFinished()) {
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        // The client (and its network access manager with the reply) destroyed meanwhile.
+        QObject::connect(reply, &QObject::destroyed, &loop, &QEventLoop::quit);
         const bool watch = abortable && m_cancel;
         if (watch) {
             m_cancel->abortInFlight = [reply, &aborted] {
@@ -173,6 +177,8 @@ CloudAnswer HalvoCloudHTTP::send(QNetworkRequest request, const QByteArray &meth
         loop.exec();
         if (watch)
             m_cancel->abortInFlight = {};
+        if (!alive)
+            throw CloudCancelled();
     }
     CloudAnswer answer;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

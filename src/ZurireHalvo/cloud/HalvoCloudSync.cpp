@@ -519,6 +519,7 @@ void HalvoCloudSync::pull(Run &run)
     const std::size_t cachedTexts = texts.size(), cachedNotices = notices.size(), cachedBytes = bytes;
     const std::int64_t cachedEnd = asked;
     const int deliveries = run.deliveries;
+    const QPointer<HalvoCloudSync> self(this);
 
     try {
         for (;;) {
@@ -581,7 +582,7 @@ void HalvoCloudSync::pull(Run &run)
         // A pull that ends before handing anything over (cancelled, failed) keeps what was
         // kept for held projects, which still follows the stored position, unless the account
         // signed out meanwhile.
-        if (cached && run.deliveries == deliveries && !m_heldCache && m_session
+        if (self && cached && run.deliveries == deliveries && !m_heldCache && m_session
             && sameAccount(m_session->user.id, run.account)) {
             texts.erase(texts.begin() + std::ptrdiff_t(cachedTexts), texts.end());
             notices.erase(notices.begin() + std::ptrdiff_t(cachedNotices), notices.end());

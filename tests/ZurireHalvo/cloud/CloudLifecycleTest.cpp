@@ -276,3 +276,44 @@ TEST_F(CloudLifecycle, PausingDuringATokenRenewalKeepsTheRenewedSession)
     a.run();
     EXPECT_EQ(a.store->state, QStringLiteral("synced")) << a.store->detail.toStdString();
 }
+
+// The store going away while a loop run waits for an answer: the client is detached and
+// destroyed from inside that wait; the run unwinds without touching it, and the folder keeps
+// everything for the next client.
+TEST_F(CloudLifecycle, AClientDestroyedDuringARequestEndsItsRunQuietly)
+{
+    Space a(backend);
+    a.store->edit([&](Library &l) { l.projects.push_back(sampleProject("Closing", 1, 2)); });
+    a.signIn(uniqueEmail("closing"), password, true);
+    ASSERT_TRUE(a.sync->session()) << a.store->detail.toStdString();
+    a.sync->suspend();
+    const std::string account = a.store->account.toStdString();
+    const std::size_t waiting = a.store->database()->pending(account, 500).size();
+    ASSERT_GT(waiting, 0u);
+
+    backend.setFaults(QJsonObject{{QStringLiteral("delayMs"),
+                                   QJsonObject{{QStringLiteral("/rest/v1/rpc/halvo_sync_pull_review"), 20000}}}});
+    bool closed = false;
+    a.onTrace = [&](const CloudTrace &t) {
+        if (!closed && t.path.endsWith(QStringLiteral("/halvo_shared_overview"))) {
+            closed = true;
+            QTimer::singleShot(0, [&] {
+                a.sync->detachStore();
+                a.sync.reset();
+            });
+        }
+    };
+    a.sync->resume();
+    waitUntil([&] { return closed && !a.sync; });
+    a.onTrace = {};
+    backend.setFaults({});
+    ASSERT_TRUE(closed);
+    ASSERT_FALSE(a.sync);
+    EXPECT_EQ(a.store->database()->pending(account, 500).size(), waiting);
+    EXPECT_EQ(a.store->database()->cursor(account), 0);
+
+    a.makeClient();
+    a.run();
+    EXPECT_EQ(a.store->state, QStringLiteral("synced")) << a.store->detail.toStdString();
+    EXPECT_EQ(a.store->database()->pending(account, 500).size(), 0u);
+}
