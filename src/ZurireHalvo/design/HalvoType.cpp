@@ -8,6 +8,7 @@
 #include <QMutex>
 
 #include <algorithm>
+#include <utility>
 
 namespace halvo::design {
 
@@ -113,6 +114,24 @@ QString elideToLines(const QString &text, const QFont &font, double width, int l
     if (!last.endsWith(ellipsis))
         last += ellipsis;
     return text.left(lastStart) + last;
+}
+
+QStringList figurePieces(const QString &text)
+{
+    QStringList pieces;
+    QString between;
+    for (QChar c : text) {
+        if (c >= u'0' && c <= u'9') {
+            if (!between.isEmpty())
+                pieces << std::exchange(between, QString());
+            pieces << QString(c);
+        } else {
+            between += c;
+        }
+    }
+    if (!between.isEmpty())
+        pieces << between;
+    return pieces;
 }
 
 QStringList fontFolders()

@@ -39,6 +39,10 @@ QFont font(TextStyle style);
 // text editor, it keeps a line-limited text selectable. Lines of 0 or less mean no limit.
 QString elideToLines(const QString &text, const QFont &font, double width, int lines);
 
+// A text cut for drawing with digits of equal width: every ASCII digit a piece of its own,
+// the characters between digits together.
+QStringList figurePieces(const QString &text);
+
 // Chinese text has no glyphs in Inter; this family supplies them in their Simplified forms.
 inline constexpr std::string_view cjkFamily = "Noto Sans CJK SC";
 
@@ -84,6 +88,7 @@ public:
 
     // HalvoType.font(size, HalvoType.Semibold)
     Q_INVOKABLE QFont font(double pointSize, int weight) const;
+    Q_INVOKABLE QStringList figurePieces(const QString &text) const { return halvo::design::figurePieces(text); }
     Q_INVOKABLE QString elideToLines(const QString &text, const QFont &font, double width, int lines) const
     {
         return halvo::design::elideToLines(text, font, width, lines);

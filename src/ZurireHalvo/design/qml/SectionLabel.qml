@@ -20,12 +20,11 @@ Item {
         width: Math.min(implicitWidth, label.width - (label.hasTrailing ? trailingText.implicitWidth + 8 : 0))
         elide: Text.ElideRight
     }
-    Text {
+    HalvoFigures {
         id: trailingText
         visible: label.hasTrailing
         text: label.trailing
-        font.family: HalvoType.caption.family
-        font.pixelSize: HalvoType.caption.pixelSize
+        font: HalvoType.caption
         color: HalvoPalette.muted
         anchors.right: parent.right
         anchors.baseline: titleText.baseline

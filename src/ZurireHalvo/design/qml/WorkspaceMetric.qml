@@ -27,14 +27,12 @@ Item {
             spacing: 5
             anchors.verticalCenter: parent.verticalCenter
             width: Math.max(0, row.width - 18 - 12)
-            Text {
-                width: parent.width
+            HalvoFigures {
+                objectName: "metric-value"
+                width: Math.min(implicitWidth, parent.width)
                 text: metric.value
-                font.family: HalvoType.heading.family
-                font.pixelSize: HalvoType.heading.pixelSize
-                font.weight: HalvoType.heading.weight
+                font: HalvoType.heading
                 color: HalvoPalette.ink
-                elide: Text.ElideRight
             }
             Text {
                 width: parent.width

@@ -44,6 +44,10 @@ Item {
             HalvoQuietButtonStyle { id: after; text: "After" }
         }
     }
+    Component { id: plainTextComponent; Text { font: HalvoType.caption } }
+    Component { id: figuresComponent; HalvoFigures { font: HalvoType.caption } }
+    Component { id: sectionLabelComponent; SectionLabel { title: "Shots" } }
+    Component { id: metricComponent; WorkspaceMetric { width: 300; label: "Shots"; icon: "film.stack" } }
     Component { id: groupComponent; HalvoExpandableGroup { width: 300; label: "Cast"; identity: "cast" } }
     Component { id: tabsComponent; WorkspaceTabs { titles: ["Overview", "People", "Call sheets", "Script"] } }
     Component { id: parametersComponent; ParametersEditor { width: 700 } }
@@ -363,6 +367,37 @@ Item {
             heading.title = "Short title"
             compare(findByName(heading, "page-title").text, "Short title")
             compare(findByName(heading, "page-title").lineCount, 1)
+        }
+
+        function test_countsAndFiguresHaveDigitsOfEqualWidth() {
+            // Inter's own digits are proportional: a 1 is narrower than an 8
+            const plainOnes = createTemporaryObject(plainTextComponent, root, { text: "111" })
+            const plainEights = createTemporaryObject(plainTextComponent, root, { text: "888" })
+            verify(plainOnes.implicitWidth < plainEights.implicitWidth)
+
+            const pairs = [["111", "888"], ["1 / 42", "8 / 42"], ["第 1 天", "第 8 天"], ["10:01", "18:58"]]
+            for (const [a, b] of pairs) {
+                const one = createTemporaryObject(figuresComponent, root, { text: a })
+                const other = createTemporaryObject(figuresComponent, root, { text: b })
+                compare(one.implicitWidth, other.implicitWidth, a + " / " + b)
+                compare(one.Accessible.name, a)
+            }
+            // every piece stands on one baseline, Chinese included
+            const mixed = createTemporaryObject(figuresComponent, root, { text: "第 12 天 Day" })
+            const pieces = mixed.pieces()
+            verify(pieces.length > 3)
+            for (const piece of pieces)
+                compare(piece.y + piece.baselineOffset, mixed.baselineOffset)
+            // given less room than it needs, it elides like a text
+            mixed.width = 30
+            verify(!mixed.fits)
+
+            const ones = createTemporaryObject(sectionLabelComponent, root, { trailing: "11 / 42" })
+            const eights = createTemporaryObject(sectionLabelComponent, root, { trailing: "88 / 42" })
+            compare(ones.implicitWidth, eights.implicitWidth)
+            const metricOnes = createTemporaryObject(metricComponent, root, { value: "111" })
+            const metricEights = createTemporaryObject(metricComponent, root, { value: "888" })
+            compare(findByName(metricOnes, "metric-value").implicitWidth, findByName(metricEights, "metric-value").implicitWidth)
         }
 
         function test_workspaceHeadingStaysCompact() {
