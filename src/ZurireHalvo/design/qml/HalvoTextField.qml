@@ -8,8 +8,14 @@ HalvoFieldStyle {
     id: field
     property string title
     property bool plain: false
+    // For owners that write back what the user types: set `value` instead of binding `text`.
+    // It is shown whenever it changes, except while an input method composes (the outside
+    // text would end the composition; the commit then publishes the typing).
+    property string value
 
     Accessible.name: title
+    onValueChanged: if (!inputMethodComposing && text !== value) text = value
+    Component.onCompleted: if (value.length > 0) text = value
 
     Text {
         objectName: "field-placeholder"

@@ -25,7 +25,7 @@ Column {
         width: parent.width
         title: row.label
         plain: false
-        text: row.value
+        value: row.value
         enabled: HalvoEnv.projectEditable
         onTextEdited: row.valueEdited(text)
     }

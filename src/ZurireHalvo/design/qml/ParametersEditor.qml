@@ -62,7 +62,7 @@ Column {
                             objectName: "parameter-" + cell.modelData.key
                             width: parent.width
                             title: cell.modelData.label
-                            text: editor.parameters[cell.modelData.key] || ""
+                            value: editor.parameters[cell.modelData.key] || ""
                             onTextEdited: rules.edit(cell.modelData.key, text)
                             onAccepted: rules.submitted()
                             onActiveFocusChanged: {

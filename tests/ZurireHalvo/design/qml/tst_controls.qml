@@ -69,6 +69,18 @@ Item {
         }
     }
 
+    Component {
+        id: composingForm
+        Column {
+            property string name
+            property var params: ({})
+            property alias input: input
+            property alias parameters: parameters
+            LabeledInput { id: input; width: 300; label: "Name"; value: parent.name; onValueEdited: function (v) { parent.name = v } }
+            ParametersEditor { id: parameters; width: 300; parameters: parent.params; onEdited: function (p) { parent.params = p } }
+        }
+    }
+
     TestCase {
         name: "Controls"
         when: windowShown
@@ -441,6 +453,30 @@ Item {
             field.plain = true
             compare(placeholder.x, 0)
             compare(field.height, 44)
+        }
+
+        // An outside value arriving while an input method composes leaves the composition alone;
+        // committing publishes the typed text, and later outside values apply again.
+        function test_fieldsNeverDisturbAComposition() {
+            const form = createTemporaryObject(composingForm, root)
+            const parameter = findByName(form.parameters, "parameter-focal")
+            for (const [field, read, write] of [
+                     [form.input.field, function () { return form.name }, function (v) { form.name = v }],
+                     [parameter, function () { return form.params.focal }, function (v) { form.params = { focal: v } }]]) {
+                write("ab")
+                compare(field.text, "ab")
+                field.forceActiveFocus()
+                field.cursorPosition = 2
+                inputMethod.compose(field, "zhong")
+                write("stale text from an earlier save")
+                compare(field.preeditText, "zhong")
+                compare(field.text, "ab")
+                inputMethod.commit(field, "中")
+                compare(field.text, "ab中")
+                compare(read(), "ab中")
+                write("from outside")
+                compare(field.text, "from outside")
+            }
         }
 
         function test_paragraphFieldKeepsItsHeightAndThickensItsBorder() {
