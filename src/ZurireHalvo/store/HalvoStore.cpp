@@ -22,6 +22,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <thread>
 
 namespace halvo {
 
@@ -101,6 +102,112 @@ StorePlatform StorePlatform::system()
     return p;
 }
 
+// Everything a load reads from the data folder, handed to the store in one piece.
+struct HalvoStore::LoadResult {
+    std::unique_ptr<SyncDatabase> database;
+    Library library;
+    Library savedLibrary;
+    std::vector<SharedProjectAccess> sharedProjects;
+    std::set<Uuid> sharedProjectHints;
+    std::vector<SharedProjectOverview> sharedOverview;
+    std::map<Uuid, std::int64_t> sharedSeen;
+    std::optional<Date> sharedOverviewDate;
+    std::vector<SyncConflict> syncConflicts;
+    std::optional<std::string> error;
+    bool loadFailed = false;
+    bool saveFailed = false;
+};
+
+// The worker is joined only when the store goes: its exit releases the decoder's buffers, which
+// the hand-over does not wait for.
+struct HalvoStore::LoadJob {
+    std::future<LoadResult> result;
+    std::thread worker;
+    bool taken = false;
+};
+
+namespace {
+
+// The remembered sharing values and the bound account's conflicts. Access list, hints and the
+// bound account's log fail the load; the overview, seen marks and overview date are optional.
+template <class Result>
+void readSharing(SyncDatabase &db, Result &r)
+{
+    if (const auto access = db.transferValue("sharing/access")) {
+        r.sharedProjects = SharedProjectJson::decodeAccessList(*access);
+        SharedProjectAuthorization::validate(r.sharedProjects);
+    }
+    if (const auto hints = db.transferValue("sharing/hints"))
+        r.sharedProjectHints = SharedProjectJson::decodeHints(*hints);
+    try {
+        if (const auto overview = db.transferValue("sharing/overview")) {
+            auto list = SharedProjectJson::decodeOverviewList(*overview);
+            SharedProjectReview::validate(list);
+            r.sharedOverview = std::move(list);
+        }
+    } catch (const std::exception &) {
+    }
+    try {
+        if (const auto seen = db.transferValue("sharing/seen")) {
+            const JsonValue object = parseJson(*seen);
+            if (object.is_object()) {
+                for (const auto &[key, value] : object.items()) {
+                    const auto id = Uuid::parse(key);
+                    if (!id || !value.is_string())
+                        continue;
+                    const std::string digits = value.template get<std::string>();
+                    std::int64_t number = 0;
+                    const auto [end, ec] =
+                        std::from_chars(digits.data(), digits.data() + digits.size(), number);
+                    if (ec != std::errc() || end != digits.data() + digits.size() || number < 0
+                        || digits.empty())
+                        continue;
+                    r.sharedSeen.emplace(*id, number); // the first spelling of a project wins
+                }
+            }
+        }
+    } catch (const std::exception &) {
+    }
+    try {
+        if (const auto date = db.transferValue("sharing/overview-date")) {
+            bool ok = false;
+            const double seconds = QString::fromStdString(*date).toDouble(&ok);
+            if (ok)
+                r.sharedOverviewDate = Date::fromUnixSeconds(seconds);
+        }
+    } catch (const std::exception &) {
+    }
+    if (const auto account = db.transferValue("bound_account"))
+        r.syncConflicts = SyncGraph::project(db.operations(*account)).conflicts;
+}
+
+// A copy of the library whose projects are copied side by side, each on its own thread (a large
+// library is mostly a few large projects).
+Library copyOf(Library &library)
+{
+    std::vector<Project> projects = std::move(library.projects);
+    Library copy = library; // every other field
+    library.projects = std::move(projects);
+    copy.projects.resize(library.projects.size());
+    std::vector<std::future<void>> parts;
+    try {
+        for (std::size_t i = 1; i < library.projects.size(); ++i)
+            parts.push_back(std::async(std::launch::async,
+                                       [&, i] { copy.projects[i] = library.projects[i]; }));
+    } catch (const std::system_error &) {
+        // No more threads: the rest is copied here.
+    }
+    if (!library.projects.empty())
+        copy.projects[0] = library.projects[0];
+    for (std::size_t i = parts.size() + 1; i < library.projects.size(); ++i)
+        copy.projects[i] = library.projects[i];
+    for (std::future<void> &part : parts)
+        part.get();
+    return copy;
+}
+
+} // namespace
+
 HalvoStore::HalvoStore(std::optional<QString> root, StorePlatform platform, QObject *parent)
     : QObject(parent)
     , m_platform(platform.completed())
@@ -109,18 +216,56 @@ HalvoStore::HalvoStore(std::optional<QString> root, StorePlatform platform, QObj
     m_saveTimer.setTimerType(Qt::PreciseTimer);
     m_saveTimer.setInterval(saveDelayMilliseconds);
     connect(&m_saveTimer, &QTimer::timeout, this, [this] { saveFromTimer(); });
-    load(root);
+    if (chooseFolder(root))
+        applyLoad(readFolder(m_root));
     m_lastCanUndo = canUndo();
+}
+
+HalvoStore::HalvoStore(LoadInBackground, std::optional<QString> root, StorePlatform platform,
+                       QObject *parent)
+    : QObject(parent)
+    , m_platform(platform.completed())
+{
+    m_saveTimer.setSingleShot(true);
+    m_saveTimer.setTimerType(Qt::PreciseTimer);
+    m_saveTimer.setInterval(saveDelayMilliseconds);
+    connect(&m_saveTimer, &QTimer::timeout, this, [this] { saveFromTimer(); });
+    m_lastCanUndo = canUndo();
+    if (!chooseFolder(root))
+        return;
+    m_loading = true;
+    m_loadJob = std::make_unique<LoadJob>();
+    // The worker touches nothing of the store; it posts the hand-over, which a destroyed store
+    // never receives (the destructor waits for the worker first).
+    std::promise<LoadResult> promise;
+    m_loadJob->result = promise.get_future();
+    try {
+        m_loadJob->worker = std::thread([this, folder = m_root, promise = std::move(promise)]() mutable {
+            try {
+                promise.set_value(readFolder(folder));
+            } catch (...) {
+                promise.set_exception(std::current_exception());
+            }
+            QMetaObject::invokeMethod(this, [this] { finishLoading(); }, Qt::QueuedConnection);
+        });
+    } catch (const std::system_error &) {
+        // No thread to be had: read the folder here.
+        m_loadJob.reset();
+        m_loading = false;
+        applyLoad(readFolder(m_root));
+    }
 }
 
 HalvoStore::~HalvoStore()
 {
+    if (m_loadJob)
+        m_loadJob->worker.join();
     joinSave();
 }
 
 // --- Loading -----------------------------------------------------------------------------------
 
-void HalvoStore::load(const std::optional<QString> &explicitRoot)
+bool HalvoStore::chooseFolder(const std::optional<QString> &explicitRoot)
 {
     QSettings &settings = *m_platform.settings;
     m_language = settings.value(languageKey, QStringLiteral("zh")).toString().toStdString();
@@ -150,78 +295,76 @@ void HalvoStore::load(const std::optional<QString> &explicitRoot)
         // No folder to keep data in: edits stay in memory and every save reports why.
         m_error = StoreText::noDataFolder();
         m_saveFailed = true;
-        return;
+        return false;
     }
-
-    try {
-        m_database = std::make_unique<SyncDatabase>(m_root);
-        m_library = m_database->read();
-        m_savedLibrary = m_library;
-        loadSharing();
-    } catch (const std::exception &e) {
-        m_error = e.what();
-        const QDir dir(m_root);
-        m_loadFailed = QFileInfo::exists(dir.filePath(QString::fromLatin1(SyncDatabase::libraryFileName)))
-            || QFileInfo::exists(dir.filePath(QString::fromLatin1(SyncDatabase::fileName)));
-        m_saveFailed = !m_loadFailed;
-    }
+    return true;
 }
 
-void HalvoStore::loadSharing()
+HalvoStore::LoadResult HalvoStore::readFolder(const QString &root)
 {
-    SyncDatabase &db = *m_database;
-    if (const auto access = db.transferValue("sharing/access")) {
-        m_sharedProjects = SharedProjectJson::decodeAccessList(*access);
-        SharedProjectAuthorization::validate(m_sharedProjects);
-    }
-    if (const auto hints = db.transferValue("sharing/hints"))
-        m_sharedProjectHints = SharedProjectJson::decodeHints(*hints);
+    LoadResult r;
     try {
-        if (const auto overview = db.transferValue("sharing/overview")) {
-            auto list = SharedProjectJson::decodeOverviewList(*overview);
-            SharedProjectReview::validate(list);
-            m_sharedOverview = std::move(list);
-        }
-    } catch (const std::exception &) {
+        r.database = std::make_unique<SyncDatabase>(root);
+        r.library = r.database->read();
+        r.savedLibrary = copyOf(r.library);
+        readSharing(*r.database, r);
+    } catch (const std::exception &e) {
+        // What was read before the failure stays (the library, an access list that failed
+        // validation).
+        r.error = e.what();
+        const QDir dir(root);
+        r.loadFailed = QFileInfo::exists(dir.filePath(QString::fromLatin1(SyncDatabase::libraryFileName)))
+            || QFileInfo::exists(dir.filePath(QString::fromLatin1(SyncDatabase::fileName)));
+        r.saveFailed = !r.loadFailed;
     }
-    try {
-        if (const auto seen = db.transferValue("sharing/seen")) {
-            const JsonValue object = parseJson(*seen);
-            if (object.is_object()) {
-                for (const auto &[key, value] : object.items()) {
-                    const auto id = Uuid::parse(key);
-                    if (!id || !value.is_string())
-                        continue;
-                    const std::string digits = value.get<std::string>();
-                    std::int64_t number = 0;
-                    const auto [end, ec] =
-                        std::from_chars(digits.data(), digits.data() + digits.size(), number);
-                    if (ec != std::errc() || end != digits.data() + digits.size() || number < 0
-                        || digits.empty())
-                        continue;
-                    m_sharedSeen.emplace(*id, number); // the first spelling of a project wins
-                }
-            }
-        }
-    } catch (const std::exception &) {
-    }
-    try {
-        if (const auto date = db.transferValue("sharing/overview-date")) {
-            bool ok = false;
-            const double seconds = QString::fromStdString(*date).toDouble(&ok);
-            if (ok)
-                m_sharedOverviewDate = Date::fromUnixSeconds(seconds);
-        }
-    } catch (const std::exception &) {
-    }
-    if (const auto account = db.transferValue("bound_account"))
-        m_syncConflicts = SyncGraph::project(db.operations(*account)).conflicts;
+    return r;
+}
+
+void HalvoStore::applyLoad(LoadResult r)
+{
+    // Every value first, then the signals: a listener never sees half of the folder.
+    std::vector<void (HalvoStore::*)()> changed;
+    const auto take = [&](auto &field, auto &&value, void (HalvoStore::*signal)()) {
+        if (field == value)
+            return;
+        field = std::move(value);
+        changed.push_back(signal);
+    };
+    m_database = std::move(r.database);
+    take(m_library, std::move(r.library), &HalvoStore::libraryChanged);
+    take(m_savedLibrary, std::move(r.savedLibrary), &HalvoStore::savedLibraryChanged);
+    take(m_sharedProjects, std::move(r.sharedProjects), &HalvoStore::sharedProjectsChanged);
+    take(m_sharedProjectHints, std::move(r.sharedProjectHints), &HalvoStore::sharedProjectHintsChanged);
+    take(m_sharedOverview, std::move(r.sharedOverview), &HalvoStore::sharedOverviewChanged);
+    take(m_sharedSeen, std::move(r.sharedSeen), &HalvoStore::sharedSeenChanged);
+    take(m_sharedOverviewDate, std::move(r.sharedOverviewDate), &HalvoStore::sharedOverviewDateChanged);
+    take(m_syncConflicts, std::move(r.syncConflicts), &HalvoStore::syncConflictsChanged);
+    if (r.error)
+        take(m_error, std::move(r.error), &HalvoStore::errorChanged);
+    take(m_loadFailed, r.loadFailed, &HalvoStore::loadFailedChanged);
+    take(m_saveFailed, r.saveFailed, &HalvoStore::saveFailedChanged);
+    for (const auto signal : changed)
+        Q_EMIT(this->*signal)();
+    noteUndoState();
+}
+
+void HalvoStore::finishLoading()
+{
+    if (!m_loadJob || m_loadJob->taken)
+        return;
+    m_loadJob->taken = true;
+    applyLoad(m_loadJob->result.get());
+    m_loading = false;
+    Q_EMIT loadingChanged();
+    if (std::exchange(m_cloudWhenLoaded, false))
+        QTimer::singleShot(0, this, [this] { startCloudIfNeeded(); });
 }
 
 // --- Observed fields ---------------------------------------------------------------------------
 
 void HalvoStore::setLibrary(Library library)
 {
+    finishLoading();
     replaceLibrary(std::move(library));
 }
 
@@ -383,6 +526,7 @@ std::string HalvoStore::readOnlyMessage() const
 
 void HalvoStore::saveSoon()
 {
+    finishLoading();
     commitCheckpoint();
     m_saveTimer.start(); // restarts a pending delay
 }
@@ -437,6 +581,7 @@ bool HalvoStore::retainRestrictedDraft(const Library &library, const std::option
 
 bool HalvoStore::flush()
 {
+    finishLoading();
     m_saveTimer.stop();
     joinSave();
     commitCheckpoint();
@@ -536,6 +681,7 @@ void HalvoStore::writeCompatibilityProjection()
 
 void HalvoStore::checkpoint()
 {
+    finishLoading();
     if (m_loadFailed)
         return;
     setStructureNotice(std::nullopt);
@@ -578,6 +724,7 @@ void HalvoStore::noteUndoState()
 
 void HalvoStore::updateProject(const Uuid &projectID, const std::function<void(Project &)> &change)
 {
+    finishLoading();
     if (m_loadFailed)
         return;
     const auto it = std::find_if(m_library.projects.begin(), m_library.projects.end(),
@@ -601,6 +748,7 @@ void HalvoStore::updateProject(const Uuid &projectID, const std::function<void(P
 
 void HalvoStore::undo()
 {
+    finishLoading();
     if (m_loadFailed)
         return;
     commitCheckpoint();
@@ -638,6 +786,7 @@ std::string HalvoStore::reviewAccount()
 
 void HalvoStore::refreshSyncReview()
 {
+    finishLoading();
     if (!m_database)
         return;
     try {

@@ -61,6 +61,7 @@ class HalvoStore final : public QObject {
     Q_PROPERTY(QDateTime savedAt READ savedAtTime NOTIFY savedAtChanged)
     Q_PROPERTY(bool saveFailed READ saveFailed NOTIFY saveFailedChanged)
     Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY loadFailedChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(QString root READ root NOTIFY rootChanged)
     Q_PROPERTY(QString syncState READ syncStateText NOTIFY syncStateChanged)
     Q_PROPERTY(QString syncDetail READ syncDetailText NOTIFY syncDetailChanged)
@@ -94,7 +95,20 @@ public:
     // user's data location + "ZurireHalvo". Never throws; failures become state.
     explicit HalvoStore(std::optional<QString> root = std::nullopt,
                         StorePlatform platform = StorePlatform::system(), QObject *parent = nullptr);
+    // The same folder read on a worker thread (the window's store): the constructor returns
+    // with the folder chosen and `loading` true; the library, its saved copy, the sharing values
+    // and any failure arrive together, through the event loop or the first call that needs them.
+    struct LoadInBackground {};
+    HalvoStore(LoadInBackground, std::optional<QString> root = std::nullopt,
+               StorePlatform platform = StorePlatform::system(), QObject *parent = nullptr);
     ~HalvoStore() override;
+
+    // The data folder is still being read: the library is the empty one, not yet the folder's.
+    // Every operation that edits, saves, commits or reads the local store first waits for the
+    // load; reading properties does not.
+    bool loading() const { return m_loading; }
+    // Waits for a background load and applies it; returns at once when there is none.
+    void finishLoading();
 
     // --- State -------------------------------------------------------------------------------
     const Library &library() const { return m_library; }
@@ -262,6 +276,7 @@ Q_SIGNALS:
     void savedAtChanged();
     void saveFailedChanged();
     void loadFailedChanged();
+    void loadingChanged();
     void rootChanged();
     void syncStateChanged();
     void syncDetailChanged();
@@ -282,12 +297,16 @@ private:
     friend struct HalvoStoreAccess;
 
 
-    void load(const std::optional<QString> &explicitRoot);
+    struct LoadResult;
+    struct LoadJob;
+    // The folder and preferences, on the calling thread; false when there is no folder to read.
+    bool chooseFolder(const std::optional<QString> &explicitRoot);
+    static LoadResult readFolder(const QString &root); // never throws
+    void applyLoad(LoadResult result);
     void saveFromTimer();
     void joinSave();
     void waitForSnapshot(); // before any change of m_library while a save copies from it
     void applyBackgroundResult(BackgroundResult result);
-    void loadSharing();
     void rememberSharedHints(const std::set<Uuid> &ids); // throws
     void commitCheckpoint();
     bool permitsChanges(const Library &before, const Library &after) const;
@@ -360,6 +379,9 @@ private:
     std::set<Uuid> m_saveJobProjects;
     std::future<void> m_disposal;
     std::shared_future<void> m_snapshotTaken; // the worker has copied what it saves
+    bool m_loading = false;
+    bool m_cloudWhenLoaded = false; // startCloudIfNeeded came during the load
+    std::unique_ptr<LoadJob> m_loadJob;
 };
 
 // Bilingual text of the store's own failures that no other layer names.

@@ -48,6 +48,7 @@ QString HalvoStore::backupFileName(const QDateTime &now)
 
 std::string HalvoStore::makeBackupData(bool full)
 {
+    finishLoading();
     if (!flush())
         throw HalvoError::invalidBackup();
     std::set<std::string> keys = m_library.mediaKeys();
@@ -120,6 +121,7 @@ std::string HalvoStore::makeBackupData(bool full)
 
 void HalvoStore::exportBackup(bool full)
 {
+    finishLoading();
     if (!flush() || m_loadFailed || !m_platform.panels)
         return;
     const std::optional<QString> target = m_platform.panels->save(
@@ -138,6 +140,7 @@ void HalvoStore::exportBackup(bool full)
 
 void HalvoStore::importBackup()
 {
+    finishLoading();
     if (m_loadFailed || !m_platform.panels)
         return;
     const std::optional<QString> chosen = m_platform.panels->open(FilePanels::Kind::backupOpen);
@@ -165,6 +168,7 @@ void HalvoStore::importBackup()
 
 MergeReport HalvoStore::mergeBackupData(const std::string &bytes)
 {
+    finishLoading();
     if (m_loadFailed)
         throw HalvoError::invalidBackup();
     joinSave();

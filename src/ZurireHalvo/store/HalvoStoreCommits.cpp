@@ -20,6 +20,7 @@ namespace halvo {
 
 void HalvoStore::requestDeletion(const Uuid &recordID, std::function<void()> completion)
 {
+    finishLoading();
     if (!flush())
         return;
     std::optional<RecordRemoval> plan;
@@ -44,6 +45,7 @@ void HalvoStore::requestDeletion(const Uuid &recordID, std::function<void()> com
 bool HalvoStore::deleteRecord(const RecordRemoval &removal,
                               const std::optional<std::set<Uuid>> &expectedOperationIDs)
 {
+    finishLoading();
     const Uuid &projectID = removal.record.projectID;
     const bool allowed = removal.record.kind == "project"
         ? SharedProjectAuthorization::canDelete(projectID, m_sharedProjects, m_sharedProjectHints)
@@ -86,6 +88,7 @@ bool HalvoStore::deleteRecord(const RecordRemoval &removal,
 
 void HalvoStore::deleteProject(const Uuid &projectID)
 {
+    finishLoading();
     std::optional<RecordRemoval> plan;
     try {
         plan = RecordRemoval::plan(m_library, projectID, english());
@@ -101,6 +104,7 @@ void HalvoStore::deleteProject(const Uuid &projectID)
 
 void HalvoStore::commitScriptDocument(const ProjectScript &script, const Uuid &projectID)
 {
+    finishLoading();
     if (!canEditProject(projectID) || !flush())
         throw SyncStoreError::concurrentEdit();
     Library copy = m_library;
@@ -125,6 +129,7 @@ void HalvoStore::commitScriptDocument(const ProjectScript &script, const Uuid &p
 
 std::optional<CallSheetSyncResult> HalvoStore::syncCallSheet(const Uuid &projectID, const Uuid &sheetID)
 {
+    finishLoading();
     if (m_loadFailed || !canEditProject(projectID))
         return std::nullopt;
     const std::optional<Project> p = project(projectID);
@@ -188,6 +193,7 @@ bool isHeif(const QByteArray &bytes)
 
 void HalvoStore::importImage(const Uuid &projectID, const Uuid &actID, const Uuid &shotID)
 {
+    finishLoading();
     if (!m_platform.panels)
         return;
     const std::optional<QString> chosen = m_platform.panels->open(FilePanels::Kind::image);

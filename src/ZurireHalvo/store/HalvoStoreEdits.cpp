@@ -52,6 +52,7 @@ std::optional<HalvoTake> HalvoStore::take(const Uuid &projectID, const Uuid &act
 void HalvoStore::updateAct(const Uuid &projectID, const Uuid &actID,
                            const std::function<void(Act &)> &change)
 {
+    finishLoading();
     updateProject(projectID, [&](Project &p) {
         if (Act *a = findByID(p.acts, actID))
             change(*a);
@@ -61,6 +62,7 @@ void HalvoStore::updateAct(const Uuid &projectID, const Uuid &actID,
 void HalvoStore::updateShot(const Uuid &projectID, const Uuid &actID, const Uuid &shotID,
                             const std::function<void(Shot &)> &change)
 {
+    finishLoading();
     updateAct(projectID, actID, [&](Act &a) {
         if (Shot *s = findByID(a.shots, shotID))
             change(*s);
@@ -70,6 +72,7 @@ void HalvoStore::updateShot(const Uuid &projectID, const Uuid &actID, const Uuid
 void HalvoStore::updateTake(const Uuid &projectID, const Uuid &actID, const Uuid &shotID,
                             const Uuid &takeID, const std::function<void(HalvoTake &)> &change)
 {
+    finishLoading();
     updateShot(projectID, actID, shotID, [&](Shot &s) {
         if (HalvoTake *t = findByID(s.takes, takeID))
             change(*t);
@@ -78,6 +81,7 @@ void HalvoStore::updateTake(const Uuid &projectID, const Uuid &actID, const Uuid
 
 Uuid HalvoStore::addProject(const std::string &title, const std::string &director)
 {
+    finishLoading();
     if (m_loadFailed)
         return Uuid::random();
     checkpoint();
@@ -93,6 +97,7 @@ Uuid HalvoStore::addProject(const std::string &title, const std::string &directo
 
 Uuid HalvoStore::addAct(const Uuid &projectID)
 {
+    finishLoading();
     checkpoint();
     Uuid result = Uuid::random();
     updateProject(projectID, [&](Project &p) {
@@ -106,6 +111,7 @@ Uuid HalvoStore::addAct(const Uuid &projectID)
 
 Uuid HalvoStore::addShot(const Uuid &projectID, const Uuid &actID, const std::optional<Uuid> &after)
 {
+    finishLoading();
     checkpoint();
     Uuid result = Uuid::random();
     const Parameters defaults = project(projectID) ? project(projectID)->defaults : Parameters();
@@ -118,6 +124,7 @@ Uuid HalvoStore::addShot(const Uuid &projectID, const Uuid &actID, const std::op
 std::optional<Uuid> HalvoStore::insertShotForEditing(const Uuid &projectID, const Uuid &actID,
                                                      const Uuid &after)
 {
+    finishLoading();
     if (m_platform.endTextEditing) {
         const std::optional<bool> ended = m_platform.endTextEditing();
         if (ended && !*ended) {
@@ -139,6 +146,7 @@ std::optional<Uuid> HalvoStore::insertShotForEditing(const Uuid &projectID, cons
 
 Uuid HalvoStore::addTake(const Uuid &projectID, const Uuid &actID, const Uuid &shotID)
 {
+    finishLoading();
     checkpoint();
     Uuid result = Uuid::random();
     updateProject(projectID, [&](Project &p) {
@@ -155,6 +163,7 @@ Uuid HalvoStore::addTake(const Uuid &projectID, const Uuid &actID, const Uuid &s
 
 void HalvoStore::moveShot(const Uuid &projectID, const Uuid &actID, const Uuid &shotID, int offset)
 {
+    finishLoading();
     checkpoint();
     updateAct(projectID, actID, [&](Act &a) {
         const auto it = std::find_if(a.shots.begin(), a.shots.end(),
@@ -172,6 +181,7 @@ void HalvoStore::moveShot(const Uuid &projectID, const Uuid &actID, const Uuid &
 void HalvoStore::moveShotBefore(const Uuid &projectID, const Uuid &actID, const Uuid &shotID,
                                 const Uuid &target)
 {
+    finishLoading();
     checkpoint();
     updateAct(projectID, actID, [&](Act &a) {
         if (shotID == target)
@@ -193,6 +203,7 @@ void HalvoStore::moveShotBefore(const Uuid &projectID, const Uuid &actID, const 
 void HalvoStore::changeActions(const Uuid &projectID, const Uuid &actID, const Uuid &shotID,
                                const std::function<void(std::vector<ShotAction> &)> &change)
 {
+    finishLoading();
     if (!canEditProject(projectID) || !shot(projectID, actID, shotID))
         return;
     checkpoint();
@@ -205,6 +216,7 @@ void HalvoStore::changeActions(const Uuid &projectID, const Uuid &actID, const U
 
 void HalvoStore::recordDefaults(const Uuid &projectID, const Parameters &values)
 {
+    finishLoading();
     updateProject(projectID, [&](Project &p) { p.captureFirstValues(values); });
 }
 
@@ -267,6 +279,7 @@ bool HalvoStore::keyRepeat() const
 
 bool HalvoStore::acceptCreation(const HalvoCreationAction &action)
 {
+    finishLoading();
     if (m_loadFailed)
         return false;
     if (const auto owner = projectOwning(action); owner && !canEditProject(*owner)) {

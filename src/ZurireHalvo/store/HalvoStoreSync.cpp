@@ -40,6 +40,7 @@ std::string decimalSeconds(double seconds)
 
 void HalvoStore::openAccountSpace(const CloudLoginSession &session)
 {
+    finishLoading();
     if (m_syncing || !flush())
         throw SyncStoreError::concurrentEdit();
     const std::optional<Uuid> account = Uuid::parse(session.userID);
@@ -111,6 +112,10 @@ void HalvoStore::openAccountSpace(const CloudLoginSession &session)
 
 void HalvoStore::startCloudIfNeeded()
 {
+    if (m_loading) {
+        m_cloudWhenLoaded = true; // started once the folder is read
+        return;
+    }
     if (m_loadFailed)
         return;
     if (!m_cloud && m_platform.cloudFactory)
@@ -122,6 +127,7 @@ void HalvoStore::startCloudIfNeeded()
 void HalvoStore::receiveCloud(const std::vector<SyncOperation> &operations, std::int64_t cursor,
                               const std::string &account)
 {
+    finishLoading();
     if (!flush() || !m_database)
         throw SyncStoreError::concurrentEdit();
     SyncProjection projection = m_database->accept(account, operations, cursor, m_savedLibrary);
@@ -135,6 +141,7 @@ void HalvoStore::receiveCloud(const std::vector<SyncOperation> &operations, std:
 void HalvoStore::resolveCloud(const SyncConflict &conflict, const SyncValue &value,
                               const std::optional<std::set<Uuid>> &expectedOperationIDs)
 {
+    finishLoading();
     bool allowed = canEditProject(conflict.projectID);
     if (allowed && conflict.kind == "project"
         && (conflict.path == "@deleted" || conflict.path == "@delete-edit") && value.is_boolean()
@@ -195,6 +202,7 @@ void HalvoStore::rememberSharedHints(const std::set<Uuid> &ids)
 
 void HalvoStore::updateSharedAccess(const std::vector<SharedProjectAccess> &list)
 {
+    finishLoading();
     SharedProjectAuthorization::validate(list);
     std::set<Uuid> ids;
     for (const SharedProjectAccess &a : list)
@@ -207,6 +215,7 @@ void HalvoStore::updateSharedAccess(const std::vector<SharedProjectAccess> &list
 
 void HalvoStore::updateSharedOverview(const std::vector<SharedProjectOverview> &list)
 {
+    finishLoading();
     SharedProjectReview::validate(list);
     std::set<Uuid> active;
     for (const SharedProjectAccess &a : m_sharedProjects)
@@ -227,6 +236,7 @@ void HalvoStore::updateSharedOverview(const std::vector<SharedProjectOverview> &
 
 void HalvoStore::rememberSharedUpdates(const std::vector<SharedProjectUpdate> &updates)
 {
+    finishLoading();
     std::vector<SharedProjectOverview> copy = m_sharedOverview;
     for (const SharedProjectUpdate &u : SharedProjectReview::latest(updates)) {
         const auto it = std::find_if(copy.begin(), copy.end(),
@@ -241,6 +251,7 @@ void HalvoStore::rememberSharedUpdates(const std::vector<SharedProjectUpdate> &u
 
 void HalvoStore::acknowledgeSharedUpdates(const std::vector<SharedProjectUpdate> &updates)
 {
+    finishLoading();
     std::map<Uuid, std::int64_t> next = m_sharedSeen;
     for (const SharedProjectUpdate &u : updates) {
         std::int64_t &value = next[u.projectID];
