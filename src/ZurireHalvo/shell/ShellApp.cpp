@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <utility>
 
 void qml_register_types_Halvo_Shell();
 
@@ -105,8 +106,12 @@ int runApplication(int argc, char **argv, const EntryRuns &runs)
     design::followDesktop(); // the system appearance and animation setting
     StorePlatform platform = StorePlatform::system();
     platform.cloudFactory = makeCloudClientFactory();
-    HalvoStore store(std::nullopt, std::move(platform));
-    const qint64 loaded = sinceStart.elapsed();
+    // The library is read on a worker while the window is built; the window shows that it is
+    // loading until the store hands it over.
+    HalvoStore store(HalvoStore::LoadInBackground{}, std::nullopt, std::move(platform));
+    const qint64 opened = sinceStart.elapsed();
+    qint64 loaded = store.loading() ? -1 : opened;
+    QObject::connect(&store, &HalvoStore::loadingChanged, &app, [&] { loaded = sinceStart.elapsed(); });
     StoreBridge bridge(store);
     ShellApp shell(bridge);
     QQmlApplicationEngine engine;
@@ -115,15 +120,22 @@ int runApplication(int argc, char **argv, const EntryRuns &runs)
     if (!window)
         return 1;
 
-    // Benchmark hook: report the first frame and leave.
+    // Benchmark hook: report the first frame and the first one with the library, then leave.
     if (qEnvironmentVariableIsSet("ZURIRE_HALVO_EXIT_AFTER_FIRST_FRAME")) {
-        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&] {
-            std::printf("first-frame-ms %lld (store loaded at %lld, window built at %lld)\n",
-                        static_cast<long long>(sinceStart.elapsed()), static_cast<long long>(loaded),
-                        static_cast<long long>(built));
+        bool first = true;
+        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&, first]() mutable {
+            const qint64 now = sinceStart.elapsed();
+            if (std::exchange(first, false))
+                std::printf("first-frame-ms %lld (store opened at %lld, window built at %lld)\n",
+                            static_cast<long long>(now), static_cast<long long>(opened),
+                            static_cast<long long>(built));
+            if (loaded >= 0) // else the hand-over changes the window, which draws again
+                std::printf("library-frame-ms %lld (library loaded at %lld)\n",
+                            static_cast<long long>(now), static_cast<long long>(loaded));
             std::fflush(stdout);
-            QCoreApplication::exit(0);
-        }, Qt::SingleShotConnection);
+            if (loaded >= 0)
+                QCoreApplication::exit(0);
+        });
     }
 
     // The window's start-up task: the live sync verification, or cloud sync.

@@ -81,6 +81,14 @@ QVariantMap ShellController::saveIndicatorMap() const
 {
     if (m_indicator)
         return *m_indicator;
+    if (m_store.loading()) {
+        const auto indicator = loadingIndicator(english());
+        m_indicator = QVariantMap{{QStringLiteral("symbol"), qs(indicator.symbol)},
+                                  {QStringLiteral("tone"), qs(indicator.tone)},
+                                  {QStringLiteral("text"), qs(indicator.text)},
+                                  {QStringLiteral("time"), QString()}};
+        return *m_indicator;
+    }
     const auto savedAt = m_store.savedAt();
     // While a save waits the answer is known without comparing the whole library.
     const auto known = m_store.knownSaved();
@@ -101,6 +109,7 @@ QVariantMap ShellController::saveIndicatorMap() const
 }
 
 bool ShellController::loadFailed() const { return m_store.loadFailed(); }
+bool ShellController::loading() const { return m_store.loading(); }
 
 QString ShellController::loadFailedBannerText() const { return qs(loadFailedBanner(english())); }
 
@@ -348,6 +357,8 @@ QString ShellController::text(const QString &key) const
         {"pageSoon", "This page opens here once it is built.", "此页面完成后将在这里打开。"},
         {"updates", "Project updates", "项目更新"},
     };
+    if (key == QLatin1String("loading"))
+        return qs(loadingText(english()));
     const QByteArray wanted = key.toLatin1();
     for (const auto &entry : entries)
         if (wanted == entry.key)

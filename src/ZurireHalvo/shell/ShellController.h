@@ -29,6 +29,8 @@ class ShellController : public QObject {
     Q_PROPERTY(bool canUndo READ canUndo NOTIFY changed)
     Q_PROPERTY(QVariantMap saveIndicator READ saveIndicatorMap NOTIFY changed)
     Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY changed)
+    // The data folder is still being read: the window shows that instead of an empty library.
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(QString loadFailedBanner READ loadFailedBannerText NOTIFY changed)
     Q_PROPERTY(QVariantList navRows READ navRowList NOTIFY changed)
     Q_PROPERTY(QVariantList treeRows READ treeRowList NOTIFY changed)
@@ -71,6 +73,7 @@ public:
     bool canUndo() const;
     QVariantMap saveIndicatorMap() const;
     bool loadFailed() const;
+    bool loading() const;
     QString loadFailedBannerText() const;
     QVariantList navRowList() const;
     QVariantList treeRowList() const;

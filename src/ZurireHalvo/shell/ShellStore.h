@@ -26,6 +26,8 @@ public:
     virtual const Library &savedLibrary() const = 0;
     virtual bool saveFailed() const = 0;
     virtual bool loadFailed() const = 0;
+    // The data folder is still being read: the library is not the folder's yet.
+    virtual bool loading() const { return false; }
     virtual std::optional<Date> savedAt() const = 0;
     virtual std::optional<std::string> error() const = 0;
     virtual std::optional<std::string> notice() const = 0;

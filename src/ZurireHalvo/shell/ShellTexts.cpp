@@ -94,6 +94,21 @@ SaveIndicator saveIndicator(bool loadFailed, bool saveFailed, bool saved, bool h
     return indicator;
 }
 
+std::string loadingText(bool english)
+{
+    return pick(english, "Opening the library…", "正在打开资料库…");
+}
+
+SaveIndicator loadingIndicator(bool english)
+{
+    SaveIndicator indicator;
+    indicator.state = SaveIndicator::State::loading;
+    indicator.symbol = "circle.dotted";
+    indicator.tone = "muted";
+    indicator.text = loadingText(english);
+    return indicator;
+}
+
 std::vector<NavRow> navRows(const Route &current, bool english)
 {
     std::vector<NavRow> rows{

@@ -22,15 +22,18 @@ std::vector<Crumb> crumbs(const Library &library, const Route &route, bool engli
 
 // The status bar's save indicator.
 struct SaveIndicator {
-    enum class State { loadFailed, saveFailed, saved, saving };
+    enum class State { loadFailed, saveFailed, saved, saving, loading };
     State state = State::saving;
     std::string symbol; // platform symbol name of the icon
-    std::string tone;   // palette colour of the icon: "danger", "completed", "warning"
+    std::string tone;   // palette colour of the icon: "danger", "completed", "warning", "muted"
     std::string text;
     bool showsTime = false;
 };
 SaveIndicator saveIndicator(bool loadFailed, bool saveFailed, bool saved, bool hasSavedAt,
                             bool english);
+// While the data folder is still being read: no save state yet, and no library to show.
+std::string loadingText(bool english);
+SaveIndicator loadingIndicator(bool english);
 
 // The four sidebar destinations.
 struct NavRow {

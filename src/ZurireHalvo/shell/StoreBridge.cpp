@@ -11,6 +11,12 @@ StoreBridge::StoreBridge(HalvoStore &store, QObject *parent) : ShellStore(parent
         m_untouched = false;
         Q_EMIT libraryChanged();
     });
+    // The library a load hands over is its saved one; it is announced before loading ends.
+    connect(&store, &HalvoStore::loadingChanged, this, [this] {
+        if (!m_store.loading())
+            m_untouched = !m_store.savePending();
+        Q_EMIT stateChanged();
+    });
     connect(&store, &HalvoStore::rootChanged, this, &ShellStore::rootChanged);
     for (auto signal : {&HalvoStore::savedLibraryChanged, &HalvoStore::languageChanged,
                         &HalvoStore::appearanceChanged, &HalvoStore::errorChanged,

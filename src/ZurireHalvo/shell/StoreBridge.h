@@ -22,6 +22,7 @@ public:
     const Library &savedLibrary() const override { return m_store.savedLibrary(); }
     bool saveFailed() const override { return m_store.saveFailed(); }
     bool loadFailed() const override { return m_store.loadFailed(); }
+    bool loading() const override { return m_store.loading(); }
     std::optional<Date> savedAt() const override { return m_store.savedAt(); }
     std::optional<std::string> error() const override { return m_store.error(); }
     std::optional<std::string> notice() const override { return m_store.notice(); }

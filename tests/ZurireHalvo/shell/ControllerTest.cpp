@@ -424,6 +424,60 @@ TEST_F(LocalStoreTest, UnreadableDataOpensReadOnly)
     EXPECT_FALSE(shell.createProject(QStringLiteral("New"), {}));
 }
 
+// The window's store reads the folder on a worker: until it hands the library over the root
+// view says it is loading, never that an empty library is saved.
+TEST_F(LocalStoreTest, WhileTheFolderIsReadTheViewShowsLoadingNotAnEmptyLibrary)
+{
+    seed();
+    HalvoStore store(HalvoStore::LoadInBackground{}, folder.path());
+    store.setLanguage("en");
+    StoreBridge bridge(store);
+    ShellController shell(bridge);
+    ASSERT_TRUE(store.loading());
+    auto indicator = [&](const char *field) {
+        return shell.saveIndicatorMap().value(QString::fromLatin1(field)).toString();
+    };
+    EXPECT_TRUE(shell.loading());
+    EXPECT_EQ(indicator("text"), QStringLiteral("Opening the library…"));
+    EXPECT_EQ(indicator("tone"), QStringLiteral("muted"));
+    EXPECT_EQ(shell.text(QStringLiteral("loading")), QStringLiteral("Opening the library…"));
+    EXPECT_TRUE(shell.treeRowList().isEmpty());
+
+    QSignalSpy changed(&shell, &ShellController::changed);
+    QSignalSpy loaded(&store, &HalvoStore::loadingChanged);
+    ASSERT_TRUE(loaded.wait(20000));
+    EXPECT_FALSE(shell.loading());
+    EXPECT_GT(changed.size(), 0);
+    EXPECT_EQ(shell.treeRowList().size(), 2) << "the two stored projects";
+    EXPECT_EQ(bridge.knownSaved(), std::optional<bool>(true)) << "known without comparing libraries";
+    EXPECT_EQ(indicator("text"), QStringLiteral("Saved on this computer"));
+    store.setLanguage("zh");
+    EXPECT_EQ(indicator("text"), QStringLiteral("已存于本机"));
+}
+
+TEST_F(LocalStoreTest, NavigatingOrQuittingDuringTheLoadWaitsForIt)
+{
+    seed();
+    {
+        HalvoStore store(HalvoStore::LoadInBackground{}, folder.path());
+        StoreBridge bridge(store);
+        ShellController shell(bridge);
+        ASSERT_TRUE(store.loading());
+        // The route names a stored project: it stays, because navigation saved (and so waited)
+        // before the library was checked.
+        ASSERT_TRUE(shell.go(key(Route::project(f.p))));
+        EXPECT_FALSE(store.loading());
+        EXPECT_EQ(shell.routeKey(), key(Route::project(f.p)));
+        EXPECT_FALSE(shell.recordMissing());
+    }
+    HalvoStore store(HalvoStore::LoadInBackground{}, folder.path());
+    StoreBridge bridge(store);
+    ASSERT_TRUE(store.loading());
+    EXPECT_FALSE(quitQuestion(&bridge)) << "nothing was edited";
+    EXPECT_FALSE(store.loading());
+    EXPECT_EQ(SyncDatabase(folder.path()).read(), f.library) << "the quit check saved nothing empty";
+}
+
 TEST(CommandLineTest, OptionsMatchWholeArgumentsOnly)
 {
     struct Case { QStringList arguments; StartMode mode; bool live; };

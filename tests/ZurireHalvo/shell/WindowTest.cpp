@@ -22,13 +22,15 @@ using namespace halvo::shell;
 namespace {
 
 struct Window {
-    HalvoStore store;
+    std::unique_ptr<HalvoStore> owned;
+    HalvoStore &store;
     StoreBridge bridge{store};
     ShellApp app{bridge};
     QQmlApplicationEngine engine;
     QQuickWindow *window = nullptr;
 
-    explicit Window(const QString &root) : store(root)
+    explicit Window(const QString &root) : Window(std::make_unique<HalvoStore>(root)) {}
+    explicit Window(std::unique_ptr<HalvoStore> store) : owned(std::move(store)), store(*owned)
     {
         static const bool initialised = [] {
             design::initialiseApplication();
@@ -335,6 +337,48 @@ TEST(WindowTest, OpensOnTheLargeLibraryAndShowsRecordPages)
     shell->go(QStringLiteral("library"));
     w.grab(QStringLiteral("library-dark"));
     EXPECT_EQ(shell->historyLength(), 0);
+}
+
+// The program's own store reads the folder while the window is built: the window says so
+// instead of showing an empty library, and offers nothing to save or create until it is read.
+TEST(WindowTest, ShowsLoadingUntilTheLargeLibraryIsRead)
+{
+    QTemporaryDir folder;
+    const Library library = bench::largeLibrary();
+    {
+        SyncDatabase database(folder.path());
+        database.commitLocal(database.read(), library);
+    }
+    Window w(std::make_unique<HalvoStore>(HalvoStore::LoadInBackground{}, folder.path()));
+    ASSERT_TRUE(w.window);
+    ASSERT_TRUE(w.store.loading()) << "nothing is handed over before the event loop runs";
+    QQuickItem *loading = w.find(QStringLiteral("library-loading"));
+    ASSERT_TRUE(loading);
+    EXPECT_TRUE(loading->isVisible());
+    EXPECT_TRUE(w.find(QStringLiteral("tree-loading"))->isVisible());
+    EXPECT_FALSE(w.find(QStringLiteral("page-library"))) << "no empty library page";
+    EXPECT_FALSE(w.find(QStringLiteral("new-project-button"))->isEnabled());
+    EXPECT_FALSE(w.find(QStringLiteral("expand-all"))->isEnabled());
+    EXPECT_FALSE(w.find(QStringLiteral("header-save"))->isEnabled());
+    EXPECT_EQ(w.text(QStringLiteral("save-indicator-text")), QStringLiteral("正在打开资料库…"));
+    for (const char *action : {"save-action", "export-action", "import-action"})
+        EXPECT_FALSE(w.window->findChild<QObject *>(QString::fromLatin1(action))->property("enabled").toBool())
+            << action;
+
+    if (w.store.loading()) {
+        QSignalSpy loaded(&w.store, &HalvoStore::loadingChanged);
+        ASSERT_TRUE(loaded.wait(20000));
+    }
+    w.settle();
+    EXPECT_EQ(w.store.library().projects.size(), library.projects.size());
+    EXPECT_FALSE(loading->isVisible());
+    EXPECT_FALSE(w.find(QStringLiteral("tree-loading"))->isVisible());
+    EXPECT_TRUE(w.find(QStringLiteral("page-library")));
+    EXPECT_TRUE(w.find(QStringLiteral("new-project-button"))->isEnabled());
+    EXPECT_TRUE(w.find(QStringLiteral("header-save"))->isEnabled());
+    EXPECT_EQ(w.text(QStringLiteral("save-indicator-text")), QStringLiteral("已存于本机"));
+    EXPECT_EQ(w.app.controller()->treeRowList().size(), int(library.projects.size()));
+    w.grab(QStringLiteral("library-after-loading"));
 }
 
 } // namespace

@@ -14,7 +14,8 @@ Rectangle {
     function t(key) { return shell.english !== undefined ? shell.text(key) : "" }
     function toneColor(tone) {
         return tone === "danger" ? HalvoPalette.danger
-             : tone === "completed" ? HalvoPalette.completed : HalvoPalette.warning
+             : tone === "completed" ? HalvoPalette.completed
+             : tone === "muted" ? HalvoPalette.muted : HalvoPalette.warning
     }
 
     color: HalvoPalette.canvas
@@ -101,7 +102,7 @@ Rectangle {
 
         // Breadcrumbs, aligned with the page content (1120 wide at most, 24 padding).
         Item {
-            visible: column.shell.crumbs.length > 0
+            visible: column.shell.crumbs.length > 0 && !column.shell.loading
             Layout.fillWidth: true
             implicitHeight: crumbRow.implicitHeight + (column.shell.routeKind === "take" ? 4 : 16)
             Row {
@@ -135,9 +136,23 @@ Rectangle {
             }
         }
 
+        // While the data folder is read there is no library to show, not even an empty one.
+        Item {
+            objectName: "library-loading"
+            visible: column.shell.loading
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Text {
+                anchors.centerIn: parent
+                text: column.t("loading")
+                font: HalvoType.body
+                color: HalvoPalette.muted
+            }
+        }
+
         // The page; a new one for every route.
         Repeater {
-            model: [column.shell.routeKey]
+            model: column.shell.loading ? [] : [column.shell.routeKey]
             delegate: PlaceholderPage {
                 required property var modelData
                 routeKey: modelData

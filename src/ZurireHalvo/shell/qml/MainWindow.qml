@@ -63,9 +63,11 @@ ApplicationWindow {
         requestQuit()
     }
 
-    Action { id: saveCommand; objectName: "save-action"; text: window.t("save"); shortcut: "Ctrl+S"; onTriggered: window.shell.save() }
-    Action { id: exportAction; text: window.t("exportBackup"); onTriggered: window.shell.exportBackup() }
-    Action { id: importAction; text: window.t("importMerge"); onTriggered: window.shell.importBackup() }
+    // Nothing to save, export or merge into until the data folder is read.
+    readonly property bool ready: !!shell && !shell.loading
+    Action { id: saveCommand; objectName: "save-action"; text: window.t("save"); shortcut: "Ctrl+S"; enabled: window.ready; onTriggered: window.shell.save() }
+    Action { id: exportAction; objectName: "export-action"; text: window.t("exportBackup"); enabled: window.ready; onTriggered: window.shell.exportBackup() }
+    Action { id: importAction; objectName: "import-action"; text: window.t("importMerge"); enabled: window.ready; onTriggered: window.shell.importBackup() }
     Action { id: quitAction; objectName: "quit-action"; text: window.t("quit"); shortcut: "Ctrl+Q"; onTriggered: window.requestQuit() }
     Action { id: libraryAction; text: window.t("library"); shortcut: "Ctrl+1"; onTriggered: window.shell.go("library") }
     Action { id: searchAction; text: window.t("search"); shortcut: "Ctrl+F"; onTriggered: window.shell.go("search") }

@@ -85,6 +85,7 @@ Rectangle {
                     width: parent.width - 24
                     HalvoInlineButtonStyle {
                         objectName: "expand-all"
+                        enabled: !sidebar.shell.loading
                         text: sidebar.t("expandAll")
                         font: HalvoType.caption
                         onClicked: sidebar.shell.expandAll()
@@ -92,10 +93,20 @@ Rectangle {
                     Item { Layout.fillWidth: true }
                     HalvoInlineButtonStyle {
                         objectName: "collapse-all"
+                        enabled: !sidebar.shell.loading
                         text: sidebar.t("collapse")
                         font: HalvoType.caption
                         onClicked: sidebar.shell.collapseAll()
                     }
+                }
+                Text {
+                    objectName: "tree-loading"
+                    visible: sidebar.shell.loading
+                    x: 16
+                    topPadding: 8
+                    text: sidebar.t("loading")
+                    font: HalvoType.caption
+                    color: HalvoPalette.muted
                 }
             }
 
@@ -140,7 +151,7 @@ Rectangle {
             Layout.topMargin: 8
             glyph: "add"
             text: sidebar.t("newProject")
-            enabled: !sidebar.shell.loadFailed
+            enabled: !sidebar.shell.loadFailed && !sidebar.shell.loading
             onClicked: sidebar.newProjectRequested()
         }
         NavRow {
