@@ -49,6 +49,38 @@ std::optional<std::string> encoded(const QImage &image, const QByteArray &format
     return out.toStdString();
 }
 
+// The number of colour components in a JPEG's start-of-frame segment; 0 when none is found.
+int jpegComponents(std::string_view bytes)
+{
+    auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    if (bytes.size() < 4 || at(0) != 0xFF || at(1) != 0xD8)
+        return 0;
+    std::size_t i = 2;
+    while (i + 4 <= bytes.size()) {
+        if (at(i) != 0xFF)
+            return 0;
+        const unsigned char marker = at(i + 1);
+        if (marker == 0xFF) {
+            ++i;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+            i += 2;
+            continue;
+        }
+        const std::size_t length = (std::size_t(at(i + 2)) << 8) | at(i + 3);
+        if (length < 2 || i + 2 + length > bytes.size())
+            return 0;
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame)
+            return length >= 8 ? at(i + 9) : 0;
+        if (marker == 0xDA || marker == 0xD9)
+            return 0;
+        i += 2 + length;
+    }
+    return 0;
+}
+
 } // namespace
 
 std::optional<PreparedImage> prepareImage(std::string_view bytes, int maxPixels)
@@ -67,7 +99,10 @@ std::optional<PreparedImage> prepareImage(std::string_view bytes, int maxPixels)
     const bool jpeg = reader.format() == "jpeg";
     const int longer = std::max(size.width(), size.height());
     const bool turned = reader.transformation() != QImageIOHandler::TransformationNone;
-    if (jpeg && !turned && longer <= maxPixels) {
+    // PDF readers show CMYK JPEG data as stored, while applications store it inverted: only grey
+    // and colour JPEGs pass unchanged, CMYK ones are written again from the decoded colours.
+    const int components = jpeg ? jpegComponents(bytes) : 0;
+    if (jpeg && !turned && longer <= maxPixels && (components == 1 || components == 3)) {
         // Decoded once only to refuse broken data; the PDF gets the bytes themselves.
         if (reader.read().isNull())
             return std::nullopt;

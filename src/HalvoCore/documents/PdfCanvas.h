@@ -70,7 +70,8 @@ public:
 
     // Splits at line feeds (CR LF and CR count as LF) and breaks each paragraph at `width`
     // (at least 1): at the last word boundary that fits, inside a word only when it alone is
-    // too wide. An empty paragraph gives one line holding a single blank.
+    // too wide. An empty paragraph gives one line holding a single blank. Invalid UTF-8 shows as
+    // U+FFFD and U+0000 is left out, so neither cuts the rest of a text off.
     std::vector<TextLine> lines(std::string_view text, double width, Font font) const;
     // Measures text as one line, unbroken.
     TextLine measure(std::string_view text, Font font) const;

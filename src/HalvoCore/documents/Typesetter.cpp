@@ -2,12 +2,14 @@
 #include "documents/TypesetterPrivate.h"
 
 #include "model/HalvoError.h"
+#include "model/Text.h"
 
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
 #include <QFileInfo>
+#include <QString>
 
 #include <algorithm>
 
@@ -33,6 +35,19 @@ PangoWeight weightOf(Face face)
     return face == Face::serifBold || face == Face::heading || face == Face::sansBold
                ? PANGO_WEIGHT_BOLD
                : PANGO_WEIGHT_NORMAL;
+}
+
+// The layout engine stops at a U+0000 and at the first invalid byte, which would cut the rest of
+// a text off: invalid sequences become U+FFFD and U+0000 is left out.
+// Returns `text` itself when it needs no change, else the cleaned copy kept in `storage`.
+std::string_view layoutText(std::string_view text, std::string &storage)
+{
+    if (text.find('\0') == std::string_view::npos && Text::isValidUtf8(text))
+        return text;
+    QString decoded = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    decoded.remove(QChar(u'\0'));
+    storage = decoded.toStdString();
+    return storage;
 }
 
 } // namespace
@@ -148,8 +163,10 @@ Typesetter &Typesetter::shared()
     return *instance;
 }
 
-std::vector<TextLine> Typesetter::lines(std::string_view text, double width, Font font) const
+std::vector<TextLine> Typesetter::lines(std::string_view source, double width, Font font) const
 {
+    std::string cleaned;
+    const std::string_view text = layoutText(source, cleaned);
     std::string normalized;
     normalized.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -194,8 +211,10 @@ std::vector<TextLine> Typesetter::lines(std::string_view text, double width, Fon
     return result;
 }
 
-TextLine Typesetter::measure(std::string_view text, Font font) const
+TextLine Typesetter::measure(std::string_view source, Font font) const
 {
+    std::string cleaned;
+    const std::string_view text = layoutText(source, cleaned);
     return d->measured(d->layout(text, font), std::string(text), font);
 }
 

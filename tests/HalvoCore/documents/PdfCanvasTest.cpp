@@ -103,6 +103,45 @@ TEST(Typesetter, BreaksParagraphsAndLinesAsSpecified)
     EXPECT_GT(chinese.size(), 2u);
 }
 
+// Text that the layout engine would cut short (a U+0000, which stored texts may hold, or a stray
+// invalid byte) keeps everything after that character: measured, broken and printed.
+TEST(Typesetter, NulAndInvalidBytesDoNotCutTheRestOfATextOff)
+{
+    auto &ts = Typesetter::shared();
+    const Font font{Face::serif, 10};
+    const std::string tail = " and the tail words that follow it";
+    const double tailWidth = ts.measure(tail, font).width;
+    const struct {
+        const char *label;
+        std::string text;
+    } cases[] = {
+        {"nul", std::string("before\0after", 12) + tail},
+        {"invalid byte", std::string("before\xFF" "after") + tail},
+        {"truncated sequence", std::string("before\xE6\x8B" "after") + tail},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto one = ts.lines(c.text, 1000, font);
+        ASSERT_EQ(one.size(), 1u);
+        EXPECT_NE(one[0].text.find("after" + tail), std::string::npos);
+        EXPECT_GT(one[0].width, tailWidth + ts.measure("beforeafter", font).width - 0.5);
+        EXPECT_GT(ts.measure(c.text, font).width, tailWidth);
+
+        // Broken narrowly, the lines still hold every word after the character.
+        std::string joined;
+        for (const auto &line : ts.lines(c.text, 60, font)) {
+            EXPECT_LE(line.width, 60.01) << line.text;
+            joined += line.text;
+        }
+        EXPECT_NE(joined.find("after" + tail), std::string::npos) << joined;
+
+        PdfCanvas canvas(ts, 612, 792);
+        canvas.beginPage(612, 792);
+        canvas.drawText(one[0], font, 40, 100, {});
+        EXPECT_NE(test::pdfRawText(canvas.finish()).find("after and the tail words that follow it"), std::string::npos);
+    }
+}
+
 TEST(Typesetter, MeasurementsAreUnhintedAndLinear)
 {
     auto &ts = Typesetter::shared();

@@ -1,0 +1,132 @@
+#include "PdfTestSupport.h"
+
+#include "documents/DocumentImage.h"
+#include "documents/PdfCanvas.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+using namespace halvo;
+using namespace halvo::pdf;
+
+namespace {
+
+// 16 × 16 pixels in CMYK as Adobe applications write it (inverted samples, Adobe marker), made
+// with libjpeg: red and green above, blue and yellow below.
+const std::string cmykJpeg(
+    "\xff\xd8\xff\xee\x00\x0e\x41\x64\x6f\x62\x65\x00\x64\x00\x00\x00\x00\x00\xff\xdb\x00\x43\x00\x03"
+    "\x02\x02\x03\x02\x02\x03\x03\x03\x03\x04\x03\x03\x04\x05\x08\x05\x05\x04\x04\x05\x0a\x07\x07\x06"
+    "\x08\x0c\x0a\x0c\x0c\x0b\x0a\x0b\x0b\x0d\x0e\x12\x10\x0d\x0e\x11\x0e\x0b\x0b\x10\x16\x10\x11\x13"
+    "\x14\x15\x15\x15\x0c\x0f\x17\x18\x16\x14\x18\x12\x14\x15\x14\xff\xc0\x00\x14\x08\x00\x10\x00\x10"
+    "\x04\x43\x11\x00\x4d\x11\x00\x59\x11\x00\x4b\x11\x00\xff\xc4\x00\x1f\x00\x00\x01\x05\x01\x01\x01"
+    "\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\xff\xc4"
+    "\x00\xb5\x10\x00\x02\x01\x03\x03\x02\x04\x03\x05\x05\x04\x04\x00\x00\x01\x7d\x01\x02\x03\x00\x04"
+    "\x11\x05\x12\x21\x31\x41\x06\x13\x51\x61\x07\x22\x71\x14\x32\x81\x91\xa1\x08\x23\x42\xb1\xc1\x15"
+    "\x52\xd1\xf0\x24\x33\x62\x72\x82\x09\x0a\x16\x17\x18\x19\x1a\x25\x26\x27\x28\x29\x2a\x34\x35\x36"
+    "\x37\x38\x39\x3a\x43\x44\x45\x46\x47\x48\x49\x4a\x53\x54\x55\x56\x57\x58\x59\x5a\x63\x64\x65\x66"
+    "\x67\x68\x69\x6a\x73\x74\x75\x76\x77\x78\x79\x7a\x83\x84\x85\x86\x87\x88\x89\x8a\x92\x93\x94\x95"
+    "\x96\x97\x98\x99\x9a\xa2\xa3\xa4\xa5\xa6\xa7\xa8\xa9\xaa\xb2\xb3\xb4\xb5\xb6\xb7\xb8\xb9\xba\xc2"
+    "\xc3\xc4\xc5\xc6\xc7\xc8\xc9\xca\xd2\xd3\xd4\xd5\xd6\xd7\xd8\xd9\xda\xe1\xe2\xe3\xe4\xe5\xe6\xe7"
+    "\xe8\xe9\xea\xf1\xf2\xf3\xf4\xf5\xf6\xf7\xf8\xf9\xfa\xff\xda\x00\x0e\x04\x43\x00\x4d\x00\x59\x00"
+    "\x4b\x00\x00\x3f\x00\xfd\x53\xaf\xca\xaa\xfc\xaa\xaf\xd5\x3a\xfe\x55\xeb\xfa\xa8\xa2\x8a\x2b\xf9"
+    "\x57\xaf\xea\xa2\x8a\xfe\xaa\x2b\xfa\xa8\xaf\xe5\x5e\x8a\xff\xd9"    , 376);
+
+// Four quadrants of distinct colours, so that a lost colour or a wrong turn shows.
+std::string quadrants(const char *format, QImage::Format pixels = QImage::Format_RGB32,
+                      QImageIOHandler::Transformations turn = QImageIOHandler::TransformationNone)
+{
+    QImage image(64, 48, pixels);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, 32, 24, QColor(220, 30, 30));
+    painter.fillRect(32, 0, 32, 24, QColor(30, 200, 40, 255));
+    painter.fillRect(0, 24, 32, 24, QColor(40, 40, 220, 128));
+    painter.fillRect(32, 24, 32, 24, QColor(230, 220, 30));
+    painter.end();
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setTransformation(turn);
+    writer.write(image);
+    return out.toStdString();
+}
+
+// The picture as the user sees it: decoded with its stored orientation, over a white page.
+QImage seen(const std::string &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(QByteArray::fromStdString(bytes));
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, image);
+    return flat;
+}
+
+// Renders a PDF page at 72 dpi through pdftoppm.
+QImage rendered(const std::string &pdf)
+{
+    const std::string ppm = test::popplerOutput(QStringLiteral("pdftoppm"), pdf, {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-singlefile")});
+    return QImage::fromData(QByteArray::fromStdString(ppm), "PPM");
+}
+
+} // namespace
+
+// Every picture prints with the colours and the orientation it shows on screen: CMYK JPEGs,
+// grey JPEGs, turned JPEGs and PNGs with transparency included.
+TEST(DocumentImage, PicturesPrintWithTheirOwnColoursAndOrientation)
+{
+    const struct {
+        const char *name;
+        std::string bytes;
+    } cases[] = {
+        {"cmyk jpeg", cmykJpeg},
+        {"rgb jpeg", quadrants("jpeg")},
+        {"grey jpeg", quadrants("jpeg", QImage::Format_Grayscale8)},
+        {"turned jpeg", quadrants("jpeg", QImage::Format_RGB32, QImageIOHandler::TransformationRotate90)},
+        {"png with alpha", quadrants("png", QImage::Format_ARGB32)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage expected = seen(c.bytes);
+        ASSERT_FALSE(expected.isNull());
+        const auto prepared = prepareImage(c.bytes, 2000);
+        ASSERT_TRUE(prepared);
+        EXPECT_EQ(prepared->width, expected.width());
+        EXPECT_EQ(prepared->height, expected.height());
+
+        // Drawn 10 points per pixel, so every pixel's centre is far from its neighbours.
+        const double scale = 10;
+        PdfCanvas canvas(Typesetter::shared(), expected.width() * scale, expected.height() * scale);
+        canvas.beginPage(expected.width() * scale, expected.height() * scale);
+        ASSERT_TRUE(canvas.drawImage(prepared->bytes, {0, 0, expected.width() * scale, expected.height() * scale}));
+        const QImage page = rendered(canvas.finish());
+        ASSERT_EQ(page.width(), int(expected.width() * scale));
+        for (int qy : {1, 3})
+            for (int qx : {1, 3}) {
+                const int x = expected.width() * qx / 4, y = expected.height() * qy / 4;
+                const QColor want = expected.pixelColor(x, y);
+                const QColor got = page.pixelColor(int((x + 0.5) * scale), int((y + 0.5) * scale));
+                std::ostringstream where;
+                where << "pixel " << x << "," << y << " want " << want.name().toStdString() << " got "
+                      << got.name().toStdString();
+                EXPECT_LE(std::abs(want.red() - got.red()), 40) << where.str();
+                EXPECT_LE(std::abs(want.green() - got.green()), 40) << where.str();
+                EXPECT_LE(std::abs(want.blue() - got.blue()), 40) << where.str();
+            }
+    }
+}
