@@ -43,6 +43,18 @@ Flickable {
         bottomPadding: 10
         Accessible.name: flick.title
         Accessible.role: Accessible.EditableText
+        // In the Tab chain like any field; inside, Tab types a tab, and Ctrl+Tab or
+        // Ctrl+Shift+Tab moves the focus on, as in other text views.
+        activeFocusOnTab: true
+        Keys.onPressed: function (event) {
+            if ((event.key !== Qt.Key_Tab && event.key !== Qt.Key_Backtab) || !(event.modifiers & Qt.ControlModifier))
+                return
+            event.accepted = true
+            const forward = event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier)
+            const next = editor.nextItemInFocusChain(forward)
+            if (next && next !== editor)
+                next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+        }
         onTextChanged: {
             if (sync.applying)
                 return

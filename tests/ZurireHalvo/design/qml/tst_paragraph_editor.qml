@@ -207,6 +207,50 @@ Item {
     }
 
     Component {
+        id: focusChain
+        Column {
+            property alias before: before
+            property alias paragraph: paragraph
+            property alias after: after
+            HalvoQuietButtonStyle { id: before; text: "Before" }
+            ParagraphEditor {
+                id: paragraph
+                width: 300
+                height: 120
+                title: "Notes"
+                text: root.bound
+                onTextEdited: function (t) { root.bound = t }
+            }
+            HalvoQuietButtonStyle { id: after; text: "After" }
+        }
+    }
+
+    TestCase {
+        name: "ParagraphEditorKeyboard"
+        when: windowShown
+        // Tab reaches the editor and types a tab inside it; Ctrl+Tab and Ctrl+Shift+Tab move on.
+        function test_tabReachesTheEditorAndControlTabLeavesIt() {
+            root.bound = "abc"
+            const chain = createTemporaryObject(focusChain, root)
+            chain.before.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Tab)
+            verify(chain.paragraph.focused)
+            chain.paragraph.editor.cursorPosition = 3
+            keyClick(Qt.Key_Tab)
+            compare(root.bound, "abc\t")
+            verify(chain.paragraph.focused)
+            keyClick(Qt.Key_Tab, Qt.ControlModifier)
+            verify(chain.after.activeFocus)
+            compare(root.bound, "abc\t")
+            keyClick(Qt.Key_Backtab)
+            verify(chain.paragraph.focused)
+            keyClick(Qt.Key_Backtab, Qt.ControlModifier | Qt.ShiftModifier)
+            verify(chain.before.activeFocus)
+            compare(root.bound, "abc\t")
+        }
+    }
+
+    Component {
         id: readOnlyComponent
         Item {
             HalvoEnv.projectEditable: false
