@@ -23,7 +23,6 @@ Rectangle {
     color: HalvoPalette.card
     border.width: 1
     border.color: HalvoPalette.rule
-    clip: true
 
     DisclosureState {
         id: state
@@ -105,6 +104,7 @@ Rectangle {
         Item {
             id: contentArea
             objectName: "disclosure-content"
+            clip: true // the content stays inside the card; the header's focus ring may not
             visible: disclosure.expanded || fade.running
             width: parent.width
             height: visible ? body.implicitHeight + 40 : 0

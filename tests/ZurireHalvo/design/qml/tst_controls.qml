@@ -48,6 +48,16 @@ Item {
     Component { id: figuresComponent; HalvoFigures { font: HalvoType.caption } }
     Component { id: sectionLabelComponent; SectionLabel { title: "Shots" } }
     Component { id: metricComponent; WorkspaceMetric { width: 300; label: "Shots"; icon: "film.stack" } }
+    Component {
+        id: disclosureAlone
+        Rectangle {
+            property alias disclosure: alone
+            width: 400
+            height: 160
+            color: HalvoPalette.canvas
+            HalvoDisclosure { id: alone; x: 20; y: 20; width: 360; title: "Defaults"; icon: "slider.horizontal.3" }
+        }
+    }
     Component { id: groupComponent; HalvoExpandableGroup { width: 300; label: "Cast"; identity: "cast" } }
     Component { id: tabsComponent; WorkspaceTabs { titles: ["Overview", "People", "Call sheets", "Script"] } }
     Component { id: parametersComponent; ParametersEditor { width: 700 } }
@@ -193,6 +203,29 @@ Item {
             tryVerify(function () { return !menu.popup.visible })
             compare(chosen, [1, 2])
             verify(menu.activeFocus)
+        }
+
+        // The ring lies 2 to 4 outside the control; the card around a disclosure's header must
+        // not cut it off.
+        function test_disclosureHeaderShowsItsWholeFocusRing() {
+            HalvoMotion.systemReduced = true
+            const holder = createTemporaryObject(disclosureAlone, root)
+            const header = findByName(holder.disclosure, "disclosure-header")
+            header.forceActiveFocus(Qt.TabFocusReason)
+            verify(header.visualFocus)
+            waitForRendering(holder)
+            const image = grabImage(holder)
+            const d = holder.disclosure
+            const ink = HalvoPalette.ink
+            function isInk(x, y) {
+                const c = image.pixel(x, y)
+                return Math.abs(c.r - ink.r) < 0.1 && Math.abs(c.g - ink.g) < 0.1 && Math.abs(c.b - ink.b) < 0.1
+            }
+            const midX = d.x + d.width / 2, midY = d.y + header.height / 2
+            verify(isInk(midX, d.y - 3), "ring above the header")
+            verify(isInk(d.x - 3, midY), "ring left of the header")
+            verify(isInk(d.x + d.width + 2, midY), "ring right of the header")
+            HalvoMotion.systemReduced = false
         }
 
         function test_expandableGroupTogglesFromTheWholeRowAndReadsItsState() {
