@@ -20,10 +20,10 @@ struct HalvoCloudConfiguration {
     int protocolVersion = 0;
 
     // First of: the file named by ZURIRE_HALVO_CLOUD_CONFIG, "CloudConfig.json" in the data
-    // folder (for an account's separate space below a data folder, the one of that data
-    // folder when the space has none of its own), the built-in resource. Throws SyncStoreError::invalidSession when none exists or
-    // the record is refused, DecodingError for a malformed one, std::runtime_error when the file
-    // cannot be read.
+    // folder (for an account's separate space below a data folder, the one of that data folder
+    // when the space has none of its own), the built-in resource. Throws
+    // SyncStoreError::invalidSession when none exists or the record is refused, DecodingError for
+    // a malformed one, std::runtime_error when the file cannot be read.
     static HalvoCloudConfiguration load(const QString &dataFolder = {});
     // Decodes and checks one configuration text (same errors as load).
     static HalvoCloudConfiguration parse(const QByteArray &json);
