@@ -136,6 +136,7 @@ Palette *Palette::create(QQmlEngine *, QJSEngine *)
 
 void Palette::setDark(bool dark)
 {
+    m_setting = dark ? QStringLiteral("dark") : QStringLiteral("light"); // as explicit as applySetting
     setAppearance(dark ? Appearance::Dark : Appearance::Light);
 }
 

@@ -145,4 +145,12 @@ TEST(Palette, SystemAppearanceFollowsTheDesktopScheme)
     palette.setDesktopColorScheme(1);
     palette.applySetting(QStringLiteral("light"));
     EXPECT_FALSE(palette.dark());
+    // An appearance chosen through `dark` is as explicit: the desktop changing its scheme later
+    // does not switch it back.
+    palette.setDark(true);
+    palette.setDesktopColorScheme(2);
+    EXPECT_TRUE(palette.dark());
+    palette.setDark(false);
+    palette.setDesktopColorScheme(1);
+    EXPECT_FALSE(palette.dark());
 }
