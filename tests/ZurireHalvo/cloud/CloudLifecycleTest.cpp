@@ -317,3 +317,42 @@ TEST_F(CloudLifecycle, AClientDestroyedDuringARequestEndsItsRunQuietly)
     EXPECT_EQ(a.store->state, QStringLiteral("synced")) << a.store->detail.toStdString();
     EXPECT_EQ(a.store->database()->pending(account, 500).size(), 0u);
 }
+
+// The debounced run after a local change is aborted the same way as a loop run.
+TEST_F(CloudLifecycle, PausingAbortsADebouncedRunToo)
+{
+    Space a(backend);
+    a.store->edit([&](Library &l) { l.projects.push_back(sampleProject("Debounce", 1, 2)); });
+    a.signIn(uniqueEmail("debounce"), password, true);
+    waitUntil([&] { return a.store->state == QStringLiteral("synced"); });
+    ASSERT_EQ(a.store->state, QStringLiteral("synced")) << a.store->detail.toStdString();
+    ASSERT_TRUE(a.sync->loopActive());
+    ASSERT_FALSE(a.sync->running());
+    const std::string account = a.store->account.toStdString();
+    a.store->edit([&](Library &l) { l.projects[0].notes = "after the loop run"; });
+    const std::size_t waiting = a.store->database()->pending(account, 500).size();
+    ASSERT_GT(waiting, 0u);
+
+    backend.setFaults(QJsonObject{{QStringLiteral("delayMs"),
+                                   QJsonObject{{QStringLiteral("/rest/v1/rpc/halvo_sync_pull_review"), 20000}}}});
+    bool paused = false;
+    a.onTrace = [&](const CloudTrace &t) {
+        if (!paused && t.path.endsWith(QStringLiteral("/halvo_shared_overview"))) {
+            paused = true;
+            QTimer::singleShot(0, [&] { a.sync->pause(); });
+        }
+    };
+    a.sync->schedule();
+    ASSERT_TRUE(a.sync->debouncePending());
+    waitUntil([&] { return paused && !a.sync->running(); });
+    a.onTrace = {};
+    backend.setFaults({});
+    ASSERT_TRUE(paused);
+    EXPECT_EQ(a.store->state, QStringLiteral("pending"));
+    ASSERT_FALSE(a.trace.empty());
+    EXPECT_TRUE(a.trace.back().path.endsWith(QStringLiteral("/halvo_sync_pull_review")));
+    EXPECT_EQ(a.trace.back().status, 0);
+    EXPECT_EQ(a.store->database()->pending(account, 500).size(), waiting);
+    EXPECT_FALSE(a.sync->debouncePending());
+    EXPECT_FALSE(a.sync->loopActive());
+}
