@@ -61,7 +61,7 @@ T.Button {
             font: control.font
             color: HalvoPalette.ink
             wrapMode: Text.Wrap
-            horizontalAlignment: control.showsTitle ? Text.AlignRight : Text.AlignLeft
+            horizontalAlignment: Text.AlignLeft // wrapped lines stay leading-aligned
             readonly property real room: face.width - chevron.width - 10 - (control.showsTitle ? titleText.implicitWidth + 8 : 8)
             width: Math.max(1, Math.min(natural.implicitWidth, room))
             x: control.showsTitle ? face.width - chevron.width - 10 - width : 0

@@ -228,6 +228,30 @@ Item {
             HalvoMotion.systemReduced = false
         }
 
+        // A choice that wraps keeps its lines leading-aligned, also when it sits after the title.
+        function test_valueMenuWrappedChoiceIsLeadingAligned() {
+            const menu = createTemporaryObject(menuComponent, root, { width: 260, showsTitle: true })
+            menu.options = [{ value: 0, title: "Morning call at the riverside location, then the long drive out" }]
+            menu.selection = 0
+            const choice = findByName(menu, "value-menu-choice")
+            tryVerify(function () { return choice.lineCount >= 2 })
+            waitForRendering(menu)
+            const image = grabImage(choice)
+            // the leftmost drawn pixel of the first and of the last line
+            function firstInk(y0, y1) {
+                for (let x = 0; x < image.width; ++x)
+                    for (let y = y0; y < y1; ++y)
+                        if (image.pixel(x, y).hslLightness < 0.35) // ink, not the card or its border
+                            return x
+                return -1
+            }
+            const lineHeight = choice.height / choice.lineCount
+            const first = firstInk(0, Math.floor(lineHeight))
+            const last = firstInk(Math.ceil(choice.height - lineHeight), Math.floor(choice.height))
+            verify(first >= 0 && last >= 0)
+            verify(Math.abs(first - last) <= 2, first + " / " + last)
+        }
+
         function test_expandableGroupTogglesFromTheWholeRowAndReadsItsState() {
             const group = createTemporaryObject(groupComponent, root)
             const header = findByName(group, "cast")
