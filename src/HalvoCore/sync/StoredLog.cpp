@@ -7,8 +7,16 @@
 
 #include "model/HalvoError.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <deque>
+#include <exception>
+#include <iterator>
+#include <memory>
+#include <mutex>
 #include <span>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 namespace halvo::storedlog {
@@ -22,8 +30,20 @@ struct StoredOp {
     std::optional<Uuid> parentID;
     std::string_view kind, path;
     std::span<const Uuid> parents;
-    SyncValue value;
+    // A string value stays in the log's text store until the projection asks for it.
+    mutable bool pendingString = false;
+    std::string_view stringValue;
+    mutable SyncValue value;
 };
+
+const SyncValue &valueOf(const StoredOp &op)
+{
+    if (op.pendingString) {
+        op.value = std::string(op.stringValue);
+        op.pendingString = false;
+    }
+    return op.value;
+}
 
 SyncOperation toOperation(const StoredOp &op)
 {
@@ -36,7 +56,7 @@ SyncOperation toOperation(const StoredOp &op)
     out.kind = op.kind;
     out.path = op.path;
     out.parents.assign(op.parents.begin(), op.parents.end());
-    out.value = op.value;
+    out.value = valueOf(op);
     return out;
 }
 
@@ -62,42 +82,217 @@ private:
     std::string_view m_last;
 };
 
-struct Log {
+constexpr std::size_t batchRows = 2048;
+constexpr std::size_t batchBytes = batchRows * 512;
+constexpr std::size_t maxHelpers = 3;
+
+// A run of consecutive rows: their texts copied out of SQLite, then read into operations whose
+// views point into the batch's own stores.
+struct Batch {
+    std::string texts;
+    std::vector<std::size_t> ends;
     std::vector<StoredOp> ops;
     std::vector<Uuid> parents;
+    std::string stringValues;
     Strings strings;
+    std::exception_ptr error;
+
+    void add(std::string_view text)
+    {
+        texts.append(text);
+        ends.push_back(texts.size());
+    }
+
+    void read()
+    {
+        try {
+            readTexts();
+        } catch (const DecodingError &) {
+            error = std::make_exception_ptr(SyncStoreError::archiveMismatch());
+        } catch (const HalvoError &) {
+            error = std::make_exception_ptr(SyncStoreError::archiveMismatch());
+        } catch (...) {
+            error = std::current_exception();
+        }
+        ends.clear();
+    }
+
+private:
+    void readTexts()
+    {
+        thread_local syncop::StoredFields fields;
+        struct Ranges {
+            std::size_t parents, parentCount, value, valueSize;
+        };
+        std::vector<Ranges> ranges;
+        ranges.reserve(ends.size());
+        ops.reserve(ends.size());
+        std::size_t begin = 0;
+        for (const std::size_t end : ends) {
+            syncop::readStored(std::string_view(texts).substr(begin, end - begin), fields, true);
+            begin = end;
+            ranges.push_back({parents.size(), fields.parents.size(), stringValues.size(), fields.stringValue.size()});
+            parents.insert(parents.end(), fields.parents.begin(), fields.parents.end());
+            if (fields.valueIsString)
+                stringValues.append(fields.stringValue);
+            ops.push_back({fields.id, fields.deviceID, fields.recordID, fields.projectID, fields.parentID,
+                           strings.intern(fields.kind), strings.intern(fields.path), {}, fields.valueIsString,
+                           {}, std::move(fields.value)});
+        }
+        // The stores are complete: the operations' views into them stay valid from here on.
+        for (std::size_t i = 0; i < ops.size(); ++i) {
+            StoredOp &op = ops[i];
+            op.parents = {parents.data() + ranges[i].parents, ranges[i].parentCount};
+            if (op.pendingString)
+                op.stringValue = std::string_view(stringValues).substr(ranges[i].value, ranges[i].valueSize);
+        }
+    }
+};
+
+// Batches read on helper threads while the calling thread steps through the rows; the calling
+// thread reads what is left once the rows are done.
+class Readers {
+public:
+    explicit Readers(std::size_t helpers)
+    {
+        for (std::size_t i = 0; i < helpers; ++i) {
+            try {
+                m_threads.emplace_back([this] { work(); });
+            } catch (const std::system_error &) {
+                break; // the calling thread reads the rest
+            }
+        }
+    }
+
+    ~Readers() { finish(); }
+
+    // A text buffer for the next batch: one a read batch gave back when there is one.
+    std::string buffer()
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_spare.empty()) {
+            std::string fresh;
+            fresh.reserve(batchBytes);
+            return fresh;
+        }
+        std::string spare = std::move(m_spare.back());
+        m_spare.pop_back();
+        return spare;
+    }
+
+    void submit(Batch *batch)
+    {
+        if (m_threads.empty()) {
+            batch->read();
+            giveBack(*batch);
+            return;
+        }
+        {
+            std::lock_guard lock(m_mutex);
+            m_queue.push_back(batch);
+        }
+        m_ready.notify_one();
+    }
+
+    // Reads the batches still queued, then waits for the helpers.
+    void finish()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_closed = true;
+        }
+        m_ready.notify_all();
+        work();
+        for (std::thread &thread : m_threads)
+            thread.join();
+        m_threads.clear();
+    }
+
+private:
+    void work()
+    {
+        for (;;) {
+            Batch *batch = nullptr;
+            {
+                std::unique_lock lock(m_mutex);
+                m_ready.wait(lock, [this] { return m_closed || !m_queue.empty(); });
+                if (m_queue.empty())
+                    return;
+                batch = m_queue.front();
+                m_queue.pop_front();
+            }
+            batch->read();
+            giveBack(*batch);
+        }
+    }
+
+    void giveBack(Batch &batch)
+    {
+        batch.texts.clear();
+        std::lock_guard lock(m_mutex);
+        m_spare.push_back(std::move(batch.texts));
+    }
+
+    std::mutex m_mutex;
+    std::vector<std::string> m_spare;
+    std::condition_variable m_ready;
+    std::deque<Batch *> m_queue;
+    bool m_closed = false;
+    std::vector<std::thread> m_threads;
+};
+
+
+struct Log {
+    std::vector<std::unique_ptr<Batch>> batches;
+    std::vector<StoredOp> ops;
 };
 
 void read(sqlite::Connection &db, const std::string &account, Log &log)
 {
+    std::size_t count = 0;
     {
-        auto count = db.prepare("SELECT count(*) FROM operations INDEXED BY operations_record WHERE account = ?");
-        count.bind(1, account);
-        if (count.step())
-            log.ops.reserve(std::size_t(count.integer(0)));
+        auto statement = db.prepare("SELECT count(*) FROM operations INDEXED BY operations_record WHERE account = ?");
+        statement.bind(1, account);
+        if (statement.step())
+            count = std::size_t(std::max<std::int64_t>(0, statement.integer(0)));
     }
-    std::vector<std::pair<std::size_t, std::size_t>> parentRanges;
-    parentRanges.reserve(log.ops.capacity());
-    syncop::StoredFields fields;
-    auto statement = db.prepare("SELECT json FROM operations NOT INDEXED WHERE account = ? ORDER BY seq");
-    statement.bind(1, account);
-    while (statement.step()) {
-        // The text's bytes as stored; read as a blob, SQLite hands them over without a copy.
-        try {
-            syncop::readStored(statement.blob(0), fields);
-        } catch (const DecodingError &) {
-            throw SyncStoreError::archiveMismatch();
-        } catch (const HalvoError &) {
-            throw SyncStoreError::archiveMismatch();
+    const std::size_t hardware = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t helpers = count > 2 * batchRows ? std::min(hardware - 1, maxHelpers) : 0;
+    {
+        Readers readers(helpers);
+        auto statement = db.prepare("SELECT json FROM operations NOT INDEXED WHERE account = ? ORDER BY seq");
+        statement.bind(1, account);
+        Batch *batch = nullptr;
+        while (statement.step()) {
+            if (!batch) {
+                log.batches.push_back(std::make_unique<Batch>());
+                batch = log.batches.back().get();
+                batch->texts = readers.buffer();
+                batch->ends.reserve(batchRows);
+            }
+            // The text's bytes as stored: read as a blob, SQLite hands them over as they are.
+            batch->add(statement.blob(0));
+            if (batch->ends.size() == batchRows) {
+                readers.submit(batch);
+                batch = nullptr;
+            }
         }
-        parentRanges.emplace_back(log.parents.size(), fields.parents.size());
-        log.parents.insert(log.parents.end(), fields.parents.begin(), fields.parents.end());
-        log.ops.push_back({fields.id, fields.deviceID, fields.recordID, fields.projectID, fields.parentID,
-                           log.strings.intern(fields.kind), log.strings.intern(fields.path), {},
-                           std::move(fields.value)});
+        if (batch)
+            readers.submit(batch);
+        readers.finish();
     }
-    for (std::size_t i = 0; i < log.ops.size(); ++i)
-        log.ops[i].parents = {log.parents.data() + parentRanges[i].first, parentRanges[i].second};
+    // The first broken text in log order decides the error.
+    std::size_t total = 0;
+    for (const auto &batch : log.batches) {
+        if (batch->error)
+            std::rethrow_exception(batch->error);
+        total += batch->ops.size();
+    }
+    log.ops.reserve(total);
+    for (const auto &batch : log.batches) {
+        std::move(batch->ops.begin(), batch->ops.end(), std::back_inserter(log.ops));
+        std::vector<StoredOp>().swap(batch->ops);
+    }
 }
 
 } // namespace

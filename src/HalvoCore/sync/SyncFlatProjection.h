@@ -28,11 +28,15 @@ SyncProjection finishProjection(const ViewMap &present, std::vector<std::pair<st
                                 std::vector<SyncConflict> conflicts);
 
 inline SyncOperation toOperation(const SyncOperation &op) { return op; }
+inline const SyncValue &valueOf(const SyncOperation &op) { return op.value; }
 
 template <class Op>
 bool isTombstone(const Op &op)
 {
-    return op.path == SyncPath::deleted && op.value.is_boolean() && op.value.template get<bool>();
+    if (op.path != SyncPath::deleted)
+        return false;
+    const SyncValue &value = valueOf(op);
+    return value.is_boolean() && value.template get<bool>();
 }
 
 template <class Ops>
@@ -54,18 +58,19 @@ inline bool sameID(const Uuid &a, const Uuid &b)
     return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
 }
 
+inline std::uint64_t idWord(const Uuid &id, std::size_t offset)
+{
+    std::uint64_t word;
+    std::memcpy(&word, id.bytes.data() + offset, 8);
+    if constexpr (std::endian::native == std::endian::little)
+        word = __builtin_bswap64(word);
+    return word;
+}
+
 inline bool lessID(const Uuid &a, const Uuid &b)
 {
-    std::uint64_t x[2], y[2];
-    std::memcpy(x, a.bytes.data(), 16);
-    std::memcpy(y, b.bytes.data(), 16);
-    if constexpr (std::endian::native == std::endian::little) {
-        for (auto *v : {x, y}) {
-            v[0] = __builtin_bswap64(v[0]);
-            v[1] = __builtin_bswap64(v[1]);
-        }
-    }
-    return x[0] != y[0] ? x[0] < y[0] : x[1] < y[1];
+    const std::uint64_t x = idWord(a, 0), y = idWord(b, 0);
+    return x != y ? x < y : idWord(a, 8) < idWord(b, 8);
 }
 
 inline std::uint64_t mix(const Uuid &id)
@@ -174,6 +179,7 @@ public:
     struct Record {
         Uuid id;
         const Op *first = nullptr; // the smallest id: kind, project and parent
+        Uuid firstID;
         std::size_t firstSeq = 0;
         std::uint32_t groupsBegin = 0, groupsEnd = 0; // ascending path
     };
@@ -235,9 +241,11 @@ FlatIndex<Op>::FlatIndex(const std::vector<Op> &log)
             continue;
         const std::uint32_t r = m_recordIndex.insert(op.recordID, std::uint32_t(m_records.size()));
         if (r == m_records.size())
-            m_records.push_back({op.recordID, &op, seq, 0, 0});
-        else if (lessID(op.id, m_records[r].first->id))
+            m_records.push_back({op.recordID, &op, op.id, seq, 0, 0});
+        else if (lessID(op.id, m_records[r].firstID)) {
             m_records[r].first = &op;
+            m_records[r].firstID = op.id;
+        }
         if (paths.empty() || op.path != lastPath) {
             lastPath = op.path;
             auto [it, added] = pathIDs.try_emplace(lastPath, std::uint32_t(paths.size()));
@@ -350,7 +358,7 @@ template <class Ops>
 bool headsAgree(Ops heads)
 {
     for (std::size_t i = 1; i < heads.size(); ++i)
-        if (!jsonEqual(heads[i]->value, heads[0]->value))
+        if (!jsonEqual(valueOf(*heads[i]), valueOf(*heads[0])))
             return false;
     return true;
 }
@@ -362,7 +370,7 @@ const SyncValue *winner(Ops heads, std::string_view path)
         return nullptr;
     if (path == SyncPath::deleted && !headsAgree(heads))
         return &falseValue();
-    return &heads.front()->value;
+    return &valueOf(*heads.front());
 }
 
 

@@ -244,7 +244,7 @@ SyncOperation SyncOperation::decode(std::string_view json)
     return op;
 }
 
-void syncop::readStored(std::string_view json, StoredFields &op)
+void syncop::readStored(std::string_view json, StoredFields &op, bool deferStrings)
 {
     // One padded buffer per thread: simdjson would otherwise copy every text into a new one.
     thread_local std::string padded;
@@ -259,29 +259,54 @@ void syncop::readStored(std::string_view json, StoredFields &op)
 
     op.parentID.reset();
     op.parents.clear();
+    op.valueIsString = false;
     unsigned seen = 0;
     auto mark = [&seen](unsigned bit, std::string_view key) {
         if (seen & bit)
             refuse("duplicate key \"" + std::string(key) + "\"");
         seen |= bit;
     };
+    // Keys by length first: most texts hold every key once.
+    enum Key { deviceID, id, kind, parentID, parents, path, projectID, recordID, value, version, unknown };
+    auto keyOf = [](std::string_view key) {
+        switch (key.size()) {
+        case 2:
+            return key == "id" ? id : unknown;
+        case 4:
+            return key == "kind" ? kind : key == "path" ? path : unknown;
+        case 5:
+            return key == "value" ? value : unknown;
+        case 7:
+            return key == "parents" ? parents : key == "version" ? version : unknown;
+        case 8:
+            return key == "deviceID" ? deviceID : key == "parentID" ? parentID : key == "recordID" ? recordID : unknown;
+        case 9:
+            return key == "projectID" ? projectID : unknown;
+        default:
+            return unknown;
+        }
+    };
     for (simdjson::dom::key_value_pair field : object) {
         const std::string_view key = field.key;
-        if (key == "deviceID") {
-            mark(1u << 0, key);
+        const Key which = keyOf(key);
+        if (which == unknown)
+            refuse("unknown key \"" + std::string(key) + "\"");
+        mark(1u << which, key);
+        switch (which) {
+        case deviceID:
             op.deviceID = uuidOf(field.value, "deviceID");
-        } else if (key == "id") {
-            mark(1u << 1, key);
+            break;
+        case id:
             op.id = uuidOf(field.value, "id");
-        } else if (key == "kind") {
-            mark(1u << 2, key);
+            break;
+        case kind:
             if (field.value.get_string().get(op.kind) != simdjson::SUCCESS)
                 refuse("\"kind\" is not a string");
-        } else if (key == "parentID") {
-            mark(1u << 3, key);
+            break;
+        case parentID:
             op.parentID = uuidOf(field.value, "parentID");
-        } else if (key == "parents") {
-            mark(1u << 4, key);
+            break;
+        case parents: {
             simdjson::dom::array array;
             if (field.value.get_array().get(array) != simdjson::SUCCESS)
                 refuse("\"parents\" is not an array");
@@ -292,29 +317,38 @@ void syncop::readStored(std::string_view json, StoredFields &op)
             std::sort(op.parents.begin(), op.parents.end());
             if (std::adjacent_find(op.parents.begin(), op.parents.end()) != op.parents.end())
                 refuse("\"parents\" names an operation twice");
-        } else if (key == "path") {
-            mark(1u << 5, key);
+            break;
+        }
+        case path:
             if (field.value.get_string().get(op.path) != simdjson::SUCCESS)
                 refuse("\"path\" is not a string");
-        } else if (key == "projectID") {
-            mark(1u << 6, key);
+            break;
+        case projectID:
             op.projectID = uuidOf(field.value, "projectID");
-        } else if (key == "recordID") {
-            mark(1u << 7, key);
+            break;
+        case recordID:
             op.recordID = uuidOf(field.value, "recordID");
-        } else if (key == "value") {
-            mark(1u << 8, key);
-            op.value = toValue(field.value);
-        } else if (key == "version") {
-            mark(1u << 9, key);
+            break;
+        case value:
+            if (deferStrings && field.value.type() == simdjson::dom::element_type::STRING) {
+                op.value = nullptr;
+                op.valueIsString = true;
+                op.stringValue = field.value.get_string().value_unsafe();
+            } else {
+                op.value = toValue(field.value);
+            }
+            break;
+        case version: {
             std::int64_t version = 0;
             if (field.value.type() != simdjson::dom::element_type::INT64
                 || field.value.get_int64().get(version) != simdjson::SUCCESS)
                 refuse("\"version\" is not an integer");
             if (version != SyncOperation::formatVersion)
                 refuse("unknown version " + std::to_string(version));
-        } else {
-            refuse("unknown key \"" + std::string(key) + "\"");
+            break;
+        }
+        case unknown:
+            break;
         }
     }
     const unsigned required = 0x3ffu & ~(1u << 3);
