@@ -29,8 +29,9 @@ struct PreparedImage {
 };
 
 // Decodes any image Qt reads, applying its stored orientation, with the longer side at most
-// `maxPixels`. A grey or colour (not CMYK) JPEG that needs neither turning nor shrinking is passed
-// on unchanged; other JPEGs are written again as JPEG, everything else as PNG.
+// `maxPixels`. A grey or colour (not CMYK) JPEG that needs neither turning nor shrinking keeps its
+// compressed image data, without its metadata (Exif, XMP, comments) and without anything appended
+// after the image; other JPEGs are written again as JPEG (image data only), everything else as PNG.
 // None when the bytes are no readable image.
 std::optional<PreparedImage> prepareImage(std::string_view bytes, int maxPixels);
 

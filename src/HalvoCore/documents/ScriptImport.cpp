@@ -101,6 +101,18 @@ void readDocx(const QByteArray &bytes, ScriptImportPreview &preview)
     throw ScriptImportError(word.exceeded ? Case::textTooLarge : Case::unreadable);
 }
 
+// The decoder lets unpaired surrogates through (they would print as "?"); such text is no UTF-16.
+bool pairedSurrogates(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return false;
+    }
+    return true;
+}
+
 void readText(const QByteArray &bytes, ScriptImportPreview &preview)
 {
     const std::string_view view(bytes.constData(), std::size_t(bytes.size()));
@@ -115,7 +127,7 @@ void readText(const QByteArray &bytes, ScriptImportPreview &preview)
         QStringDecoder decoder(littleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
                                QStringDecoder::Flag::Stateless);
         const QString text = decoder.decode(bytes.mid(2));
-        if (!decoder.hasError()) {
+        if (!decoder.hasError() && pairedSurrogates(text)) {
             preview.text = text.toStdString();
             return;
         }

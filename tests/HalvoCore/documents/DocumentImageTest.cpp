@@ -1,7 +1,11 @@
 #include "PdfTestSupport.h"
+#include "ProductionFixture.h"
 
 #include "documents/DocumentImage.h"
 #include "documents/PdfCanvas.h"
+#include "documents/ProductionDocument.h"
+#include "documents/ShotListContent.h"
+#include "documents/ShotListDocument.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -42,7 +46,8 @@ const std::string cmykJpeg(
 
 // Four quadrants of distinct colours, so that a lost colour or a wrong turn shows.
 std::string quadrants(const char *format, QImage::Format pixels = QImage::Format_RGB32,
-                      QImageIOHandler::Transformations turn = QImageIOHandler::TransformationNone)
+                      QImageIOHandler::Transformations turn = QImageIOHandler::TransformationNone,
+                      bool progressive = false)
 {
     QImage image(64, 48, pixels);
     image.fill(Qt::transparent);
@@ -57,6 +62,7 @@ std::string quadrants(const char *format, QImage::Format pixels = QImage::Format
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
     writer.setTransformation(turn);
+    writer.setProgressiveScanWrite(progressive);
     writer.write(image);
     return out.toStdString();
 }
@@ -96,6 +102,7 @@ TEST(DocumentImage, PicturesPrintWithTheirOwnColoursAndOrientation)
     } cases[] = {
         {"cmyk jpeg", cmykJpeg},
         {"rgb jpeg", quadrants("jpeg")},
+        {"progressive jpeg", quadrants("jpeg", QImage::Format_RGB32, QImageIOHandler::TransformationNone, true)},
         {"grey jpeg", quadrants("jpeg", QImage::Format_Grayscale8)},
         {"turned jpeg", quadrants("jpeg", QImage::Format_RGB32, QImageIOHandler::TransformationRotate90)},
         {"png with alpha", quadrants("png", QImage::Format_ARGB32)},
@@ -106,6 +113,10 @@ TEST(DocumentImage, PicturesPrintWithTheirOwnColoursAndOrientation)
         ASSERT_FALSE(expected.isNull());
         const auto prepared = prepareImage(c.bytes, 2000);
         ASSERT_TRUE(prepared);
+        if (std::string_view(c.name).starts_with("progressive")) { // several scans, kept as they are
+            EXPECT_NE(c.bytes.find("\xFF\xDA", c.bytes.find("\xFF\xDA") + 2), std::string::npos);
+            EXPECT_EQ(prepared->bytes, c.bytes);
+        }
         EXPECT_EQ(prepared->width, expected.width());
         EXPECT_EQ(prepared->height, expected.height());
 
@@ -129,4 +140,49 @@ TEST(DocumentImage, PicturesPrintWithTheirOwnColoursAndOrientation)
                 EXPECT_LE(std::abs(want.blue() - got.blue()), 40) << where.str();
             }
     }
+}
+
+// A JPEG keeps its compressed image data in the PDF, but not what else the file carries: Exif
+// (with the place a phone photo was taken), comments, and data appended after the image (phones
+// put video clips there).
+TEST(DocumentImage, JpegKeepsItsImageDataButNotMetadataOrAppendedData)
+{
+    const std::string plain = quadrants("jpeg");
+    ASSERT_EQ(plain.substr(0, 2), "\xFF\xD8");
+    const auto segment = [](unsigned char marker, const std::string &payload) {
+        const std::size_t length = payload.size() + 2;
+        return std::string{char(0xFF), char(marker), char(length >> 8), char(length & 0xFF)} + payload;
+    };
+    const std::string exif = segment(0xE1, std::string("Exif\0\0II*\0\x08\0\0\0\0\0\0\0\0\0", 20) + "GPS 48.8584N 2.2945E");
+    const std::string xmp = segment(0xE1, std::string("http://ns.adobe.com/xap/1.0/\0", 29) + "<x:xmpmeta>Camera owner Jane</x:xmpmeta>");
+    const std::string comment = segment(0xFE, "private comment");
+    const std::string carrying = plain.substr(0, 2) + exif + xmp + comment + plain.substr(2) + "....ftypmp42 MOTION-CLIP";
+
+    const auto prepared = prepareImage(carrying, 2000);
+    ASSERT_TRUE(prepared);
+    EXPECT_EQ(prepared->bytes, plain); // the image data itself, not compressed again
+    EXPECT_EQ(prepared->width, 64);
+    test::MediaStore media;
+    Project project = Project::make("Photos");
+    project.acts.push_back(Act::make("A"));
+    Shot shot = Shot::make("1", "photo", {});
+    shot.imageKey = media.add(carrying);
+    project.acts[0].shots.push_back(shot);
+    for (const std::string &pdf : {ProductionDocument::render(project, ProductionDocument::Role::dp, PDFLanguage::english, media.function()),
+                                   ShotListDocument::render(ShotListContent(project, ShotListLanguage::english, true), media.function())}) {
+        EXPECT_NE(pdf.find(plain.substr(plain.size() - 200)), std::string::npos);
+        for (const char *leak : {"48.8584N", "Jane", "private comment", "MOTION-CLIP"})
+            EXPECT_EQ(pdf.find(leak), std::string::npos) << leak;
+    }
+
+    // Written again smaller, it carries none of it either.
+    const std::string large = test::imageBytes(3000, 1500);
+    const auto smaller = prepareImage(large.substr(0, 2) + exif + xmp + comment + large.substr(2), 2000);
+    ASSERT_TRUE(smaller);
+    EXPECT_EQ(smaller->width, 2000);
+    for (const char *leak : {"48.8584N", "Jane", "private comment"})
+        EXPECT_EQ(smaller->bytes.find(leak), std::string::npos) << leak;
+
+    // A JPEG cut inside its scan is left out, never embedded as it is.
+    EXPECT_FALSE(prepareImage(plain.substr(0, plain.size() * 3 / 4), 2000));
 }

@@ -218,6 +218,10 @@ TEST(ScriptImport, PlainTextEncodings)
         {"utf16 be with mark", utf16be, std::string("Hi")},
         {"utf16 without mark", QByteArray("H\0\xE9\0", 4), std::nullopt},
         {"utf16 odd length", utf16le + 'x', std::nullopt},
+        {"utf16 surrogate pair", QByteArray("\xFF\xFE" "A\0" "\x3C\xD8\xAC\xDF", 8), std::string("A\U0001F3AC")},
+        {"utf16 lone high surrogate", QByteArray("\xFF\xFE" "A\0" "\x3C\xD8" "B\0", 8), std::nullopt},
+        {"utf16 lone low surrogate", QByteArray("\xFE\xFF" "\0A" "\xDF\xAC" "\0B", 8), std::nullopt},
+        {"utf16 ends inside a pair", QByteArray("\xFF\xFE" "A\0" "\x3C\xD8", 6), std::nullopt},
         {"invalid utf8", "\xC3\x28", std::nullopt},
     };
     for (const auto &row : rows) {
