@@ -183,8 +183,9 @@ TEST_F(ReviewStore, AFailedImportLeavesNoTraceThatLaterDropsALocalProject)
 // one bound to the same account) is then never pushed: the restored library holds it, the
 // account's other devices never get it, and nothing is logged again because the log already
 // knows the values. The sound form keeps imported operations of the bound account pending (a
-// re-push of an id the backend holds is acknowledged again) or carries the pending state in the
-// backup.
+// re-push of an id the backend holds is acknowledged again), carries the pending state in the
+// backup, or keeps imported histories out of the live log so that the merged library is logged
+// as new local work.
 TEST_F(ReviewStore, RestoredWorkThatWasNeverUploadedIsStillUploaded)
 {
     KNOWN_FAULT();
@@ -217,10 +218,13 @@ TEST_F(ReviewStore, RestoredWorkThatWasNeverUploadedIsStillUploaded)
     restored.commitLocal(Library(), merged, std::nullopt, backup.histories, backup.originalArchives,
                          backup.recoverySnapshots);
     ASSERT_EQ(restored.read(), edited);
+    // The edit waits for upload, under its old id or as new local work.
+    const SyncOperation edit = SyncOperation::decode(unsent[0].text);
     const std::vector<PendingOperation> pending = restored.pending(account, 500);
-    EXPECT_TRUE(std::any_of(pending.begin(), pending.end(),
-                            [&](const PendingOperation &p) { return p.id == unsent[0].id; }))
-        << "the restored edit is never uploaded";
+    EXPECT_TRUE(std::any_of(pending.begin(), pending.end(), [&](const PendingOperation &p) {
+        const SyncOperation op = SyncOperation::decode(p.text);
+        return op.recordID == edit.recordID && op.path == edit.path && jsonEqual(op.value, edit.value);
+    })) << "the restored edit is never uploaded";
 }
 
 // Automatic snapshots are pruned to the newest 30 by their `created` time across every snapshot
@@ -449,4 +453,37 @@ TEST_F(ReviewStore, OperationsListingEachOtherAsParentsNeverEmptyAPath)
     }
     const Library after = store.read();
     EXPECT_EQ(recordIDs(after), recordIDs(base)) << "records were dropped";
+}
+
+// Imported histories go into the live log of their account unseen: commitLocal() stores the
+// merged library as given, and only the next accept() projects the imported operations. A
+// history carrying a tombstone that covers a project's heads (any full backup of this store
+// names them) is therefore imported as "nothing removed", and the next pull, even an empty one,
+// deletes the project from this device's library; being stored as uploaded, the tombstone never
+// reaches the other devices either. The sound form never lets an import remove records: imported
+// histories are kept for full backups but stay out of the account's live projection, or
+// imported operations that would delete a record of the committed library are refused
+// (archiveMismatch).
+TEST_F(ReviewStore, AnImportedHistoryNeverDeletesAProjectAtTheNextPull)
+{
+    KNOWN_FAULT();
+    const Library base = sampleLibrary(40, 2);
+    const Uuid victim = base.projects[0].id;
+    SyncDatabase store(root());
+    store.commitLocal(Library(), base);
+    store.enable(account, ids(base));
+    Library without = base;
+    without.projects.erase(without.projects.begin());
+    std::vector<SyncOperation> tombstone =
+        SyncGraph::changes(base, without, store.operations(account), Uuid::random(), ids(base));
+    ASSERT_EQ(tombstone.size(), 1u);
+
+    try {
+        store.commitLocal(base, base, std::nullopt, {{*Uuid::parse(account), tombstone}});
+    } catch (const SyncStoreError &) {
+        // Refusing the import is sound.
+    }
+    const SyncProjection pulled = store.accept(account, {}, 1, store.read());
+    EXPECT_TRUE(holdsProject(pulled.library, victim));
+    EXPECT_TRUE(holdsProject(store.read(), victim)) << "the import deleted a project at the next pull";
 }
