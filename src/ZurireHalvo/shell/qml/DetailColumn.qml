@@ -192,8 +192,7 @@ Rectangle {
                 Text {
                     visible: column.shell.saveIndicator.time.length > 0
                     text: column.shell.saveIndicator.time
-                    font.family: HalvoType.caption.family
-                    font.pointSize: HalvoType.caption.pointSize
+                    font: HalvoType.caption
                     color: HalvoPalette.muted
                 }
                 Item { Layout.fillWidth: true }

@@ -169,9 +169,7 @@ Item {
             spacing: 20
             Text {
                 text: root.t("newProject")
-                font.family: HalvoType.heading.family
-                font.pointSize: HalvoType.heading.pointSize
-                font.bold: true
+                font: HalvoType.heading
                 color: HalvoPalette.ink
             }
             LabeledInput {
