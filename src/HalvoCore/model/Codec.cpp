@@ -1,6 +1,9 @@
 #include "Codec.h"
+#include "CodecParallel.h"
 
 #include <QCryptographicHash>
+
+#include <atomic>
 
 #include <openssl/evp.h>
 
@@ -338,12 +341,41 @@ void write(JsonWriter &w, const CallSheetPerson &value)
 template <>
 std::string encode<Library>(const Library &value)
 {
-    thread_local std::size_t lastSize = 0;
+    // A size hint only, shared by all threads (libraries are often encoded on helper threads).
+    static std::atomic<std::size_t> lastLibrarySize{0};
+    const std::size_t lastSize = lastLibrarySize.load(std::memory_order_relaxed);
     std::string out;
     out.reserve(lastSize + lastSize / 16 + 4096);
     JsonWriter w(out);
-    write(w, value);
-    lastSize = out.size();
+    const std::size_t count = value.projects.size();
+    if (count < 2 || parallel::records(value) < parallel::minimumRecords) {
+        write(w, value);
+    } else {
+        // The fields of write(w, Library) in the same order, the projects written apart.
+        w.beginObject();
+        text(w, "format", value.format);
+        w.fieldKey("projects");
+        std::vector<std::string> parts(count);
+        const std::size_t estimate = lastSize / count + lastSize / count / 8;
+        parallel::forEach(count, [&](std::size_t i) {
+            // Written into a string of the thread's own: neighbouring strings of `parts` share
+            // cache lines.
+            std::string bytes;
+            bytes.reserve(estimate);
+            JsonWriter part(bytes);
+            write(part, value.projects[i]);
+            parts[i] = std::move(bytes);
+        });
+        w.beginArray();
+        for (std::string &part : parts) {
+            w.raw(part);
+            std::string().swap(part);
+        }
+        w.endArray();
+        integer(w, "version", value.version);
+        w.endObject();
+    }
+    lastLibrarySize.store(out.size(), std::memory_order_relaxed);
     return out;
 }
 

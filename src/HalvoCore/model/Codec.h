@@ -42,7 +42,8 @@ std::string encode(const T &value)
     return out;
 }
 
-// A library is written into one buffer reserved from the size of the thread's last library.
+// A library is written into one buffer reserved from the size of the last library written; a
+// large one has its projects written on several threads.
 template <>
 std::string encode<Library>(const Library &value);
 

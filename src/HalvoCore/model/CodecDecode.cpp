@@ -1,4 +1,5 @@
 #include "Codec.h"
+#include "CodecParallel.h"
 #include "CodecRead.h"
 
 #include "HalvoError.h"
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <type_traits>
 #include <unordered_set>
 
 namespace halvo::Codec {
@@ -417,15 +419,53 @@ template <> const char *recordName<CallSheetPerson>() { return "CallSheetPerson"
 
 } // namespace
 
-void read(element e, Library &out)
+namespace {
+
+// readValue(e, projects) with the projects read on several threads.
+void readProjectsInParallel(element e, std::vector<Project> &out)
+{
+    simdjson::dom::array array;
+    if (e.get_array().get(array))
+        expected("an array");
+    std::vector<element> items;
+    items.reserve(array.size());
+    for (element item : array)
+        items.push_back(item);
+    out.clear();
+    out.resize(items.size());
+    parallel::forEach(items.size(), [&](std::size_t i) {
+        try {
+            // Read into a record of the thread's own, away from its neighbours' cache lines.
+            Project project;
+            readValue(items[i], project);
+            out[i] = std::move(project);
+        } catch (const DecodingError &inner) {
+            rethrowInside("[" + std::to_string(i) + "]", inner);
+        }
+    });
+}
+
+void readLibrary(element e, Library &out, bool inParallel)
 {
     readObject(e, libraryKeys, [&](int k, element v) {
         switch (k) {
         case LibraryKey::format: readValue(v, out.format); break;
-        case LibraryKey::projects: readValue(v, out.projects); break;
+        case LibraryKey::projects:
+            if (inParallel)
+                readProjectsInParallel(v, out.projects);
+            else
+                readValue(v, out.projects);
+            break;
         case LibraryKey::version: readValue(v, out.version); break;
         }
     });
+}
+
+} // namespace
+
+void read(element e, Library &out)
+{
+    readLibrary(e, out, false);
 }
 
 void read(element e, Project &out)
@@ -665,7 +705,10 @@ T decode(std::string_view json)
     const jsondom::Document document(json);
     T value;
     try {
-        read(document.root(), value);
+        if constexpr (std::is_same_v<T, Library>)
+            readLibrary(document.root(), value, json.size() >= parallel::minimumBytes);
+        else
+            read(document.root(), value);
     } catch (const DecodingError &inner) {
         rethrowInside(recordName<T>(), inner);
     }

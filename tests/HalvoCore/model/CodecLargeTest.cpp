@@ -1,0 +1,249 @@
+// Libraries large enough that their projects are coded on several threads: the bytes, the
+// values and the first error must be those of coding the projects one after the other.
+
+#include "model/Codec.h"
+#include "model/CodecParallel.h"
+#include "model/CodecRead.h"
+#include "model/HalvoError.h"
+#include "model/JsonDom.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+using namespace halvo;
+
+namespace {
+
+Uuid id(const std::string &text)
+{
+    return Codec::stableID("codec-large-" + text);
+}
+
+// Projects of different sizes; project p's first shot lasts 100 + p minutes and its first take
+// carries the note "first take of p", so that one project can be changed in the JSON text.
+Library largeLibrary()
+{
+    Library library;
+    const int shotsPerProject[] = {260, 40, 330, 120, 250};
+    for (int p = 0; p < 5; ++p) {
+        Project project;
+        project.id = id("p" + std::to_string(p));
+        project.title = "项目 " + std::to_string(p);
+        project.createdAt = Date{700000000.25 + p};
+        Act act;
+        act.id = id("a" + std::to_string(p));
+        act.title = "第一幕";
+        for (int s = 0; s < shotsPerProject[p]; ++s) {
+            const std::string key = std::to_string(p) + "-" + std::to_string(s);
+            Shot shot;
+            shot.id = id("s" + key);
+            shot.code = std::to_string(s + 1);
+            shot.durationMinutes = s == 0 ? 100 + p : 5;
+            shot.description = "镜头 " + key + " " + std::string(120, 'n');
+            for (int t = 0; t < 5; ++t) {
+                HalvoTake take;
+                take.id = id("t" + key + "-" + std::to_string(t));
+                take.number = t + 1;
+                take.createdAt = Date{710000000.5 + t};
+                take.notes = s == 0 && t == 0 ? "first take of " + std::to_string(p)
+                                              : "take " + key + " " + std::string(150, 't');
+                shot.takes.push_back(take);
+            }
+            act.shots.push_back(shot);
+        }
+        project.acts.push_back(act);
+        CallSheet sheet;
+        sheet.id = id("c" + std::to_string(p));
+        sheet.timeZoneID = "Asia/Shanghai";
+        for (int n = 0; n < 30; ++n) {
+            CallSheetPerson person;
+            person.id = id("cp" + std::to_string(p) + "-" + std::to_string(n));
+            person.name = "王" + std::to_string(n);
+            sheet.people.push_back(person);
+        }
+        project.callSheetRecords = std::vector<CallSheet>{sheet};
+        library.projects.push_back(project);
+    }
+    return library;
+}
+
+// The library written by the one-thread writer.
+std::string writtenInOrder(const Library &library)
+{
+    std::string out;
+    JsonWriter w(out);
+    Codec::write(w, library);
+    return out;
+}
+
+std::string replaced(std::string text, const std::string &from, const std::string &to)
+{
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string decodingError(const std::string &json)
+{
+    try {
+        Codec::decode<Library>(json);
+    } catch (const DecodingError &e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+// The message of the one-thread reader for the same text.
+std::string decodingErrorInOrder(const std::string &json)
+{
+    try {
+        const jsondom::Document document(json);
+        Library library;
+        Codec::read(document.root(), library);
+    } catch (const DecodingError &e) {
+        const std::string inner = e.what();
+        return "Library" + std::string(inner[0] == ':' || inner[0] == '[' ? "" : ".") + inner;
+    }
+    return "no error";
+}
+
+std::string encodingError(const Library &library)
+{
+    try {
+        Codec::encode(library);
+    } catch (const EncodingError &e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+class CodecLarge : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        library = new Library(largeLibrary());
+        json = new std::string(writtenInOrder(*library));
+    }
+    static void TearDownTestSuite()
+    {
+        delete library;
+        delete json;
+    }
+    static inline Library *library = nullptr;
+    static inline std::string *json = nullptr;
+};
+
+TEST_F(CodecLarge, FixtureIsLargeEnoughToBeCodedOnSeveralThreads)
+{
+    EXPECT_GE(Codec::parallel::records(*library), Codec::parallel::minimumRecords);
+    EXPECT_GE(json->size(), Codec::parallel::minimumBytes);
+}
+
+TEST_F(CodecLarge, EncodingGivesTheBytesOfTheOneThreadWriter)
+{
+    for (int run = 0; run < 3; ++run)
+        EXPECT_EQ(Codec::encode(*library), *json);
+    Library reordered = *library;
+    std::swap(reordered.projects[0], reordered.projects[4]);
+    EXPECT_EQ(Codec::encode(reordered), writtenInOrder(reordered));
+}
+
+TEST_F(CodecLarge, DecodingRoundTripsInProjectOrder)
+{
+    const Library decoded = Codec::decode<Library>(*json);
+    EXPECT_TRUE(decoded == *library);
+    ASSERT_EQ(decoded.projects.size(), 5u);
+    for (std::size_t p = 0; p < 5; ++p)
+        EXPECT_EQ(decoded.projects[p].id, library->projects[p].id);
+    EXPECT_EQ(Codec::encode(decoded), *json);
+}
+
+// Several broken projects report the first one, as reading them in order would; an error
+// before or after the project list keeps its place too.
+TEST_F(CodecLarge, DecodingReportsTheFirstErrorInDocumentOrder)
+{
+    const auto duration = [](int p) { return "\"durationMinutes\":" + std::to_string(100 + p); };
+    const auto note = [](int p) { return "\"notes\":\"first take of " + std::to_string(p) + "\""; };
+    struct Case {
+        const char *name;
+        std::function<std::string(std::string)> damage;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"one project",
+         [&](std::string t) { return replaced(t, duration(3), "\"durationMinutes\":\"x\""); },
+         "Library.projects[3].acts[0].shots[0].durationMinutes: expected an integer"},
+        {"the last project",
+         [&](std::string t) { return replaced(t, note(4), "\"notes\":4"); },
+         "Library.projects[4].acts[0].shots[0].takes[0].notes: expected text"},
+        {"three projects",
+         [&](std::string t) {
+             t = replaced(t, duration(4), "\"durationMinutes\":true");
+             t = replaced(t, note(1), "\"notes\":null");
+             return replaced(t, duration(2), "\"durationMinutes\":1.5");
+         },
+         "Library.projects[1].acts[0].shots[0].takes[0].notes: expected text"},
+        {"a duplicate key and a type",
+         [&](std::string t) {
+             t = replaced(t, duration(2), "\"durationMinutes\":\"x\"");
+             return replaced(t, duration(0), duration(0) + "," + duration(0));
+         },
+         "Library.projects[0].acts[0].shots[0]: duplicate key \"durationMinutes\""},
+        {"before the projects",
+         [&](std::string t) {
+             t = replaced(t, "{\"format\":\"ZurireHalvo\"", "{\"format\":7");
+             return replaced(t, duration(0), "\"durationMinutes\":\"x\"");
+         },
+         "Library.format: expected text"},
+        {"after the projects",
+         [&](std::string t) {
+             t = replaced(t, ",\"version\":1}", "}");
+             return replaced(t, duration(2), "\"durationMinutes\":\"x\"");
+         },
+         "Library.projects[2].acts[0].shots[0].durationMinutes: expected an integer"},
+        {"only after the projects",
+         [&](std::string t) { return replaced(t, ",\"version\":1}", "}"); },
+         "Library: missing key \"version\""},
+        {"not a list",
+         [&](std::string t) {
+             t = replaced(t, "\"projects\":[", "\"projects\":{\"all\":[");
+             return replaced(t, "],\"version\"", "]},\"version\"");
+         },
+         "Library.projects: expected an array"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = c.damage(*json);
+        ASSERT_GE(text.size(), Codec::parallel::minimumBytes / 2);
+        EXPECT_EQ(decodingError(text), c.message);
+        EXPECT_EQ(decodingErrorInOrder(text), c.message);
+    }
+}
+
+TEST_F(CodecLarge, EncodingReportsTheFirstErrorInDocumentOrder)
+{
+    const std::string invalid("\xff\xfe", 2);
+    Library library = *this->library;
+    library.projects[3].acts[0].shots[7].takes[2].createdAt = Date{std::nan("")};
+    library.projects[1].acts[0].shots[9].description = invalid;
+    EXPECT_EQ(encodingError(library), "text is not valid UTF-8");
+
+    library = *this->library;
+    library.projects[1].acts[0].shots[7].takes[2].createdAt = Date{INFINITY};
+    library.projects[4].acts[0].shots[9].description = invalid;
+    EXPECT_EQ(encodingError(library), "number is not finite");
+
+    library = *this->library;
+    library.format = invalid;
+    library.projects[0].acts[0].shots[0].takes[0].createdAt = Date{INFINITY};
+    EXPECT_EQ(encodingError(library), "text is not valid UTF-8");
+
+    // A failed encoding leaves nothing behind that changes the next one.
+    EXPECT_EQ(Codec::encode(*this->library), *json);
+}
+
+} // namespace
