@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic
 import Halvo.Design
 
 // Eyebrow, title and subtitle of a page. Line limits of 0 mean no limit; empty eyebrow and
-// subtitle are left out. Each line shows its whole text as a tooltip.
+// subtitle are left out. Each line shows its whole text as a tooltip on hover.
 Column {
     id: heading
     property string eyebrow
@@ -28,7 +28,7 @@ Column {
         elide: Text.ElideRight
         Accessible.ignored: true
         HoverHandler { id: eyebrowHover }
-        ToolTip.visible: eyebrowHover.hovered && truncated
+        ToolTip.visible: eyebrowHover.hovered
         ToolTip.text: heading.eyebrow
     }
     TextEdit {
@@ -69,7 +69,7 @@ Column {
         wrapMode: TextEdit.Wrap
         Accessible.ignored: true
         HoverHandler { id: titleHover }
-        ToolTip.visible: titleHover.hovered && text !== heading.title
+        ToolTip.visible: titleHover.hovered
         ToolTip.text: heading.title
     }
     Text {
@@ -83,7 +83,7 @@ Column {
         elide: Text.ElideRight
         Accessible.ignored: true
         HoverHandler { id: subtitleHover }
-        ToolTip.visible: subtitleHover.hovered && truncated
+        ToolTip.visible: subtitleHover.hovered
         ToolTip.text: heading.subtitle
     }
 }

@@ -30,7 +30,7 @@ HalvoHeaderLayout {
             maximumLineCount: 2
             elide: Text.ElideRight
             HoverHandler { id: sectionHover }
-            ToolTip.visible: sectionHover.hovered && truncated
+            ToolTip.visible: sectionHover.hovered
             ToolTip.text: heading.section
         }
         // At most two lines, the last ending in "…" when the title is longer; selectable.
@@ -49,7 +49,7 @@ HalvoHeaderLayout {
             Accessible.role: Accessible.Heading
             Accessible.name: heading.title
             HoverHandler { id: titleHover }
-            ToolTip.visible: titleHover.hovered && text !== heading.title
+            ToolTip.visible: titleHover.hovered
             ToolTip.text: heading.title
         }
         Text {
@@ -62,7 +62,7 @@ HalvoHeaderLayout {
             maximumLineCount: heading.subtitleLines > 0 ? heading.subtitleLines : 100000
             elide: Text.ElideRight
             HoverHandler { id: subtitleHover }
-            ToolTip.visible: subtitleHover.hovered && truncated
+            ToolTip.visible: subtitleHover.hovered
             ToolTip.text: heading.subtitle
         }
     }

@@ -1,9 +1,12 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import QtTest
 import Halvo.Design
 
 Item {
     id: root
+    // the one tooltip that every item's attached ToolTip shows
+    readonly property var sharedToolTip: ToolTip.toolTip
     width: 1200
     height: 900
 
@@ -436,6 +439,17 @@ Item {
             heading.title = "Short title"
             compare(findByName(heading, "page-title").text, "Short title")
             compare(findByName(heading, "page-title").lineCount, 1)
+
+            // the whole title shows on hover, cut or not
+            workspace.title = "Short title"
+            workspace.y = heading.height + 40
+            for (const title of [findByName(heading, "page-title"), findByName(workspace, "workspace-title")]) {
+                mouseMove(title, 5, 5)
+                tryVerify(() => root.sharedToolTip.visible, 1000, title.objectName)
+                compare(root.sharedToolTip.text, "Short title")
+                mouseMove(root, 600, 600)
+                tryVerify(() => !root.sharedToolTip.visible, 1000)
+            }
         }
 
         function test_countsAndFiguresHaveDigitsOfEqualWidth() {
