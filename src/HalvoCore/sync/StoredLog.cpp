@@ -249,15 +249,17 @@ struct Log {
 
 void read(sqlite::Connection &db, const std::string &account, Log &log)
 {
-    std::size_t count = 0;
+    // Helpers only for a log of more than two batches; counting the whole log would cost as
+    // much as reading a good part of it.
+    bool longLog = false;
     {
-        auto statement = db.prepare("SELECT count(*) FROM operations INDEXED BY operations_record WHERE account = ?");
-        statement.bind(1, account);
-        if (statement.step())
-            count = std::size_t(std::max<std::int64_t>(0, statement.integer(0)));
+        auto statement = db.prepare("SELECT count(*) FROM (SELECT 1 FROM operations INDEXED BY operations_record "
+                                    "WHERE account = ? LIMIT ?)");
+        statement.bind(1, account).bind(2, std::int64_t(2 * batchRows + 1));
+        longLog = statement.step() && statement.integer(0) > std::int64_t(2 * batchRows);
     }
     const std::size_t hardware = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t helpers = count > 2 * batchRows ? std::min(hardware - 1, maxHelpers) : 0;
+    const std::size_t helpers = longLog ? std::min(hardware - 1, maxHelpers) : 0;
     {
         Readers readers(helpers);
         auto statement = db.prepare("SELECT json FROM operations NOT INDEXED WHERE account = ? ORDER BY seq");
