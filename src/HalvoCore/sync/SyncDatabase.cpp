@@ -9,6 +9,7 @@
 #include "sync/SyncStoreError.h"
 
 #include "model/Codec.h"
+#include "model/CodecParallel.h"
 #include "model/HalvoError.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <future>
 
 #include <sys/stat.h>
 #include <time.h>
@@ -115,6 +117,34 @@ long long coarseNow()
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
+// Whether two libraries have the same projects, acts, shots and takes by id, in order: a cheap
+// first look before comparing them whole.
+bool sameOutline(const Library &a, const Library &b)
+{
+    if (a.projects.size() != b.projects.size())
+        return false;
+    for (std::size_t p = 0; p < a.projects.size(); ++p) {
+        const Project &x = a.projects[p];
+        const Project &y = b.projects[p];
+        if (x.id != y.id || x.acts.size() != y.acts.size())
+            return false;
+        for (std::size_t i = 0; i < x.acts.size(); ++i) {
+            const std::vector<Shot> &xs = x.acts[i].shots;
+            const std::vector<Shot> &ys = y.acts[i].shots;
+            if (x.acts[i].id != y.acts[i].id || xs.size() != ys.size())
+                return false;
+            for (std::size_t k = 0; k < xs.size(); ++k) {
+                if (xs[k].id != ys[k].id || xs[k].takes.size() != ys[k].takes.size())
+                    return false;
+                for (std::size_t t = 0; t < xs[k].takes.size(); ++t)
+                    if (xs[k].takes[t].id != ys[k].takes[t].id)
+                        return false;
+            }
+        }
+    }
+    return true;
+}
+
 Library decodeLibrary(std::string_view text)
 {
     Library library = Codec::decode<Library>(text);
@@ -129,14 +159,17 @@ struct SyncDatabase::State {
     Uuid device;
     std::int64_t cachedRevision = -1;
     Library cached;
-    // The canonical bytes of the stored library at jsonRevision, as last committed or read.
+    // The canonical bytes of the stored library at jsonRevision, as last committed or read, and
+    // their SHA-256 when it was computed on the way.
     std::int64_t jsonRevision = -1;
     std::shared_ptr<const std::string> json;
+    std::string jsonHash;
 
-    void keepJSON(std::int64_t revision, std::string bytes)
+    void keepJSON(std::int64_t revision, std::string bytes, std::string hash = {})
     {
         json = std::make_shared<const std::string>(std::move(bytes));
         jsonRevision = revision;
+        jsonHash = std::move(hash);
     }
     // "library.json" as last hashed: its stamp and hash, so an unchanged file is not hashed again.
     struct Verified {
@@ -597,55 +630,116 @@ void SyncDatabase::commitLocal(const Library &expected, const Library &value,
                                const std::vector<SyncRecovery> &recoverySnapshots)
 {
     std::lock_guard lock(m_mutex);
-    value.validate();
-    for (const SyncHistory &history : histories)
-        for (const SyncOperation &op : history.operations)
-            checkOperation(op);
-    std::string json = Codec::encode(value);
     State &s = *m_state;
+    // A large library is validated, encoded and compared with the cached one on other threads
+    // while the transaction logs its changes (all undone when one fails); errors keep the order of
+    // doing it all in turn: invalid library, bad operation, unencodable value, stale `expected`,
+    // then the rest.
+    const std::launch aside = Codec::parallel::records(value) >= Codec::parallel::minimumRecords
+        ? std::launch::async
+        : std::launch::deferred;
+    std::future<void> validated = std::async(aside, [&value] { value.validate(); });
+    std::future<std::string> encoded = std::async(aside, [&value] { return Codec::encode(value); });
+    if (aside == std::launch::deferred)
+        validated.get();
+    std::exception_ptr badOperation;
+    try {
+        for (const SyncHistory &history : histories)
+            for (const SyncOperation &op : history.operations)
+                checkOperation(op);
+    } catch (...) {
+        badOperation = std::current_exception();
+    }
+    if (badOperation) {
+        if (validated.valid())
+            validated.get();
+        std::rethrow_exception(badOperation);
+    }
     sqlite::Transaction transaction(*s.db);
-    if (!s.storedEquals(expected))
-        throw SyncStoreError::concurrentEdit();
-    const Library &stored = expected;
-    if (originalBackup)
-        s.keepArchive(sync::sha256(*originalBackup), *originalBackup);
-    for (const auto &[key, bytes] : originalArchives)
-        s.keepArchive(key, bytes);
-    for (const SyncHistory &history : histories) {
-        const std::string account = lowered(history.accountID.text());
-        for (const SyncOperation &op : history.operations)
-            s.insert(account, op, true);
-    }
-    if (const std::optional<std::string> account = s.transfer("bound_account")) {
-        std::set<Uuid> projects = s.loggedProjects(*account, true);
-        std::set<Uuid> before;
-        for (const Project &p : expected.projects)
-            before.insert(p.id);
-        for (const Project &p : value.projects)
-            if (!before.count(p.id))
-                projects.insert(p.id);
-        s.logChanges(*account, stored, value, projects);
-    }
-    for (const SyncRecovery &snapshot : recoverySnapshots) {
-        const std::string text = Codec::encode(snapshot.library);
-        auto existing = s.db->prepare("SELECT created, reason, json FROM recovery WHERE id = ?");
-        existing.bind(1, snapshot.id.text());
-        if (existing.step()) {
-            if (existing.real(0) != snapshot.created.seconds || existing.text(1) != snapshot.reason
-                || existing.text(2) != text)
-                throw SyncStoreError::archiveMismatch();
-            continue;
+    std::future<bool> same;
+    bool stale = false;
+    std::exception_ptr failure;
+    try {
+        const std::optional<std::int64_t> current = s.revision();
+        if (!current)
+            throw SyncStoreError::archiveMismatch();
+        // The full comparison runs beside the logging; a different outline is stale at once, so
+        // that a far-off `expected` is not diffed and logged in vain meanwhile.
+        if (aside == std::launch::async && *current == s.cachedRevision && sameOutline(s.cached, expected))
+            same = std::async(std::launch::async, [&s, &expected] { return s.cached == expected; });
+        else
+            stale = !s.storedEquals(expected);
+        if (stale)
+            throw SyncStoreError::concurrentEdit();
+        const Library &stored = expected;
+        if (originalBackup)
+            s.keepArchive(sync::sha256(*originalBackup), *originalBackup);
+        for (const auto &[key, bytes] : originalArchives)
+            s.keepArchive(key, bytes);
+        for (const SyncHistory &history : histories) {
+            const std::string account = lowered(history.accountID.text());
+            for (const SyncOperation &op : history.operations)
+                s.insert(account, op, true);
         }
-        auto insert = s.db->prepare("INSERT INTO recovery (id, created, reason, json) VALUES (?, ?, ?, ?)");
-        insert.bind(1, snapshot.id.text()).bind(2, snapshot.created.seconds).bind(3, snapshot.reason);
-        insert.bind(4, text).run();
+        if (const std::optional<std::string> account = s.transfer("bound_account")) {
+            std::set<Uuid> projects = s.loggedProjects(*account, true);
+            std::set<Uuid> before;
+            for (const Project &p : expected.projects)
+                before.insert(p.id);
+            for (const Project &p : value.projects)
+                if (!before.count(p.id))
+                    projects.insert(p.id);
+            s.logChanges(*account, stored, value, projects);
+        }
+        for (const SyncRecovery &snapshot : recoverySnapshots) {
+            const std::string text = Codec::encode(snapshot.library);
+            auto existing = s.db->prepare("SELECT created, reason, json FROM recovery WHERE id = ?");
+            existing.bind(1, snapshot.id.text());
+            if (existing.step()) {
+                if (existing.real(0) != snapshot.created.seconds || existing.text(1) != snapshot.reason
+                    || existing.text(2) != text)
+                    throw SyncStoreError::archiveMismatch();
+                continue;
+            }
+            auto insert = s.db->prepare("INSERT INTO recovery (id, created, reason, json) VALUES (?, ?, ?, ?)");
+            insert.bind(1, snapshot.id.text()).bind(2, snapshot.created.seconds).bind(3, snapshot.reason);
+            insert.bind(4, text).run();
+        }
+        s.takeSnapshotWhenDue(stored);
+    } catch (...) {
+        failure = std::current_exception();
     }
-    s.takeSnapshotWhenDue(stored);
+    if (validated.valid())
+        validated.get();
+    std::string json = encoded.get();
+    if (same.valid() && !same.get())
+        throw SyncStoreError::concurrentEdit();
+    if (failure)
+        std::rethrow_exception(failure);
     const std::int64_t revision = s.storeLibrary(json);
-    transaction.commit();
-    s.cached = value;
-    s.cachedRevision = revision;
-    s.keepJSON(revision, std::move(json));
+    // While the commit waits for the disk, the cache takes the new library and the bytes are
+    // hashed for the compatibility copy's record. Until the commit is through the cache counts
+    // as stale.
+    s.cachedRevision = -1;
+    std::future<std::string> follow = std::async(aside, [&s, &value, &json, aside] {
+        s.cached = value;
+        return aside == std::launch::async ? sync::sha256(json) : std::string();
+    });
+    try {
+        transaction.commit();
+    } catch (...) {
+        if (aside == std::launch::async)
+            follow.wait();
+        throw;
+    }
+    std::string hash;
+    try {
+        hash = follow.get();
+        s.cachedRevision = revision;
+    } catch (...) {
+        // Stored already; the cache is read again when next needed.
+    }
+    s.keepJSON(revision, std::move(json), std::move(hash));
 }
 
 void SyncDatabase::retainDraft(const Library &library, const std::string &reason,
@@ -704,10 +798,12 @@ void SyncDatabase::checkJSONProjection()
 void SyncDatabase::markJSONProjection(std::string_view bytes)
 {
     std::lock_guard lock(m_mutex);
-    const std::string hash = sync::sha256(bytes);
+    State &s = *m_state;
+    // The bytes of the last commit were hashed while it was written.
+    const bool committed = s.json && !s.jsonHash.empty() && bytes == std::string_view(*s.json);
+    const std::string hash = committed ? s.jsonHash : sync::sha256(bytes);
     // When the file holds exactly these bytes, the next check (and the next open) need not hash
     // it again.
-    State &s = *m_state;
     s.verifiedJSON.reset();
     const QString path = libraryJSONPath();
     const std::optional<FileStamp> stamp = stampOf(path);

@@ -179,3 +179,77 @@ TEST_F(DiskStoreTest, ThePreviousCopyKeepsItsBytesWhateverHappensToTheFileLater)
     put(linked, Codec::encode(third));
     EXPECT_EQ(bytes(linked + ".previous"), Codec::encode(first));
 }
+
+TEST_F(DiskStoreTest, ReadBytesGivesExactlyTheFileOrNothing)
+{
+    EXPECT_EQ(DiskStore::readBytes(dir.filePath("missing.json")), std::nullopt);
+    put(dir.filePath("empty.json"), "");
+    EXPECT_EQ(DiskStore::readBytes(dir.filePath("empty.json")), std::string());
+    std::string large(3'000'000, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i)
+        large[i] = char(i * 7 + i / 4096);
+    put(dir.filePath("large.json"), large);
+    EXPECT_EQ(DiskStore::readBytes(dir.filePath("large.json")), large);
+    // A file whose size is not known beforehand is read to its end.
+    const std::optional<std::string> status = DiskStore::readBytes("/proc/self/status");
+    ASSERT_TRUE(status);
+    EXPECT_NE(status->find("Pid:"), std::string::npos);
+    // There but unreadable: a folder, a dangling symbolic link.
+    QDir().mkpath(dir.filePath("folder.json"));
+    EXPECT_THROW(DiskStore::readBytes(dir.filePath("folder.json")), SyncStoreError);
+    ASSERT_TRUE(QFile::link(dir.filePath("gone.json"), dir.filePath("dangling.json")));
+    EXPECT_THROW(DiskStore::readBytes(dir.filePath("dangling.json")), SyncStoreError);
+}
+
+// A file changed after the last write, in place, is read and checked again: damaged bytes are
+// refused and nothing moves, and no staged link is left beside it.
+TEST_F(DiskStoreTest, AFileChangedSinceTheLastWriteIsCheckedAgain)
+{
+    const Library first = synctest::sampleLibrary(6, 1);
+    Library second = first;
+    second.projects[0].notes = "second";
+    Library third = first;
+    third.projects[0].notes = "third";
+    ASSERT_TRUE(DiskStore::write(first, path()));
+    ASSERT_TRUE(DiskStore::write(second, path()));
+    Library damaged = second;
+    damaged.version = 2;
+    for (const std::string &content : {std::string("{broken"), Codec::encode(damaged), std::string()}) {
+        put(path(), content);
+        EXPECT_ANY_THROW(DiskStore::write(third, path()));
+        EXPECT_EQ(bytes(path()), content);
+        EXPECT_EQ(bytes(previous()), Codec::encode(first));
+        EXPECT_FALSE(QFileInfo::exists(previous() + ".link"));
+    }
+    // An outside edit holding the very library being written is left as it is.
+    put(path(), Codec::encode(third));
+    EXPECT_FALSE(DiskStore::write(third, path()));
+    EXPECT_FALSE(QFileInfo::exists(previous() + ".link"));
+    // Another valid library there becomes the previous copy.
+    put(path(), Codec::encode(first));
+    EXPECT_TRUE(DiskStore::write(second, path()));
+    EXPECT_EQ(bytes(previous()), Codec::encode(first));
+    EXPECT_FALSE(QFileInfo::exists(previous() + ".link"));
+}
+
+// Many files written in turn each keep their own previous copy.
+TEST_F(DiskStoreTest, ManyFilesWrittenInTurnKeepTheirOwnPreviousCopies)
+{
+    std::vector<Library> libraries;
+    for (int i = 0; i < 7; ++i) {
+        Library library = synctest::sampleLibrary(20 + std::uint64_t(i), 1);
+        ASSERT_TRUE(DiskStore::write(library, dir.filePath(QString("f%1/library.json").arg(i))));
+        libraries.push_back(library);
+    }
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 7; ++i) {
+            const QString file = dir.filePath(QString("f%1/library.json").arg(i));
+            Library next = libraries[std::size_t(i)];
+            next.projects[0].notes = "round " + std::to_string(round);
+            ASSERT_TRUE(DiskStore::write(next, file));
+            EXPECT_EQ(bytes(file + ".previous"), Codec::encode(libraries[std::size_t(i)]));
+            EXPECT_EQ(bytes(file), Codec::encode(next));
+            libraries[std::size_t(i)] = next;
+        }
+    }
+}
