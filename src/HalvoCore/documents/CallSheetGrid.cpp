@@ -134,9 +134,10 @@ void blockCells(Builder &b, const Block &block, double nextTop)
     b.cell(x0, block.top - 0.3, roleStart, headerBottom, bandFill);
     b.cell(roleStart, block.top - 0.3, c.call, headerBottom, bandFill);
     b.cell(c.call, block.top - 0.3, end, headerBottom, bandFill);
+    // Staff rows have no padding: their text starts at the row top, so each rule runs 0.4 above it.
     for (int k = 0; k < block.rows; ++k) {
-        const double y0 = k == 0 ? headerBottom : blockRowTop(block, k) - 0.09;
-        double y1 = blockRowTop(block, k + 1) - 0.09;
+        const double y0 = k == 0 ? headerBottom : blockRowTop(block, k) - 0.4;
+        double y1 = blockRowTop(block, k + 1) - 0.4;
         if (k == block.rows - 1 && y1 > nextTop - 0.3)
             y1 = nextTop - 0.3;
         b.cell(x0, y0, roleStart, y1);
@@ -144,7 +145,7 @@ void blockCells(Builder &b, const Block &block, double nextTop)
         b.cell(c.name, y0, c.call, y1);
         b.cell(c.call, y0, end, y1);
     }
-    const double bottom = std::min(blockRowTop(block, block.rows) - 0.09, nextTop - 0.3);
+    const double bottom = std::min(blockRowTop(block, block.rows) - 0.4, nextTop - 0.3);
     b.frame(x0, block.top - 0.3, end, bottom);
 }
 
@@ -172,7 +173,8 @@ FormPage makeBack()
         blockCells(b, blocks[i], nextTop);
     }
     for (double t : mealTops) {
-        const double bounds[] = {t - 0.3, t + 8.94, t + 17.82, t + 27.06};
+        // The count cells have no padding either: rules 0.4 above each row's top.
+        const double bounds[] = {t - 0.4, t + 8.48, t + 17.36, t + 27.06};
         for (int j = 0; j < 3; ++j) {
             const double split = j == 2 ? 541 : 462;
             b.cell(323.85, bounds[j], split, bounds[j + 1], j == 2 ? bandFill : -1);

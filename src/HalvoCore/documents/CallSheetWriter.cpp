@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 
 namespace halvo {
@@ -120,8 +121,11 @@ void GridCallSheet::cell(const std::string &text, double x, double y, double w, 
 void GridCallSheet::drawLines(const std::vector<pdf::TextLine> &kept, double x, double y, double w, double h,
                               double lh, double tw, std::string_view align, double padding)
 {
+    // The clip keeps text 0.4 off the cell's edges, but no closer in than the padding: a line's
+    // tallest glyph starts at the padding, and a cell without padding would shave its top.
+    const double inset = std::min(0.4, std::max(0.0, padding));
     canvas.save();
-    canvas.clip({x + 0.4, y + 0.4, w - 0.8, h - 0.8});
+    canvas.clip({x + inset, y + inset, w - 2 * inset, h - 2 * inset});
     for (std::size_t i = 0; i < kept.size(); ++i) {
         const pdf::TextLine &line = kept[i];
         double offset = 0;

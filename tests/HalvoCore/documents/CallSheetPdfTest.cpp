@@ -414,6 +414,43 @@ TEST(CallSheetDocument, FormTextsStayInsideOneCellOfTheForm)
     EXPECT_LE(caption.inkTop, 473 - 459);
 }
 
+// A cell's clip keeps text off the form's rules but never shaves a glyph: the tops of the tallest
+// glyphs (brackets, capitals, Chinese) and the start of a line stay inside it, also in the cells
+// without padding (staff rows, meal rows, supplement headings and footers).
+TEST(CallSheetDocument, NoLineIsCutAtTheTopOrTheStartOfItsCell)
+{
+    const auto f = test::largeFixture();
+    for (bool english : {true, false}) {
+        Recorded r(f.project, f.sheet, english);
+        r.draw();
+        int unpadded = 0;
+        for (const auto *op : r.texts()) {
+            if (!op->clipped || op->transformed)
+                continue;
+            unpadded += op->rect.y - op->clip.y < 0.3 ? 1 : 0;
+            EXPECT_LE(op->clip.y, op->rect.y + 1e-9) << "page " << op->page << ": " << op->text;
+            EXPECT_LE(op->clip.x, op->rect.x + 1e-9) << "page " << op->page << ": " << op->text;
+        }
+        EXPECT_GT(unpadded, 50);
+
+        // With the whole glyph shown, no rule of the form runs through the tops of a line.
+        for (int page : {1, 2}) {
+            const auto &form = *CallSheetGrid::formPage(page);
+            for (const auto *op : r.texts(page)) {
+                if (!op->clipped || op->transformed)
+                    continue;
+                for (const auto &cell : form.cells) {
+                    if (cell.rect.right() <= op->rect.x || cell.rect.x >= op->rect.right())
+                        continue;
+                    for (double edge : {cell.rect.y, cell.rect.bottom()})
+                        EXPECT_FALSE(edge > op->rect.y - 0.15 && edge < op->rect.y + 0.15)
+                            << "page " << page << ": rule at " << edge << " through \"" << op->text << "\" at " << op->rect.y;
+                }
+            }
+        }
+    }
+}
+
 TEST(CallSheetDocument, EveryMarkerHasItsSupplementEntryInOrder)
 {
     const auto f = test::largeFixture();
