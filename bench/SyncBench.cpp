@@ -18,6 +18,8 @@
 #include <simdjson.h>
 #include <sqlite3.h>
 
+#include <chrono>
+#include <optional>
 #include <random>
 
 namespace {
@@ -95,7 +97,25 @@ void saveAndCopy(SyncDatabase &store, const Library &expected, const Library &va
     store.checkJSONProjection();
     // The bytes just committed, encoded once for both copies.
     DiskStore::write(value, store.libraryJSONPath(), *store.readEncoded());
-    store.markJSONProjection(readFile(store.libraryJSONPath()));
+    const std::optional<std::string> bytes = DiskStore::readBytes(store.libraryJSONPath());
+    if (!bytes)
+        std::abort();
+    store.markJSONProjection(*bytes);
+}
+
+// Best time of `runs` calls of fn(i); what fn returns is dropped after the clock stops, as
+// releasing memory is not part of what is measured.
+template <class F>
+double bestOfKeeping(int runs, F &&fn)
+{
+    double best = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        auto result = fn(i);
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        best = std::min(best, elapsed.count());
+    }
+    return best;
 }
 
 struct Prepared {
@@ -119,18 +139,23 @@ int saveBench(const std::vector<std::string> &)
     const std::string json = Codec::encode(prepared.library);
     std::printf("library JSON: %.1f MB, %zu operations logged\n", double(json.size()) / 1e6,
                 prepared.store->operations(account).size());
+    // The edited copy is made, and the replaced library freed, outside the timed save.
     Library current = prepared.library;
     int counter = 0;
-    const double save = bench::bestOf(runs, [&] {
+    const auto edited = [&] {
         Library next = current;
         next.projects[0].acts[0].shots[0].takes[0].notes = "edit " + std::to_string(++counter);
-        saveAndCopy(*prepared.store, current, next);
+        return next;
+    };
+    double save = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < runs; ++i) {
+        Library next = edited();
+        save = std::min(save, bench::bestOf(1, [&] { saveAndCopy(*prepared.store, current, next); }));
         current = std::move(next);
-    });
+    }
     double commitOnly = std::numeric_limits<double>::infinity();
     for (int i = 0; i < runs; ++i) {
-        Library next = current;
-        next.projects[0].acts[0].shots[0].takes[0].notes = "edit " + std::to_string(++counter);
+        Library next = edited();
         commitOnly = std::min(commitOnly, bench::bestOf(1, [&] { prepared.store->commitLocal(current, next); }));
         current = std::move(next);
     }
@@ -223,12 +248,11 @@ int openBench(const std::vector<std::string> &)
     Prepared prepared;
     const QString root = prepared.dir.filePath("data");
     prepared.store.reset();
-    Library library;
-    const double open = bench::bestOf(runs, [&] {
+    const double open = bestOfKeeping(runs, [&](int) {
         SyncDatabase store(root);
-        library = store.read();
+        return store.read();
     });
-    if (!(library == prepared.library))
+    if (!(SyncDatabase(root).read() == prepared.library))
         std::abort();
     simdjson::dom::parser parser;
     const double baseline = bench::bestOf(runs, [&] {
