@@ -106,6 +106,8 @@ TEST(DocumentImage, PicturesPrintWithTheirOwnColoursAndOrientation)
         {"grey jpeg", quadrants("jpeg", QImage::Format_Grayscale8)},
         {"turned jpeg", quadrants("jpeg", QImage::Format_RGB32, QImageIOHandler::TransformationRotate90)},
         {"png with alpha", quadrants("png", QImage::Format_ARGB32)},
+        {"16-bit png with alpha", quadrants("png", QImage::Format_RGBA64)},
+        {"grey png", quadrants("png", QImage::Format_Grayscale8)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
