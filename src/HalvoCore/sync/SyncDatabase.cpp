@@ -934,8 +934,27 @@ SyncProjection SyncDatabase::accept(std::string_view account, const std::vector<
         throw SyncStoreError::concurrentEdit();
     const Library &stored = expected;
     s.cursorAtLeast(bound, cursor);
+    if (SyncGraph::hasParentCycle(incoming))
+        throw SyncStoreError::archiveMismatch();
     for (const SyncOperation &op : incoming)
         s.insert(bound, op, true);
+    // A record lies in its parent's project, as far as the log knows the parent.
+    auto parentProject = s.db->prepare(
+        "SELECT project_id FROM operations WHERE account = ? AND record_id = ? ORDER BY id LIMIT 1");
+    std::unordered_map<Uuid, std::optional<std::string>, UuidHash> parentProjects;
+    for (const SyncOperation &op : incoming) {
+        if (!op.parentID || op.kind == SyncKind::project)
+            continue;
+        auto [known, added] = parentProjects.try_emplace(*op.parentID);
+        if (added) {
+            parentProject.reset();
+            parentProject.bind(1, bound).bind(2, op.parentID->text());
+            if (parentProject.step())
+                known->second = std::string(parentProject.text(0));
+        }
+        if (known->second && *known->second != op.projectID.text())
+            throw SyncStoreError::archiveMismatch();
+    }
     auto [projection, json] = s.reproject(bound, stored);
     const std::int64_t revision = s.storeLibrary(json);
     auto statement = s.db->prepare("INSERT OR REPLACE INTO cursors (account, cursor) VALUES (?, ?)");
@@ -968,7 +987,7 @@ SyncProjection SyncDatabase::resolve(std::string_view account, const SyncConflic
     op.parentID = record->parentID;
     op.kind = record->kind;
     op.path = conflict.path == SyncPath::deleteEdit ? std::string(SyncPath::deleted) : conflict.path;
-    op.parents = SyncGraph::resolutionParents(log, conflict);
+    op.parents = SyncGraph::resolutionParents(log, conflict, value);
     op.value = value;
     checkOperation(op);
     s.insert(bound, op, false);

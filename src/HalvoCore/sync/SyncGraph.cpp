@@ -7,6 +7,8 @@
 #include "model/HalvoError.h"
 
 #include <algorithm>
+#include <map>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace halvo::SyncGraph {
@@ -487,7 +489,8 @@ std::vector<SyncOperation> changes(const Library &before, const Library &after,
     return emitChanges(diffLibraries(before, after, projects), LogIndex(log), deviceID);
 }
 
-std::vector<Uuid> resolutionParents(const std::vector<SyncOperation> &log, const SyncConflict &conflict)
+std::vector<Uuid> resolutionParents(const std::vector<SyncOperation> &log, const SyncConflict &conflict,
+                                    const SyncValue &value)
 {
     const LogIndex index(log);
     const std::string path = conflict.path == SyncPath::deleteEdit ? std::string(SyncPath::deleted)
@@ -495,11 +498,64 @@ std::vector<Uuid> resolutionParents(const std::vector<SyncOperation> &log, const
     std::vector<Uuid> parents = index.heads(conflict.recordID, path);
     for (const SyncOperation &variant : conflict.variants)
         parents.push_back(variant.id);
+    if (path == SyncPath::deleted && value.is_boolean() && value.get<bool>()) {
+        index.appendAllHeads(conflict.recordID, parents);
+        for (const Uuid &id : index.subtree(conflict.recordID))
+            index.appendAllHeads(id, parents);
+    }
     std::sort(parents.begin(), parents.end());
     parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
     return parents;
 }
 
+bool hasParentCycle(const std::vector<SyncOperation> &ops)
+{
+    std::map<std::pair<Uuid, std::string_view>, std::vector<const SyncOperation *>> groups;
+    for (const SyncOperation &op : ops)
+        groups[{op.recordID, op.path}].push_back(&op);
+    for (const auto &[key, group] : groups) {
+        std::unordered_set<Uuid, UuidHash> ids;
+        for (const SyncOperation *op : group)
+            ids.insert(op->id);
+        bool linked = false;
+        for (const SyncOperation *op : group)
+            for (const Uuid &parent : op->parents)
+                linked = linked || ids.count(parent);
+        if (!linked)
+            continue;
+        std::unordered_map<Uuid, const SyncOperation *, UuidHash> byID;
+        for (const SyncOperation *op : group)
+            byID.emplace(op->id, op);
+        // Depth-first, without recursion: grey on the path, black when done.
+        std::unordered_map<Uuid, char, UuidHash> colour;
+        for (const SyncOperation *start : group) {
+            if (colour[start->id])
+                continue;
+            std::vector<std::pair<const SyncOperation *, std::size_t>> stack{{start, 0}};
+            colour[start->id] = 1;
+            while (!stack.empty()) {
+                auto &[op, next] = stack.back();
+                if (next == op->parents.size()) {
+                    colour[op->id] = 2;
+                    stack.pop_back();
+                    continue;
+                }
+                const Uuid &parent = op->parents[next++];
+                auto found = byID.find(parent);
+                if (found == byID.end())
+                    continue;
+                char &seen = colour[parent];
+                if (seen == 1)
+                    return true;
+                if (seen == 0) {
+                    seen = 1;
+                    stack.emplace_back(found->second, 0);
+                }
+            }
+        }
+    }
+    return false;
+}
 
 // ---- typed diff ------------------------------------------------------------------------------
 

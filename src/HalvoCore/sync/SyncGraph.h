@@ -37,9 +37,14 @@ std::vector<SyncOperation> changes(const Library &before, const Library &after,
 // Conflicts are reported for records present in the library only.
 SyncProjection project(const std::vector<SyncOperation> &log);
 
-// Parents for a resolution of `conflict` in `log`: the heads of its stored path ("@deleted" for
-// "@delete-edit") plus the ids of its variants.
+// Parents for a resolution of `conflict` in `log` with `value`: the heads of its stored path
+// ("@deleted" for "@delete-edit") plus the ids of its variants; choosing deletion (true on
+// "@deleted") also covers the heads of every path of the record and its subtree, as a tombstone.
 std::vector<Uuid> resolutionParents(const std::vector<SyncOperation> &log,
-                                    const SyncConflict &conflict);
+                                    const SyncConflict &conflict, const SyncValue &value);
+
+// Whether operations on one record path name each other as parents in a cycle (an operation
+// naming itself included). Only parents among `ops` count.
+bool hasParentCycle(const std::vector<SyncOperation> &ops);
 
 } // namespace halvo::SyncGraph

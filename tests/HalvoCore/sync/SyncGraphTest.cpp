@@ -225,7 +225,7 @@ TEST(SyncGraphProject, ConcurrentEditsOfOneFieldGiveOneConflict)
     // Resolving appends one operation over both variants and settles the path.
     SyncOperation resolution = conflict.variants[1];
     resolution.id = Uuid::random();
-    resolution.parents = SyncGraph::resolutionParents(log, conflict);
+    resolution.parents = SyncGraph::resolutionParents(log, conflict, resolution.value);
     EXPECT_EQ(resolution.parents.size(), 2u);
     log.push_back(resolution);
     const SyncProjection resolved = SyncGraph::project(log);
@@ -308,7 +308,7 @@ TEST(SyncGraphProject, DeletionConcurrentWithAnEditReportsDeleteEdit)
         resolution.kind = "shot";
         resolution.path = "@deleted";
         resolution.value = choice;
-        resolution.parents = SyncGraph::resolutionParents(log, *conflict);
+        resolution.parents = SyncGraph::resolutionParents(log, *conflict, resolution.value);
         resolvedLog.push_back(resolution);
         const SyncProjection resolved = SyncGraph::project(resolvedLog);
         const auto &after = resolved.library.projects[0].acts[0].shots;
