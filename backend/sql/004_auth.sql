@@ -97,20 +97,30 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 $$;
 
 -- Administration (the database owner only; never granted).
-CREATE OR REPLACE FUNCTION halvo.admin_create_username(p_username text, p_pw_hash text)
-RETURNS uuid LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
+-- The login address of a username as the administrator typed it.
+CREATE OR REPLACE FUNCTION halvo.username_address(p_username text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
   n text := lower(btrim(p_username));
-  uid uuid;
 BEGIN
   IF n IS NULL OR n !~ '^[a-z][a-z0-9_-]{2,31}$' THEN
     PERFORM halvo.fail('22023', 'A username is 3 to 32 characters: a letter, then letters, digits, "_" or "-".');
   END IF;
+  RETURN n || '@' || halvo.login_domain();
+END
+$$;
+
+CREATE OR REPLACE FUNCTION halvo.admin_create_username(p_username text, p_pw_hash text)
+RETURNS uuid LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+  e text := halvo.username_address(p_username);
+  uid uuid;
+BEGIN
   IF to_regclass('auth.users') IS NOT NULL THEN
     PERFORM halvo.fail('22023', 'On a hosted project, allow the username (allow-username) and create it through the project''s auth service.');
   END IF;
   INSERT INTO halvo.accounts(email, pw_hash, confirmed_at)
-  VALUES (n || '@' || halvo.login_domain(), p_pw_hash, now())
+  VALUES (e, p_pw_hash, now())
   ON CONFLICT (email) DO NOTHING RETURNING id INTO uid;
   IF uid IS NULL THEN
     PERFORM halvo.fail('23505', 'User already registered');
@@ -134,7 +144,18 @@ BEGIN
   TRUNCATE halvo.uploads, halvo.objects, halvo.media_refs, halvo.feed, halvo.ops, halvo.notices,
     halvo.members, halvo.spaces, halvo.access_tokens, halvo.refresh_tokens, halvo.username_grants,
     halvo.accounts;
+  PERFORM halvo.mirror_auth_users();
+END
+$$;
+
+-- Mirrors every account of a hosted project's auth.users that is not mirrored yet, releasing an
+-- address another account still holds; nothing where auth.users does not exist.
+CREATE OR REPLACE FUNCTION halvo.mirror_auth_users() RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
+BEGIN
   IF to_regclass('auth.users') IS NOT NULL THEN
+    UPDATE halvo.accounts a SET email = halvo.released_address(a.id)
+    WHERE EXISTS (SELECT 1 FROM auth.users u WHERE lower(u.email) = a.email AND u.id <> a.id);
     INSERT INTO halvo.accounts(id, email, pw_hash, confirmed_at)
     SELECT u.id, lower(u.email), '', u.email_confirmed_at FROM auth.users u
     WHERE u.email IS NOT NULL AND position('@' IN u.email) > 1
@@ -148,13 +169,8 @@ $$;
 CREATE OR REPLACE FUNCTION halvo.admin_allow_username(p_username text) RETURNS text
 LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
-  n text := lower(btrim(p_username));
-  e text;
+  e text := halvo.username_address(p_username);
 BEGIN
-  IF n IS NULL OR n !~ '^[a-z][a-z0-9_-]{2,31}$' THEN
-    PERFORM halvo.fail('22023', 'A username is 3 to 32 characters: a letter, then letters, digits, "_" or "-".');
-  END IF;
-  e := n || '@' || halvo.login_domain();
   INSERT INTO halvo.username_grants(email) VALUES (e)
   ON CONFLICT (email) DO UPDATE SET granted_at = now();
   RETURN e;

@@ -8,10 +8,7 @@ BEGIN
   DROP TRIGGER IF EXISTS halvo_mirror_account ON auth.users;
   CREATE TRIGGER halvo_mirror_account AFTER INSERT OR DELETE OR UPDATE OF email, email_confirmed_at ON auth.users
     FOR EACH ROW EXECUTE FUNCTION halvo.mirror_auth_user();
-  INSERT INTO halvo.accounts(id, email, pw_hash, confirmed_at)
-  SELECT u.id, lower(u.email), '', u.email_confirmed_at FROM auth.users u
-  WHERE u.email IS NOT NULL AND position('@' IN u.email) > 1
-  ON CONFLICT (id) DO NOTHING;
+  PERFORM halvo.mirror_auth_users();
 END
 $$;
 
