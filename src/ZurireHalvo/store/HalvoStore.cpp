@@ -208,14 +208,19 @@ Library copyOf(Library &library)
 
 } // namespace
 
-HalvoStore::HalvoStore(std::optional<QString> root, StorePlatform platform, QObject *parent)
-    : QObject(parent)
-    , m_platform(platform.completed())
+void HalvoStore::setUpSaveTimer()
 {
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setTimerType(Qt::PreciseTimer);
     m_saveTimer.setInterval(saveDelayMilliseconds);
     connect(&m_saveTimer, &QTimer::timeout, this, [this] { saveFromTimer(); });
+}
+
+HalvoStore::HalvoStore(std::optional<QString> root, StorePlatform platform, QObject *parent)
+    : QObject(parent)
+    , m_platform(platform.completed())
+{
+    setUpSaveTimer();
     if (chooseFolder(root))
         applyLoad(readFolder(m_root));
     m_lastCanUndo = canUndo();
@@ -226,10 +231,7 @@ HalvoStore::HalvoStore(LoadInBackground, std::optional<QString> root, StorePlatf
     : QObject(parent)
     , m_platform(platform.completed())
 {
-    m_saveTimer.setSingleShot(true);
-    m_saveTimer.setTimerType(Qt::PreciseTimer);
-    m_saveTimer.setInterval(saveDelayMilliseconds);
-    connect(&m_saveTimer, &QTimer::timeout, this, [this] { saveFromTimer(); });
+    setUpSaveTimer();
     m_lastCanUndo = canUndo();
     if (!chooseFolder(root))
         return;

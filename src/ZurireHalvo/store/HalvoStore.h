@@ -304,6 +304,7 @@ private:
     static LoadResult readFolder(const QString &root); // never throws
     void applyLoad(LoadResult result);
     void saveFromTimer();
+    void setUpSaveTimer();
     void joinSave();
     void waitForSnapshot(); // before any change of m_library while a save copies from it
     void applyBackgroundResult(BackgroundResult result);
