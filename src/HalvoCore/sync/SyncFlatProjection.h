@@ -73,6 +73,14 @@ inline bool lessID(const Uuid &a, const Uuid &b)
     return x != y ? x < y : idWord(a, 8) < idWord(b, 8);
 }
 
+// Whether two operations name the same record kind, project and parent.
+template <class Op>
+bool sameIdentity(const Op &a, const Op &b)
+{
+    return a.kind == b.kind && sameID(a.projectID, b.projectID) && a.parentID.has_value() == b.parentID.has_value()
+        && (!a.parentID || sameID(*a.parentID, *b.parentID));
+}
+
 inline std::uint64_t mix(const Uuid &id)
 {
     std::uint64_t a, b;
@@ -232,8 +240,9 @@ FlatIndex<Op>::FlatIndex(const std::vector<Op> &log)
     IndexTable<Uuid, UuidMix> seen(log.size());
     IndexTable<std::uint64_t, PairMix> groupIndex;
     std::vector<std::uint32_t> groupOf(log.size(), IndexTable<Uuid, UuidMix>::none);
-    std::string_view lastPath;
-    std::uint32_t lastPathID = 0;
+    constexpr std::uint32_t none = IndexTable<Uuid, UuidMix>::none;
+    // Records first (identity from the smallest id), then the groups of the operations that name
+    // their record's kind, project and parent; `groupOf` holds the record until then.
     for (std::size_t seq = 0; seq < log.size(); ++seq) {
         const Op &op = log[seq];
         // Operations repeated under one id are taken once (the first).
@@ -245,6 +254,20 @@ FlatIndex<Op>::FlatIndex(const std::vector<Op> &log)
         else if (lessID(op.id, m_records[r].firstID)) {
             m_records[r].first = &op;
             m_records[r].firstID = op.id;
+        }
+        groupOf[seq] = r;
+    }
+    std::string_view lastPath;
+    std::uint32_t lastPathID = 0;
+    for (std::size_t seq = 0; seq < log.size(); ++seq) {
+        const std::uint32_t r = groupOf[seq];
+        if (r == none)
+            continue;
+        const Op &op = log[seq];
+        const Op &first = *m_records[r].first;
+        if (&op != &first && !sameIdentity(op, first)) {
+            groupOf[seq] = none;
+            continue;
         }
         if (paths.empty() || op.path != lastPath) {
             lastPath = op.path;
@@ -289,8 +312,9 @@ FlatIndex<Op>::FlatIndex(const std::vector<Op> &log)
     std::sort(order.begin(), order.end());
 
     // Heads: the operations of a group that no other operation of it names as a parent. The
-    // parents are looked up in log order, their table slots fetched a few operations ahead.
-    std::vector<char> superseded(log.size(), 0);
+    // parents are looked up in log order, their table slots fetched a few operations ahead. A
+    // group where a parent is named at or after its operation's place may hold a cycle.
+    std::vector<char> superseded(log.size(), 0), cyclic(building.size(), 0);
     constexpr std::size_t ahead = 8;
     for (std::size_t seq = 0; seq < log.size(); ++seq) {
         if (seq + ahead < log.size())
@@ -301,8 +325,10 @@ FlatIndex<Op>::FlatIndex(const std::vector<Op> &log)
             continue;
         for (const Uuid &parent : log[seq].parents) {
             const std::uint32_t named = seen.find(parent);
-            if (named != IndexTable<Uuid, UuidMix>::none && groupOf[named] == g)
+            if (named != IndexTable<Uuid, UuidMix>::none && groupOf[named] == g) {
                 superseded[named] = 1;
+                cyclic[g] |= char(named >= seq);
+            }
         }
     }
     m_groups.reserve(building.size());
@@ -317,6 +343,11 @@ FlatIndex<Op>::FlatIndex(const std::vector<Op> &log)
         const Ops ops(m_ops.data() + group.opsBegin, m_ops.data() + group.opsEnd);
         if (ops.size() == 1) {
             m_heads.push_back(ops.front());
+        } else if (cyclic[order[i].second]) {
+            for (const Op *op : cyclicHeads<Op>(ops))
+                m_heads.push_back(op);
+            std::sort(m_heads.begin() + group.headsBegin, m_heads.end(),
+                      [](const Op *x, const Op *y) { return lessID(x->id, y->id); });
         } else {
             for (const Op *op : ops)
                 if (!superseded[std::size_t(op - log.data())])
@@ -436,20 +467,29 @@ SyncProjection projectFlat(const std::vector<Op> &log)
     std::vector<std::pair<std::size_t, Uuid>> projectOrder;
     present.reserve(records.size() + 1);
     present.emplace(root, RecordView{root, SyncKind::library, std::nullopt, {}});
-    std::vector<std::pair<Uuid, std::string_view>> pending{{root, SyncKind::library}};
+    // A record lies in its parent's project (a project in its own).
+    struct Placed {
+        Uuid id;
+        std::string_view kind;
+        Uuid projectID;
+    };
+    std::vector<Placed> pending{{root, SyncKind::library, root}};
     while (!pending.empty()) {
-        auto [parentID, parentKind] = pending.back();
+        const Placed parent = pending.back();
         pending.pop_back();
-        for (const std::uint32_t r : index.children(parentID)) {
+        for (const std::uint32_t r : index.children(parent.id)) {
             const typename Index::Record &child = records[r];
             const std::string_view kind = child.first->kind;
-            if (child.id == root || deleted[r] || !fitsUnder(kind, parentKind))
+            const Uuid &projectID = child.first->projectID;
+            if (child.id == root || deleted[r] || !fitsUnder(kind, parent.kind))
                 continue;
-            if (!present.try_emplace(child.id, RecordView{child.id, kind, parentID, {}}).second)
+            if (!sameID(projectID, parent.kind == SyncKind::library ? child.id : parent.projectID))
+                continue;
+            if (!present.try_emplace(child.id, RecordView{child.id, kind, parent.id, {}}).second)
                 continue;
             if (kind == SyncKind::project)
                 projectOrder.emplace_back(child.firstSeq, child.id);
-            pending.emplace_back(child.id, kind);
+            pending.push_back({child.id, kind, projectID});
         }
     }
     static const SyncValue defaultFormat = "ZurireHalvo";

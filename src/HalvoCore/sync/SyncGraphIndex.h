@@ -4,7 +4,9 @@
 
 #include "sync/SyncGraph.h"
 
+#include <cstdint>
 #include <map>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -21,12 +23,13 @@ public:
         std::string kind;
         Uuid projectID;
         std::optional<Uuid> parentID;
-        Uuid firstID;               // smallest operation id; kind and parent come from it
+        Uuid firstID;               // smallest operation id; kind, project and parent come from it
         std::size_t firstSeq = 0;   // position of the first operation in log order
-        std::map<std::string, Group> paths;
+        std::map<std::string, Group> paths; // only operations naming the record's kind, project and parent
     };
 
-    // Operations repeated under one id are taken once (the first).
+    // Operations repeated under one id are taken once (the first). Operations on a record that name
+    // another kind, project or parent than its smallest-id operation are left out.
     explicit LogIndex(const std::vector<SyncOperation> &log);
 
     const Record *record(const Uuid &id) const;
@@ -44,6 +47,90 @@ private:
     std::unordered_map<Uuid, Record, UuidHash> m_records;
     std::unordered_map<Uuid, std::vector<Uuid>, UuidHash> m_children;
 };
+
+// The heads of one group (its operations, each id once) whose parents may form a cycle: the
+// members of every set of operations that supersede one another (directly or through others) and
+// that no operation outside the set supersedes. Without a cycle these are exactly the operations
+// no other one names as a parent; with one, the path keeps a value and shows a conflict. In the
+// operations' order.
+template <class Op>
+std::vector<const Op *> cyclicHeads(std::span<const Op *const> ops)
+{
+    const std::uint32_t n = std::uint32_t(ops.size());
+    std::unordered_map<Uuid, std::uint32_t, UuidHash> at;
+    at.reserve(n);
+    for (std::uint32_t i = 0; i < n; ++i)
+        at.emplace(ops[i]->id, i);
+    // Edge u -> v: v names u as a parent (v supersedes u); kept in both directions.
+    std::vector<std::uint32_t> outBegin(n + 1, 0), inBegin(n + 1, 0);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;
+    for (std::uint32_t v = 0; v < n; ++v)
+        for (const Uuid &parent : ops[v]->parents)
+            if (auto found = at.find(parent); found != at.end())
+                edges.emplace_back(found->second, v);
+    for (const auto &[u, v] : edges)
+        ++outBegin[u + 1], ++inBegin[v + 1];
+    for (std::uint32_t i = 0; i < n; ++i)
+        outBegin[i + 1] += outBegin[i], inBegin[i + 1] += inBegin[i];
+    std::vector<std::uint32_t> out(edges.size()), in(edges.size());
+    {
+        std::vector<std::uint32_t> o(outBegin.begin(), outBegin.end() - 1), i(inBegin.begin(), inBegin.end() - 1);
+        for (const auto &[u, v] : edges)
+            out[o[u]++] = v, in[i[v]++] = u;
+    }
+    // Strongly connected parts (two depth-first passes, without recursion).
+    std::vector<std::uint32_t> finished;
+    finished.reserve(n);
+    std::vector<char> visited(n, 0);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> stack;
+    for (std::uint32_t s = 0; s < n; ++s) {
+        if (visited[s])
+            continue;
+        visited[s] = 1;
+        stack.emplace_back(s, outBegin[s]);
+        while (!stack.empty()) {
+            auto &[u, next] = stack.back();
+            if (next < outBegin[u + 1]) {
+                const std::uint32_t w = out[next++];
+                if (!visited[w]) {
+                    visited[w] = 1;
+                    stack.emplace_back(w, outBegin[w]);
+                }
+            } else {
+                finished.push_back(u);
+                stack.pop_back();
+            }
+        }
+    }
+    constexpr std::uint32_t unset = UINT32_MAX;
+    std::vector<std::uint32_t> part(n, unset), pending;
+    std::uint32_t parts = 0;
+    for (auto it = finished.rbegin(); it != finished.rend(); ++it) {
+        if (part[*it] != unset)
+            continue;
+        part[*it] = parts;
+        pending.push_back(*it);
+        while (!pending.empty()) {
+            const std::uint32_t u = pending.back();
+            pending.pop_back();
+            for (std::uint32_t e = inBegin[u]; e < inBegin[u + 1]; ++e)
+                if (part[in[e]] == unset) {
+                    part[in[e]] = parts;
+                    pending.push_back(in[e]);
+                }
+        }
+        ++parts;
+    }
+    std::vector<char> superseded(parts, 0);
+    for (const auto &[u, v] : edges)
+        if (part[u] != part[v])
+            superseded[part[u]] = 1;
+    std::vector<const Op *> heads;
+    for (std::uint32_t i = 0; i < n; ++i)
+        if (!superseded[part[i]])
+            heads.push_back(ops[i]);
+    return heads;
+}
 
 // The projection over a LogIndex: the plain form of SyncGraph::project, which builds its own flat
 // index; both give the same result for every log.

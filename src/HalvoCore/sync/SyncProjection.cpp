@@ -126,6 +126,7 @@ LogIndex::LogIndex(const std::vector<SyncOperation> &log)
     std::unordered_set<Uuid, UuidHash> seen;
     seen.reserve(log.size());
     m_records.reserve(log.size() / 4 + 1);
+    std::vector<Record *> recordOf(log.size(), nullptr);
     for (std::size_t seq = 0; seq < log.size(); ++seq) {
         const SyncOperation &op = log[seq];
         if (!seen.insert(op.id).second)
@@ -142,7 +143,13 @@ LogIndex::LogIndex(const std::vector<SyncOperation> &log)
             record.projectID = op.projectID;
             record.parentID = op.parentID;
         }
-        record.paths[op.path].ops.push_back(&op);
+        recordOf[seq] = &record;
+    }
+    for (std::size_t seq = 0; seq < log.size(); ++seq) {
+        Record *record = recordOf[seq];
+        const SyncOperation &op = log[seq];
+        if (record && op.kind == record->kind && op.projectID == record->projectID && op.parentID == record->parentID)
+            record->paths[op.path].ops.push_back(&op);
     }
     for (auto &[id, record] : m_records) {
         for (auto &[path, group] : record.paths) {
@@ -150,12 +157,25 @@ LogIndex::LogIndex(const std::vector<SyncOperation> &log)
                 group.heads = group.ops;
                 continue;
             }
-            std::unordered_set<Uuid, UuidHash> superseded;
-            for (const SyncOperation *op : group.ops)
-                superseded.insert(op->parents.begin(), op->parents.end());
-            for (const SyncOperation *op : group.ops)
-                if (!superseded.count(op->id))
-                    group.heads.push_back(op);
+            // A parent named at or after its operation's place may close a cycle.
+            std::unordered_map<Uuid, std::size_t, UuidHash> at;
+            for (std::size_t i = 0; i < group.ops.size(); ++i)
+                at.emplace(group.ops[i]->id, i);
+            std::vector<char> superseded(group.ops.size(), 0);
+            bool cyclic = false;
+            for (std::size_t i = 0; i < group.ops.size(); ++i)
+                for (const Uuid &parent : group.ops[i]->parents)
+                    if (auto found = at.find(parent); found != at.end()) {
+                        superseded[found->second] = 1;
+                        cyclic = cyclic || found->second >= i;
+                    }
+            if (cyclic) {
+                group.heads = cyclicHeads<SyncOperation>(group.ops);
+            } else {
+                for (std::size_t i = 0; i < group.ops.size(); ++i)
+                    if (!superseded[i])
+                        group.heads.push_back(group.ops[i]);
+            }
             std::sort(group.heads.begin(), group.heads.end(),
                       [](const SyncOperation *a, const SyncOperation *b) { return a->id < b->id; });
         }
@@ -289,20 +309,28 @@ SyncProjection projectIndexed(const LogIndex &index)
     ViewMap present;
     std::vector<std::pair<std::size_t, Uuid>> projectOrder;
     present.emplace(root, RecordView{root, SyncKind::library, std::nullopt, {}});
-    std::vector<std::pair<Uuid, std::string_view>> pending{{root, SyncKind::library}};
+    // A record lies in its parent's project (a project in its own).
+    struct Placed {
+        Uuid id;
+        std::string_view kind;
+        Uuid projectID;
+    };
+    std::vector<Placed> pending{{root, SyncKind::library, root}};
     while (!pending.empty()) {
-        auto [parentID, parentKind] = pending.back();
+        const Placed parent = pending.back();
         pending.pop_back();
-        for (const Uuid &childID : index.children(parentID)) {
+        for (const Uuid &childID : index.children(parent.id)) {
             const LogIndex::Record &child = *index.record(childID);
-            if (childID == root || deleted.count(childID) || !fitsUnder(child.kind, parentKind))
+            if (childID == root || deleted.count(childID) || !fitsUnder(child.kind, parent.kind))
+                continue;
+            if (child.projectID != (parent.kind == SyncKind::library ? childID : parent.projectID))
                 continue;
             if (present.count(childID))
                 continue;
             if (child.kind == SyncKind::project)
                 projectOrder.emplace_back(child.firstSeq, childID);
-            present.emplace(childID, RecordView{childID, child.kind, parentID, {}});
-            pending.emplace_back(childID, child.kind);
+            present.emplace(childID, RecordView{childID, child.kind, parent.id, {}});
+            pending.push_back({childID, child.kind, child.projectID});
         }
     }
     static const SyncValue defaultFormat = "ZurireHalvo";

@@ -344,7 +344,6 @@ TEST_F(ReviewStore, APulledOperationCannotChangeARecordsKindOrParent)
 // (archiveMismatch, nothing stored).
 TEST_F(ReviewStore, APulledRecordLiesInTheProjectItNames)
 {
-    KNOWN_FAULT();
     const Library base = sampleLibrary(37, 2);
     const Project &viewed = base.projects[0], &editable = base.projects[1];
     SyncDatabase store(root());
@@ -392,7 +391,6 @@ TEST_F(ReviewStore, APulledRecordLiesInTheProjectItNames)
 // subtree), so the choice is final and resolving every conflict leaves none.
 TEST_F(ReviewStore, ChoosingDeletedOnADeletionConflictIsFinal)
 {
-    KNOWN_FAULT();
     const Library base = sampleLibrary(38, 1);
     const Uuid projectID = base.projects[0].id;
     const Shot &shot = base.projects[0].acts[0].shots[2];
@@ -436,7 +434,6 @@ TEST_F(ReviewStore, ChoosingDeletedOnADeletionConflictIsFinal)
 // cycle count as heads, giving a visible conflict).
 TEST_F(ReviewStore, OperationsListingEachOtherAsParentsNeverEmptyAPath)
 {
-    KNOWN_FAULT();
     const Library base = sampleLibrary(39, 1);
     SyncDatabase store(root());
     store.commitLocal(Library(), base);
