@@ -159,6 +159,10 @@ SyncRecovery recoveryOf(element e)
         invalid();
     recovery.id = uuidOf(required(members, "id"));
     recovery.library = libraryOf(required(members, "library"), false);
+    // Not validated, but its media keys may name files once the snapshot is restored.
+    for (const std::string &key : recovery.library.mediaKeys())
+        if (!isMediaKey(key))
+            invalid();
     recovery.reason = std::string(stringOf(required(members, "reason")));
     return recovery;
 }

@@ -4,6 +4,7 @@
 #include "sync/Merge.h"
 #include "sync/Sha256.h"
 #include "sync/Sqlite.h"
+#include "sync/SyncGraph.h"
 #include "sync/StoredLog.h"
 #include "sync/SyncGraphIndex.h"
 #include "sync/SyncStoreError.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <future>
 
 #include <sys/stat.h>
@@ -50,6 +52,16 @@ CREATE TABLE cursors   (account TEXT PRIMARY KEY, cursor INTEGER NOT NULL);
 CREATE TABLE archives  (key TEXT PRIMARY KEY, bytes BLOB NOT NULL);
 CREATE TABLE recovery  (id TEXT PRIMARY KEY, created REAL NOT NULL, reason TEXT NOT NULL,
                         json TEXT NOT NULL);
+)";
+
+// Tables added to schema version 1 later; created on open where missing.
+constexpr const char *keptSchema = R"(
+CREATE TABLE IF NOT EXISTS kept_operations(seq INTEGER PRIMARY KEY AUTOINCREMENT,
+                        account TEXT NOT NULL, id TEXT NOT NULL, json TEXT NOT NULL,
+                        UNIQUE (account, id));
+)";
+constexpr const char *ownSnapshotsSchema = R"(
+CREATE TABLE own_snapshots(seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL UNIQUE);
 )";
 
 std::string lowered(std::string_view text)
@@ -145,6 +157,108 @@ bool sameOutline(const Library &a, const Library &b)
     return true;
 }
 
+// Whether a value can be the value of its field: set on an otherwise valid record of the
+// operation's kind, the record still decodes and the library validates. Order paths and
+// "@deleted" are left to the format check.
+class FieldCheck {
+public:
+    static const FieldCheck &instance()
+    {
+        static const FieldCheck check;
+        return check;
+    }
+
+    bool fits(const SyncOperation &op) const
+    {
+        if (op.path.empty() || op.path.front() != '/')
+            return true;
+        const auto found = m_templates.find(op.kind);
+        if (found == m_templates.end())
+            return true;
+        const Template &t = found->second;
+        SyncGraph::RecordMap records = t.records;
+        records.at(t.record).fields[op.path] = op.value;
+        try {
+            const Library library = SyncGraph::assemble(records, t.projects);
+            if (SyncGraph::flatten(library).size() != records.size())
+                return false; // the record no longer decodes
+            library.validate();
+        } catch (const DecodingError &) {
+            return false;
+        } catch (const HalvoError &) {
+            return false;
+        } catch (const std::exception &) {
+            return false;
+        }
+        return true;
+    }
+
+private:
+    struct Template {
+        SyncGraph::RecordMap records;
+        Uuid record;
+        std::vector<Uuid> projects;
+    };
+
+    FieldCheck()
+    {
+        Project project = Project::make("project");
+        Act act = Act::make("act");
+        Shot shot = Shot::make("1", "shot", Parameters{});
+        HalvoTake take;
+        take.id = Uuid::random();
+        CallSheet sheet = CallSheet::make(Date{0.0});
+        sheet.timeZoneID = "UTC";
+        const CallSheetPerson person = CallSheetPerson::make();
+        RelatedFile related;
+        related.id = Uuid::random();
+        related.name = "file";
+
+        add(SyncKind::library, Library(), SyncGraph::libraryRootID());
+        add(SyncKind::project, withProject(project), project.id);
+        const HalvoMember member = HalvoMember::make(HalvoRole::producer, "name");
+        add(SyncKind::halvo, withProject(withList(project, &Project::halvoMembers, member)), member.id);
+        const CastMember cast = CastMember::make("role", "actor");
+        add(SyncKind::cast, withProject(withList(project, &Project::castMembers, cast)), cast.id);
+        add(SyncKind::related, withProject(withList(project, &Project::relatedFileRecords, related)), related.id);
+        Project withSheet = withList(project, &Project::callSheetRecords, sheet);
+        add(SyncKind::sheet, withProject(withSheet), sheet.id);
+        withSheet.callSheetRecords->front().people.push_back(person);
+        add(SyncKind::person, withProject(withSheet), person.id);
+        project.acts.push_back(act);
+        add(SyncKind::act, withProject(project), act.id);
+        project.acts.front().shots.push_back(shot);
+        add(SyncKind::shot, withProject(project), shot.id);
+        project.acts.front().shots.front().takes.push_back(take);
+        add(SyncKind::take, withProject(project), take.id);
+    }
+
+    template <class T>
+    static Project withList(Project project, std::optional<std::vector<T>> Project::*list, T item)
+    {
+        (project.*list).emplace().push_back(std::move(item));
+        return project;
+    }
+
+    static Library withProject(const Project &project)
+    {
+        Library library;
+        library.projects.push_back(project);
+        return library;
+    }
+
+    void add(std::string_view kind, const Library &library, const Uuid &record)
+    {
+        library.validate();
+        Template t{SyncGraph::flatten(library), record, {}};
+        for (const Project &p : library.projects)
+            t.projects.push_back(p.id);
+        m_templates.emplace(std::string(kind), std::move(t));
+    }
+
+    std::map<std::string, Template, std::less<>> m_templates;
+};
+
 Library decodeLibrary(std::string_view text)
 {
     Library library = Codec::decode<Library>(text);
@@ -185,6 +299,18 @@ struct SyncDatabase::State {
     }
     // Per account: the project set of the committed log up to a log position.
     std::map<std::string, std::pair<std::int64_t, std::set<Uuid>>> projectSets;
+
+    // Forgets the project sets remembered in a transaction that did not commit: its rows are
+    // gone and their sequence numbers are handed out again.
+    struct ProjectSetsGuard {
+        State &state;
+        bool committed = false;
+        ~ProjectSetsGuard()
+        {
+            if (!committed)
+                state.projectSets.clear();
+        }
+    };
 
     std::optional<std::string> transfer(std::string_view key)
     {
@@ -294,11 +420,65 @@ struct SyncDatabase::State {
         statement.bind(1, key).bindBlob(2, bytes).run();
     }
 
-    // Inserts one operation; an id the log holds must carry the same operation.
-    bool insert(const std::string &account, const SyncOperation &op, bool uploaded)
+    // The stored text of an id in `kept_operations`, if any.
+    std::optional<std::string> keptText(const std::string &account, const std::string &id)
     {
-        const std::string text = op.encode();
+        auto statement = db->prepare("SELECT json FROM kept_operations WHERE account = ? AND id = ?");
+        statement.bind(1, account).bind(2, id);
+        if (!statement.step())
+            return std::nullopt;
+        return std::string(statement.text(0));
+    }
+
+    // Keeps an operation outside the live log (an imported history, or a pulled value that cannot
+    // be its field's): in full backups, never projected or uploaded. An id the live log or the
+    // kept ones hold must carry the same operation.
+    void keep(const std::string &account, const SyncOperation &op)
+    {
         const std::string id = op.id.text();
+        auto live = db->prepare("SELECT json FROM operations WHERE account = ? AND id = ?");
+        live.bind(1, account).bind(2, id);
+        if (live.step()) {
+            if (!(decodeStored(live.text(0)) == op))
+                throw SyncStoreError::archiveMismatch();
+            return;
+        }
+        if (const std::optional<std::string> kept = keptText(account, id)) {
+            if (!(decodeStored(*kept) == op))
+                throw SyncStoreError::archiveMismatch();
+            return;
+        }
+        auto statement = db->prepare("INSERT INTO kept_operations (account, id, json) VALUES (?, ?, ?)");
+        statement.bind(1, account).bind(2, id).bind(3, op.encode()).run();
+    }
+
+    // A record's kind, project and parent are those of its operation with the smallest id that
+    // the log holds.
+    void checkIdentity(const std::string &account, const SyncOperation &op)
+    {
+        auto statement = db->prepare(
+            "SELECT kind, project_id, parent_id FROM operations WHERE account = ? AND record_id = ? "
+            "ORDER BY id LIMIT 1");
+        statement.bind(1, account).bind(2, op.recordID.text());
+        if (!statement.step())
+            return;
+        const bool sameParent = statement.isNull(2)
+            ? !op.parentID
+            : op.parentID && statement.text(2) == op.parentID->text();
+        if (statement.text(0) != op.kind || statement.text(1) != op.projectID.text() || !sameParent)
+            throw SyncStoreError::archiveMismatch();
+    }
+
+    // Inserts one operation; an id the log holds must carry the same operation. A pulled one
+    // must also match an equal id kept outside the log.
+    bool insert(const std::string &account, const SyncOperation &op, bool uploaded, bool pulled = false)
+    {
+        const std::string id = op.id.text();
+        if (pulled)
+            if (const std::optional<std::string> kept = keptText(account, id))
+                if (!(decodeStored(*kept) == op))
+                    throw SyncStoreError::archiveMismatch();
+        const std::string text = op.encode();
         auto statement = db->prepare(
             "INSERT OR IGNORE INTO operations (account, id, project_id, record_id, parent_id, kind, "
             "path, depth, json, uploaded) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -416,23 +596,34 @@ struct SyncDatabase::State {
             insert(account, op, false);
     }
 
-    void takeSnapshotWhenDue(const Library &previous)
+    // Due and pruning look at the snapshots this store took (`own_snapshots`), in the order it
+    // took them: imported ones never count, whatever their times. A commit that changes nothing
+    // takes none.
+    // `next` gives the new library's canonical bytes, or none when it cannot be encoded.
+    void takeSnapshotWhenDue(const Library &previous, const std::function<const std::string *()> &next)
     {
         if (previous.projects.empty())
             return;
         const double now = Date::now().seconds;
-        auto last = db->prepare("SELECT MAX(created) FROM recovery WHERE reason = ?");
-        last.bind(1, std::string_view(autoReason));
-        if (last.step() && !last.isNull(0) && now - last.real(0) < snapshotInterval
-            && now >= last.real(0))
+        auto last = db->prepare(
+            "SELECT r.created FROM own_snapshots o JOIN recovery r ON r.id = o.id ORDER BY o.seq DESC LIMIT 1");
+        if (last.step() && now - last.real(0) < snapshotInterval && now >= last.real(0))
             return;
+        const std::string text = libraryText();
+        if (const std::string *bytes = next(); bytes && *bytes == text)
+            return;
+        const std::string id = Uuid::random().text();
         auto insert = db->prepare("INSERT INTO recovery (id, created, reason, json) VALUES (?, ?, ?, ?)");
-        insert.bind(1, Uuid::random().text()).bind(2, now).bind(3, std::string_view(autoReason));
-        insert.bind(4, libraryText()).run();
+        insert.bind(1, id).bind(2, now).bind(3, std::string_view(autoReason));
+        insert.bind(4, text).run();
+        auto own = db->prepare("INSERT INTO own_snapshots (id) VALUES (?)");
+        own.bind(1, id).run();
         auto prune = db->prepare(
-            "DELETE FROM recovery WHERE reason = ?1 AND id NOT IN (SELECT id FROM recovery "
-            "WHERE reason = ?1 ORDER BY created DESC, id DESC LIMIT ?2)");
-        prune.bind(1, std::string_view(autoReason)).bind(2, std::int64_t(keptSnapshots)).run();
+            "DELETE FROM recovery WHERE id IN (SELECT id FROM own_snapshots ORDER BY seq DESC LIMIT -1 OFFSET ?)");
+        prune.bind(1, std::int64_t(keptSnapshots)).run();
+        auto forget = db->prepare(
+            "DELETE FROM own_snapshots WHERE seq IN (SELECT seq FROM own_snapshots ORDER BY seq DESC LIMIT -1 OFFSET ?)");
+        forget.bind(1, std::int64_t(keptSnapshots)).run();
     }
 
     // The stored library after a re-projection: projects of the account set come from the
@@ -524,6 +715,16 @@ SyncDatabase::SyncDatabase(const QString &root) : m_root(root), m_state(std::mak
             auto version = db.prepare("SELECT value FROM meta WHERE key = 'schema_version'");
             if (!version.step() || version.text(0) != schemaVersion)
                 throw SyncStoreError::archiveMismatch();
+        }
+        db.exec(keptSchema);
+        auto ownKnown = db.prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'own_snapshots'");
+        ownKnown.step();
+        if (ownKnown.integer(0) == 0) {
+            // A file from before the table: its automatic snapshots count as its own.
+            db.exec(ownSnapshotsSchema);
+            auto adopt = db.prepare(
+                "INSERT INTO own_snapshots (id) SELECT id FROM recovery WHERE reason = ? ORDER BY created, id");
+            adopt.bind(1, std::string_view(autoReason)).run();
         }
         std::optional<std::string> device = m_state->transfer("device_id");
         std::optional<Uuid> deviceID = device ? Uuid::parse(*device) : std::nullopt;
@@ -640,6 +841,9 @@ void SyncDatabase::commitLocal(const Library &expected, const Library &value,
         : std::launch::deferred;
     std::future<void> validated = std::async(aside, [&value] { value.validate(); });
     std::future<std::string> encoded = std::async(aside, [&value] { return Codec::encode(value); });
+    // The bytes when a due snapshot needed them early (a commit that changes nothing takes none).
+    std::optional<std::string> early;
+    std::exception_ptr encodeFailure;
     if (aside == std::launch::deferred)
         validated.get();
     std::exception_ptr badOperation;
@@ -656,6 +860,7 @@ void SyncDatabase::commitLocal(const Library &expected, const Library &value,
         std::rethrow_exception(badOperation);
     }
     sqlite::Transaction transaction(*s.db);
+    State::ProjectSetsGuard guard{s};
     std::future<bool> same;
     bool stale = false;
     std::exception_ptr failure;
@@ -679,7 +884,7 @@ void SyncDatabase::commitLocal(const Library &expected, const Library &value,
         for (const SyncHistory &history : histories) {
             const std::string account = lowered(history.accountID.text());
             for (const SyncOperation &op : history.operations)
-                s.insert(account, op, true);
+                s.keep(account, op);
         }
         if (const std::optional<std::string> account = s.transfer("bound_account")) {
             std::set<Uuid> projects = s.loggedProjects(*account, true);
@@ -705,13 +910,24 @@ void SyncDatabase::commitLocal(const Library &expected, const Library &value,
             insert.bind(1, snapshot.id.text()).bind(2, snapshot.created.seconds).bind(3, snapshot.reason);
             insert.bind(4, text).run();
         }
-        s.takeSnapshotWhenDue(stored);
+        s.takeSnapshotWhenDue(stored, [&]() -> const std::string * {
+            if (!early && !encodeFailure) {
+                try {
+                    early = encoded.get();
+                } catch (...) {
+                    encodeFailure = std::current_exception();
+                }
+            }
+            return early ? &*early : nullptr;
+        });
     } catch (...) {
         failure = std::current_exception();
     }
     if (validated.valid())
         validated.get();
-    std::string json = encoded.get();
+    if (encodeFailure)
+        std::rethrow_exception(encodeFailure);
+    std::string json = early ? std::move(*early) : encoded.get();
     if (same.valid() && !same.get())
         throw SyncStoreError::concurrentEdit();
     if (failure)
@@ -727,6 +943,7 @@ void SyncDatabase::commitLocal(const Library &expected, const Library &value,
     });
     try {
         transaction.commit();
+        guard.committed = true;
     } catch (...) {
         if (aside == std::launch::async)
             follow.wait();
@@ -829,7 +1046,11 @@ std::vector<SyncHistory> SyncDatabase::histories()
 {
     std::lock_guard lock(m_mutex);
     std::vector<SyncHistory> out;
-    auto statement = m_state->db->prepare("SELECT account, json FROM operations ORDER BY account, seq");
+    // Each account's log, then what is kept outside it.
+    auto statement = m_state->db->prepare(
+        "SELECT account, json FROM (SELECT account, 0 AS part, seq, json FROM operations UNION ALL "
+        "SELECT account, 1 AS part, k.seq, k.json FROM kept_operations k WHERE NOT EXISTS "
+        "(SELECT 1 FROM operations o WHERE o.account = k.account AND o.id = k.id)) ORDER BY account, part, seq");
     std::string current;
     while (statement.step()) {
         const std::string account(statement.text(0));
@@ -902,6 +1123,7 @@ void SyncDatabase::enable(std::string_view account, const std::set<Uuid> &projec
         throw SyncStoreError::invalidSession();
     State &s = *m_state;
     sqlite::Transaction transaction(*s.db);
+    State::ProjectSetsGuard guard{s};
     const std::optional<std::string> bound = s.transfer("bound_account");
     if (bound && *bound != wanted)
         throw SyncStoreError::invalidSession();
@@ -919,6 +1141,7 @@ void SyncDatabase::enable(std::string_view account, const std::set<Uuid> &projec
         s.logChanges(wanted, without, stored, fresh);
     }
     transaction.commit();
+    guard.committed = true;
 }
 
 SyncProjection SyncDatabase::accept(std::string_view account, const std::vector<SyncOperation> &incoming,
@@ -936,8 +1159,15 @@ SyncProjection SyncDatabase::accept(std::string_view account, const std::vector<
     s.cursorAtLeast(bound, cursor);
     if (SyncGraph::hasParentCycle(incoming))
         throw SyncStoreError::archiveMismatch();
-    for (const SyncOperation &op : incoming)
-        s.insert(bound, op, true);
+    // A value its field cannot hold is kept as pulled but stays out of the log, so that one
+    // operation neither removes its record nor stalls every later pull.
+    for (const SyncOperation &op : incoming) {
+        s.checkIdentity(bound, op);
+        if (FieldCheck::instance().fits(op))
+            s.insert(bound, op, true, true);
+        else
+            s.keep(bound, op);
+    }
     // A record lies in its parent's project, as far as the log knows the parent.
     auto parentProject = s.db->prepare(
         "SELECT project_id FROM operations WHERE account = ? AND record_id = ? ORDER BY id LIMIT 1");

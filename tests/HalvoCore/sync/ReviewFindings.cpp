@@ -88,14 +88,18 @@ protected:
 // as a take's notes) passes the format check, then makes its record fail to decode in the
 // projection, which leaves the record out with its subtree. accept() then replaces the stored
 // project by "nothing": one malformed operation from any peer of the account removes a whole
-// project (or shot, or take) from the library of every device that pulls it. The sound form
-// refuses the operation (invalidBackup) and stores nothing.
+// project (or shot, or take) from the library of every device that pulls it. A value that decodes
+// but breaks a rule (five stars at most, a shot of at least a minute) made every accept fail
+// instead, so the account never synced again. Refusing the page would stall the same way (the
+// backend hands it out again), so the sound form keeps such an operation as pulled, outside the
+// projected log: records stay, the pull goes through, a re-delivery is the same operation, and
+// later edits still arrive.
 TEST_F(ReviewStore, APulledValueOfTheWrongTypeNeverRemovesRecordsFromTheLibrary)
 {
-    KNOWN_FAULT();
     const Library base = sampleLibrary(31, 2);
     const Project &project = base.projects[0];
-    const HalvoTake &take = project.acts[0].shots[1].takes[0];
+    const Shot &shot = project.acts[0].shots[1];
+    const HalvoTake &take = shot.takes[0];
     struct Case {
         const char *name;
         Uuid record;
@@ -108,6 +112,8 @@ TEST_F(ReviewStore, APulledValueOfTheWrongTypeNeverRemovesRecordsFromTheLibrary)
         {"act title as an array", project.acts[0].id, "/title", SyncValue::array()},
         {"take notes as an object", take.id, "/notes", SyncValue::object()},
         {"take number as a string", take.id, "/number", "three"},
+        {"take with 99 stars", take.id, "/stars", 99},
+        {"shot of no minutes", shot.id, "/durationMinutes", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,17 +121,36 @@ TEST_F(ReviewStore, APulledValueOfTheWrongTypeNeverRemovesRecordsFromTheLibrary)
         SyncDatabase store(folder.path());
         store.commitLocal(Library(), base);
         store.enable(account, ids(base));
-        const SyncOperation forged = supersede(logged(store.operations(account), c.record, c.path), c.value);
+        const SyncOperation original = logged(store.operations(account), c.record, c.path);
+        const SyncOperation forged = supersede(original, c.value);
         try {
             store.accept(account, {forged}, 1, base);
-            ADD_FAILURE() << "a value that does not decode was accepted";
-        } catch (const HalvoError &error) {
-            EXPECT_EQ(error.errorCase(), HalvoError::Case::invalidBackup);
         } catch (const std::exception &error) {
-            ADD_FAILURE() << error.what();
+            ADD_FAILURE() << "the pull stalls on " << error.what();
         }
         EXPECT_EQ(recordIDs(store.read()), recordIDs(base)) << "records were dropped";
         EXPECT_EQ(store.read(), base);
+        EXPECT_EQ(store.projection(account).library, base);
+
+        // Kept as pulled: in full backups, not uploaded, the same again on re-delivery.
+        const std::vector<SyncHistory> histories = store.histories();
+        ASSERT_EQ(histories.size(), 1u);
+        EXPECT_EQ(histories[0].operations.back(), forged);
+        for (const PendingOperation &p : store.pending(account, 500))
+            EXPECT_NE(p.id, forged.id);
+        EXPECT_NO_THROW(store.accept(account, {forged}, 2, base));
+        SyncOperation other = forged;
+        other.value = "another text under the same id";
+        expectStoreError([&] { store.accept(account, {other}, 3, base); }, SyncStoreError::Case::archiveMismatch);
+
+        // A later valid edit of the same field still arrives.
+        const bool text = c.path == std::string("/title") || c.path == std::string("/notes");
+        SyncOperation fixed = supersede(original, text ? SyncValue("fixed") : SyncValue(2));
+        fixed.parents = {original.id, forged.id};
+        std::sort(fixed.parents.begin(), fixed.parents.end());
+        const SyncProjection after = store.accept(account, {fixed}, 3, base);
+        EXPECT_EQ(recordIDs(after.library), recordIDs(base));
+        EXPECT_NE(store.read(), base);
     }
 }
 
@@ -138,7 +163,6 @@ TEST_F(ReviewStore, APulledValueOfTheWrongTypeNeverRemovesRecordsFromTheLibrary)
 // account's, finds it missing from the projection and drops it from the stored library.
 TEST_F(ReviewStore, AFailedImportLeavesNoTraceThatLaterDropsALocalProject)
 {
-    KNOWN_FAULT();
     const Library base = sampleLibrary(32, 2);
     const Uuid synced = base.projects[0].id, local = base.projects[1].id;
     const Uuid accountID = *Uuid::parse(account);
@@ -188,7 +212,6 @@ TEST_F(ReviewStore, AFailedImportLeavesNoTraceThatLaterDropsALocalProject)
 // as new local work.
 TEST_F(ReviewStore, RestoredWorkThatWasNeverUploadedIsStillUploaded)
 {
-    KNOWN_FAULT();
     const Library base = withoutMedia(sampleLibrary(33, 1));
     QTemporaryDir lostFolder;
     SyncDatabase lost(lostFolder.path());
@@ -236,7 +259,6 @@ TEST_F(ReviewStore, RestoredWorkThatWasNeverUploadedIsStillUploaded)
 // own order of taking them).
 TEST_F(ReviewStore, ImportedSnapshotsNeverDeleteTheStoresOwnSnapshots)
 {
-    KNOWN_FAULT();
     const Library base = sampleLibrary(34, 1);
     Library edited = base;
     edited.projects[0].title = "edited";
@@ -266,7 +288,6 @@ TEST_F(ReviewStore, ImportedSnapshotsNeverDeleteTheStoresOwnSnapshots)
 // sound form refuses such a backup with invalidBackup, as for every other media key it reads.
 TEST(ReviewBackup, MediaKeysOfRecoverySnapshotsAreChecked)
 {
-    KNOWN_FAULT();
     const Library library = withoutMedia(sampleLibrary(35, 1));
     struct Case {
         const char *name;
@@ -299,7 +320,6 @@ TEST(ReviewBackup, MediaKeysOfRecoverySnapshotsAreChecked)
 // (archiveMismatch, nothing stored), as commits already do for local records.
 TEST_F(ReviewStore, APulledOperationCannotChangeARecordsKindOrParent)
 {
-    KNOWN_FAULT();
     const Library base = sampleLibrary(36, 1);
     const Shot &home = base.projects[0].acts[0].shots[1];
     const Shot &elsewhere = base.projects[0].acts[1].shots[2];
@@ -463,7 +483,6 @@ TEST_F(ReviewStore, OperationsListingEachOtherAsParentsNeverEmptyAPath)
 // (archiveMismatch).
 TEST_F(ReviewStore, AnImportedHistoryNeverDeletesAProjectAtTheNextPull)
 {
-    KNOWN_FAULT();
     const Library base = sampleLibrary(40, 2);
     const Uuid victim = base.projects[0].id;
     SyncDatabase store(root());

@@ -471,6 +471,66 @@ TEST_F(SyncDatabaseTest, HistoriesArchivesAndSnapshotsAreKept)
     EXPECT_EQ(store.read(), library);
 }
 
+// Imported operations are kept for full backups, outside the log: not projected, not uploaded.
+// Pulled later under the same id they enter the log; another text under that id is refused.
+TEST_F(SyncDatabaseTest, ImportedOperationsStayOutOfTheLogUntilPulled)
+{
+    const Library library = sampleLibrary(11, 1);
+    SyncDatabase source(dir.filePath("source"));
+    source.commitLocal(Library(), library);
+    source.enable(account, ids(library));
+    const std::vector<SyncOperation> imported = source.operations(account);
+    ASSERT_GE(imported.size(), 2u);
+
+    SyncDatabase store(root());
+    store.enable(account, {});
+    store.commitLocal(Library(), Library(), std::nullopt, {{*Uuid::parse(account), imported}});
+    EXPECT_TRUE(store.operations(account).empty());
+    EXPECT_TRUE(store.pending(account, 500).empty());
+    EXPECT_TRUE(store.projection(account).library.projects.empty());
+    ASSERT_EQ(store.histories().size(), 1u);
+    EXPECT_EQ(store.histories()[0].operations, imported);
+
+    SyncOperation changed = imported[1];
+    changed.value = "another text under the same id";
+    expectStoreError([&] { store.accept(account, {changed}, 1, Library()); }, SyncStoreError::Case::archiveMismatch);
+    EXPECT_TRUE(store.operations(account).empty());
+
+    const SyncProjection pulled = store.accept(account, imported, 1, Library());
+    EXPECT_EQ(pulled.library, library);
+    EXPECT_EQ(store.operations(account), imported);
+    EXPECT_EQ(store.histories()[0].operations, imported) << "a pulled operation is listed twice";
+}
+
+// A file made before the kept operations and the store's own snapshots had tables opens, gets
+// them, and counts its automatic snapshots as its own.
+TEST_F(SyncDatabaseTest, AnOlderFileGetsTheLaterTables)
+{
+    const Library first = sampleLibrary(12, 1);
+    Library second = first;
+    second.projects[0].title = "second";
+    {
+        SyncDatabase store(root());
+        store.commitLocal(Library(), first);
+        store.commitLocal(first, second);
+    }
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(QDir(root()).filePath("halvo-store.sqlite")).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE kept_operations; DROP TABLE own_snapshots", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    SyncDatabase store(root());
+    EXPECT_EQ(store.read(), second);
+    Library third = second;
+    third.projects[0].title = "third";
+    store.commitLocal(second, third); // the day's snapshot is the adopted one
+    const std::vector<SyncRecovery> snapshots = store.recoverySnapshots();
+    ASSERT_EQ(snapshots.size(), 1u);
+    EXPECT_EQ(snapshots[0].library, first);
+    EXPECT_TRUE(store.histories().empty());
+}
+
 TEST_F(SyncDatabaseTest, AnAutomaticSnapshotHoldsThePreviousLibrary)
 {
     SyncDatabase store(root());
