@@ -453,20 +453,19 @@ struct SyncDatabase::State {
     }
 
     // A record's kind, project and parent are those of its operation with the smallest id that
-    // the log holds.
-    void checkIdentity(const std::string &account, const SyncOperation &op)
+    // the log holds; whether op names the same (or a record the log does not know).
+    bool sameIdentity(const std::string &account, const SyncOperation &op)
     {
         auto statement = db->prepare(
             "SELECT kind, project_id, parent_id FROM operations WHERE account = ? AND record_id = ? "
             "ORDER BY id LIMIT 1");
         statement.bind(1, account).bind(2, op.recordID.text());
         if (!statement.step())
-            return;
+            return true;
         const bool sameParent = statement.isNull(2)
             ? !op.parentID
             : op.parentID && statement.text(2) == op.parentID->text();
-        if (statement.text(0) != op.kind || statement.text(1) != op.projectID.text() || !sameParent)
-            throw SyncStoreError::archiveMismatch();
+        return statement.text(0) == op.kind && statement.text(1) == op.projectID.text() && sameParent;
     }
 
     // Inserts one operation; an id the log holds must carry the same operation. A pulled one
@@ -1157,33 +1156,32 @@ SyncProjection SyncDatabase::accept(std::string_view account, const std::vector<
         throw SyncStoreError::concurrentEdit();
     const Library &stored = expected;
     s.cursorAtLeast(bound, cursor);
-    if (SyncGraph::hasParentCycle(incoming))
-        throw SyncStoreError::archiveMismatch();
-    // A value its field cannot hold is kept as pulled but stays out of the log, so that one
-    // operation neither removes its record nor stalls every later pull.
+    // An operation whose value its field cannot hold, that names another kind, project or parent
+    // than its record has, or that puts its record in another project than its parent's (as far
+    // as the log knows the parent) is kept as pulled but stays out of the log: one operation
+    // neither damages records nor stalls every later pull (a refused page comes back for ever).
+    // The projection leaves out what reaches the log in another order, and parent rings.
+    auto parentProject = s.db->prepare(
+        "SELECT project_id FROM operations WHERE account = ? AND record_id = ? ORDER BY id LIMIT 1");
+    std::unordered_map<Uuid, std::string, UuidHash> parentProjects;
+    const auto inParentProject = [&](const SyncOperation &op) {
+        if (!op.parentID || op.kind == SyncKind::project)
+            return true;
+        auto known = parentProjects.find(*op.parentID);
+        if (known == parentProjects.end()) {
+            parentProject.reset();
+            parentProject.bind(1, bound).bind(2, op.parentID->text());
+            if (!parentProject.step())
+                return true;
+            known = parentProjects.emplace(*op.parentID, std::string(parentProject.text(0))).first;
+        }
+        return known->second == op.projectID.text();
+    };
     for (const SyncOperation &op : incoming) {
-        s.checkIdentity(bound, op);
-        if (FieldCheck::instance().fits(op))
+        if (FieldCheck::instance().fits(op) && s.sameIdentity(bound, op) && inParentProject(op))
             s.insert(bound, op, true, true);
         else
             s.keep(bound, op);
-    }
-    // A record lies in its parent's project, as far as the log knows the parent.
-    auto parentProject = s.db->prepare(
-        "SELECT project_id FROM operations WHERE account = ? AND record_id = ? ORDER BY id LIMIT 1");
-    std::unordered_map<Uuid, std::optional<std::string>, UuidHash> parentProjects;
-    for (const SyncOperation &op : incoming) {
-        if (!op.parentID || op.kind == SyncKind::project)
-            continue;
-        auto [known, added] = parentProjects.try_emplace(*op.parentID);
-        if (added) {
-            parentProject.reset();
-            parentProject.bind(1, bound).bind(2, op.parentID->text());
-            if (parentProject.step())
-                known->second = std::string(parentProject.text(0));
-        }
-        if (known->second && *known->second != op.projectID.text())
-            throw SyncStoreError::archiveMismatch();
     }
     auto [projection, json] = s.reproject(bound, stored);
     const std::int64_t revision = s.storeLibrary(json);

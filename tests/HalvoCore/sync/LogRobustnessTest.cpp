@@ -312,8 +312,8 @@ protected:
     QString root() const { return dir.filePath("data"); }
 };
 
-// The store checks a pulled record's project against its parent's when it knows the parent; a
-// record pulled before its parent is judged by the projection.
+// The store keeps a pulled record out of its log when it names another project than its known
+// parent's; a record pulled before its parent is judged by the projection. Neither stalls a pull.
 TEST_F(LogRobustnessStore, ARecordPulledBeforeItsParentStillLiesInItsParentsProject)
 {
     const Library base = sampleLibrary(54, 2);
@@ -340,11 +340,11 @@ TEST_F(LogRobustnessStore, ARecordPulledBeforeItsParentStillLiesInItsParentsProj
     Library expected = grown;
     expected.projects[0].acts.back().shots.clear();
     EXPECT_EQ(store.read(), expected);
-    // Delivered again once the act is known, the shot is refused.
+    // Edited again once the act is known, the shot is taken but kept out: nothing changes.
     SyncOperation again = shotOps.front();
     again.id = Uuid::random();
     again.parents = {shotOps.front().id};
-    expectStoreError([&] { store.accept(account, {again}, 3, expected); }, SyncStoreError::Case::archiveMismatch);
+    EXPECT_NO_THROW(store.accept(account, {again}, 3, expected));
     EXPECT_EQ(store.read(), expected);
 }
 
@@ -359,9 +359,23 @@ TEST_F(LogRobustnessStore, ARingClosedAcrossPullsKeepsTheFieldAndShowsAConflict)
     first.parents = {second.id, title.id};
     std::sort(first.parents.begin(), first.parents.end());
     second.parents = {first.id};
-    // In one pull the ring is refused.
-    expectStoreError([&] { store.accept(account, {first, second}, 1, base); }, SyncStoreError::Case::archiveMismatch);
-    EXPECT_EQ(store.read(), base);
+    // In one pull the ring is kept and the title stays (a refused page would come back for ever).
+    {
+        QTemporaryDir other;
+        SyncDatabase same(other.filePath("data"));
+        same.commitLocal(Library(), base);
+        same.enable(account, ids(base));
+        const SyncOperation sameTitle = loggedOn(same.operations(account), base.projects[0].id, "/title");
+        SyncOperation a = edit(sameTitle, "one", {}), b = edit(sameTitle, "two", {});
+        a.parents = {b.id, sameTitle.id};
+        std::sort(a.parents.begin(), a.parents.end());
+        b.parents = {a.id};
+        const SyncProjection together = same.accept(account, {a, b}, 1, same.read());
+        ASSERT_EQ(same.read().projects.size(), 1u);
+        const std::string kept = same.read().projects[0].title;
+        EXPECT_TRUE(kept == "one" || kept == "two") << kept;
+        EXPECT_EQ(together.conflicts.size(), 1u);
+    }
     // Closed by a later pull it is kept, and the title stays.
     store.accept(account, {first}, 1, base);
     const Library afterFirst = store.read();

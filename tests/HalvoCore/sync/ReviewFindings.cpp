@@ -344,14 +344,10 @@ TEST_F(ReviewStore, APulledOperationCannotChangeARecordsKindOrParent)
         forged.id = smallest;
         c.forge(forged);
         ASSERT_NO_THROW(forged.check());
-        try {
-            store.accept(account, {forged}, 1, base);
-            ADD_FAILURE() << "an operation that moves a record was accepted";
-        } catch (const SyncStoreError &error) {
-            EXPECT_EQ(error.errorCase(), SyncStoreError::Case::archiveMismatch);
-        } catch (const std::exception &error) {
-            ADD_FAILURE() << error.what();
-        }
+        // Taken, so that the page cannot stall the pull, but kept out of the log: nothing moves.
+        EXPECT_NO_THROW(store.accept(account, {forged}, 1, base));
+        EXPECT_EQ(store.read(), base);
+        EXPECT_NO_THROW(store.accept(account, {forged}, 1, base)) << "re-delivered";
         EXPECT_EQ(store.read(), base);
     }
 }
@@ -360,8 +356,8 @@ TEST_F(ReviewStore, APulledOperationCannotChangeARecordsKindOrParent)
 // shot naming project B but placed under an act of project A is projected into project A, while
 // every sharing rule (pendingWritable, the store's canEdit) judges it by project B. A member
 // who may edit B but only view A can thereby add content to A on every device that pulls it.
-// The sound form refuses an operation whose projectID differs from its parent's project
-// (archiveMismatch, nothing stored).
+// The sound form keeps an operation whose projectID differs from its parent's project out of
+// the log (taken, so that the page cannot stall every later pull, but never projected).
 TEST_F(ReviewStore, APulledRecordLiesInTheProjectItNames)
 {
     const Library base = sampleLibrary(37, 2);
@@ -391,15 +387,9 @@ TEST_F(ReviewStore, APulledRecordLiesInTheProjectItNames)
         op.value = value;
         incoming.push_back(op);
     }
-    try {
-        store.accept(account, incoming, 1, base);
-        ADD_FAILURE() << "a record under another project's act was accepted";
-    } catch (const SyncStoreError &error) {
-        EXPECT_EQ(error.errorCase(), SyncStoreError::Case::archiveMismatch);
-    } catch (const std::exception &error) {
-        ADD_FAILURE() << error.what();
-    }
+    EXPECT_NO_THROW(store.accept(account, incoming, 1, base));
     EXPECT_EQ(store.read().projects[0], viewed) << "project A gained a record of project B";
+    EXPECT_EQ(store.read().projects[1], editable);
 }
 
 // Two devices disagree on "@deleted" of a shot: one deleted it, the other deleted it, undid
