@@ -456,11 +456,13 @@ struct SyncDatabase::State {
     // the log holds; whether op names the same (or a record the log does not know).
     bool sameIdentity(const std::string &account, const SyncOperation &op)
     {
+        // Read through the record's index (ordering by id would walk the whole log in id order);
+        // the bare columns come from the row holding MIN(id).
         auto statement = db->prepare(
-            "SELECT kind, project_id, parent_id FROM operations WHERE account = ? AND record_id = ? "
-            "ORDER BY id LIMIT 1");
+            "SELECT kind, project_id, parent_id, MIN(id) FROM operations INDEXED BY operations_record "
+            "WHERE account = ? AND record_id = ?");
         statement.bind(1, account).bind(2, op.recordID.text());
-        if (!statement.step())
+        if (!statement.step() || statement.isNull(3))
             return true;
         const bool sameParent = statement.isNull(2)
             ? !op.parentID
@@ -1162,7 +1164,7 @@ SyncProjection SyncDatabase::accept(std::string_view account, const std::vector<
     // neither damages records nor stalls every later pull (a refused page comes back for ever).
     // The projection leaves out what reaches the log in another order, and parent rings.
     auto parentProject = s.db->prepare(
-        "SELECT project_id FROM operations WHERE account = ? AND record_id = ? ORDER BY id LIMIT 1");
+        "SELECT project_id, MIN(id) FROM operations INDEXED BY operations_record WHERE account = ? AND record_id = ?");
     std::unordered_map<Uuid, std::string, UuidHash> parentProjects;
     const auto inParentProject = [&](const SyncOperation &op) {
         if (!op.parentID || op.kind == SyncKind::project)
@@ -1171,7 +1173,7 @@ SyncProjection SyncDatabase::accept(std::string_view account, const std::vector<
         if (known == parentProjects.end()) {
             parentProject.reset();
             parentProject.bind(1, bound).bind(2, op.parentID->text());
-            if (!parentProject.step())
+            if (!parentProject.step() || parentProject.isNull(1))
                 return true;
             known = parentProjects.emplace(*op.parentID, std::string(parentProject.text(0))).first;
         }
