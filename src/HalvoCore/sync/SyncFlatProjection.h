@@ -27,6 +27,9 @@ const SyncValue &falseValue();
 SyncProjection finishProjection(const ViewMap &present, std::vector<std::pair<std::size_t, Uuid>> projectOrder,
                                 std::vector<SyncConflict> conflicts);
 
+// The library root keeps the library defaults for what is not logged on it; fields ascending.
+void keepRootDefaults(RecordView &root);
+
 inline SyncOperation toOperation(const SyncOperation &op) { return op; }
 inline const SyncValue &valueOf(const SyncOperation &op) { return op.value; }
 
@@ -492,8 +495,6 @@ SyncProjection projectFlat(const std::vector<Op> &log)
             pending.push_back({child.id, kind, projectID});
         }
     }
-    static const SyncValue defaultFormat = "ZurireHalvo";
-    static const SyncValue defaultVersion = 1;
     for (auto &[id, view] : present) {
         const std::uint32_t r = index.recordIndex(id);
         if (r != IndexTable<Uuid, UuidMix>::none) {
@@ -517,19 +518,8 @@ SyncProjection projectFlat(const std::vector<Op> &log)
             if (deleteEdit != deleteEdits.end())
                 conflicts.push_back(deleteEdit->second);
         }
-        if (id == root) {
-            // The root keeps the library defaults when nothing is logged on it.
-            auto has = [&](std::string_view path) {
-                return std::any_of(view.fields.begin(), view.fields.end(),
-                                   [&](const auto &field) { return field.first == path; });
-            };
-            if (!has("/format"))
-                view.fields.emplace_back("/format", &defaultFormat);
-            if (!has("/version"))
-                view.fields.emplace_back("/version", &defaultVersion);
-            std::sort(view.fields.begin(), view.fields.end(),
-                      [](const auto &a, const auto &b) { return a.first < b.first; });
-        }
+        if (id == root)
+            keepRootDefaults(view);
     }
     return finishProjection(present, std::move(projectOrder), std::move(conflicts));
 }

@@ -72,6 +72,22 @@ void collectIDs(const Library &library, std::unordered_set<Uuid, UuidHash> &ids)
 
 // The library of the present records (projects in the order of their first operation) and the
 // conflicts of the records it holds, ascending by id.
+void flat::keepRootDefaults(RecordView &root)
+{
+    static const SyncValue defaultFormat = "ZurireHalvo";
+    static const SyncValue defaultVersion = 1;
+    auto has = [&](std::string_view path) {
+        return std::any_of(root.fields.begin(), root.fields.end(),
+                           [&](const auto &field) { return field.first == path; });
+    };
+    if (!has("/format"))
+        root.fields.emplace_back("/format", &defaultFormat);
+    if (!has("/version"))
+        root.fields.emplace_back("/version", &defaultVersion);
+    std::sort(root.fields.begin(), root.fields.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
+}
+
 SyncProjection flat::finishProjection(const ViewMap &present, std::vector<std::pair<std::size_t, Uuid>> projectOrder,
                                 std::vector<SyncConflict> conflicts)
 {
@@ -333,8 +349,6 @@ SyncProjection projectIndexed(const LogIndex &index)
             pending.push_back({childID, child.kind, child.projectID});
         }
     }
-    static const SyncValue defaultFormat = "ZurireHalvo";
-    static const SyncValue defaultVersion = 1;
     for (auto &[id, record] : present) {
         const LogIndex::Record *logged = index.record(id);
         if (logged) {
@@ -354,19 +368,8 @@ SyncProjection projectIndexed(const LogIndex &index)
             if (deleteEdit != deleteEdits.end())
                 conflicts.push_back(deleteEdit->second);
         }
-        if (id == root) {
-            // The root keeps the library defaults when nothing is logged on it.
-            auto has = [&](std::string_view path) {
-                return std::any_of(record.fields.begin(), record.fields.end(),
-                                   [&](const auto &field) { return field.first == path; });
-            };
-            if (!has("/format"))
-                record.fields.emplace_back("/format", &defaultFormat);
-            if (!has("/version"))
-                record.fields.emplace_back("/version", &defaultVersion);
-            std::sort(record.fields.begin(), record.fields.end(),
-                      [](const auto &a, const auto &b) { return a.first < b.first; });
-        }
+        if (id == root)
+            flat::keepRootDefaults(record);
     }
 
     return flat::finishProjection(present, std::move(projectOrder), std::move(conflicts));
