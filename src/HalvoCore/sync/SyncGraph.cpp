@@ -508,55 +508,6 @@ std::vector<Uuid> resolutionParents(const std::vector<SyncOperation> &log, const
     return parents;
 }
 
-bool hasParentCycle(const std::vector<SyncOperation> &ops)
-{
-    std::map<std::pair<Uuid, std::string_view>, std::vector<const SyncOperation *>> groups;
-    for (const SyncOperation &op : ops)
-        groups[{op.recordID, op.path}].push_back(&op);
-    for (const auto &[key, group] : groups) {
-        std::unordered_set<Uuid, UuidHash> ids;
-        for (const SyncOperation *op : group)
-            ids.insert(op->id);
-        bool linked = false;
-        for (const SyncOperation *op : group)
-            for (const Uuid &parent : op->parents)
-                linked = linked || ids.count(parent);
-        if (!linked)
-            continue;
-        std::unordered_map<Uuid, const SyncOperation *, UuidHash> byID;
-        for (const SyncOperation *op : group)
-            byID.emplace(op->id, op);
-        // Depth-first, without recursion: grey on the path, black when done.
-        std::unordered_map<Uuid, char, UuidHash> colour;
-        for (const SyncOperation *start : group) {
-            if (colour[start->id])
-                continue;
-            std::vector<std::pair<const SyncOperation *, std::size_t>> stack{{start, 0}};
-            colour[start->id] = 1;
-            while (!stack.empty()) {
-                auto &[op, next] = stack.back();
-                if (next == op->parents.size()) {
-                    colour[op->id] = 2;
-                    stack.pop_back();
-                    continue;
-                }
-                const Uuid &parent = op->parents[next++];
-                auto found = byID.find(parent);
-                if (found == byID.end())
-                    continue;
-                char &seen = colour[parent];
-                if (seen == 1)
-                    return true;
-                if (seen == 0) {
-                    seen = 1;
-                    stack.emplace_back(found->second, 0);
-                }
-            }
-        }
-    }
-    return false;
-}
-
 // ---- typed diff ------------------------------------------------------------------------------
 
 namespace {

@@ -43,8 +43,4 @@ SyncProjection project(const std::vector<SyncOperation> &log);
 std::vector<Uuid> resolutionParents(const std::vector<SyncOperation> &log,
                                     const SyncConflict &conflict, const SyncValue &value);
 
-// Whether operations on one record path name each other as parents in a cycle (an operation
-// naming itself included). Only parents among `ops` count.
-bool hasParentCycle(const std::vector<SyncOperation> &ops);
-
 } // namespace halvo::SyncGraph

@@ -229,41 +229,6 @@ TEST(LogRobustness, ParentCyclesNeverEmptyAPath)
     }
 }
 
-TEST(LogRobustness, ParentCyclesAreFoundWithinOnePath)
-{
-    const Uuid record = Uuid::random(), other = Uuid::random();
-    auto op = [&](const Uuid &id, const Uuid &on, std::string path, std::vector<Uuid> parents) {
-        SyncOperation out;
-        out.id = id;
-        out.recordID = on;
-        out.path = std::move(path);
-        std::sort(parents.begin(), parents.end());
-        out.parents = std::move(parents);
-        return out;
-    };
-    const Uuid a = Uuid::random(), b = Uuid::random(), c = Uuid::random(), d = Uuid::random();
-    struct Case {
-        const char *name;
-        std::vector<SyncOperation> ops;
-        bool cycle;
-    };
-    const Case cases[] = {
-        {"none", {}, false},
-        {"a chain", {op(a, record, "/title", {}), op(b, record, "/title", {a}), op(c, record, "/title", {a, b})}, false},
-        {"unknown parents", {op(a, record, "/title", {b, c})}, false},
-        {"itself", {op(a, record, "/title", {a})}, true},
-        {"two", {op(a, record, "/title", {b}), op(b, record, "/title", {a})}, true},
-        {"three after a chain",
-         {op(d, record, "/title", {}), op(a, record, "/title", {c, d}), op(b, record, "/title", {a}),
-          op(c, record, "/title", {b})},
-         true},
-        {"across paths", {op(a, record, "/title", {b}), op(b, record, "/notes", {a})}, false},
-        {"across records", {op(a, record, "/title", {b}), op(b, other, "/title", {a})}, false},
-    };
-    for (const Case &k : cases)
-        EXPECT_EQ(SyncGraph::hasParentCycle(k.ops), k.cycle) << k.name;
-}
-
 // Randomly forged identities and rings on top of random logs: both index forms agree.
 TEST(LogRobustness, ForgedLogsGiveThePlainProjection)
 {
