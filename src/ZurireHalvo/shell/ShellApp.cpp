@@ -4,6 +4,7 @@
 #include "cloud/StoreCloudBridge.h"
 
 #include "DesignSetup.h"
+#include "PageServices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -44,6 +45,7 @@ void ShellApp::rebuild()
 QQuickWindow *ShellApp::load(QQmlApplicationEngine &engine)
 {
     design::initialiseEngine(engine);
+    pages::initialiseEngine(engine, m_store.halvoStore());
     static const bool registered = [] {
         qml_register_types_Halvo_Shell(); // the module's types live in this static library
         return true;

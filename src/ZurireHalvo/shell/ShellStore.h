@@ -12,6 +12,10 @@
 #include <optional>
 #include <string>
 
+namespace halvo {
+class HalvoStore;
+}
+
 namespace halvo::shell {
 
 // What the shell reads of and asks from the application store. Operations never throw; they
@@ -28,6 +32,8 @@ public:
     virtual bool loadFailed() const = 0;
     // The data folder is still being read: the library is not the folder's yet.
     virtual bool loading() const { return false; }
+    // The application store the pages edit through; none behind a stand-in.
+    virtual HalvoStore *halvoStore() { return nullptr; }
     virtual std::optional<Date> savedAt() const = 0;
     virtual std::optional<std::string> error() const = 0;
     virtual std::optional<std::string> notice() const = 0;

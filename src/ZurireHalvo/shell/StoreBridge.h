@@ -17,6 +17,7 @@ public:
     explicit StoreBridge(HalvoStore &store, QObject *parent = nullptr);
 
     HalvoStore &store() { return m_store; }
+    HalvoStore *halvoStore() override { return &m_store; }
 
     const Library &library() const override { return m_store.library(); }
     const Library &savedLibrary() const override { return m_store.savedLibrary(); }

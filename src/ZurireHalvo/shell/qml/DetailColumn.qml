@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Halvo.Design
+import Halvo.Pages
 
 // The right-hand column: header strip, read-only banner, breadcrumbs, the page of the route
 // (rebuilt on every navigation) and the status bar with the save indicator.
@@ -150,18 +151,37 @@ Rectangle {
             }
         }
 
-        // The page; a new one for every route.
+        // The page; a new one for every route: the route kind's page where it is built, else
+        // the placeholder.
         Repeater {
             model: column.shell.loading ? [] : [column.shell.routeKey]
-            delegate: PlaceholderPage {
+            delegate: Loader {
+                id: pageLoader
                 required property var modelData
-                routeKey: modelData
-                shell: column.shell
+                readonly property url pageUrl: PageServices.pageUrl(column.shell.routeKind)
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 HalvoEnv.pageRoute: modelData
                 HalvoEnv.pageMemory: column.shell
-                onNewProjectRequested: column.newProjectRequested()
+                Component.onCompleted: {
+                    if (pageUrl.toString().length > 0)
+                        setSource(pageUrl, { shell: column.shell, routeKey: modelData })
+                    else
+                        sourceComponent = placeholder
+                }
+                Component {
+                    id: placeholder
+                    PlaceholderPage {
+                        routeKey: pageLoader.modelData
+                        shell: column.shell
+                        onNewProjectRequested: column.newProjectRequested()
+                    }
+                }
+                Connections {
+                    target: pageLoader.item
+                    ignoreUnknownSignals: true
+                    function onNewProjectRequested() { column.newProjectRequested() }
+                }
             }
         }
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#ifndef Q_MOC_RUN // moc cannot read the standard library's concepts
+#include "store/HalvoStore.h"
+#endif
+
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+namespace halvo::pages {
+
+// What every page reaches from QML: the application store its models read and edit through,
+// and the page built for a kind of route. One instance per engine; the store is absent in
+// windows built over a stand-in shell store.
+class PageServices : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(halvo::HalvoStore *store READ store CONSTANT)
+public:
+    explicit PageServices(HalvoStore *store, QObject *parent = nullptr);
+    static PageServices *create(QQmlEngine *engine, QJSEngine *);
+
+    HalvoStore *store() const { return m_store; }
+
+    // The page of a route kind ("shot", "take", ...); empty while that page is not built.
+    Q_INVOKABLE QUrl pageUrl(const QString &routeKind) const;
+
+private:
+    QPointer<HalvoStore> m_store;
+};
+
+// Registers the module's types and hands the engine's pages their store.
+void initialiseEngine(QQmlEngine &engine, HalvoStore *store);
+
+} // namespace halvo::pages
