@@ -78,8 +78,6 @@ class CalendarTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("TZ", testZone(), 1);
-        tzset();
         ASSERT_TRUE(dir.isValid());
         StorePlatform platform;
         platform.settings = std::make_shared<QSettings>(dir.filePath("defaults.ini"), QSettings::IniFormat);
