@@ -145,9 +145,31 @@ void sortDayOrder(std::vector<ShotLocation> &shots)
     });
 }
 
+std::vector<SheetTimes> sheetTimes(const std::vector<CallSheetLocation> &callSheets)
+{
+    std::vector<SheetTimes> list;
+    list.reserve(callSheets.size());
+    for (const CallSheetLocation &location : callSheets) {
+        SheetTimes times{location, callTime(*location.sheet), {}};
+        for (CallSheetPlan &plan : plans(*location.sheet))
+            if (const auto start = planStart(*location.sheet, plan)) {
+                const auto end = planEnd(*location.sheet, plan);
+                times.entries.push_back({std::move(plan), *start, end});
+            }
+        list.push_back(std::move(times));
+    }
+    return list;
+}
+
 std::vector<AgendaItem> daily(const std::vector<ShotLocation> &shots,
                               const std::vector<CallSheetLocation> &callSheets, Date day,
                               const QTimeZone &zone)
+{
+    return daily(shots, sheetTimes(callSheets), day, zone);
+}
+
+std::vector<AgendaItem> daily(const std::vector<ShotLocation> &shots, const std::vector<SheetTimes> &sheets,
+                              Date day, const QTimeZone &zone)
 {
     const auto interval = Calendar::dayInterval(day, zone);
     if (!interval)
@@ -158,19 +180,15 @@ std::vector<AgendaItem> daily(const std::vector<ShotLocation> &shots,
         if (!shot.cancelled && shot.scheduledAt && spanTouches(*interval, *shot.scheduledAt, shot.scheduledEnd()))
             items.push_back({AgendaItem{AgendaItem::Kind::shot, location, {}, {}, shot.id, *shot.scheduledAt}, items.size()});
     }
-    for (const CallSheetLocation &location : callSheets) {
-        const auto time = callTime(*location.sheet);
-        if (time && spanTouches(*interval, *time, std::nullopt))
-            items.push_back({AgendaItem{AgendaItem::Kind::callSheet, {}, location, {}, location.sheet->id, *time}, items.size()});
-    }
-    for (const CallSheetLocation &location : callSheets)
-        for (CallSheetPlan &plan : plans(*location.sheet)) {
-            const auto start = planStart(*location.sheet, plan);
-            if (!start || !spanTouches(*interval, *start, planEnd(*location.sheet, plan)))
-                continue;
-            const Uuid id = planItemID(location.sheet->id, plan.id);
-            items.push_back({AgendaItem{AgendaItem::Kind::plan, {}, location, std::move(plan), id, *start}, items.size()});
-        }
+    for (const SheetTimes &sheet : sheets)
+        if (sheet.call && spanTouches(*interval, *sheet.call, std::nullopt))
+            items.push_back({AgendaItem{AgendaItem::Kind::callSheet, {}, sheet.location, {}, sheet.location.sheet->id, *sheet.call}, items.size()});
+    for (const SheetTimes &sheet : sheets)
+        for (const SheetTimes::Entry &entry : sheet.entries)
+            if (spanTouches(*interval, entry.start, entry.end)) {
+                const Uuid id = planItemID(sheet.location.sheet->id, entry.plan.id);
+                items.push_back({AgendaItem{AgendaItem::Kind::plan, {}, sheet.location, entry.plan, id, entry.start}, items.size()});
+            }
     std::stable_sort(items.begin(), items.end(), [](const Placed &a, const Placed &b) {
         if (a.item.start != b.item.start)
             return a.item.start < b.item.start;

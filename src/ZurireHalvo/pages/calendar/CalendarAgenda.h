@@ -40,12 +40,27 @@ int naturalCompare(std::string_view a, std::string_view b);
 // Stable sort of one day's shots: by start, equal starts by code in natural order.
 void sortDayOrder(std::vector<ShotLocation> &shots);
 
+// A sheet's call time and the running-order entries that have a start, read once.
+struct SheetTimes {
+    struct Entry {
+        CallSheetPlan plan;
+        Date start;
+        std::optional<Date> end; // with a valid duration
+    };
+    CallSheetLocation location;
+    std::optional<Date> call;
+    std::vector<Entry> entries; // in running order
+};
+std::vector<SheetTimes> sheetTimes(const std::vector<CallSheetLocation> &callSheets);
+
 // The events of the calendar day containing `day`. Items sort by start, ties by id text; among
 // shots with the same start the day order of shots (by code, then input order) holds, the
 // other items keeping their places.
 std::vector<AgendaItem> daily(const std::vector<ShotLocation> &shots,
                               const std::vector<CallSheetLocation> &callSheets, Date day,
                               const QTimeZone &zone);
+std::vector<AgendaItem> daily(const std::vector<ShotLocation> &shots, const std::vector<SheetTimes> &sheets,
+                              Date day, const QTimeZone &zone);
 
 // Whether a sheet belongs to the day: its call time or one of its running-order entries.
 bool sheetOnDay(const CallSheet &sheet, Date day, const QTimeZone &zone);

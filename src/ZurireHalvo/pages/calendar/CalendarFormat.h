@@ -1,11 +1,12 @@
 #pragma once
 
-// Texts of the calendar in the interface language: times and dates in the computer's zone and
-// the interface locale (en_US or zh_Hans).
+// Texts of the calendar in the interface language: times and dates in the page zone (the
+// computer's, taken once per computation) and the interface locale (en_US or zh_Hans).
 
 #include "model/Records.h"
 
 #include <QDate>
+#include <QTimeZone>
 #include <QString>
 
 namespace halvo::cal {
@@ -15,12 +16,12 @@ inline QString pick(bool english, const char *en, const char *zh)
     return QString::fromUtf8(english ? en : zh);
 }
 
-QString clockText(Date instant, bool english);     // "11:00 PM" / "23:00"
-QString dayTitle(Date instant, bool english);      // "Monday, March 14" / "3月14日 星期一"
-QString monthTitle(Date instant, bool english);    // "March 2026" / "2026年3月"
+QString clockText(Date instant, bool english, const QTimeZone &zone);     // "11:00 PM" / "23:00"
+QString dayTitle(Date instant, bool english, const QTimeZone &zone);      // "Monday, March 14" / "3月14日 星期一"
+QString monthTitle(Date instant, bool english, const QTimeZone &zone);    // "March 2026" / "2026年3月"
 QString cellDateText(const QDate &day, bool english); // "Mar 14, 2026" / "2026年3月14日"
-QString endText(Date instant, bool english);       // "Mar 14, 11:00 PM" / "3月14日 23:00"
+QString endText(Date instant, bool english, const QTimeZone &zone);       // "Mar 14, 11:00 PM" / "3月14日 23:00"
 // "03/14–03/15": the days of a shot's start and end; empty for an unscheduled shot.
-QString dateRange(const Shot &shot, bool english);
+QString dateRange(const Shot &shot, const QTimeZone &zone);
 
 } // namespace halvo::cal

@@ -12,26 +12,23 @@ namespace halvo::cal {
 namespace {
 
 // Bit i set: the sheet belongs to grid day i (a sheet counts once per day).
-std::uint64_t sheetDays(const CallSheet &sheet, const std::vector<Date> &boundaries)
+std::uint64_t sheetDays(const SheetTimes &sheet, const std::vector<Date> &boundaries)
 {
     std::uint64_t days = 0;
     const auto mark = [&](int first, int last) {
         for (int i = first; i < last; ++i)
             days |= std::uint64_t(1) << i;
     };
-    if (const auto time = callTime(sheet)) {
-        const int index = dayIndex(boundaries, *time);
+    if (sheet.call) {
+        const int index = dayIndex(boundaries, *sheet.call);
         if (index >= 0)
             mark(index, index + 1);
     }
-    for (const CallSheetPlan &plan : plans(sheet)) {
-        const auto start = planStart(sheet, plan);
-        if (!start)
-            continue;
-        if (const auto end = planEnd(sheet, plan)) {
-            const auto [first, last] = daysTouched(boundaries, *start, *end);
+    for (const SheetTimes::Entry &entry : sheet.entries) {
+        if (entry.end) {
+            const auto [first, last] = daysTouched(boundaries, entry.start, *entry.end);
             mark(first, last);
-        } else if (const int index = dayIndex(boundaries, *start); index >= 0) {
+        } else if (const int index = dayIndex(boundaries, entry.start); index >= 0) {
             mark(index, index + 1);
         }
     }
@@ -39,7 +36,7 @@ std::uint64_t sheetDays(const CallSheet &sheet, const std::vector<Date> &boundar
 }
 
 void countByDays(std::vector<MonthCell> &cells, const std::vector<ShotLocation> &shots,
-                 const std::vector<CallSheetLocation> &sheets, const std::vector<Date> &boundaries)
+                 const std::vector<SheetTimes> &sheets, const std::vector<Date> &boundaries)
 {
     for (const ShotLocation &location : shots) {
         const Shot &shot = *location.shot;
@@ -49,8 +46,8 @@ void countByDays(std::vector<MonthCell> &cells, const std::vector<ShotLocation> 
         for (int i = first; i < last; ++i)
             ++cells[std::size_t(i)].shots;
     }
-    for (const CallSheetLocation &location : sheets) {
-        const std::uint64_t days = sheetDays(*location.sheet, boundaries);
+    for (const SheetTimes &sheet : sheets) {
+        const std::uint64_t days = sheetDays(sheet, boundaries);
         for (std::size_t i = 0; i < cells.size(); ++i)
             if (days >> i & 1)
                 ++cells[i].sheets;
@@ -59,13 +56,13 @@ void countByDays(std::vector<MonthCell> &cells, const std::vector<ShotLocation> 
 
 // Day by day, for a grid whose day boundaries cannot all be read.
 void countEachDay(std::vector<MonthCell> &cells, const std::vector<ShotLocation> &shots,
-                  const std::vector<CallSheetLocation> &sheets, const QTimeZone &zone)
+                  const std::vector<SheetTimes> &sheets, const QTimeZone &zone)
 {
     for (MonthCell &cell : cells) {
         for (const ShotLocation &location : shots)
             cell.shots += !location.shot->cancelled && ShootSchedule::occurs(*location.shot, cell.start, zone);
-        for (const CallSheetLocation &location : sheets)
-            cell.sheets += sheetOnDay(*location.sheet, cell.start, zone);
+        for (const SheetTimes &sheet : sheets)
+            cell.sheets += sheetOnDay(*sheet.location.sheet, cell.start, zone);
     }
 }
 
@@ -74,6 +71,12 @@ void countEachDay(std::vector<MonthCell> &cells, const std::vector<ShotLocation>
 std::vector<MonthCell> monthGrid(const std::vector<ShotLocation> &shots,
                                  const std::vector<CallSheetLocation> &sheets, Date month, Date day,
                                  Date now, const QTimeZone &zone)
+{
+    return monthGrid(shots, sheetTimes(sheets), month, day, now, zone);
+}
+
+std::vector<MonthCell> monthGrid(const std::vector<ShotLocation> &shots, const std::vector<SheetTimes> &sheets,
+                                 Date month, Date day, Date now, const QTimeZone &zone)
 {
     const std::vector<QDate> days = monthDays(month, zone);
     const QDate shown = dayOf(month, zone), chosen = dayOf(day, zone), today = dayOf(now, zone);

@@ -2,6 +2,7 @@
 
 // The month grid's 42 day cells with the number of shots and call sheets on each day.
 
+#include "CalendarAgenda.h"
 #include "CalendarDays.h"
 #include "store/HalvoStore.h"
 
@@ -24,5 +25,7 @@ struct MonthCell {
 std::vector<MonthCell> monthGrid(const std::vector<ShotLocation> &shots,
                                  const std::vector<CallSheetLocation> &sheets, Date month, Date day,
                                  Date now, const QTimeZone &zone);
+std::vector<MonthCell> monthGrid(const std::vector<ShotLocation> &shots, const std::vector<SheetTimes> &sheets,
+                                 Date month, Date day, Date now, const QTimeZone &zone);
 
 } // namespace halvo::cal

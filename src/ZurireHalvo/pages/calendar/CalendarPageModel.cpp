@@ -184,7 +184,7 @@ bool CalendarPageModel::canSchedule() const
     return !loadFailed() && !pageShots().empty();
 }
 
-QString CalendarPageModel::monthTitle() const { return cal::monthTitle(state().month, english()); }
+QString CalendarPageModel::monthTitle() const { return cal::monthTitle(state().month, english(), pageZone()); }
 
 QString CalendarPageModel::monthKey() const
 {
@@ -198,7 +198,7 @@ QStringList CalendarPageModel::weekdays() const
     return {"一", "二", "三", "四", "五", "六", "日"};
 }
 
-QString CalendarPageModel::dayTitle() const { return cal::dayTitle(state().day, english()); }
+QString CalendarPageModel::dayTitle() const { return cal::dayTitle(state().day, english(), pageZone()); }
 
 QString CalendarPageModel::dayKey() const
 {
@@ -233,7 +233,7 @@ void CalendarPageModel::refresh()
     const QTimeZone zone = pageZone();
     const bool en = english();
     const std::vector<ShotLocation> shots = pageShots();
-    const std::vector<CallSheetLocation> sheets = pageSheets();
+    const std::vector<SheetTimes> sheets = sheetTimes(pageSheets()); // read once for grid and agenda
     m_monthCells = monthGrid(shots, sheets, s.month, s.day, m_now(), zone);
     m_items = daily(shots, sheets, s.day, zone);
 
@@ -244,7 +244,7 @@ void CalendarPageModel::refresh()
     const OverlapIndex overlaps(m_store ? m_store->locations() : std::vector<ShotLocation>{});
     std::vector<QVariantMap> rows;
     for (const AgendaItem &item : m_items)
-        rows.push_back(agendaRow(item, rows.empty(), en, overlaps));
+        rows.push_back(agendaRow(item, rows.empty(), en, overlaps, zone));
     m_agenda.setRows(std::move(rows));
     Q_EMIT changed();
 }

@@ -10,16 +10,16 @@ namespace {
 
 QString text(const std::string &value) { return QString::fromStdString(value); }
 
-QVariantMap shotRow(const ShotLocation &location, bool english, const OverlapIndex &overlaps)
+QVariantMap shotRow(const ShotLocation &location, bool english, const OverlapIndex &overlaps, const QTimeZone &zone)
 {
     const Shot &shot = *location.shot;
     const Date start = *shot.scheduledAt, end = *shot.scheduledEnd();
-    const bool overnight = dayOf(start, pageZone()) != dayOf(end, pageZone());
+    const bool overnight = dayOf(start, zone) != dayOf(end, zone);
     const QString priority = text(title(shot.priority(), english));
     return {
-        {QStringLiteral("startText"), clockText(start, english)},
-        {QStringLiteral("endText"), clockText(end, english)},
-        {QStringLiteral("overnightText"), overnight ? pick(english, "Overnight · ", "跨日 · ") + dateRange(shot, english) : QString()},
+        {QStringLiteral("startText"), clockText(start, english, zone)},
+        {QStringLiteral("endText"), clockText(end, english, zone)},
+        {QStringLiteral("overnightText"), overnight ? pick(english, "Overnight · ", "跨日 · ") + dateRange(shot, zone) : QString()},
         {QStringLiteral("context"), text(location.project->title + " / " + location.act->title)},
         {QStringLiteral("title"), text(shot.code + " · " + shot.title)},
         {QStringLiteral("titleTip"), text(shot.title)},
@@ -35,13 +35,13 @@ QVariantMap shotRow(const ShotLocation &location, bool english, const OverlapInd
     };
 }
 
-QVariantMap sheetRow(const CallSheetLocation &location, bool english)
+QVariantMap sheetRow(const CallSheetLocation &location, bool english, const QTimeZone &zone)
 {
     const CallSheet &sheet = *location.sheet;
     const auto time = callTime(sheet);
     const std::string version = sheet["version"];
     return {
-        {QStringLiteral("startText"), time ? clockText(*time, english) : QString()},
+        {QStringLiteral("startText"), time ? clockText(*time, english, zone) : QString()},
         {QStringLiteral("endText"), sheet.calendarTimeKey() == "generalCall" ? pick(english, "Call", "集合") : pick(english, "Start", "开拍")},
         {QStringLiteral("context"), text(location.project->title)},
         {QStringLiteral("title"), version.empty() ? QStringLiteral("Call Sheet") : QStringLiteral("Call Sheet · ") + text(version)},
@@ -51,14 +51,15 @@ QVariantMap sheetRow(const CallSheetLocation &location, bool english)
     };
 }
 
-QVariantMap planRow(const CallSheetLocation &location, const CallSheetPlan &plan, bool english)
+QVariantMap planRow(const CallSheetLocation &location, const CallSheetPlan &plan, bool english,
+                    const QTimeZone &zone)
 {
     const CallSheet &sheet = *location.sheet;
     const auto start = planStart(sheet, plan);
     const auto minutes = plan.duration();
     const std::string event = plan["event"];
     return {
-        {QStringLiteral("startText"), start ? clockText(*start, english) : QString()},
+        {QStringLiteral("startText"), start ? clockText(*start, english, zone) : QString()},
         {QStringLiteral("endText"), minutes ? QString::number(*minutes) + pick(english, " min", " 分钟")
                                             : pick(english, "No duration", "时长未填")},
         {QStringLiteral("context"), text(location.project->title) + QStringLiteral(" · Call Sheet")},
@@ -104,20 +105,21 @@ QVariantMap cellRow(const MonthCell &cell, bool english)
     };
 }
 
-QVariantMap agendaRow(const AgendaItem &item, bool first, bool english, const OverlapIndex &overlaps)
+QVariantMap agendaRow(const AgendaItem &item, bool first, bool english, const OverlapIndex &overlaps,
+                      const QTimeZone &zone)
 {
     QVariantMap row;
     switch (item.kind) {
     case AgendaItem::Kind::shot:
-        row = shotRow(item.shot, english, overlaps);
+        row = shotRow(item.shot, english, overlaps, zone);
         row.insert(QStringLiteral("kind"), QStringLiteral("shot"));
         break;
     case AgendaItem::Kind::callSheet:
-        row = sheetRow(item.sheet, english);
+        row = sheetRow(item.sheet, english, zone);
         row.insert(QStringLiteral("kind"), QStringLiteral("callSheet"));
         break;
     case AgendaItem::Kind::plan:
-        row = planRow(item.sheet, item.plan, english);
+        row = planRow(item.sheet, item.plan, english, zone);
         row.insert(QStringLiteral("kind"), QStringLiteral("plan"));
         break;
     }

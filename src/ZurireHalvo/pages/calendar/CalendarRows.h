@@ -15,6 +15,7 @@ QStringList cellRoles();
 QStringList agendaRoles();
 
 QVariantMap cellRow(const MonthCell &cell, bool english);
-QVariantMap agendaRow(const AgendaItem &item, bool first, bool english, const OverlapIndex &overlaps);
+QVariantMap agendaRow(const AgendaItem &item, bool first, bool english, const OverlapIndex &overlaps,
+                      const QTimeZone &zone);
 
 } // namespace halvo::cal

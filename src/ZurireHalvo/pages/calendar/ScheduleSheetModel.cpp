@@ -200,7 +200,7 @@ QString ScheduleSheetModel::statusText() const
     if (!validDuration())
         return pick(english(), "Use a duration between 1 and 10080 minutes.", "时长需为 1–10080 分钟。");
     return pick(english(), "Planned end: ", "预计结束：")
-         + endText(start().adding(double(*duration() * 60)), english());
+         + endText(start().adding(double(*duration() * 60)), english(), pageZone());
 }
 
 bool ScheduleSheetModel::alreadyScheduled() const
