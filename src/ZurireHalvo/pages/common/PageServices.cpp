@@ -18,6 +18,8 @@ constexpr const char *storeProperty = "halvoPagesStore";
 const QHash<QString, QString> &pageFiles()
 {
     static const QHash<QString, QString> files = {
+        {QStringLiteral("shot"), QStringLiteral("ShotPage.qml")},
+        {QStringLiteral("take"), QStringLiteral("TakePage.qml")},
     };
     return files;
 }
