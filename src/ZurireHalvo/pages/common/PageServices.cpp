@@ -1,5 +1,7 @@
 #include "PageServices.h"
 
+#include "MediaImages.h"
+
 #include "store/HalvoStore.h"
 
 #include <QHash>
@@ -16,6 +18,8 @@ constexpr const char *storeProperty = "halvoPagesStore";
 const QHash<QString, QString> &pageFiles()
 {
     static const QHash<QString, QString> files = {
+        {QStringLiteral("shot"), QStringLiteral("ShotPage.qml")},
+        {QStringLiteral("take"), QStringLiteral("TakePage.qml")},
     };
     return files;
 }
@@ -44,6 +48,7 @@ void initialiseEngine(QQmlEngine &engine, HalvoStore *store)
     }();
     (void)registered;
     engine.setProperty(storeProperty, QVariant::fromValue(store));
+    engine.addImageProvider(QStringLiteral("media"), new MediaImageProvider(store));
 }
 
 } // namespace halvo::pages
