@@ -73,11 +73,6 @@ QString cellDateText(const QDate &day, bool english)
     return localeOf(english).toString(day, QString::fromUtf8(english ? "MMM d, yyyy" : "yyyy年M月d日"));
 }
 
-QString endText(Date instant, bool english, const QTimeZone &zone)
-{
-    return format(instant, english, zone, "MMM d, h:mm AP", "M月d日 HH:mm");
-}
-
 QString dateRange(const Shot &shot, const QTimeZone &zone)
 {
     if (!shot.scheduledAt)

@@ -20,7 +20,6 @@ QString clockText(Date instant, bool english, const QTimeZone &zone);     // "11
 QString dayTitle(Date instant, bool english, const QTimeZone &zone);      // "Monday, March 14" / "3月14日 星期一"
 QString monthTitle(Date instant, bool english, const QTimeZone &zone);    // "March 2026" / "2026年3月"
 QString cellDateText(const QDate &day, bool english); // "Mar 14, 2026" / "2026年3月14日"
-QString endText(Date instant, bool english, const QTimeZone &zone);       // "Mar 14, 11:00 PM" / "3月14日 23:00"
 // "03/14–03/15": the days of a shot's start and end; empty for an unscheduled shot.
 QString dateRange(const Shot &shot, const QTimeZone &zone);
 

@@ -1,14 +1,13 @@
 #include "CalendarPageModel.h"
 
 #include "CalendarFormat.h"
+#include "RouteIds.h"
 
 #include <QUuid>
 
 namespace halvo::cal {
 
-namespace {
-QString idText(const Uuid &id) { return QString::fromStdString(id.text()); }
-} // namespace
+using pages::idText;
 
 void CalendarPageModel::moveDay(int days)
 {
@@ -80,9 +79,8 @@ void CalendarPageModel::openShot(const QString &shotID)
     const auto location = findShot(shotID);
     if (!location || !m_shell)
         return;
-    const QString route = QStringLiteral("shot/%1/%2/%3")
-                              .arg(idText(location->project->id), idText(location->act->id), idText(location->shot->id));
-    QMetaObject::invokeMethod(m_shell, "go", Q_ARG(QString, route));
+    QMetaObject::invokeMethod(m_shell, "go",
+                              Q_ARG(QString, pages::shotRoute(location->project->id, location->act->id, location->shot->id)));
 }
 
 void CalendarPageModel::removeSchedule(const QString &shotID)
@@ -130,7 +128,7 @@ void CalendarPageModel::exportCallSheet(const QString &sheetID)
 
 std::optional<ShotLocation> CalendarPageModel::findShot(const QString &shotID) const
 {
-    const auto id = Uuid::parse(shotID.toStdString());
+    const auto id = pages::parseId(shotID);
     if (!id || !m_store)
         return std::nullopt;
     for (const ShotLocation &location : m_store->locations())
@@ -141,7 +139,7 @@ std::optional<ShotLocation> CalendarPageModel::findShot(const QString &shotID) c
 
 std::optional<CallSheetLocation> CalendarPageModel::findSheet(const QString &sheetID) const
 {
-    const auto id = Uuid::parse(sheetID.toStdString());
+    const auto id = pages::parseId(sheetID);
     if (!id || !m_store)
         return std::nullopt;
     for (const CallSheetLocation &location : m_store->callSheetLocations())

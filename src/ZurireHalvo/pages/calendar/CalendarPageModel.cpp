@@ -2,6 +2,7 @@
 
 #include "CalendarFormat.h"
 #include "CalendarRows.h"
+#include "RouteIds.h"
 
 #include <QDateTime>
 #include <QUuid>
@@ -13,7 +14,7 @@ namespace halvo::cal {
 namespace {
 const QString stateProperty = QStringLiteral("calendarState");
 
-QString idText(const Uuid &id) { return QString::fromStdString(id.text()); }
+using pages::idText;
 
 Date readDate(const QVariant &value, Date fallback)
 {

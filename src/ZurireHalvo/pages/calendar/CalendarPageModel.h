@@ -5,7 +5,7 @@
 #include "CalendarMonth.h"
 #endif
 
-#include "KeyedRows.h"
+#include "KeyedRowsModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -70,13 +70,13 @@ public:
     QString monthTitle() const;
     QString monthKey() const;
     QStringList weekdays() const;
-    KeyedRows *cells() { return &m_cells; }
+    pages::KeyedRowsModel *cells() { return &m_cells; }
     QString dayTitle() const;
     QString dayKey() const;
     QString summary() const;
     bool dayEmpty() const { return m_items.empty(); }
     bool offersDaySchedule() const { return !pageShots().empty(); }
-    KeyedRows *agenda() { return &m_agenda; }
+    pages::KeyedRowsModel *agenda() { return &m_agenda; }
     QVariantMap texts() const;
     QVariantMap scheduleRequest() const { return m_scheduleRequest; }
     QVariantMap selectedCallSheet() const { return m_selectedCallSheet; }
@@ -138,8 +138,8 @@ private:
     std::function<Date()> m_now = [] { return Date::now(); };
     std::vector<AgendaItem> m_items;
     std::vector<MonthCell> m_monthCells;
-    KeyedRows m_cells;
-    KeyedRows m_agenda;
+    pages::KeyedRowsModel m_cells;
+    pages::KeyedRowsModel m_agenda;
     QVariantMap m_scheduleRequest;
     QVariantMap m_selectedCallSheet;
 };

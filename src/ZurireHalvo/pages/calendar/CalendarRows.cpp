@@ -2,6 +2,7 @@
 
 #include "CalendarFormat.h"
 #include "callsheet/CallSheetDays.h"
+#include "RouteIds.h"
 #include "model/Enums.h"
 
 namespace halvo::cal {
@@ -31,7 +32,7 @@ QVariantMap shotRow(const ShotLocation &location, bool english, const OverlapInd
         {QStringLiteral("overlaps"), overlaps.overlaps(shot)},
         {QStringLiteral("menuName"), english ? QStringLiteral("Schedule actions for shot ") + text(shot.code)
                                              : QStringLiteral("镜头 ") + text(shot.code) + QStringLiteral(" 的排期操作")},
-        {QStringLiteral("shotID"), text(shot.id.text())},
+        {QStringLiteral("shotID"), pages::idText(shot.id)},
     };
 }
 
@@ -47,7 +48,7 @@ QVariantMap sheetRow(const CallSheetLocation &location, bool english, const QTim
         {QStringLiteral("title"), version.empty() ? QStringLiteral("Call Sheet") : QStringLiteral("Call Sheet · ") + text(version)},
         {QStringLiteral("location"), text(sheet["location"])},
         {QStringLiteral("address"), text(sheet["address"])},
-        {QStringLiteral("sheetID"), text(sheet.id.text())},
+        {QStringLiteral("sheetID"), pages::idText(sheet.id)},
     };
 }
 
@@ -68,20 +69,20 @@ QVariantMap planRow(const CallSheetLocation &location, const CallSheetPlan &plan
         {QStringLiteral("people"), text(plan["people"])},
         {QStringLiteral("notes"), text(plan["notes"])},
         {QStringLiteral("accessibleName"), pick(english, "Edit call sheet entry: ", "编辑通告单安排：") + text(event)},
-        {QStringLiteral("sheetID"), text(sheet.id.text())},
+        {QStringLiteral("sheetID"), pages::idText(sheet.id)},
     };
 }
 
 } // namespace
 
-QStringList cellRoles()
+QByteArrayList cellRoles()
 {
-    return {"key", "dayNumber", "shots", "sheets", "selected", "inMonth", "today", "busy", "accessibleName"};
+    return {"id", "dayNumber", "shots", "sheets", "selected", "inMonth", "today", "busy", "accessibleName"};
 }
 
-QStringList agendaRoles()
+QByteArrayList agendaRoles()
 {
-    return {"key", "kind", "first", "startText", "endText", "overnightText", "context", "title",
+    return {"id", "kind", "first", "startText", "endText", "overnightText", "context", "title",
             "titleTip", "priorityText", "priorityName", "durationText", "soundText", "complete",
             "overlaps", "menuName", "shotID", "location", "address", "people", "notes",
             "accessibleName", "sheetID"};
@@ -93,7 +94,7 @@ QVariantMap cellRow(const MonthCell &cell, bool english)
         ? QStringLiteral("%1 scheduled shots · %2 call sheets").arg(cell.shots).arg(cell.sheets)
         : QStringLiteral("%1 镜 · %2 份通告单").arg(cell.shots).arg(cell.sheets);
     return {
-        {QStringLiteral("key"), cell.date.toString(Qt::ISODate)},
+        {QStringLiteral("id"), cell.date.toString(Qt::ISODate)},
         {QStringLiteral("dayNumber"), QString::number(cell.date.day())},
         {QStringLiteral("shots"), cell.shots},
         {QStringLiteral("sheets"), cell.sheets},
@@ -123,7 +124,7 @@ QVariantMap agendaRow(const AgendaItem &item, bool first, bool english, const Ov
         row.insert(QStringLiteral("kind"), QStringLiteral("plan"));
         break;
     }
-    row.insert(QStringLiteral("key"), QString::fromStdString(item.id.text()));
+    row.insert(QStringLiteral("id"), pages::idText(item.id));
     row.insert(QStringLiteral("first"), first);
     return row;
 }

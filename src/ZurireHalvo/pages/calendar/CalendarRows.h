@@ -6,13 +6,13 @@
 #include "CalendarAgenda.h"
 #include "CalendarMonth.h"
 
-#include <QStringList>
+#include <QByteArrayList>
 #include <QVariantMap>
 
 namespace halvo::cal {
 
-QStringList cellRoles();
-QStringList agendaRoles();
+QByteArrayList cellRoles();
+QByteArrayList agendaRoles();
 
 QVariantMap cellRow(const MonthCell &cell, bool english);
 QVariantMap agendaRow(const AgendaItem &item, bool first, bool english, const OverlapIndex &overlaps,

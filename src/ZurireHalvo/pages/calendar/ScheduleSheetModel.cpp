@@ -2,6 +2,8 @@
 
 #include "CalendarDays.h"
 #include "CalendarFormat.h"
+#include "DateText.h"
+#include "RouteIds.h"
 #include "model/Schedule.h"
 #include "model/Text.h"
 
@@ -12,12 +14,11 @@ namespace halvo::cal {
 namespace {
 constexpr std::int64_t maxMinutes = 10080;
 
-QString idText(const Uuid &id) { return QString::fromStdString(id.text()); }
 QString text(const std::string &value) { return QString::fromStdString(value); }
 
 std::optional<Uuid> idFrom(const QVariant &value)
 {
-    return Uuid::parse(value.toString().toStdString());
+    return pages::parseId(value.toString());
 }
 } // namespace
 
@@ -54,17 +55,17 @@ void ScheduleSheetModel::setRequest(const QVariantMap &request)
 void ScheduleSheetModel::appear()
 {
     if (m_initial) {
-        m_selected = idText(*m_initial);
+        m_selected = pages::idText(*m_initial);
     } else {
         const std::vector<ShotLocation> offered = locations();
         m_selected.clear();
         for (const ShotLocation &location : offered)
             if (!location.shot->scheduledAt) {
-                m_selected = idText(location.shot->id);
+                m_selected = pages::idText(location.shot->id);
                 break;
             }
         if (m_selected.isEmpty() && !offered.empty())
-            m_selected = idText(offered.front().shot->id);
+            m_selected = pages::idText(offered.front().shot->id);
     }
     loadSelection();
 }
@@ -128,7 +129,7 @@ std::vector<ShotLocation> ScheduleSheetModel::locations() const
 std::optional<ShotLocation> ScheduleSheetModel::selectedLocation() const
 {
     for (const ShotLocation &location : locations())
-        if (idText(location.shot->id) == m_selected)
+        if (pages::idText(location.shot->id) == m_selected)
             return location;
     return std::nullopt;
 }
@@ -189,7 +190,7 @@ QVariantList ScheduleSheetModel::shotOptions() const
     QVariantList options;
     for (const ShotLocation &location : locations())
         options.push_back(QVariantMap{
-            {QStringLiteral("value"), idText(location.shot->id)},
+            {QStringLiteral("value"), pages::idText(location.shot->id)},
             {QStringLiteral("title"), text(location.project->title + " / " + location.act->title + " / "
                                            + location.shot->code + " " + location.shot->title)}});
     return options;
@@ -200,7 +201,7 @@ QString ScheduleSheetModel::statusText() const
     if (!validDuration())
         return pick(english(), "Use a duration between 1 and 10080 minutes.", "时长需为 1–10080 分钟。");
     return pick(english(), "Planned end: ", "预计结束：")
-         + endText(start().adding(double(*duration() * 60)), english(), pageZone());
+         + pages::dateText(start().adding(double(*duration() * 60)).toDateTime(), english(), pageZone());
 }
 
 bool ScheduleSheetModel::alreadyScheduled() const

@@ -195,7 +195,7 @@ TEST_F(CalendarTest, RowsKeepTheirIdentityWhenTheyMove)
     QSignalSpy removals(page.agenda(), &QAbstractItemModel::rowsRemoved);
     const Project &p = store->library().projects[0];
     store->updateShot(p.id, p.acts[0].id, a.id, [&](Shot &s) { s.scheduledAt = at(2026, 3, 14, 11); });
-    EXPECT_EQ(page.agenda()->get(0).value("key").toString(), idText(b.id));
+    EXPECT_EQ(page.agenda()->get(0).value("id").toString(), idText(b.id));
     EXPECT_EQ(moves.count(), 1);
     EXPECT_EQ(resets.count() + removals.count(), 0);
 }
