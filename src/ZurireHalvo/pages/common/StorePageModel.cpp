@@ -1,0 +1,40 @@
+#include "StorePageModel.h"
+
+namespace halvo::pages {
+
+void StorePageModel::setStore(HalvoStore *store)
+{
+    if (m_store == store)
+        return;
+    for (const auto &c : std::as_const(m_watch))
+        disconnect(c);
+    m_watch.clear();
+    m_store = store;
+    if (store) {
+        m_watch.append(connect(store, &HalvoStore::libraryChanged, this, &StorePageModel::notify));
+        m_watch.append(connect(store, &HalvoStore::languageChanged, this, &StorePageModel::notify));
+    }
+    Q_EMIT storeChanged();
+    notify();
+}
+
+void StorePageModel::notify()
+{
+    refresh();
+    Q_EMIT changed();
+}
+
+QString StorePageModel::route(const char *kind, std::initializer_list<Uuid> ids)
+{
+    QString key = QString::fromLatin1(kind);
+    for (const Uuid &id : ids)
+        key += QLatin1Char('/') + idText(id);
+    return key;
+}
+
+std::optional<Uuid> StorePageModel::uuid(const QString &text)
+{
+    return Uuid::parse(text.toStdString());
+}
+
+} // namespace halvo::pages
