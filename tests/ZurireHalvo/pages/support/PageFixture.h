@@ -55,7 +55,8 @@ protected:
     std::vector<Uuid> shotIDs(const Uuid &p, const Uuid &a) const
     {
         std::vector<Uuid> ids;
-        for (const Shot &s : store->act(p, a)->shots)
+        const Act act = *store->act(p, a);
+        for (const Shot &s : act.shots)
             ids.push_back(s.id);
         return ids;
     }
