@@ -1,7 +1,6 @@
 #include "ActPageModel.h"
 
-#include <QLocale>
-#include <QTimeZone>
+#include "DateText.h"
 
 namespace halvo::pages {
 
@@ -21,9 +20,9 @@ void ActPageModel::setRouteKey(const QString &key)
     if (key == m_routeKey)
         return;
     m_routeKey = key;
-    const QStringList parts = key.split(QLatin1Char('/'));
-    m_project = parts.size() > 1 ? uuid(parts[1]).value_or(Uuid()) : Uuid();
-    m_act = parts.size() > 2 ? uuid(parts[2]).value_or(Uuid()) : Uuid();
+    const RouteIds ids = RouteIds::parse(key);
+    m_project = ids.project();
+    m_act = ids.act();
     Q_EMIT routeKeyChanged();
     notify();
 }
@@ -58,13 +57,6 @@ QString ActPageModel::progressText() const
     return QStringLiteral("%1 / %2").arg(completed()).arg(active()) + pick(" 镜已完成", " shots complete");
 }
 
-QString ActPageModel::scheduleText(Date date, bool english)
-{
-    const QDateTime at = date.toDateTime().toLocalTime();
-    return english ? QLocale(QLocale::English, QLocale::UnitedStates).toString(at, QStringLiteral("MMM d, h:mm AP"))
-                   : QLocale(QLocale::Chinese, QLocale::China).toString(at, QStringLiteral("M月d日 HH:mm"));
-}
-
 QVariantMap ActPageModel::shotRow(const Shot &shot, const Act &act) const
 {
     const QString status = shot.cancelled ? QStringLiteral("cancelled")
@@ -82,7 +74,7 @@ QVariantMap ActPageModel::shotRow(const Shot &shot, const Act &act) const
         {QStringLiteral("status"), status},
         {QStringLiteral("statusText"), statusText},
         {QStringLiteral("priorityText"), QString::fromStdString(symbol(shot.priority()) + " " + halvo::title(shot.priority(), english()))},
-        {QStringLiteral("scheduleText"), shot.scheduledAt ? scheduleText(*shot.scheduledAt, english()) : QString()},
+        {QStringLiteral("scheduleText"), shot.scheduledAt ? dateText(shot.scheduledAt->toDateTime(), english()) : QString()},
         {QStringLiteral("imageKey"), QString::fromStdString(shot.imageKey.value_or(std::string()))},
         {QStringLiteral("cancelled"), shot.cancelled},
         {QStringLiteral("firstShot"), act.shots.front().id == shot.id},
@@ -114,7 +106,7 @@ void ActPageModel::setTitle(const QString &text)
 void ActPageModel::navigateToShot(const Uuid &shotID)
 {
     if (store() && store()->shot(m_project, m_act, shotID))
-        Q_EMIT navigate(route("shot", {m_project, m_act, shotID}));
+        Q_EMIT navigate(shotRoute(m_project, m_act, shotID));
 }
 
 void ActPageModel::addShot()
@@ -126,7 +118,7 @@ void ActPageModel::addShot()
 
 void ActPageModel::insertAfter(const QString &shotID)
 {
-    const auto anchor = uuid(shotID);
+    const auto anchor = parseId(shotID);
     if (!store() || !anchor
         || !store()->acceptCreation(HalvoCreationAction::in(HalvoCreationAction::Kind::shot, m_act)))
         return;
@@ -135,37 +127,37 @@ void ActPageModel::insertAfter(const QString &shotID)
 
 void ActPageModel::newTake(const QString &shotID)
 {
-    const auto shot = uuid(shotID);
+    const auto shot = parseId(shotID);
     if (!store() || !shot
         || !store()->acceptCreation(HalvoCreationAction::in(HalvoCreationAction::Kind::take, *shot)))
         return;
     const Uuid take = store()->addTake(m_project, m_act, *shot);
     if (store()->take(m_project, m_act, *shot, take))
-        Q_EMIT navigate(route("take", {m_project, m_act, *shot, take}));
+        Q_EMIT navigate(takeRoute(m_project, m_act, *shot, take));
 }
 
 void ActPageModel::move(const QString &shotID, int step)
 {
-    if (const auto shot = uuid(shotID); store() && shot)
+    if (const auto shot = parseId(shotID); store() && shot)
         store()->moveShot(m_project, m_act, *shot, step);
 }
 
 void ActPageModel::toggleCancelled(const QString &shotID)
 {
-    if (const auto shot = uuid(shotID); store() && shot)
+    if (const auto shot = parseId(shotID); store() && shot)
         store()->updateShot(m_project, m_act, *shot, [](Shot &s) { s.cancelled = !s.cancelled; });
 }
 
 void ActPageModel::open(const QString &shotID)
 {
-    if (const auto shot = uuid(shotID))
-        Q_EMIT navigate(route("shot", {m_project, m_act, *shot}));
+    if (const auto shot = parseId(shotID))
+        Q_EMIT navigate(shotRoute(m_project, m_act, *shot));
 }
 
 bool ActPageModel::drop(const QString &text, const QString &targetShotID)
 {
-    const auto dragged = uuid(text);
-    const auto target = uuid(targetShotID);
+    const auto dragged = parseId(text);
+    const auto target = parseId(targetShotID);
     const auto a = act();
     if (!store() || !dragged || !target || !a || *dragged == *target)
         return false;

@@ -29,7 +29,7 @@ public:
     bool missing() const;
     QString title() const;
     QString actText() const { return idText(m_act); }
-    QString projectRoute() const { return route("project", {m_project}); }
+    QString projectRoute() const { return QStringLiteral("project/") + idText(m_project); }
     int completed() const;
     int active() const;
     QString progressText() const;
@@ -49,9 +49,6 @@ public:
     // The drop of a dragged text on a shot: true when it named another shot of this act, which
     // now stands directly before the target.
     Q_INVOKABLE bool drop(const QString &text, const QString &targetShotID);
-
-    // "Mar 4, 9:30 AM" / "3月4日 09:30" in the zone of the machine.
-    static QString scheduleText(Date date, bool english);
 
 Q_SIGNALS:
     void routeKeyChanged();

@@ -24,17 +24,4 @@ void StorePageModel::notify()
     Q_EMIT changed();
 }
 
-QString StorePageModel::route(const char *kind, std::initializer_list<Uuid> ids)
-{
-    QString key = QString::fromLatin1(kind);
-    for (const Uuid &id : ids)
-        key += QLatin1Char('/') + idText(id);
-    return key;
-}
-
-std::optional<Uuid> StorePageModel::uuid(const QString &text)
-{
-    return Uuid::parse(text.toStdString());
-}
-
 } // namespace halvo::pages

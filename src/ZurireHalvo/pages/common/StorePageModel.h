@@ -1,6 +1,7 @@
 #pragma once
 
 #ifndef Q_MOC_RUN // moc cannot read the standard library's concepts
+#include "RouteIds.h"
 #include "store/HalvoStore.h"
 #endif
 
@@ -9,7 +10,6 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-#include <initializer_list>
 
 namespace halvo::pages {
 
@@ -29,11 +29,6 @@ public:
     void setStore(HalvoStore *store);
     bool english() const { return m_store && m_store->english(); }
     virtual QVariantMap texts() const { return {}; }
-
-    // "act/<P>/<A>" and the like, ids in upper case.
-    static QString route(const char *kind, std::initializer_list<Uuid> ids);
-    static std::optional<Uuid> uuid(const QString &text);
-    static QString idText(const Uuid &id) { return QString::fromStdString(id.text()); }
 
 Q_SIGNALS:
     void storeChanged();

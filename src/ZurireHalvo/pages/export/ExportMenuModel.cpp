@@ -6,7 +6,7 @@ namespace halvo::pages {
 
 void ExportMenuModel::setProjectText(const QString &id)
 {
-    m_project = uuid(id).value_or(Uuid());
+    m_project = parseId(id).value_or(Uuid());
     Q_EMIT projectChanged();
     notify();
 }

@@ -1,6 +1,6 @@
 #include "LibraryPageModel.h"
 
-#include "ActPageModel.h"
+#include "DateText.h"
 
 #include <algorithm>
 
@@ -64,7 +64,7 @@ QVariantMap LibraryPageModel::upcomingRow(const ShotLocation &l) const
     return {{QStringLiteral("id"), idText(l.shot->id)},
             {QStringLiteral("projectID"), idText(l.project->id)},
             {QStringLiteral("actID"), idText(l.act->id)},
-            {QStringLiteral("dateText"), ActPageModel::scheduleText(*l.shot->scheduledAt, english())},
+            {QStringLiteral("dateText"), dateText(l.shot->scheduledAt->toDateTime(), english())},
             {QStringLiteral("codeTitle"), q(l.shot->code + " · " + l.shot->title)},
             {QStringLiteral("projectTitle"), q(l.project->title)}};
 }
@@ -92,17 +92,17 @@ void LibraryPageModel::refresh()
 
 void LibraryPageModel::openProject(const QString &projectID)
 {
-    if (const auto p = uuid(projectID))
-        Q_EMIT navigate(route("project", {*p}));
+    if (const auto p = parseId(projectID))
+        Q_EMIT navigate(QStringLiteral("project/") + idText(*p));
 }
 
 void LibraryPageModel::openShot(const QString &projectID, const QString &actID, const QString &shotID)
 {
-    const auto p = uuid(projectID);
-    const auto a = uuid(actID);
-    const auto s = uuid(shotID);
+    const auto p = parseId(projectID);
+    const auto a = parseId(actID);
+    const auto s = parseId(shotID);
     if (p && a && s)
-        Q_EMIT navigate(route("shot", {*p, *a, *s}));
+        Q_EMIT navigate(shotRoute(*p, *a, *s));
 }
 
 QVariantMap LibraryPageModel::texts() const

@@ -20,7 +20,7 @@ CastEditorModel::CastEditorModel(QObject *parent)
 
 void CastEditorModel::setProjectText(const QString &id)
 {
-    m_project = uuid(id).value_or(Uuid());
+    m_project = parseId(id).value_or(Uuid());
     Q_EMIT projectChanged();
     notify();
 }
@@ -49,7 +49,7 @@ void CastEditorModel::refresh()
 
 void CastEditorModel::setField(const QString &memberID, const QString &key, const QString &text)
 {
-    const auto id = uuid(memberID);
+    const auto id = parseId(memberID);
     if (!store() || !id)
         return;
     const std::string value = text.toStdString();
@@ -86,7 +86,7 @@ void CastEditorModel::addMember()
 
 void CastEditorModel::requestRemoval(const QString &memberID)
 {
-    m_removing = uuid(memberID);
+    m_removing = parseId(memberID);
     Q_EMIT pendingChanged();
 }
 

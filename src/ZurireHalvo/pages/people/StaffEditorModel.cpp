@@ -51,7 +51,7 @@ StaffEditorModel::StaffEditorModel(QObject *parent)
 
 void StaffEditorModel::setProjectText(const QString &id)
 {
-    m_project = uuid(id).value_or(Uuid());
+    m_project = parseId(id).value_or(Uuid());
     Q_EMIT projectChanged();
     notify();
 }
@@ -177,7 +177,7 @@ void StaffEditorModel::editMember(const Uuid &id, const std::function<void(Halvo
 
 void StaffEditorModel::setMemberField(const QString &memberID, const QString &key, const QString &text)
 {
-    const auto id = uuid(memberID);
+    const auto id = parseId(memberID);
     if (!store() || !id)
         return;
     const std::string value = text.toStdString();
@@ -211,7 +211,7 @@ QVariantList StaffEditorModel::roleChoices(const QString &memberID) const
 
 void StaffEditorModel::setRole(const QString &memberID, int roleIndex, bool selected)
 {
-    const auto id = uuid(memberID);
+    const auto id = parseId(memberID);
     if (!store() || !id || roleIndex < 0 || roleIndex >= static_cast<int>(allRoles().size()))
         return;
     editMember(*id, [&](HalvoMember &m) { m.setRole(allRoles()[static_cast<std::size_t>(roleIndex)], selected); });
@@ -237,7 +237,7 @@ QString StaffEditorModel::addMember()
 
 void StaffEditorModel::requestRemoval(const QString &memberID)
 {
-    m_removing = uuid(memberID);
+    m_removing = parseId(memberID);
     Q_EMIT pendingChanged();
 }
 
@@ -263,8 +263,8 @@ void StaffEditorModel::confirmRemoval()
 
 void StaffEditorModel::startMerge(const QString &targetID, const QString &otherID)
 {
-    const auto target = uuid(targetID);
-    const auto other = uuid(otherID);
+    const auto target = parseId(targetID);
+    const auto other = parseId(otherID);
     if (target && other)
         m_merging = std::pair(*target, *other);
     Q_EMIT pendingChanged();

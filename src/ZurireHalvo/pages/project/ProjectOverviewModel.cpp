@@ -13,7 +13,7 @@ ProjectOverviewModel::ProjectOverviewModel(QObject *parent)
 
 void ProjectOverviewModel::setProjectText(const QString &id)
 {
-    const Uuid next = uuid(id).value_or(Uuid());
+    const Uuid next = parseId(id).value_or(Uuid());
     if (next == m_project && !id.isEmpty())
         return;
     m_project = next;
@@ -98,21 +98,21 @@ void ProjectOverviewModel::addAct()
         return;
     const Uuid act = store()->addAct(m_project);
     if (store()->act(m_project, act))
-        Q_EMIT navigate(route("act", {m_project, act}));
+        Q_EMIT navigate(actRoute(m_project, act));
 }
 
 void ProjectOverviewModel::openAct(const QString &actID)
 {
-    if (const auto act = uuid(actID))
-        Q_EMIT navigate(route("act", {m_project, *act}));
+    if (const auto act = parseId(actID))
+        Q_EMIT navigate(actRoute(m_project, *act));
 }
 
 void ProjectOverviewModel::openShot(const QString &actID, const QString &shotID)
 {
-    const auto act = uuid(actID);
-    const auto shot = uuid(shotID);
+    const auto act = parseId(actID);
+    const auto shot = parseId(shotID);
     if (act && shot)
-        Q_EMIT navigate(route("shot", {m_project, *act, *shot}));
+        Q_EMIT navigate(shotRoute(m_project, *act, *shot));
 }
 
 bool ProjectOverviewModel::openScript()

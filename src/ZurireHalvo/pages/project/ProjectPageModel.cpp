@@ -7,8 +7,7 @@ void ProjectPageModel::setRouteKey(const QString &key)
     if (key == m_routeKey)
         return;
     m_routeKey = key;
-    const QStringList parts = key.split(QLatin1Char('/'));
-    m_project = parts.size() > 1 ? uuid(parts[1]).value_or(Uuid()) : Uuid();
+    m_project = RouteIds::parse(key).project();
     Q_EMIT routeKeyChanged();
     notify();
 }

@@ -16,7 +16,7 @@ ShotScheduleModel::ShotScheduleModel(QObject *parent)
 
 void ShotScheduleModel::setProjectText(const QString &id)
 {
-    m_project = uuid(id).value_or(Uuid());
+    m_project = parseId(id).value_or(Uuid());
     Q_EMIT projectChanged();
     notify();
 }
@@ -90,10 +90,10 @@ void ShotScheduleModel::refresh()
 
 void ShotScheduleModel::open(const QString &actID, const QString &shotID)
 {
-    const auto act = uuid(actID);
-    const auto shot = uuid(shotID);
+    const auto act = parseId(actID);
+    const auto shot = parseId(shotID);
     if (act && shot)
-        Q_EMIT navigate(route("shot", {m_project, *act, *shot}));
+        Q_EMIT navigate(shotRoute(m_project, *act, *shot));
 }
 
 QVariantMap ShotScheduleModel::texts() const
