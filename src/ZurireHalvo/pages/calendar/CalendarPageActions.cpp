@@ -1,6 +1,7 @@
 #include "CalendarPageModel.h"
 
 #include "CalendarFormat.h"
+#include "PdfSaveFlow.h"
 #include "RouteIds.h"
 
 #include <QUuid>
@@ -122,8 +123,13 @@ void CalendarPageModel::closeCallSheet()
 
 void CalendarPageModel::exportCallSheet(const QString &sheetID)
 {
-    if (const auto location = findSheet(sheetID))
-        Q_EMIT exportCallSheetRequested(idText(location->project->id), idText(location->sheet->id));
+    const auto location = findSheet(sheetID);
+    if (!location)
+        return;
+    // Copies: the flow saves first, and what the store then holds is what it prints.
+    const Project project = *location->project;
+    const CallSheet sheet = *location->sheet;
+    pages::PdfExport::saveCallSheet(*m_store, project, sheet);
 }
 
 std::optional<ShotLocation> CalendarPageModel::findShot(const QString &shotID) const

@@ -100,7 +100,7 @@ public:
     Q_INVOKABLE void openCallSheet(const QString &sheetID);
     Q_INVOKABLE void openPlan(const QString &sheetID);
     Q_INVOKABLE void closeCallSheet();
-    Q_INVOKABLE void exportCallSheet(const QString &sheetID);
+    Q_INVOKABLE void exportCallSheet(const QString &sheetID); // the call-sheet PDF save flow
 
     // The clock of "today"; tests fix it.
     void setNow(std::function<Date()> now) { m_now = std::move(now); refresh(); }
@@ -112,8 +112,6 @@ Q_SIGNALS:
     void changed();
     void scheduleRequestChanged();
     void selectedCallSheetChanged();
-    // The call sheet's PDF is asked for; the page hands it to the call-sheet PDF save flow.
-    void exportCallSheetRequested(const QString &projectID, const QString &sheetID);
 
 private Q_SLOTS:
     void refresh();

@@ -238,10 +238,8 @@ TEST_F(CalendarTest, RowActionsOpenShotsSheetsAndTheScheduleSheet)
     EXPECT_EQ(store->callSheetSections()[sheet.id], 3) << "the running-order tab";
     EXPECT_EQ(page.selectedCallSheet().value("projectID").toString(), idText(p.id));
 
-    QSignalSpy exports(&page, &CalendarPageModel::exportCallSheetRequested);
-    page.exportCallSheet(sheetID);
-    ASSERT_EQ(exports.count(), 1);
-    EXPECT_EQ(exports[0][1].toString(), sheetID);
+    page.exportCallSheet(sheetID); // the save panel is cancelled: nothing written, no error
+    EXPECT_FALSE(store->error());
 
     page.beginSchedule(shotID);
     QVariantMap request = page.scheduleRequest();

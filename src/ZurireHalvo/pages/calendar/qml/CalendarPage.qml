@@ -1,0 +1,91 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Halvo.Design
+import Halvo.Shell
+import Halvo.Pages
+
+// The calendar: heading with "Schedule a shot", the toolbar (project filter, month / day switch,
+// Today), then the month grid beside the chosen day's running order, or the day alone.
+Item {
+    id: page
+    required property var shell
+    property string routeKey
+    readonly property alias model: cal
+    readonly property alias scheduleSheet: scheduleSheet
+    readonly property alias callSheetEditor: editorHook
+    readonly property var t: cal.texts
+
+    objectName: "page-calendar"
+
+    CalendarPageModel { id: cal; store: PageServices.store; shell: page.shell; width: page.width }
+
+    HalvoPage {
+        id: scroll
+        objectName: "calendar-scroll"
+        anchors.fill: parent
+        ColumnLayout {
+            width: parent.width
+            spacing: 24
+            WorkspaceHeading {
+                objectName: "calendar-heading"
+                Layout.fillWidth: true
+                section: page.t.section
+                title: page.t.title
+                subtitle: page.t.subtitle
+                subtitleLines: 2
+                HalvoQuietButtonStyle {
+                    objectName: "calendar-schedule"
+                    glyph: "add"
+                    text: page.t.schedule
+                    enabled: cal.canSchedule
+                    onClicked: cal.beginSchedule("")
+                }
+            }
+            CalendarToolbar { Layout.fillWidth: true; page: cal }
+            WorkspaceColumns {
+                objectName: "calendar-columns"
+                visible: cal.mode === 0
+                Layout.fillWidth: true
+                minimum: 410
+                gap: 24
+                Column {
+                    spacing: 16
+                    WorkspaceSection { width: parent.width; title: page.t.monthOverview }
+                    CalendarMonthGrid { width: parent.width; page: cal }
+                    CalendarLegend { width: parent.width; page: cal }
+                }
+                Column {
+                    spacing: 16
+                    WorkspaceSection { width: parent.width; title: page.t.dailyOrder }
+                    DayAgendaLoader { width: parent.width; active: cal.mode === 0 }
+                }
+            }
+            DayAgendaLoader { Layout.fillWidth: true; active: cal.mode !== 0; visible: active }
+        }
+    }
+
+    // The agenda of the chosen day; another day builds it anew, so it arrives again.
+    component DayAgendaLoader: Loader {
+        id: loader
+        readonly property string day: cal.dayKey
+        onDayChanged: if (active) { active = false; active = true }
+        height: item ? item.implicitHeight : 0
+        sourceComponent: Component { CalendarDayAgenda { page: cal } }
+        onLoaded: item.width = Qt.binding(function () { return loader.width })
+    }
+
+    ScheduleSheet {
+        id: scheduleSheet
+        request: cal.scheduleRequest
+        onClosed: cal.endSchedule()
+    }
+
+    // The call sheet editor of the sheet a row opened.
+    CallSheetEditorHook {
+        id: editorHook
+        selection: cal.selectedCallSheet
+        shell: page.shell
+        onClosed: cal.closeCallSheet()
+    }
+}
