@@ -4,6 +4,7 @@
 // computer's, taken once per computation) and the interface locale (en_US or zh_Hans).
 
 #include "model/Records.h"
+#include "store/HalvoStore.h"
 
 #include <QDate>
 #include <QTimeZone>
@@ -14,6 +15,22 @@ namespace halvo::cal {
 inline QString pick(bool english, const char *en, const char *zh)
 {
     return QString::fromUtf8(english ? en : zh);
+}
+
+// Points `held` at `store` and calls `react` on `receiver` whenever the store's library,
+// language or load state changes; answers whether the store changed.
+template <class Receiver, class Held>
+bool followStore(Held &held, HalvoStore *store, Receiver *receiver, void (Receiver::*react)())
+{
+    if (store == held)
+        return false;
+    if (held)
+        QObject::disconnect(held, nullptr, receiver, nullptr);
+    held = store;
+    if (store)
+        for (auto signal : {&HalvoStore::libraryChanged, &HalvoStore::languageChanged, &HalvoStore::loadFailedChanged})
+            QObject::connect(store, signal, receiver, react);
+    return true;
 }
 
 QString clockText(Date instant, bool english, const QTimeZone &zone);     // "11:00 PM" / "23:00"

@@ -40,16 +40,8 @@ CalendarPageModel::CalendarPageModel(QObject *parent)
 
 void CalendarPageModel::setStore(HalvoStore *store)
 {
-    if (store == m_store)
+    if (!followStore(m_store, store, this, &CalendarPageModel::refresh))
         return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
-    if (m_store) {
-        connect(m_store, &HalvoStore::libraryChanged, this, &CalendarPageModel::refresh);
-        connect(m_store, &HalvoStore::languageChanged, this, &CalendarPageModel::refresh);
-        connect(m_store, &HalvoStore::loadFailedChanged, this, &CalendarPageModel::refresh);
-    }
     Q_EMIT storeChanged();
     refresh();
 }

@@ -26,16 +26,8 @@ ScheduleSheetModel::ScheduleSheetModel(QObject *parent) : QObject(parent), m_dat
 
 void ScheduleSheetModel::setStore(HalvoStore *store)
 {
-    if (store == m_store)
+    if (!followStore(m_store, store, this, &ScheduleSheetModel::changed))
         return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
-    if (m_store) {
-        connect(m_store, &HalvoStore::libraryChanged, this, &ScheduleSheetModel::changed);
-        connect(m_store, &HalvoStore::languageChanged, this, &ScheduleSheetModel::changed);
-        connect(m_store, &HalvoStore::loadFailedChanged, this, &ScheduleSheetModel::changed);
-    }
     if (!m_request.isEmpty())
         appear();
     Q_EMIT changed();
