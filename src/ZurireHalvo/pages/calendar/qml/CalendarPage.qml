@@ -52,7 +52,11 @@ Item {
                 Column {
                     spacing: 16
                     WorkspaceSection { width: parent.width; title: page.t.monthOverview }
-                    CalendarMonthGrid { width: parent.width; page: cal }
+                    KeyedLoader {
+                        width: parent.width
+                        key: cal.monthKey
+                        sourceComponent: Component { HalvoPageArrival { implicitHeight: grid.implicitHeight; CalendarMonthGrid { id: grid; width: parent.width; page: cal } } }
+                    }
                     CalendarLegend { width: parent.width; page: cal }
                 }
                 Column {
@@ -65,14 +69,18 @@ Item {
         }
     }
 
-    // The agenda of the chosen day; another day builds it anew, so it arrives again.
-    component DayAgendaLoader: Loader {
+    // A piece built anew whenever its key changes, so that it arrives again: the agenda for
+    // each chosen day, the month card for each shown month.
+    component KeyedLoader: Loader {
         id: loader
-        readonly property string day: cal.dayKey
-        onDayChanged: if (active) { active = false; active = true }
+        property string key
+        onKeyChanged: if (active) { active = false; active = true }
         height: item ? item.implicitHeight : 0
-        sourceComponent: Component { CalendarDayAgenda { page: cal } }
         onLoaded: item.width = Qt.binding(function () { return loader.width })
+    }
+    component DayAgendaLoader: KeyedLoader {
+        key: cal.dayKey
+        sourceComponent: Component { CalendarDayAgenda { page: cal } }
     }
 
     ScheduleSheet {
