@@ -73,6 +73,19 @@ inline Project project(const std::string &title, std::vector<Shot> shots, std::v
     return p;
 }
 
+// The save panel of PDFs answers what the test queued; other panels are cancelled.
+struct PdfPanel : FilePanels {
+    std::optional<PdfTarget> answer;
+    QString proposed;
+    std::optional<QString> open(Kind) override { return std::nullopt; }
+    std::optional<QString> save(Kind, const QString &) override { return std::nullopt; }
+    std::optional<PdfTarget> savePdf(const QString &name, const std::string &) override
+    {
+        proposed = name;
+        return answer;
+    }
+};
+
 // A real store on a scratch folder, the real shell controller over it and the page model.
 class CalendarTest : public ::testing::Test {
 protected:
@@ -81,6 +94,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         StorePlatform platform;
         platform.settings = std::make_shared<QSettings>(dir.filePath("defaults.ini"), QSettings::IniFormat);
+        platform.panels = panel;
+        platform.openFile = [this](const QString &path) { opened.append(path); };
         store = std::make_unique<HalvoStore>(dir.filePath("data"), platform);
         store->setLanguage("en");
         bridge = std::make_unique<shell::StoreBridge>(*store);
@@ -113,6 +128,8 @@ protected:
     }
 
     Date now = at(2026, 3, 14, 10, 0);
+    std::shared_ptr<PdfPanel> panel = std::make_shared<PdfPanel>();
+    QStringList opened;
     QTemporaryDir dir;
     std::unique_ptr<HalvoStore> store;
     std::unique_ptr<shell::StoreBridge> bridge;

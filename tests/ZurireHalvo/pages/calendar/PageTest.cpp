@@ -1,6 +1,7 @@
 #include "CalendarFixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 namespace halvo::cal::test {
@@ -240,6 +241,12 @@ TEST_F(CalendarTest, RowActionsOpenShotsSheetsAndTheScheduleSheet)
 
     page.exportCallSheet(sheetID); // the save panel is cancelled: nothing written, no error
     EXPECT_FALSE(store->error());
+    EXPECT_TRUE(opened.isEmpty());
+    panel->answer = PdfTarget{dir.filePath("sheet.pdf"), PDFLanguage::english};
+    page.exportCallSheet(sheetID);
+    EXPECT_EQ(panel->proposed, "P-2026-03-14-CallSheet.pdf");
+    EXPECT_EQ(opened, QStringList{dir.filePath("sheet.pdf")});
+    EXPECT_GT(QFileInfo(dir.filePath("sheet.pdf")).size(), 1000);
 
     page.beginSchedule(shotID);
     QVariantMap request = page.scheduleRequest();
