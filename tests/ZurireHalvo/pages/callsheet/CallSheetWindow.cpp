@@ -221,3 +221,81 @@ TEST_F(EditorWindowTest, ExportedPdfCarriesTheSheetsTexts)
     EXPECT_TRUE(text.contains("Northlight Films")) << text.left(400).toStdString();
     EXPECT_TRUE(text.contains("Harbour Lights"));
 }
+
+namespace {
+
+// Visible controls of the editor that overlap one another (neither inside the other).
+QStringList overlaps(QQuickWindow *window)
+{
+    std::vector<std::pair<QString, QRectF>> controls;
+    std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+        if (!item->isVisible() || item->opacity() == 0)
+            return;
+        const QString name = item->objectName();
+        if (name.startsWith("call-") && item->width() > 0 && item->height() > 0)
+            controls.emplace_back(name, item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
+        for (QQuickItem *child : item->childItems())
+            walk(child);
+    };
+    walk(window->contentItem());
+    QStringList found;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const auto &[name, rect] = controls[i];
+        if (rect.right() > window->width() + 1)
+            found << name + " leaves the window";
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+            const QRectF both = rect.intersected(controls[j].second);
+            if (both.width() > 1 && both.height() > 1 && both != rect && both != controls[j].second)
+                found << name + " / " + controls[j].first;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+TEST_F(EditorWindowTest, LaysOutWithoutOverlapAtEverySize)
+{
+    press(tw->window, "call-sheet-new");
+    tw->settle();
+    ASSERT_TRUE(workspace());
+    CallSheetWorkspace *w = workspace();
+    w->setField("company", "Northlight Films 北光影业 with a long production company name");
+    w->setField("generalCall", "7.30");
+    for (int i = 0; i < 2; ++i, gap()) {
+        w->addPerson();
+        w->addPlan();
+        w->addMemo();
+        w->addRow("backgroundRow");
+    }
+    const QString person = QString::fromStdString(sheet().people.back().id.text());
+    w->setPersonText(person, "name", "Alexandra Konstantinopoulou-Smythe 亚历山德拉");
+    w->setPersonText(person, "role", "Key grip and rigging supervisor");
+    const QString folder = qEnvironmentVariable("HALVO_SHELL_GRAB_DIR");
+    for (const QSize size : {QSize(380, 360), QSize(640, 420), QSize(1000, 680)})
+        for (const char *language : {"zh", "en"})
+            for (const char *appearance : {"light", "dark"})
+                for (int tab = 0; tab < 6; ++tab) {
+                    tw->store().setLanguage(language);
+                    tw->store().setAppearance(appearance);
+                    editor()->resize(size);
+                    ASSERT_TRUE(w->selectSection(tab));
+                    tw->settle();
+                    const QStringList found = overlaps(editor());
+                    EXPECT_TRUE(found.isEmpty()) << size.width() << "x" << size.height() << " " << language << " tab "
+                                                 << tab << ": " << found.join(", ").toStdString();
+                    if (!folder.isEmpty() && (tab < 3 || size.width() == 640))
+                        editor()->grabWindow().save(QString("%1/editor-%2x%3-%4-%5-tab%6.png")
+                                                        .arg(folder).arg(size.width()).arg(size.height())
+                                                        .arg(language, appearance).arg(tab));
+                }
+    // Whole tabs, for looking at.
+    if (folder.isEmpty())
+        return;
+    editor()->resize(640, 2600);
+    for (int tab = 0; tab < 6; ++tab) {
+        ASSERT_TRUE(w->selectSection(tab));
+        tw->settle();
+        editor()->grabWindow().save(QString("%1/editor-tall-tab%2.png").arg(folder).arg(tab));
+    }
+}

@@ -23,6 +23,7 @@ HalvoExpandableGroup {
     }
 
     Switch {
+        id: cast
         objectName: "call-person-cast-" + row.person.id
         text: row.en ? "Cast member" : "演员"
         checked: row.person.isCast
@@ -30,6 +31,13 @@ HalvoExpandableGroup {
         font: HalvoType.body
         Accessible.name: text
         onToggled: row.workspace.setPersonCast(row.person.id, checked)
+        contentItem: Text {
+            leftPadding: cast.indicator.width + cast.spacing
+            text: cast.text
+            font: cast.font
+            color: HalvoPalette.ink
+            verticalAlignment: Text.AlignVCenter
+        }
     }
     CallColumns {
         id: names
