@@ -1,6 +1,6 @@
 #include "CallSheetListModel.h"
 
-#include "CallSheetPdf.h"
+#include "export/PdfSaveFlow.h"
 #include "CallSheetRules.h"
 
 namespace halvo::pages::callsheet {
@@ -123,7 +123,7 @@ bool CallSheetListModel::exportPdf(const QString &sheetId)
         if (sheet.id == *id) {
             const Project projectCopy = *p;
             const CallSheet sheetCopy = sheet;
-            return CallSheetPdf::save(*m_store, projectCopy, sheetCopy);
+            return PdfExport::saveCallSheet(*m_store, projectCopy, sheetCopy);
         }
     return false;
 }

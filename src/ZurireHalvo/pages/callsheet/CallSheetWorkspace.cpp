@@ -1,6 +1,6 @@
 #include "CallSheetWorkspace.h"
 
-#include "CallSheetPdf.h"
+#include "export/PdfSaveFlow.h"
 #include "CallSheetRules.h"
 
 #include <QTimeZone>
@@ -312,7 +312,7 @@ bool CallSheetWorkspace::exportPdf()
     // Copies: the save flushes, and the library may change under the pointers.
     const Project projectCopy = *project;
     const CallSheet sheetCopy = *s;
-    return CallSheetPdf::save(*m_store, projectCopy, sheetCopy);
+    return PdfExport::saveCallSheet(*m_store, projectCopy, sheetCopy);
 }
 
 void CallSheetWorkspace::refresh()

@@ -1,5 +1,4 @@
 #include "CallSheetEditors.h"
-#include "CallSheetPdf.h"
 #include "CallSheetRules.h"
 #include "CallSheetWorkspace.h"
 #include "TestWindow.h"
@@ -55,7 +54,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        tw = std::make_unique<test::TestWindow>(dir.filePath("data"));
+        test::TestWindow::Options options;
+        options.platform = [this](StorePlatform &platform) {
+            platform.panels = panels;
+            platform.openFile = [this](const QString &path) { opened = path; };
+        };
+        tw = std::make_unique<test::TestWindow>(dir.filePath("data"), options);
         ASSERT_TRUE(tw->firstFrame());
         projectID = tw->store().addProject("Harbour Lights", "Mira");
         tw->store().updateProject(projectID, [](Project &p) {
@@ -97,7 +101,20 @@ protected:
     }
     void gap() { QTest::qWait(600); } // past the creation gate's double-click interval
 
+    // The PDF save panel answers with a file in the scratch folder, in English.
+    struct Panels : FilePanels {
+        QString path, proposed;
+        std::optional<QString> open(Kind) override { return std::nullopt; }
+        std::optional<QString> save(Kind, const QString &) override { return std::nullopt; }
+        std::optional<PdfTarget> savePdf(const QString &name, const std::string &) override
+        {
+            proposed = name;
+            return PdfTarget{path, PDFLanguage::english};
+        }
+    };
     QTemporaryDir dir;
+    std::shared_ptr<Panels> panels = std::make_shared<Panels>();
+    QString opened;
     std::unique_ptr<test::TestWindow> tw;
     std::unique_ptr<QQuickItem> list;
     CallSheetEditors *editors = nullptr;
@@ -204,16 +221,11 @@ TEST_F(EditorWindowTest, ExportedPdfCarriesTheSheetsTexts)
     tw->settle();
     typeInto("call-field-company", "Northlight Films");
     const QString path = dir.filePath("sheet.pdf");
-    QString proposed;
-    CallSheetPdf::setPanel([&](const QString &name, bool) -> std::optional<CallSheetPdf::Choice> {
-        proposed = name;
-        return CallSheetPdf::Choice{path, true};
-    });
-    CallSheetPdf::setOpener([](const QString &) {});
+    panels->path = path;
     press(editor(), "call-editor-export");
-    CallSheetPdf::setPanel({});
-    EXPECT_TRUE(proposed.startsWith("Harbour Lights-"));
-    EXPECT_TRUE(proposed.endsWith("-CallSheet.pdf"));
+    EXPECT_TRUE(panels->proposed.startsWith("Harbour Lights-"));
+    EXPECT_TRUE(panels->proposed.endsWith("-CallSheet.pdf"));
+    EXPECT_EQ(opened, path);
     QProcess pdftotext;
     pdftotext.start("pdftotext", {path, "-"});
     ASSERT_TRUE(pdftotext.waitForFinished(20000));
