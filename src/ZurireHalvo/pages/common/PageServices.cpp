@@ -20,6 +20,7 @@ const QHash<QString, QString> &pageFiles()
     static const QHash<QString, QString> files = {
         {QStringLiteral("shot"), QStringLiteral("ShotPage.qml")},
         {QStringLiteral("take"), QStringLiteral("TakePage.qml")},
+        {QStringLiteral("act"), QStringLiteral("ActPage.qml")},
         {QStringLiteral("calendar"), QStringLiteral("CalendarPage.qml")},
     };
     return files;

@@ -57,6 +57,7 @@ void RecordListModel::removeMissing(const std::vector<QVariantMap> &rows)
     for (int i = count() - 1; i >= 0; --i) {
         if (kept.contains(row(i).value(idKey).toString()))
             continue;
+        m_touched = true;
         beginRemoveRows({}, i, i);
         m_rows.erase(m_rows.begin() + i);
         endRemoveRows();
@@ -73,6 +74,7 @@ void RecordListModel::update(int index, const QVariantMap &next)
         if (shown.value(m_keys[i]) != next.value(m_keys[i]))
             roles.append(Qt::UserRole + i);
     shown = next;
+    m_touched = true;
     const QModelIndex at = this->index(index);
     Q_EMIT dataChanged(at, at, roles);
 }
@@ -80,17 +82,20 @@ void RecordListModel::update(int index, const QVariantMap &next)
 void RecordListModel::apply(const std::vector<QVariantMap> &rows)
 {
     const int before = count();
+    m_touched = false;
     removeMissing(rows);
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
         const QVariantMap &next = rows[static_cast<std::size_t>(i)];
         const int at = indexOf(next.value(idKey), i);
         if (at < 0) {
+            m_touched = true;
             beginInsertRows({}, i, i);
             m_rows.insert(m_rows.begin() + i, next);
             endInsertRows();
             continue;
         }
         if (at != i) {
+            m_touched = true;
             beginMoveRows({}, at, at, {}, i);
             QVariantMap moving = std::move(m_rows[static_cast<std::size_t>(at)]);
             m_rows.erase(m_rows.begin() + at);
@@ -101,6 +106,10 @@ void RecordListModel::apply(const std::vector<QVariantMap> &rows)
     }
     if (count() != before)
         Q_EMIT countChanged();
+    if (m_touched) {
+        ++m_revision;
+        Q_EMIT revisionChanged();
+    }
 }
 
 } // namespace halvo::pages

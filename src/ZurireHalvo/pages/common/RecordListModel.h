@@ -14,12 +14,15 @@ namespace halvo::pages {
 class RecordListModel final : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)
+    // Counts the changes of any row: bindings that read rows through get() depend on it.
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
 public:
     // `keys`: the values of a row, each one role of that name ("id" is added when missing).
     explicit RecordListModel(QStringList keys, QObject *parent = nullptr);
 
     void apply(const std::vector<QVariantMap> &rows);
     int count() const { return static_cast<int>(m_rows.size()); }
+    int revision() const { return m_revision; }
     const QVariantMap &row(int index) const { return m_rows[static_cast<std::size_t>(index)]; }
     Q_INVOKABLE QVariantMap get(int index) const;
 
@@ -29,6 +32,7 @@ public:
 
 Q_SIGNALS:
     void countChanged();
+    void revisionChanged();
 
 private:
     int indexOf(const QVariant &id, int from) const;
@@ -37,6 +41,8 @@ private:
 
     QStringList m_keys;
     std::vector<QVariantMap> m_rows;
+    int m_revision = 0;
+    bool m_touched = false;
 };
 
 } // namespace halvo::pages

@@ -35,7 +35,7 @@ QVariantMap CastEditorModel::memberRow(const CastMember &m) const
             {QStringLiteral("notes"), q(m.notes())},
             {QStringLiteral("roleLine"), hasVisibleText(m.character) ? q(m.character) : pick("角色待填写", "Character not set")},
             {QStringLiteral("nameLine"), hasVisibleText(m.actor) ? q(m.actor) : pick("演员待定", "Not cast yet")},
-            {QStringLiteral("contact"), contactLines(m.contact())}};
+            {QStringLiteral("contact"), contactValue(m.contact())}};
 }
 
 void CastEditorModel::refresh()

@@ -31,14 +31,13 @@ bool hasVisibleText(const std::string &text)
     return !QString::fromStdString(text).trimmed().isEmpty();
 }
 
-QStringList contactLines(const std::optional<PersonContact> &contact)
+QVariant contactValue(const std::optional<PersonContact> &contact)
 {
-    QStringList lines;
-    if (contact)
-        for (const std::string *text : {&contact->phone, &contact->email, &contact->notes})
-            if (!text->empty())
-                lines.append(q(*text));
-    return lines;
+    if (!contact || contact->isEmpty())
+        return QVariant::fromValue(nullptr);
+    return QVariantMap{{QStringLiteral("phone"), q(contact->phone)},
+                       {QStringLiteral("email"), q(contact->email)},
+                       {QStringLiteral("notes"), q(contact->notes)}};
 }
 
 StaffEditorModel::StaffEditorModel(QObject *parent)
@@ -72,7 +71,7 @@ QVariantList StaffEditorModel::summary() const
     const auto tile = [&](const QString &role, const std::string &name, const std::optional<PersonContact> &contact) {
         return QVariantMap{{QStringLiteral("role"), role},
                            {QStringLiteral("name"), hasVisibleText(name) ? q(name) : pick("待填写", "Not set")},
-                           {QStringLiteral("contact"), contactLines(contact)}};
+                           {QStringLiteral("contact"), contactValue(contact)}};
     };
     QVariantList tiles{tile(pick("导演", "Director"), p ? p->director : std::string(), p ? p->directorContact() : std::nullopt)};
     if (p)

@@ -84,7 +84,7 @@ private:
 
 // Whether a text has anything but white space and line breaks.
 bool hasVisibleText(const std::string &text);
-// The summary's contact lines: the non-empty phone, e-mail and notes.
-QStringList contactLines(const std::optional<PersonContact> &contact);
+// A person tile's contact: {phone, email, notes}, or null when all three are empty.
+QVariant contactValue(const std::optional<PersonContact> &contact);
 
 } // namespace halvo::pages

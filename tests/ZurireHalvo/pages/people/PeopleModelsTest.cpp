@@ -157,11 +157,11 @@ TEST_F(StaffTest, ContactsStoreAbsentAndSummaryLines)
 {
     staff.setDirectorField("phone", "123");
     staff.setDirectorField("name", " Lin ");
-    EXPECT_EQ(staff.summary().at(0).toMap().value("contact").toStringList(), QStringList{"123"});
+    EXPECT_EQ(staff.summary().at(0).toMap().value("contact").toMap().value("phone").toString(), "123");
     EXPECT_EQ(staff.summary().at(0).toMap().value("name").toString(), " Lin ");
     staff.setDirectorField("phone", "");
     EXPECT_FALSE(store->project(project)->directorPhoneNumber.has_value());
-    EXPECT_TRUE(staff.summary().at(0).toMap().value("contact").toStringList().isEmpty());
+    EXPECT_TRUE(staff.summary().at(0).toMap().value("contact").toMap().isEmpty());
     staff.setDirectorField("name", "  ");
     EXPECT_EQ(staff.summary().at(0).toMap().value("name").toString(), "待填写");
 
