@@ -192,10 +192,25 @@ TEST_F(CalendarWindow, ARunningOrderRowOpensItsSheetOnTheRunningOrderTab)
     w.store().callSheetSections()[day->sheet] = 2;
     click(QStringLiteral("calendar-plan-") + pages::idText(cal::planItemID(day->sheet, day->firstEntry)));
     EXPECT_EQ(w.store().callSheetSections()[day->sheet], 3);
-    auto *hook = page->property("callSheetEditor").value<QObject *>();
-    ASSERT_TRUE(hook);
-    EXPECT_EQ(hook->property("lastSheet").toString(), pages::idText(day->sheet));
-    EXPECT_TRUE(model->selectedCallSheet().isEmpty()) << "closed again";
+    auto *editor = page->property("lastEditor").value<QQuickWindow *>();
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->isVisible());
+    QObject *workspace = editor->property("workspace").value<QObject *>();
+    ASSERT_TRUE(workspace);
+    EXPECT_EQ(workspace->property("sheetId").toString(), pages::idText(day->sheet));
+    EXPECT_EQ(workspace->property("section").toInt(), 3) << "on the running-order tab";
+    EXPECT_TRUE(model->selectedCallSheet().isEmpty());
+    editor->close();
+    w.settle();
+
+    // The sheet row's button opens the editor on the tab it remembers.
+    w.store().callSheetSections()[day->sheet] = 1;
+    click(QStringLiteral("calendar-open-sheet-") + pages::idText(day->sheet));
+    editor = page->property("lastEditor").value<QQuickWindow *>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->property("workspace").value<QObject *>()->property("section").toInt(), 1);
+    w.grab(QStringLiteral("calendar-after-editor"));
+    editor->close();
 }
 
 TEST_F(CalendarWindow, Grabs)

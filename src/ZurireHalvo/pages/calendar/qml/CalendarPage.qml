@@ -13,7 +13,8 @@ Item {
     property string routeKey
     readonly property alias model: cal
     readonly property alias scheduleSheet: scheduleSheet
-    readonly property alias callSheetEditor: editorHook
+    // The call sheet editor window a row opened last.
+    property var lastEditor: null
     readonly property var t: cal.texts
 
     objectName: "page-calendar"
@@ -89,11 +90,16 @@ Item {
         onClosed: cal.endSchedule()
     }
 
-    // The call sheet editor of the sheet a row opened.
-    CallSheetEditorHook {
-        id: editorHook
-        selection: cal.selectedCallSheet
-        shell: page.shell
-        onClosed: cal.closeCallSheet()
+    // A row chose a call sheet: its editor window opens (or comes forward); the windows keep
+    // themselves, so the choice is cleared at once.
+    Connections {
+        target: cal
+        function onSelectedCallSheetChanged() {
+            const chosen = cal.selectedCallSheet
+            if (!chosen.sheetID)
+                return
+            page.lastEditor = CallSheetEditors.open(chosen.projectID, chosen.sheetID, page)
+            cal.closeCallSheet()
+        }
     }
 }
