@@ -6,6 +6,7 @@
 #include "callsheet/CallSheetSites.h"
 #include "model/Schedule.h"
 
+#include <QAccessible>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QTest>
@@ -213,6 +214,55 @@ TEST_F(CalendarWindow, ARunningOrderRowOpensItsSheetOnTheRunningOrderTab)
     editor->close();
 }
 
+// Every control shown on the page has a name a screen reader can read (the walk goes through
+// the window, as the platform bridge does, and checks the page's own controls).
+bool within(QObject *object, QQuickItem *root)
+{
+    for (auto *item = qobject_cast<QQuickItem *>(object); item; item = item->parentItem())
+        if (item == root)
+            return true;
+    return false;
+}
+
+void collectUnnamed(QAccessibleInterface *node, QQuickItem *page, QStringList &unnamed, int &controls, int depth = 0)
+{
+    if (!node || depth > 60 || node->state().invisible)
+        return;
+    const QAccessible::Role role = node->role();
+    const bool control = within(node->object(), page)
+                         && (role == QAccessible::Button || role == QAccessible::ComboBox
+                             || role == QAccessible::CheckBox || role == QAccessible::RadioButton);
+    controls += control;
+    if (control && node->text(QAccessible::Name).trimmed().isEmpty()) {
+        QObject *object = node->object();
+        unnamed << (object ? object->objectName() + "/" + object->metaObject()->className() : QStringLiteral("?"));
+    }
+    for (int i = 0; i < node->childCount(); ++i)
+        collectUnnamed(node->child(i), page, unnamed, controls, depth + 1);
+}
+
+TEST_F(CalendarWindow, EveryShownControlHasAName)
+{
+    QAccessible::setActive(true);
+    for (const int mode : {0, 1}) {
+        model->setMode(mode);
+        w.settle();
+        QStringList unnamed;
+        int controls = 0;
+        collectUnnamed(QAccessible::queryAccessibleInterface(w.window), page, unnamed, controls);
+        EXPECT_GT(controls, 30) << "the walk reaches the rows";
+        EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
+    }
+    model->beginSchedule({});
+    w.settle();
+    auto *sheet = page->property("scheduleSheet").value<QObject *>()->property("contentItem").value<QQuickItem *>();
+    QStringList unnamed;
+    int controls = 0;
+    collectUnnamed(QAccessible::queryAccessibleInterface(w.window), sheet, unnamed, controls);
+    EXPECT_GT(controls, 4) << "the schedule sheet's controls";
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
+}
+
 TEST_F(CalendarWindow, Grabs)
 {
     struct Look {
@@ -234,6 +284,10 @@ TEST_F(CalendarWindow, Grabs)
         w.settle();
         w.grab(QString::fromUtf8(look.name));
     }
+    // The end of the day of 30 events.
+    auto *scroll = w.find(QStringLiteral("calendar-scroll"));
+    scroll->setProperty("contentY", scroll->property("contentHeight").toReal() - scroll->height());
+    w.grab(QStringLiteral("calendar-day-30-items-end"));
 }
 
 } // namespace

@@ -73,6 +73,7 @@ HalvoPageArrival {
                     objectName: "calendar-empty-schedule"
                     visible: agenda.page.offersDaySchedule
                     text: agenda.t.emptySchedule
+                    Accessible.name: text
                     enabled: !agenda.page.loadFailed
                     onClicked: agenda.page.beginSchedule("")
                 }

@@ -39,6 +39,7 @@ Item {
                     objectName: "calendar-schedule"
                     glyph: "add"
                     text: page.t.schedule
+                    Accessible.name: text
                     enabled: cal.canSchedule
                     onClicked: cal.beginSchedule("")
                 }

@@ -51,6 +51,7 @@ RowLayout {
     HalvoQuietButtonStyle {
         objectName: "calendar-today"
         text: bar.t.today
+        Accessible.name: text
         onClicked: bar.page.goToday()
     }
 }

@@ -51,11 +51,12 @@ Popup {
             RowLayout {
                 Layout.fillWidth: true
                 Layout.margins: 24
-                HalvoQuietButtonStyle { objectName: "schedule-cancel"; text: sheet.t.cancel; onClicked: sheet.close() }
+                HalvoQuietButtonStyle { objectName: "schedule-cancel"; text: sheet.t.cancel; Accessible.name: text; onClicked: sheet.close() }
                 Item { Layout.fillWidth: true }
                 HalvoPrimaryButtonStyle {
                     objectName: "schedule-save"
                     text: sheet.t.save
+                    Accessible.name: text
                     enabled: schedule.valid
                     onClicked: sheet.save()
                 }
