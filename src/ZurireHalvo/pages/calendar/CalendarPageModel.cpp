@@ -203,19 +203,25 @@ QString CalendarPageModel::summary() const
     const bool en = english();
     if (m_items.empty())
         return pick(en, "No scheduled events", "暂无安排");
-    std::set<Uuid> sheets;
-    int shots = 0;
-    for (const AgendaItem &item : m_items) {
-        if (item.kind == AgendaItem::Kind::shot)
-            ++shots;
-        else
-            sheets.insert(item.sheet.sheet->id);
-    }
-    const int n = shots, m = int(sheets.size());
+    const int n = m_dayShots, m = m_daySheets;
     if (!en)
         return QStringLiteral("%1 镜 · %2 份通告单 · 按时间排列").arg(n).arg(m);
     return QStringLiteral("%1 %2 · %3 %4 · ordered by time")
         .arg(n).arg(n == 1 ? "shot" : "shots").arg(m).arg(m == 1 ? "call sheet" : "call sheets");
+}
+
+// The day's shots, and its call sheets: those with an item of their own or of an entry.
+void CalendarPageModel::countDay()
+{
+    std::set<Uuid> sheets;
+    m_dayShots = 0;
+    for (const AgendaItem &item : m_items) {
+        if (item.kind == AgendaItem::Kind::shot)
+            ++m_dayShots;
+        else
+            sheets.insert(item.sheet.sheet->id);
+    }
+    m_daySheets = int(sheets.size());
 }
 
 void CalendarPageModel::refresh()
@@ -229,6 +235,7 @@ void CalendarPageModel::refresh()
     const std::vector<SheetTimes> sheets = sheetTimes(pageSheets()); // read once for grid and agenda
     m_monthCells = monthGrid(shots, sheets, s.month, s.day, m_now(), zone);
     m_items = daily(shots, sheets, s.day, zone);
+    countDay();
 
     std::vector<QVariantMap> cellRows;
     for (const MonthCell &cell : m_monthCells)

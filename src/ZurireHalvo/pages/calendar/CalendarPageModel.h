@@ -126,6 +126,7 @@ private:
     State state() const;
     void setState(const State &state);
     bool validateFilter(); // true when it reset the filter
+    void countDay();
     std::optional<ShotLocation> findShot(const QString &shotID) const;
     std::optional<CallSheetLocation> findSheet(const QString &sheetID) const;
 
@@ -134,7 +135,11 @@ private:
     State m_local; // without a shell
     qreal m_width = 1200;
     std::function<Date()> m_now = [] { return Date::now(); };
+    // Point into the store's library: valid until its next change, which refreshes them at once;
+    // the texts and counts the page shows are copies.
     std::vector<AgendaItem> m_items;
+    int m_dayShots = 0;
+    int m_daySheets = 0;
     std::vector<MonthCell> m_monthCells;
     pages::KeyedRowsModel m_cells;
     pages::KeyedRowsModel m_agenda;
