@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+
 using namespace halvo;
 
 namespace {
@@ -22,7 +25,7 @@ Date utc(int day, int hour, int minute = 0)
     return *Calendar::instant(2026, 3, day, hour, minute, 0, QTimeZone::utc());
 }
 
-// A day with 30 events on 16 March (the window tests run in UTC): 24 shots from 07:00, two of
+// A day with 30 events on 16 March (UTC): 24 shots from 07:00, two of
 // them overlapping, a call sheet at 06:30 and five running-order entries; one unscheduled shot.
 struct BusyDay {
     Uuid project, act, sheet, firstEntry, overlapping, unscheduled;
@@ -124,6 +127,10 @@ protected:
         ASSERT_EQ(int(page->width()), pageWidth);
     }
 
+    // The days above are UTC days: the computer's zone is UTC before the window is built.
+    struct UtcZone {
+        UtcZone() { setenv("TZ", "UTC", 1); tzset(); }
+    } zone;
     QTemporaryDir folder;
     test::TestWindow w{folder.path()};
     std::unique_ptr<BusyDay> day;
