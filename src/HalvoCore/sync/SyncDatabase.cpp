@@ -743,6 +743,7 @@ SyncDatabase::SyncDatabase(const QString &root) : m_root(root), m_state(std::mak
     const QFileInfo info(root);
     if ((info.exists() && !info.isDir()) || !QDir().mkpath(root))
         throw SyncStoreError::database(("cannot create the data folder " + root).toStdString());
+    DiskStore::removeStale(libraryJSONPath());
     const QString path = QDir(root).filePath(QString::fromLatin1(fileName));
     m_state->db = std::make_unique<sqlite::Connection>(QFile::encodeName(path).toStdString());
     sqlite::Connection &db = *m_state->db;
