@@ -1,5 +1,7 @@
 #include "PageServices.h"
 
+#include "MediaImages.h"
+
 #include "store/HalvoStore.h"
 
 #include <QHash>
@@ -44,6 +46,7 @@ void initialiseEngine(QQmlEngine &engine, HalvoStore *store)
     }();
     (void)registered;
     engine.setProperty(storeProperty, QVariant::fromValue(store));
+    engine.addImageProvider(QStringLiteral("media"), new MediaImageProvider(store));
 }
 
 } // namespace halvo::pages

@@ -3,7 +3,7 @@
 
 #include "CallSheetLookupScheduler.h"
 
-#include "StoreFixture.h"
+#include "store/StoreFixture.h"
 #include "callsheet/CallSheetModel.h"
 
 #include <QTest>
