@@ -1,45 +1,14 @@
 #include "CallSheetLookupScheduler.h"
 
+#include "CallSheetWorkspace.h"
+
 #include "callsheet/CallSheetModel.h"
 #include "model/Text.h"
 #include "store/HalvoStore.h"
 
 #include <QLocale>
 
-namespace halvo {
-
-void editCallSheet(HalvoStore &store, const Uuid &projectID, const Uuid &sheetID,
-                   const std::function<void(CallSheet &)> &change)
-{
-    store.updateProject(projectID, [&](Project &project) {
-        if (!project.callSheetRecords)
-            return;
-        for (CallSheet &sheet : *project.callSheetRecords) {
-            if (sheet.id != sheetID)
-                continue;
-            const std::string before = lookupContext(sheet);
-            change(sheet);
-            if (lookupContext(sheet) != before)
-                invalidateLookupContexts(sheet);
-            return;
-        }
-    });
-}
-
-const CallSheet *liveCallSheet(const HalvoStore &store, const Uuid &projectID, const Uuid &sheetID)
-{
-    for (const Project &project : store.library().projects) {
-        if (project.id != projectID)
-            continue;
-        if (!project.callSheetRecords)
-            return nullptr;
-        for (const CallSheet &sheet : *project.callSheetRecords)
-            if (sheet.id == sheetID)
-                return &sheet;
-        return nullptr;
-    }
-    return nullptr;
-}
+namespace halvo::pages::callsheet {
 
 namespace LookupMessages {
 std::string progress(bool english)
@@ -89,15 +58,15 @@ std::string joined(std::initializer_list<std::string> parts)
 
 } // namespace
 
-CallSheetLookupScheduler::CallSheetLookupScheduler(HalvoStore &store, const Uuid &projectID, const Uuid &sheetID,
-                                                   LocationLookup &lookup, QObject *parent)
-    : QObject(parent), m_store(store), m_projectID(projectID), m_sheetID(sheetID), m_lookup(lookup)
+CallSheetLookupScheduler::CallSheetLookupScheduler(CallSheetWorkspace &workspace, LocationLookup &lookup,
+                                                   QObject *parent)
+    : QObject(parent), m_workspace(workspace), m_lookup(lookup)
 {
     m_pause.setSingleShot(true);
     m_pause.setTimerType(Qt::PreciseTimer);
     m_pause.setInterval(defaultPause);
     connect(&m_pause, &QTimer::timeout, this, &CallSheetLookupScheduler::runPass);
-    connect(&store, &HalvoStore::libraryChanged, this, &CallSheetLookupScheduler::contextMaybeChanged);
+    connect(&workspace, &CallSheetWorkspace::sheetChanged, this, &CallSheetLookupScheduler::contextMaybeChanged);
 }
 
 CallSheetLookupScheduler::~CallSheetLookupScheduler() = default;
@@ -154,10 +123,10 @@ void CallSheetLookupScheduler::cancelAll()
 
 void CallSheetLookupScheduler::runPass()
 {
-    if (!m_editable || !sheet())
+    if (!m_workspace.editable() || !m_workspace.sheet())
         return;
-    edit([](CallSheet &s) { invalidateLookupContexts(s); });
-    const CallSheet *live = sheet();
+    m_workspace.edit([](CallSheet &s) { invalidateLookupContexts(s); });
+    const CallSheet *live = m_workspace.sheet();
     if (!live)
         return;
     for (const CallSheetSite &site : sites(*live)) {
@@ -170,8 +139,8 @@ void CallSheetLookupScheduler::runPass()
 
 void CallSheetLookupScheduler::startLookup(const Uuid &siteID)
 {
-    const CallSheet *live = sheet();
-    if (!m_editable || busy(siteID) || !live)
+    const CallSheet *live = m_workspace.sheet();
+    if (!m_workspace.editable() || busy(siteID) || !live)
         return;
     const auto site = siteOf(*live, siteID);
     if (!site || Text::isBlank((*site)["address"]))
@@ -182,12 +151,14 @@ void CallSheetLookupScheduler::startLookup(const Uuid &siteID)
     m_busy.insert(siteID);
     m_tasks[siteID].token = token;
     setMessage(siteID, LookupMessages::progress(english()));
-    edit([&](CallSheet &s) {
+    m_workspace.edit([&](CallSheet &s) {
         clearStaleLookup(s, siteID, weather, weatherGroup, lookupKeys(weatherGroup));
         clearStaleLookup(s, siteID, address, hospitalGroup, lookupKeys(hospitalGroup));
     });
-    const CallSheet captured = sheet() ? *sheet() : *live;
-    auto call = m_lookup.fetch(address, captured, english(), [this, siteID, token, weather, address](LookupOutcome o) {
+    const CallSheet *now = m_workspace.sheet();
+    if (!now)
+        return endTask(siteID, token);
+    auto call = m_lookup.fetch(address, *now, english(), [this, siteID, token, weather, address](LookupOutcome o) {
         finished(siteID, token, weather, address, std::move(o));
     });
     if (current(siteID, token))
@@ -216,9 +187,9 @@ void CallSheetLookupScheduler::finished(const Uuid &siteID, const Uuid &token, c
 
 bool CallSheetLookupScheduler::stillApplies(const Uuid &siteID, const std::string &weatherContext) const
 {
-    const CallSheet *live = sheet();
+    const CallSheet *live = m_workspace.sheet();
     return live && siteOf(*live, siteID) && halvo::weatherContext(*live, siteID) == weatherContext
-           && m_store.canEditProject(m_projectID);
+           && m_workspace.editable();
 }
 
 void CallSheetLookupScheduler::apply(const Uuid &siteID, const std::string &weatherContext, const std::string &address,
@@ -228,7 +199,7 @@ void CallSheetLookupScheduler::apply(const Uuid &siteID, const std::string &weat
     const QString stamp = QLocale().toString(m_now(), QLocale::ShortFormat);
     const std::string when = stamp.toStdString();
     const std::string attribution = en ? "© OpenStreetMap contributors" : "© OpenStreetMap 贡献者";
-    edit([&](CallSheet &s) {
+    m_workspace.edit([&](CallSheet &s) {
         applyLookup(s, siteID, weatherContext, result.weather, "Open-Meteo · " + dateKey(s) + " · " + when, weatherGroup);
         applyLookup(s, siteID, address, result.hospital, "OpenStreetMap · " + when + " · " + attribution, hospitalGroup);
         s.set(siteKey(s, siteID, "resolvedAddress"), result.resolvedAddress);
@@ -262,22 +233,12 @@ void CallSheetLookupScheduler::setMessage(const Uuid &siteID, std::optional<std:
     Q_EMIT lookupStateChanged();
 }
 
-void CallSheetLookupScheduler::edit(const std::function<void(CallSheet &)> &change)
-{
-    if (m_edit)
-        m_edit(change);
-    else
-        editCallSheet(m_store, m_projectID, m_sheetID, change);
-}
-
-const CallSheet *CallSheetLookupScheduler::sheet() const { return liveCallSheet(m_store, m_projectID, m_sheetID); }
-
 std::string CallSheetLookupScheduler::context() const
 {
-    const CallSheet *live = sheet();
+    const CallSheet *live = m_workspace.sheet();
     return live ? lookupContext(*live) : std::string();
 }
 
-bool CallSheetLookupScheduler::english() const { return m_store.english(); }
+bool CallSheetLookupScheduler::english() const { return m_workspace.english(); }
 
-} // namespace halvo
+} // namespace halvo::pages::callsheet

@@ -22,16 +22,9 @@
 #include <set>
 #include <string>
 
-namespace halvo {
+namespace halvo::pages::callsheet {
 
-class HalvoStore;
-
-// The sheet's one edit path: the change through the store's edit entry point, with stale lookup
-// values cleared in the same change when the lookup context moved.
-void editCallSheet(HalvoStore &store, const Uuid &projectID, const Uuid &sheetID,
-                   const std::function<void(CallSheet &)> &change);
-// The live sheet in the store's library, none when it or its project is gone.
-const CallSheet *liveCallSheet(const HalvoStore &store, const Uuid &projectID, const Uuid &sheetID);
+class CallSheetWorkspace;
 
 namespace LookupMessages {
 std::string progress(bool english);
@@ -43,17 +36,12 @@ std::string failurePrefix(bool english); // ends with a space
 class CallSheetLookupScheduler final : public QObject {
     Q_OBJECT
 public:
-    using Edit = std::function<void(const std::function<void(CallSheet &)> &)>;
     static constexpr std::chrono::milliseconds defaultPause{1400};
 
-    CallSheetLookupScheduler(HalvoStore &store, const Uuid &projectID, const Uuid &sheetID, LocationLookup &lookup,
-                             QObject *parent = nullptr);
+    // Reads and edits the sheet through the workspace, which must outlive it.
+    CallSheetLookupScheduler(CallSheetWorkspace &workspace, LocationLookup &lookup, QObject *parent = nullptr);
     ~CallSheetLookupScheduler() override;
 
-    // The workspace's edit path; editCallSheet on the store until one is given.
-    void setEdit(Edit edit) { m_edit = std::move(edit); }
-    void setEditable(bool editable) { m_editable = editable; }
-    bool editable() const { return m_editable; }
     void setPause(std::chrono::milliseconds pause) { m_pause.setInterval(pause); }
     // The moment a result is applied, stamped into the source texts.
     void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
@@ -89,17 +77,11 @@ private:
     bool current(const Uuid &siteID, const Uuid &token) const;
     void endTask(const Uuid &siteID, const Uuid &token);
     void setMessage(const Uuid &siteID, std::optional<std::string> text);
-    void edit(const std::function<void(CallSheet &)> &change);
-    const CallSheet *sheet() const;
     std::string context() const;
     bool english() const;
 
-    HalvoStore &m_store;
-    Uuid m_projectID;
-    Uuid m_sheetID;
+    CallSheetWorkspace &m_workspace;
     LocationLookup &m_lookup;
-    Edit m_edit;
-    bool m_editable = true;
     bool m_shown = false;
     std::function<QDateTime()> m_now = &QDateTime::currentDateTime;
     QTimer m_pause;
@@ -111,4 +93,4 @@ private:
     std::map<Uuid, Task> m_tasks; // the generation token and the running call of each site
 };
 
-} // namespace halvo
+} // namespace halvo::pages::callsheet

@@ -2,6 +2,7 @@
 // store, a fake lookup service whose calls the tests finish by hand.
 
 #include "CallSheetLookupScheduler.h"
+#include "CallSheetWorkspace.h"
 
 #include "store/StoreFixture.h"
 #include "callsheet/CallSheetModel.h"
@@ -10,6 +11,7 @@
 #include <QTimeZone>
 
 using namespace halvo;
+using namespace halvo::pages::callsheet;
 using Kind = LookupOutcome::Kind;
 using namespace std::chrono_literals;
 
@@ -70,6 +72,7 @@ protected:
     void build(const QString &name)
     {
         scheduler.reset();
+        workspace.reset();
         store.reset();
         lookup.calls.clear();
         store = open(name);
@@ -86,7 +89,11 @@ protected:
         sheetID = sheet.id;
         primary = primarySiteID(sheet);
         store->updateProject(project, [&](Project &p) { p.setCallSheets({sheet}); });
-        scheduler = std::make_unique<CallSheetLookupScheduler>(*store, project, sheetID, lookup);
+        workspace = std::make_unique<CallSheetWorkspace>();
+        workspace->setStore(store.get());
+        workspace->setProjectId(QString::fromStdString(project.text()));
+        workspace->setSheetId(QString::fromStdString(sheetID.text()));
+        scheduler = std::make_unique<CallSheetLookupScheduler>(*workspace, lookup);
         scheduler->setPause(30ms);
         scheduler->setClock([] { return QDateTime(QDate(2026, 5, 1), QTime(9, 0), QTimeZone::utc()); });
     }
@@ -95,9 +102,9 @@ protected:
     {
         return Date::fromUnixSeconds(double(QDateTime(day, QTime(12, 0), QTimeZone("Europe/Berlin")).toSecsSinceEpoch()));
     }
-    const CallSheet &sheet() const { return *liveCallSheet(*store, project, sheetID); }
+    const CallSheet &sheet() const { return *workspace->sheet(); }
     std::string field(const Uuid &site, const char *key) const { return sheet()[siteKey(sheet(), site, key)]; }
-    void edit(const std::function<void(CallSheet &)> &change) { editCallSheet(*store, project, sheetID, change); }
+    void edit(const std::function<void(CallSheet &)> &change) { workspace->edit(change); }
     void setField(const Uuid &site, const char *key, const std::string &value)
     {
         edit([&](CallSheet &s) { s.set(siteKey(s, site, key), value); });
@@ -112,6 +119,7 @@ protected:
     }
 
     std::unique_ptr<HalvoStore> store;
+    std::unique_ptr<CallSheetWorkspace> workspace;
     FakeLookup lookup;
     std::unique_ptr<CallSheetLookupScheduler> scheduler;
     Uuid project, sheetID, primary, second, blank;
@@ -186,7 +194,7 @@ TEST_F(LookupScheduling, FailureIsNotRetriedAutomaticallyTheButtonRetries)
 
 TEST_F(LookupScheduling, NothingRunsWhenNotEditable)
 {
-    scheduler->setEditable(false);
+    store->updateSharedAccess({test::accessFor(project, "viewer")});
     scheduler->appear();
     idle();
     scheduler->startLookup(primary);
