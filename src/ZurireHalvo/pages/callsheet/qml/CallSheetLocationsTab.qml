@@ -57,7 +57,7 @@ Column {
                     id: line
                     SiteInput {
                         workspace: tab.workspace
-                        spec: ({key: modelData.key, title: modelData.title, kind: modelData.key,
+                        entry: ({key: modelData.key, title: modelData.title, kind: modelData.key,
                                 identity: "call-field-" + modelData.key})
                     }
                 }

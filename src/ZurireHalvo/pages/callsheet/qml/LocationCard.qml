@@ -19,7 +19,7 @@ Card {
 
     Repeater {
         model: { card.language; return card.locations.inputs(card.siteId, "main") }
-        delegate: SiteInput { required property var modelData; width: parent.width; workspace: card.workspace; spec: modelData }
+        delegate: SiteInput { required property var modelData; width: parent.width; workspace: card.workspace; entry: modelData }
     }
     Text {
         visible: card.site.resolvedLine.length > 0
@@ -72,7 +72,7 @@ Card {
     }
     Repeater {
         model: { card.language; return card.locations.inputs(card.siteId, "weather") }
-        delegate: SiteInput { required property var modelData; width: parent.width; workspace: card.workspace; spec: modelData }
+        delegate: SiteInput { required property var modelData; width: parent.width; workspace: card.workspace; entry: modelData }
     }
     HalvoExpandableGroup {
         width: parent.width
@@ -88,7 +88,7 @@ Card {
             spacing: 16
             Repeater {
                 model: { card.language; return card.locations.inputs(card.siteId, "details") }
-                delegate: SiteInput { required property var modelData; width: parent.width; workspace: card.workspace; spec: modelData }
+                delegate: SiteInput { required property var modelData; width: parent.width; workspace: card.workspace; entry: modelData }
             }
             Text { width: parent.width; text: card.texts.verify; font: HalvoType.caption; color: HalvoPalette.muted; wrapMode: Text.Wrap }
             Text {

@@ -7,7 +7,7 @@ Column {
     id: input
     required property var workspace
     // {key, title, kind, identity}
-    required property var spec
+    required property var entry
     readonly property int revision: workspace ? workspace.revision : 0
     readonly property alias field: labeled.field
 
@@ -16,21 +16,21 @@ Column {
     LabeledInput {
         id: labeled
         width: parent.width
-        label: input.spec.title
-        value: { input.revision; return input.workspace.field(input.spec.key) }
-        onValueEdited: function (text) { input.workspace.setField(input.spec.key, text) }
-        Component.onCompleted: field.objectName = input.spec.identity
+        label: input.entry.title
+        value: { input.revision; return input.workspace.field(input.entry.key) }
+        onValueEdited: function (text) { input.workspace.setField(input.entry.key, text) }
+        Component.onCompleted: field.objectName = input.entry.identity
     }
     Repeater {
         model: labeled.field.activeFocus && HalvoEnv.projectEditable
-               ? input.workspace.suggestions(input.spec.key, input.spec.kind, labeled.field.text) : []
+               ? input.workspace.suggestions(input.entry.key, input.entry.kind, labeled.field.text) : []
         delegate: HalvoInlineButtonStyle {
             required property string modelData
             focusPolicy: Qt.NoFocus
             text: modelData
             font: HalvoType.caption
             Accessible.name: modelData
-            onClicked: input.workspace.setField(input.spec.key, modelData)
+            onClicked: input.workspace.setField(input.entry.key, modelData)
         }
     }
 }
