@@ -119,7 +119,11 @@ void CallSheetLocations::refresh()
             rows.push_back(row(list[i], int(i) + 1, i == 0));
     }
     m_sites->apply(std::move(rows));
-    Q_EMIT textsChanged();
+    const std::pair<bool, bool> shown{m_workspace && m_workspace->english(), editable()};
+    if (shown != m_shown) {
+        m_shown = shown;
+        Q_EMIT textsChanged();
+    }
 }
 
 QVariantMap CallSheetLocations::row(const CallSheetSite &site, int number, bool primary) const

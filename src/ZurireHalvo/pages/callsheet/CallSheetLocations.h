@@ -19,6 +19,9 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+#include <utility>
+
 namespace halvo::pages::callsheet {
 
 class CallSheetLocations : public QObject {
@@ -67,6 +70,7 @@ private:
     QMetaObject::Connection m_sheetConnection;
     QMetaObject::Connection m_lookupConnection;
     CallSheetRows *m_sites;
+    std::optional<std::pair<bool, bool>> m_shown; // the language and editable the texts were made for
 };
 
 } // namespace halvo::pages::callsheet

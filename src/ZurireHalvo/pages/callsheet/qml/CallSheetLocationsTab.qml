@@ -11,6 +11,7 @@ Column {
     readonly property alias model: locations
 
     spacing: 20
+    HalvoEnv.projectEditable: locations.editable
 
     CallSheetLocations {
         id: locations
