@@ -6,6 +6,7 @@
 
 #include "CallSheetLookups.h"
 #include "DesignSetup.h"
+#include "InputMethodDriver.h"
 #include "PageServices.h"
 #include "callsheet/CallSheetModel.h"
 #include "platform/OpenLocationLookup.h"
@@ -77,6 +78,7 @@ public Q_SLOTS:
         context->setContextProperty(QStringLiteral("testProjectId"), QString::fromStdString(project.text()));
         context->setContextProperty(QStringLiteral("testSheetId"), QString::fromStdString(sheet.id.text()));
         context->setContextProperty(QStringLiteral("opener"), &m_opener);
+        context->setContextProperty(QStringLiteral("inputMethod"), new InputMethodDriver(engine));
         context->setContextProperty(QStringLiteral("grabFolder"), qEnvironmentVariable("HALVO_GRAB_DIR"));
     }
 

@@ -96,5 +96,17 @@ Item {
             }
             HalvoPalette.dark = false
         }
+
+        function test_4_composingWritesOnlyTheCommittedText() {
+            const siteId = tab.model.sites.at(1).id
+            const key = "site." + siteId + ".address"
+            const field = item("call-field-" + key)
+            mouseClick(field)
+            inputMethod.compose(field, "bei")
+            compare(workspace.field(key), "")
+            inputMethod.commit(field, "北京")
+            compare(workspace.field(key), "北京")
+            compare(field.text, "北京")
+        }
     }
 }
