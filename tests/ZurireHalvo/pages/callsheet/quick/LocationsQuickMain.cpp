@@ -12,9 +12,12 @@
 #include "platform/OpenLocationLookup.h"
 #include "store/HalvoStore.h"
 
+#include <QAccessible>
 #include <QDesktopServices>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -40,6 +43,34 @@ Q_SIGNALS:
 
 private:
     QString m_last;
+};
+
+// Interactive controls shown in the item's window that a screen reader would read without a name.
+class AccessibilityProbe : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    Q_INVOKABLE QStringList unnamed(QQuickItem *item) const
+    {
+        QStringList found;
+        if (item && item->window())
+            walk(QAccessible::queryAccessibleInterface(item->window()), found);
+        return found;
+    }
+
+private:
+    static void walk(QAccessibleInterface *node, QStringList &found)
+    {
+        if (!node || node->state().invisible)
+            return;
+        const QAccessible::Role role = node->role();
+        const bool interactive = role == QAccessible::Button || role == QAccessible::EditableText
+                                 || role == QAccessible::CheckBox || role == QAccessible::Link;
+        if (interactive && node->text(QAccessible::Name).isEmpty())
+            found << (node->object() ? node->object()->objectName() : QStringLiteral("?"));
+        for (int i = 0; i < node->childCount(); ++i)
+            walk(node->child(i), found);
+    }
 };
 
 class Setup : public QObject {
@@ -79,6 +110,8 @@ public Q_SLOTS:
         context->setContextProperty(QStringLiteral("testSheetId"), QString::fromStdString(sheet.id.text()));
         context->setContextProperty(QStringLiteral("opener"), &m_opener);
         context->setContextProperty(QStringLiteral("inputMethod"), new InputMethodDriver(engine));
+        context->setContextProperty(QStringLiteral("accessibility"), new AccessibilityProbe(engine));
+        QAccessible::setActive(true);
         context->setContextProperty(QStringLiteral("grabFolder"), qEnvironmentVariable("HALVO_GRAB_DIR"));
     }
 

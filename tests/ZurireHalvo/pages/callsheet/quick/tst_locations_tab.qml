@@ -97,7 +97,12 @@ Item {
             HalvoPalette.dark = false
         }
 
-        function test_4_composingWritesOnlyTheCommittedText() {
+        function test_4_everyShownControlHasAName() {
+            waitForRendering(tab)
+            compare(accessibility.unnamed(tab), [])
+        }
+
+        function test_5_composingWritesOnlyTheCommittedText() {
             const siteId = tab.model.sites.at(1).id
             const key = "site." + siteId + ".address"
             const field = item("call-field-" + key)
