@@ -368,3 +368,88 @@ TEST(WindowTest, ContentsSectionScrollsWithTheTreeAndOnlyDisclosuresAnimate)
     HalvoMotion::instance()->setSystemReduced(false);
     w.settle();
 }
+
+namespace {
+
+QString rowKey(const QVariantMap &row)
+{
+    return row.value(QStringLiteral("kind")).toString() + QLatin1Char(':') + row.value(QStringLiteral("id")).toString();
+}
+
+// What is wrong with the rows the outline has made, or nothing: each the model's row of its
+// index, fully shown, lying end to end in the model's order.
+std::string treeLayoutFault(QQuickItem *tree, const QVariantList &rows)
+{
+    QQuickItem *previous = nullptr;
+    for (int i = 0; i < int(rows.size()); ++i) {
+        QQuickItem *item = nullptr;
+        QMetaObject::invokeMethod(tree, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, i));
+        if (!item) {
+            previous = nullptr; // outside the made range
+            continue;
+        }
+        const std::string key = rowKey(rows[i].toMap()).toStdString();
+        if (rowKey(item->property("row").toMap()).toStdString() != key)
+            return "row " + std::to_string(i) + " shows another record than " + key;
+        if (item->opacity() < 1)
+            return "row " + key + " is left faded";
+        if (previous && std::abs(previous->y() + previous->height() - item->y()) > 0.5)
+            return "row " + key + " overlaps or leaves a gap at y " + std::to_string(item->y());
+        previous = item;
+    }
+    return {};
+}
+
+} // namespace
+
+// Animated openings and closings end with the rows lying end to end, as without motion.
+TEST(WindowTest, TreeRowsLieEndToEndAfterAnimatedChanges)
+{
+    QTemporaryDir folder;
+    Library library;
+    // Titles of one and two lines: rows of unequal height, which a reused row changes.
+    for (const char *title : {"Harbour", "雨夜 Rain over the long harbour wall", "Night Ferry"}) {
+        Project project = Project::make(title);
+        for (const char *actTitle : {"Opening", "渡口 Ending at the crossing at dawn"}) {
+            Act act = Act::make(actTitle);
+            for (const char *shot : {"Wide", "Close on the ferryman's hands 摆渡人", "Insert"})
+                act.insertShot(std::nullopt, {}, shot);
+            act.shots[0].newTake();
+            act.shots[0].newTake();
+            project.acts.push_back(act);
+        }
+        library.projects.push_back(project);
+    }
+    {
+        SyncDatabase database(folder.path());
+        database.commitLocal(database.read(), library);
+    }
+    Window w(folder.path());
+    ASSERT_TRUE(w.firstFrame());
+    ShellController *shell = w.shell();
+    QQuickItem *tree = w.find(QStringLiteral("project-tree"));
+    ASSERT_TRUE(tree);
+    const QString first = QString::fromStdString(library.projects[0].id.text());
+    const QString act = QString::fromStdString(library.projects[1].acts[0].id.text());
+    const std::vector<std::pair<const char *, std::function<void()>>> steps = {
+        {"expand all", [&] { shell->expandAll(); }},
+        {"collapse", [&] { shell->collapseAll(); }},
+        {"expand all again", [&] { shell->expandAll(); }},
+        {"close a project by its chevron", [&] { shell->setExpanded(first, false); }},
+        {"close an act", [&] { shell->setExpanded(act, false); }},
+        {"open them both at once", [&] { shell->setExpanded(first, true); shell->setExpanded(act, true); }},
+        {"collapse mid-motion", [&] { shell->setExpanded(first, false); QTest::qWait(60); shell->collapseAll(); }},
+        {"expand all mid-motion", [&] { shell->expandAll(); QTest::qWait(60); shell->setExpanded(first, false); }},
+    };
+    for (const auto &[name, step] : steps) {
+        step();
+        EXPECT_TRUE(tree->property("animated").toBool()) << name;
+        std::string fault;
+        QTest::qWaitFor([&] {
+            fault = treeLayoutFault(tree, shell->treeRowList());
+            return fault.empty();
+        }, 3000);
+        EXPECT_EQ(fault, "") << name;
+    }
+    w.grab(QStringLiteral("tree-after-motion"));
+}

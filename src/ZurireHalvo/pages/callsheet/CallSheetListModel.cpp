@@ -1,5 +1,6 @@
 #include "CallSheetListModel.h"
 
+#include "export/PdfSaveFlow.h"
 #include "CallSheetRules.h"
 
 namespace halvo::pages::callsheet {
@@ -106,6 +107,25 @@ void CallSheetListModel::cancelDeletion()
         return;
     m_removing.reset();
     Q_EMIT deletionChanged();
+}
+
+} // namespace halvo::pages::callsheet
+
+namespace halvo::pages::callsheet {
+
+bool CallSheetListModel::exportPdf(const QString &sheetId)
+{
+    const Project *p = project();
+    const std::optional<Uuid> id = Uuid::parse(sheetId.toStdString());
+    if (!p || !id || !p->callSheetRecords)
+        return false;
+    for (const CallSheet &sheet : *p->callSheetRecords)
+        if (sheet.id == *id) {
+            const Project projectCopy = *p;
+            const CallSheet sheetCopy = sheet;
+            return PdfExport::saveCallSheet(*m_store, projectCopy, sheetCopy);
+        }
+    return false;
 }
 
 } // namespace halvo::pages::callsheet

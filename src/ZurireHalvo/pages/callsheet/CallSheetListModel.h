@@ -40,6 +40,7 @@ public:
     Q_INVOKABLE void requestDeletion(const QString &sheetId);
     Q_INVOKABLE void confirmDeletion();
     Q_INVOKABLE void cancelDeletion();
+    Q_INVOKABLE bool exportPdf(const QString &sheetId);
 
 Q_SIGNALS:
     void changed();

@@ -1,5 +1,6 @@
 #include "CallSheetRules.h"
 
+#include "export/PdfSaveFlow.h"
 #include "model/Schedule.h"
 
 #include <QDateTime>
@@ -213,8 +214,7 @@ std::string listDetailLine(const CallSheet &sheet, bool english)
 
 std::string dateText(const CallSheet &sheet)
 {
-    const QDateTime local = sheet.date.toDateTime().toTimeZone(calendar(sheet));
-    return local.toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+    return PdfExport::callSheetDateText(sheet).toStdString();
 }
 
 } // namespace halvo::pages::callsheet

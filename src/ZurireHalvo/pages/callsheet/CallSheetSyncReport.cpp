@@ -12,7 +12,19 @@ using Kind = CallSheetSyncDetail::Kind;
 
 QString q(const std::string &text) { return QString::fromStdString(text); }
 QString n(std::int64_t value) { return QString::number(value); }
-QVariantMap element(const char *type, const QString &text) { return {{"type", type}, {"text", text}}; }
+bool longText(const QString &text)
+{
+    return text.toUcs4().size() > 60 || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
+// Details carry whether their text gets the "Show full text" toggle.
+QVariantMap element(const char *type, const QString &text)
+{
+    QVariantMap e{{"type", type}, {"text", text}};
+    if (qstrcmp(type, "detail") == 0)
+        e.insert("toggle", longText(text));
+    return e;
+}
 
 const CallSheet *findSheet(const HalvoStore *store, const Uuid &projectID, const Uuid &sheetID)
 {
@@ -139,7 +151,7 @@ QString CallSheetSyncReport::dateText() const
 
 bool CallSheetSyncReport::needsToggle(const QString &text)
 {
-    return text.toUcs4().size() > 60 || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+    return longText(text);
 }
 
 QString CallSheetSyncReport::display(const std::string &value, Field field) const

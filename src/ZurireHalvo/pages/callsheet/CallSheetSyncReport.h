@@ -48,7 +48,7 @@ public:
     QString dateText() const;
 
     // Longer than 60 characters or more than one line: the text gets its toggle.
-    Q_INVOKABLE static bool needsToggle(const QString &text);
+    static bool needsToggle(const QString &text);
     QVariantMap card(const CallSheetSyncDetail &detail) const;
 
 Q_SIGNALS:

@@ -1,5 +1,6 @@
 #include "CallSheetWorkspace.h"
 
+#include "export/PdfSaveFlow.h"
 #include "CallSheetRules.h"
 
 #include <QTimeZone>
@@ -52,6 +53,7 @@ void CallSheetWorkspace::setStore(HalvoStore *store)
         connect(m_store, &HalvoStore::loadFailedChanged, this, &CallSheetWorkspace::refresh);
     }
     Q_EMIT identityChanged();
+    restoreSection();
     refresh();
 }
 
@@ -122,6 +124,19 @@ QDate CallSheetWorkspace::shootDay() const
 {
     const CallSheet *s = sheet();
     return s ? sheetDay(*s) : QDate();
+}
+
+QDateTime CallSheetWorkspace::shootInstant() const
+{
+    const CallSheet *s = sheet();
+    return s ? s->date.toDateTime() : QDateTime();
+}
+
+void CallSheetWorkspace::setShootInstant(const QDateTime &instant)
+{
+    const CallSheet *s = sheet();
+    if (s && instant.isValid())
+        setShootDay(instant.toTimeZone(calendar(*s)).date());
 }
 
 bool CallSheetWorkspace::callTimeValid() const
@@ -286,6 +301,18 @@ void CallSheetWorkspace::remove(const Pending &pending)
             break;
         }
     });
+}
+
+bool CallSheetWorkspace::exportPdf()
+{
+    const Project *project = liveProject();
+    const CallSheet *s = sheet();
+    if (!project || !s)
+        return false;
+    // Copies: the save flushes, and the library may change under the pointers.
+    const Project projectCopy = *project;
+    const CallSheet sheetCopy = *s;
+    return PdfExport::saveCallSheet(*m_store, projectCopy, sheetCopy);
 }
 
 void CallSheetWorkspace::refresh()

@@ -7,6 +7,7 @@
 #include "CallSheetRows.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -38,6 +39,7 @@ class CallSheetWorkspace : public QObject {
     Q_PROPERTY(int content READ content NOTIFY sectionChanged)
     Q_PROPERTY(QString timeZoneId READ timeZoneId NOTIFY sheetChanged)
     Q_PROPERTY(QDate shootDay READ shootDay NOTIFY sheetChanged)
+    Q_PROPERTY(QDateTime shootInstant READ shootInstant NOTIFY sheetChanged)
     Q_PROPERTY(bool callTimeValid READ callTimeValid NOTIFY sheetChanged)
     Q_PROPERTY(QString backgroundTotalLine READ backgroundTotalLine NOTIFY sheetChanged)
     Q_PROPERTY(bool removalPending READ removalPending NOTIFY removalChanged)
@@ -72,6 +74,7 @@ public:
     int content() const;
     QString timeZoneId() const;
     QDate shootDay() const;
+    QDateTime shootInstant() const;
     bool callTimeValid() const;
     QString backgroundTotalLine() const;
     bool removalPending() const { return m_pending.has_value(); }
@@ -101,6 +104,7 @@ public:
     // "instructions", "transport", "details:<section>", or a table name for its columns.
     Q_INVOKABLE QVariantList catalog(const QString &name) const;
     Q_INVOKABLE QVariantList detailSections() const;
+    Q_INVOKABLE QString tableHint(const QString &table) const;
 
     // Saves first; the tab changes only when there is nothing left to save.
     Q_INVOKABLE bool selectSection(int index);
@@ -111,6 +115,8 @@ public:
 
     Q_INVOKABLE void setTimeZone(const QString &id);
     Q_INVOKABLE void setShootDay(const QDate &day);
+    // The day of a picked instant in the sheet's zone.
+    Q_INVOKABLE void setShootInstant(const QDateTime &instant);
 
     Q_INVOKABLE void setPersonText(const QString &personId, const QString &property, const QString &text);
     Q_INVOKABLE void setPersonCast(const QString &personId, bool cast);
@@ -125,6 +131,8 @@ public:
     // kind: "site", "plan", "memo", "person" or "table" (with the table's name).
     Q_INVOKABLE void requestRemoval(const QString &kind, const QString &id, const QString &table = {});
     Q_INVOKABLE void confirmRemoval();
+    // Saves the sheet as PDF through the save panel; false when nothing was written.
+    Q_INVOKABLE bool exportPdf();
     Q_INVOKABLE void cancelRemoval();
 
 Q_SIGNALS:

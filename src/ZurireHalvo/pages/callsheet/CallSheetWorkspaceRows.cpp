@@ -182,6 +182,11 @@ QVariantList CallSheetWorkspace::detailSections() const
     return list;
 }
 
+QString CallSheetWorkspace::tableHint(const QString &table) const
+{
+    return q(callsheet::tableHint(table.toStdString(), english()));
+}
+
 void CallSheetWorkspace::setPersonText(const QString &personId, const QString &property, const QString &text)
 {
     const std::optional<Uuid> id = Uuid::parse(personId.toStdString());

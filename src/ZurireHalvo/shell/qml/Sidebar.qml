@@ -54,7 +54,10 @@ Rectangle {
         // The contents list: one section, its header and the Expand all / Collapse row scrolling
         // with the project outline. Nodes opened or closed by their indicator, a second click on
         // the shown row, Expand all or Collapse fold in and out with the disclosure motion; a node
-        // opened by navigating unfolds at once, as does everything under reduced motion.
+        // opened by navigating unfolds at once, as does everything under reduced motion. Each row
+        // folds its own height (TreeRowItem), so the list lays rows out as it always does: the
+        // list's own add, remove and displaced transitions lose row positions when a row's height
+        // changes while they run (rows of one and two lines, pooled rows taking other records).
         ListView {
             id: tree
             objectName: "project-tree"
@@ -108,33 +111,6 @@ Rectangle {
                     font: HalvoType.caption
                     color: HalvoPalette.muted
                 }
-            }
-
-            add: Transition {
-                objectName: "tree-add"
-                enabled: tree.animated
-                NumberAnimation {
-                    property: "opacity"; from: 0; to: 1; duration: tree.motionDuration
-                    easing.type: Easing.Bezier; easing.bezierCurve: HalvoMotion.disclosure.bezier
-                }
-            }
-            remove: Transition {
-                objectName: "tree-remove"
-                enabled: tree.animated
-                NumberAnimation {
-                    property: "opacity"; to: 0; duration: tree.motionDuration
-                    easing.type: Easing.Bezier; easing.bezierCurve: HalvoMotion.disclosure.bezier
-                }
-            }
-            displaced: Transition {
-                objectName: "tree-displaced"
-                enabled: tree.animated
-                NumberAnimation {
-                    property: "y"; duration: tree.motionDuration
-                    easing.type: Easing.Bezier; easing.bezierCurve: HalvoMotion.disclosure.bezier
-                }
-                // A row whose fade was cut short by a later change ends fully shown.
-                PropertyAction { property: "opacity"; value: 1 }
             }
 
             delegate: TreeRowItem {

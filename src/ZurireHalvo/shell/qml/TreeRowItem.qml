@@ -15,13 +15,42 @@ Item {
     // The indicator turns with the list's disclosure motion, but not while a pooled row is being
     // handed another record.
     readonly property bool animated: ListView.view ? ListView.view.animated === true : false
+    readonly property int motionDuration: ListView.view ? ListView.view.motionDuration : 0
     property bool inPlace: true
     ListView.onPooled: inPlace = false
-    // A row taken back from the pool may have been mid-fade when it left.
-    ListView.onReused: { opacity = 1; Qt.callLater(() => item.inPlace = true) }
+    // A row taken back from the pool may have been mid-fold when it left.
+    ListView.onReused: {
+        unfold.stop()
+        fold.stop()
+        reveal = 1
+        Qt.callLater(() => item.inPlace = true)
+    }
+
+    // A row the outline gains or loses unfolds or folds its height and fades with it; the rows
+    // below follow through the list's ordinary layout.
+    property real reveal: 1
+    ListView.onAdd: if (animated) unfold.restart()
+    ListView.onRemove: if (animated) fold.restart()
+    NumberAnimation {
+        id: unfold
+        target: item; property: "reveal"; from: 0; to: 1; duration: item.motionDuration
+        easing.type: Easing.Bezier; easing.bezierCurve: HalvoMotion.disclosure.bezier
+    }
+    SequentialAnimation {
+        id: fold
+        PropertyAction { target: item; property: "ListView.delayRemove"; value: true }
+        NumberAnimation {
+            target: item; property: "reveal"; to: 0; duration: item.motionDuration
+            easing.type: Easing.Bezier; easing.bezierCurve: HalvoMotion.disclosure.bezier
+        }
+        PropertyAction { target: item; property: "ListView.delayRemove"; value: false }
+    }
+    opacity: reveal
+    clip: reveal < 1
 
     implicitHeight: row.kind === "take" ? takeButton.implicitHeight
                   : row.kind === "newTake" ? addButton.implicitHeight : nodeButton.implicitHeight
+    height: implicitHeight * reveal
 
     HalvoDisclosureButtonStyle {
         id: indicator

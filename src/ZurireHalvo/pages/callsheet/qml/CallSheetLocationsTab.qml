@@ -3,25 +3,26 @@ import Halvo.Design
 import Halvo.Pages
 
 // The locations-and-weather tab of the call sheet workspace: the hint, "Add location", one card
-// per location and the transport panel.
+// per location and the transport panel. The workspace view hands it the lookups it keeps.
 Column {
     id: tab
-    required property CallSheetWorkspace workspace
-    required property CallSheetLookups lookups
-    readonly property alias model: locations
+    property CallSheetWorkspace workspace
+    property CallSheetLookups lookups
+    readonly property alias model: sheetLocations
+    readonly property string language: workspace && workspace.store ? workspace.store.language : ""
 
     spacing: 20
-    HalvoEnv.projectEditable: locations.editable
+    HalvoEnv.projectEditable: sheetLocations.editable
 
     CallSheetLocations {
-        id: locations
+        id: sheetLocations
         workspace: tab.workspace
         lookups: tab.lookups
     }
 
     Text {
         width: parent.width
-        text: locations.texts.intro
+        text: sheetLocations.texts.intro
         font: HalvoType.body
         color: HalvoPalette.muted
         wrapMode: Text.Wrap
@@ -29,48 +30,36 @@ Column {
     HalvoQuietButtonStyle {
         objectName: "call-add-location"
         glyph: "add"
-        text: locations.texts.add
-        enabled: locations.editable
+        text: sheetLocations.texts.add
+        enabled: sheetLocations.editable
         Accessible.name: text
-        onClicked: locations.addLocation()
+        onClicked: sheetLocations.addLocation()
     }
     Repeater {
-        model: locations.sites
+        model: sheetLocations.sites
         delegate: LocationCard {
             required property var model
             required property string id
             width: tab.width
-            locations: locations
+            locations: sheetLocations
             siteId: id
             site: model
         }
     }
-    Card {
+    CallPanel {
         width: tab.width
-        title: locations.texts.transport
+        title: sheetLocations.texts.transport
         Repeater {
-            model: { tab.workspace.store.language; return tab.workspace.catalog("transport") }
-            delegate: Loader {
+            // Rebuilt when the language changes, never per keystroke.
+            model: { tab.language; return tab.workspace ? tab.workspace.catalog("transport") : [] }
+            delegate: CallFieldInput {
                 required property var modelData
                 width: parent.width
-                sourceComponent: modelData.multiline ? paragraph : line
-                Component {
-                    id: line
-                    SiteInput {
-                        workspace: tab.workspace
-                        entry: ({key: modelData.key, title: modelData.title, kind: modelData.key,
-                                identity: "call-field-" + modelData.key})
-                    }
-                }
-                Component {
-                    id: paragraph
-                    ParagraphField {
-                        objectName: "call-field-" + modelData.key
-                        title: modelData.title
-                        text: { tab.workspace.revision; return tab.workspace.field(modelData.key) }
-                        onTextEdited: function (text) { tab.workspace.setField(modelData.key, text) }
-                    }
-                }
+                workspace: tab.workspace
+                key: modelData.key
+                kind: modelData.key
+                title: modelData.title
+                multiline: modelData.multiline
             }
         }
     }

@@ -5,7 +5,7 @@ import Halvo.Design
 // One location of the locations tab: name and address, the map result and link, the lookup
 // row and its message, weather, the sun and hospital details, the sources and, for added
 // locations, the remove button. Every rule is in CallSheetLocations.
-Card {
+CallPanel {
     id: card
     required property var locations
     required property string siteId
@@ -19,7 +19,7 @@ Card {
 
     Repeater {
         model: { card.language; return card.locations.inputs(card.siteId, "main") }
-        delegate: SiteInput { required property var modelData; width: parent.width; workspace: card.workspace; entry: modelData }
+        delegate: CallFieldInput { required property var modelData; width: parent.width; workspace: card.workspace; key: modelData.key; kind: modelData.kind; title: modelData.title }
     }
     Text {
         visible: card.site.resolvedLine.length > 0
@@ -72,7 +72,7 @@ Card {
     }
     Repeater {
         model: { card.language; return card.locations.inputs(card.siteId, "weather") }
-        delegate: SiteInput { required property var modelData; width: parent.width; workspace: card.workspace; entry: modelData }
+        delegate: CallFieldInput { required property var modelData; width: parent.width; workspace: card.workspace; key: modelData.key; kind: modelData.kind; title: modelData.title }
     }
     HalvoExpandableGroup {
         width: parent.width
@@ -88,7 +88,7 @@ Card {
             spacing: 16
             Repeater {
                 model: { card.language; return card.locations.inputs(card.siteId, "details") }
-                delegate: SiteInput { required property var modelData; width: parent.width; workspace: card.workspace; entry: modelData }
+                delegate: CallFieldInput { required property var modelData; width: parent.width; workspace: card.workspace; key: modelData.key; kind: modelData.kind; title: modelData.title }
             }
             Text { width: parent.width; text: card.texts.verify; font: HalvoType.caption; color: HalvoPalette.muted; wrapMode: Text.Wrap }
             Text {
@@ -122,14 +122,10 @@ Card {
             onClicked: card.locations.openWeatherHome()
         }
     }
-    HalvoQuietButtonStyle {
+    CallRemoveButton {
         visible: !card.site.primary
         objectName: "call-remove-site-" + card.siteId
-        destructive: true
-        glyph: ""
         text: card.texts.remove
-        enabled: card.locations.editable
-        Accessible.name: text
         onClicked: card.locations.removeLocation(card.siteId)
     }
 }
