@@ -1,8 +1,8 @@
 #pragma once
 
 // The lookup of one call-sheet location: the address as the geocoder resolves it, the nearest
-// hospital and the shoot day's forecast. Asynchronous on the main thread; one call at a time per
-// handle.
+// hospital and the shoot day's forecast. Asynchronous on the main thread; each fetch is one
+// call with its own handle.
 
 #include "model/Records.h"
 
