@@ -10,11 +10,13 @@
 #include "sync/SyncGraph.h"
 #include "sync/SyncStoreError.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QUrl>
 #include <QPointer>
 #include <QSettings>
 #include <QStandardPaths>
@@ -82,6 +84,8 @@ StorePlatform StorePlatform::completed() const
         p.uptime = monotonicSeconds;
     if (!p.doubleClickInterval)
         p.doubleClickInterval = systemDoubleClickInterval;
+    if (!p.openFile)
+        p.openFile = [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     return p;
 }
 
