@@ -69,6 +69,18 @@ void RecordPageModel::undo()
     written();
 }
 
+void RecordPageModel::recordDefaults(bool recordPresent, const Parameters &values)
+{
+    const Project *project = findProject();
+    if (!store() || !recordPresent || !project)
+        return;
+    Project adopted = *project;
+    adopted.captureFirstValues(values);
+    if (adopted.defaults != project->defaults)
+        store()->recordDefaults(ids().project(), values);
+    written();
+}
+
 QString RecordPageModel::tr2(const char *english, const char *chinese) const
 {
     return QString::fromUtf8(this->english() ? english : chinese);

@@ -53,6 +53,10 @@ protected:
     const Project *findProject() const;
     const Act *findAct() const;
     const Shot *findShot() const;
+    // The project adopts first-used values of its blank inherited parameters, through the
+    // store; nothing when the record is gone or nothing would change (the parameters editor
+    // finishes also while its page is torn down, and a page going must not edit the library).
+    void recordDefaults(bool recordPresent, const Parameters &values);
     // Re-announces every value: after each write, whether the store took it or not.
     void written() { Q_EMIT changed(); }
 

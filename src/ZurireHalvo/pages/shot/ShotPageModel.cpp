@@ -156,9 +156,7 @@ void ShotPageModel::editParameters(const QVariantMap &parameters)
 
 void ShotPageModel::finishParameters(const QVariantMap &parameters)
 {
-    if (store())
-        store()->recordDefaults(ids().project(), parametersFrom(parameters));
-    written();
+    RecordPageModel::recordDefaults(findShot() != nullptr, parametersFrom(parameters));
 }
 
 } // namespace halvo::pages

@@ -66,9 +66,7 @@ void TakePageModel::editParameters(const QVariantMap &parameters)
 
 void TakePageModel::finishParameters(const QVariantMap &parameters)
 {
-    if (store())
-        store()->recordDefaults(ids().project(), parametersFrom(parameters));
-    written();
+    RecordPageModel::recordDefaults(findTake() != nullptr, parametersFrom(parameters));
 }
 
 QString TakePageModel::newShot()

@@ -1,42 +1,39 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Templates as T
 import QtQuick.Layouts
 import Halvo.Design
 import Halvo.Pages
 
-// Freehand drawing over a shot's storyboard. The sheet keeps its own strokes and stroke undo
-// (Ctrl+Z, only while it is open) until Save hands them to `saveStrokes`, which answers
-// "saved" (the sheet closes), "missing" (the shot is gone: the sheet stays and says so) or
-// "refused" (the store kept the drawing aside and says why). Esc cancels, Return saves.
+// Freehand drawing over the storyboard of the shot of `routeKey`, opened detached from its page
+// (PageServices.openDetached) so that it outlives a page whose shot goes meanwhile. The sheet
+// keeps its own strokes and stroke undo (Ctrl+Z, only while it is open) until Save stores them:
+// saved, it closes; when the shot is gone it stays open and says so; when the store kept the
+// drawing aside, the store says why. Esc cancels, Return saves.
 Popup {
     id: sheet
-    property string imageKey
-    property var strokes
-    property var saveStrokes: function (strokes) { return "saved" }
-    property string goneText
-    property string language: HalvoEnv.language
+    property string routeKey
+    readonly property string language: target.language
     readonly property var texts: ShotKit.storyboardTexts(language)
     readonly property alias drawing: drawing
     property string message
 
     objectName: "drawing-sheet"
-    parent: T.Overlay.overlay
     anchors.centerIn: parent
     modal: true
     padding: 24
     closePolicy: Popup.NoAutoClose
-    onAboutToShow: { drawing.load(strokes); message = "" }
+    onAboutToShow: { drawing.load(target.strokes); message = "" }
     background: Rectangle { color: HalvoPalette.canvas; radius: 12; border.color: HalvoPalette.rule }
 
     function save() {
-        const status = sheet.saveStrokes(drawing.committed)
+        const status = target.saveDrawing(drawing.committed)
         if (status === "saved")
             sheet.close()
         else if (status === "missing")
-            sheet.message = sheet.goneText
+            sheet.message = target.texts.shotGone
     }
 
+    ShotPageModel { id: target; store: PageServices.store; routeKey: sheet.routeKey }
     DrawingSheetModel { id: drawing }
 
     contentItem: HalvoSheetFrame {
@@ -77,7 +74,7 @@ Popup {
                     width: Math.min(space.width, space.height * 16 / 9)
                     height: width * 9 / 16
                     anchors.centerIn: parent
-                    imageKey: sheet.imageKey
+                    imageKey: target.imageKey
                     strokes: drawing.shown
                     MouseArea {
                         anchors.fill: parent

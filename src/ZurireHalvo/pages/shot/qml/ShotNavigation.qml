@@ -19,9 +19,20 @@ Item {
 
     ShotNavigationModel { id: model; store: PageServices.store; routeKey: nav.routeKey }
 
+    // The shell saves first and stays put when that fails; the current route is no move.
+    // Runs after the handler that asked for it, as the shell replaces the page.
     function jump(route) {
-        if (route.length > 0 && nav.shell.go(route))
+        if (route.length > 0)
+            Qt.callLater(nav.jumpNow, route)
+    }
+    function jumpNow(route) {
+        if (route === nav.shell.routeKey) {
             picker.close()
+            return
+        }
+        picker.close()
+        if (!nav.shell.go(route))
+            picker.open()
     }
 
     RowLayout {

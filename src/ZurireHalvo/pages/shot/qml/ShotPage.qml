@@ -20,12 +20,13 @@ Item {
 
     ShotPageModel { id: shot; store: PageServices.store; routeKey: page.routeKey }
 
-    function open(route) { if (route.length > 0) page.shell.go(route) }
+    // Navigation runs after the handler that asked for it: the shell replaces this page.
+    function open(route) { if (route.length > 0) Qt.callLater(page.shell.go, route) }
     function newTake() { if (!shot.cancelled) open(shot.newTake()) }
 
     Shortcut {
         sequences: ["Ctrl+Return", "Ctrl+Enter"]
-        enabled: !shot.missing && !shot.cancelled && !drawingSheet.opened
+        enabled: !shot.missing && !shot.cancelled && !(page.drawingSheet && page.drawingSheet.opened)
         onActivated: page.newTake()
     }
 
@@ -114,7 +115,7 @@ Item {
                     Layout.fillWidth: true
                     gap: 24
                     breakpoint: 764
-                    ShotStoryboardCard { page: shot; onDrawRequested: drawingSheet.open() }
+                    ShotStoryboardCard { page: shot; onDrawRequested: page.openDrawing() }
                     ShotBrief { page: shot }
                     Card {
                         WorkspaceSection { width: parent.width; title: page.t.schedule }
@@ -178,11 +179,8 @@ Item {
         }
     }
 
-    DrawingSheet {
-        id: drawingSheet
-        imageKey: shot.imageKey
-        strokes: shot.strokes
-        goneText: page.t.shotGone
-        saveStrokes: function (strokes) { return shot.saveDrawing(strokes) }
+    property var drawingSheet: null
+    function openDrawing() {
+        drawingSheet = PageServices.openDetached("DrawingSheet.qml", page, { routeKey: page.routeKey })
     }
 }

@@ -27,27 +27,25 @@ FirstFit {
         height: Math.max(44, implicitHeight)
         Accessible.role: Accessible.RadioButton
         Accessible.name: ShotKit.soundLabel(picker.language)
-        ButtonGroup { id: group }
         Repeater {
             model: picker.options
             HalvoQuietButtonStyle {
                 required property var modelData
                 required property int index
                 objectName: "sound-mode-" + modelData.value
-                checkable: true
-                checked: picker.mode === modelData.value
-                ButtonGroup.group: group
+                // Shown from the value, never toggled here: a refused choice shows the stored one.
+                readonly property bool selected: picker.mode === modelData.value
                 text: modelData.title
                 Accessible.name: modelData.title
                 Accessible.checkable: true
-                Accessible.checked: checked
+                Accessible.checked: selected
                 background: Rectangle {
                     radius: 8
-                    color: parent.checked ? HalvoPalette.selected : (parent.hovered ? HalvoPalette.hover : HalvoPalette.button)
+                    color: parent.selected ? HalvoPalette.selected : (parent.hovered ? HalvoPalette.hover : HalvoPalette.button)
                     border.width: 1
                     border.color: HalvoPalette.controlLine
                 }
-                onClicked: { picker.chosen(modelData.value); checked = Qt.binding(() => picker.mode === modelData.value) }
+                onClicked: picker.chosen(modelData.value)
             }
         }
     }

@@ -20,8 +20,14 @@ Item {
     HalvoEnv.projectEditable: take.canEdit
 
     TakePageModel { id: take; store: PageServices.store; routeKey: page.routeKey }
+    // Either delete command: the shot page once the deletion was confirmed and done.
+    Connections {
+        target: page.shell
+        function onDeletionCompleted(id) { if (id === take.takeId) page.open(take.shotRoute) }
+    }
 
-    function open(route) { if (route.length > 0) page.shell.go(route) }
+    // Navigation runs after the handler that asked for it: the shell replaces this page.
+    function open(route) { if (route.length > 0) Qt.callLater(page.shell.go, route) }
     function newTake() { if (!take.shotCancelled) open(take.newTake()) }
 
     Shortcut {
@@ -71,12 +77,11 @@ Item {
                         contentItem: Item { implicitWidth: 44; implicitHeight: 44; HalvoShellIcon { anchors.centerIn: parent; glyph: "more" } }
                         Menu {
                             id: takeMenu
-                            HalvoDeleteButton {
-                                shell: page.shell
-                                recordID: take.takeId
-                                title: page.t.deleteTake
-                                onClicked: takeMenu.close()
-                                onDeleted: page.open(take.shotRoute)
+                            MenuItem {
+                                objectName: "delete-record-" + take.takeId + "-menu"
+                                text: page.t.deleteTake
+                                enabled: page.shell.canDelete(take.takeId)
+                                onTriggered: page.shell.requestDeletion(take.takeId)
                             }
                         }
                     }
@@ -201,11 +206,9 @@ Item {
                     }
                     Item { Layout.fillWidth: true }
                     HalvoDeleteButton {
-                        objectName: "delete-record-" + take.takeId + "-footer"
                         shell: page.shell
                         recordID: take.takeId
                         title: page.t.deleteTake
-                        onDeleted: page.open(take.shotRoute)
                     }
                 }
             }
