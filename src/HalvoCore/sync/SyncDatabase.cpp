@@ -680,7 +680,7 @@ struct SyncDatabase::State {
     }
 
     // The stored library after a re-projection: projects of the account set come from the
-    // projection (dropped when it lacks them), the others stay; new projected ones are appended.
+    // projection (dropped when it lacks them), the others stay; all in the projection's order.
     Library merged(const Library &stored, const SyncProjection &projection, const std::set<Uuid> &accountProjects)
     {
         Library out;
@@ -705,7 +705,20 @@ struct SyncDatabase::State {
         for (const Project &p : projection.library.projects)
             if (!placed.count(p.id))
                 out.projects.push_back(p);
+        SyncGraph::orderProjects(out.projects);
         return out;
+    }
+
+    // A record kept by `resolution` goes back to its place in its parent's list: the deletion
+    // took it out of the list, so it would otherwise follow the children the list names.
+    void restorePlace(const std::string &account, const SyncOperation &resolution)
+    {
+        const std::vector<SyncOperation> log = operations(account);
+        const Library before = project(account).library;
+        const Library after = SyncGraph::restorePlace(before, log, resolution.recordID);
+        for (const SyncOperation &op :
+             SyncGraph::changes(before, after, log, device, {resolution.projectID}))
+            insert(account, op, false);
     }
 
     // Re-projects the account's log into the stored library, inside the caller's transaction.
@@ -1282,6 +1295,8 @@ SyncProjection SyncDatabase::resolve(std::string_view account, const SyncConflic
     op.value = value;
     checkOperation(op);
     s.insert(bound, op, false);
+    if (op.path == SyncPath::deleted && value.is_boolean() && !value.get<bool>())
+        s.restorePlace(bound, op);
     auto [projection, json] = s.reproject(bound, stored);
     const std::int64_t revision = s.storeLibrary(json);
     transaction.commit();
