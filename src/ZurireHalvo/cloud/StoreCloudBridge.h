@@ -18,6 +18,7 @@ public:
     SyncDatabase *database() override;
     bool loadFailed() const override;
     bool flush() override;
+    std::string saveFailure() const override;
     std::string language() const override;
     std::set<Uuid> projectIDs() const override;
 

@@ -126,7 +126,7 @@ TEST_F(CloudSync, ViewersNeverPushAndHeldSharedProjectsWaitForTheUser)
     EXPECT_EQ(parseJson(sent[0].body.toStdString())["identity"], viewerEmail.toStdString());
     const auto members = owner.sync->members(shared);
     ASSERT_EQ(members.size(), 2u);
-    EXPECT_THROW(owner.sync->setMember(shared, viewerEmail, QStringLiteral("owner")), SyncStoreError);
+    EXPECT_THROW(owner.sync->setMember(shared, viewerEmail, QStringLiteral("owner")), CloudSharingRefusal);
 
     viewer.run(true);
     ASSERT_TRUE(projectOf(viewer, project.id)) << viewer.store->detail.toStdString();
@@ -274,8 +274,9 @@ TEST_F(CloudSync, GuardsRefusedSessionsAndTheLoop)
     EXPECT_FALSE(a.store->syncing);
     EXPECT_FALSE(a.sync->running());
 
-    // A failing flush ends the run with the concurrent-edit text.
+    // A failing flush ends the run with the store's own text.
     a.store->failFlush = true;
     a.run();
     EXPECT_EQ(a.store->state, QStringLiteral("offline"));
+    EXPECT_EQ(a.store->detail.toStdString(), a.store->flushFailure);
 }
