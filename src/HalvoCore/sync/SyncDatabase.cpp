@@ -1326,7 +1326,8 @@ std::vector<PendingOperation> SyncDatabase::pending(std::string_view account, in
 std::vector<PendingOperation> SyncDatabase::pendingWritable(std::string_view account,
                                                             const std::vector<SharedProjectAccess> &access,
                                                             const std::set<Uuid> &hints,
-                                                            const std::set<Uuid> &excluding, int limit)
+                                                            const std::set<Uuid> &excluding, int limit,
+                                                            const std::set<Uuid> &skipping)
 {
     std::lock_guard lock(m_mutex);
     limit = std::clamp(limit, 1, 500);
@@ -1346,6 +1347,8 @@ std::vector<PendingOperation> SyncDatabase::pendingWritable(std::string_view acc
         auto project = Uuid::parse(statement.text(4));
         if (!id || !project)
             throw SyncStoreError::archiveMismatch();
+        if (skipping.count(*id))
+            continue;
         const std::string_view kind = statement.text(2);
         if (kind != SyncKind::library) {
             if (excluding.count(*project))

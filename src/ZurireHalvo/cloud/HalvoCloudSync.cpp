@@ -682,13 +682,9 @@ void HalvoCloudSync::push(Run &run)
         SyncDatabase *db = m_store ? m_store->database() : nullptr;
         if (!db)
             throw SyncStoreError::concurrentEdit();
-        const int limit = int(std::min<std::size_t>(500, batchSize + skipped.size()));
-        const auto candidates = db->pendingWritable(run.account, m_store->sharedProjects(),
-                                                    m_store->sharedProjectHints(), run.held, limit);
-        std::vector<PendingOperation> batch;
-        for (const auto &c : candidates)
-            if (!skipped.count(c.id) && batch.size() < std::size_t(batchSize))
-                batch.push_back(c);
+        // Operations held for a missing image are passed over, however many there are.
+        const auto batch = db->pendingWritable(run.account, m_store->sharedProjects(),
+                                               m_store->sharedProjectHints(), run.held, batchSize, skipped);
         if (batch.empty())
             return;
 
@@ -743,11 +739,8 @@ void HalvoCloudSync::push(Run &run)
             }
             ready.push_back(entry);
         }
-        if (ready.empty()) {
-            if (skipped.size() >= 400)
-                return;
+        if (ready.empty())
             continue;
-        }
 
         JsonValue payloads = JsonValue::array();
         for (const auto &entry : ready)
@@ -778,12 +771,11 @@ void HalvoCloudSync::push(Run &run)
 
         if (counter == m_environment.maxBatches - 1) {
             // The limit of one run: fail only when something is still waiting to go up.
-            const auto more = m_store->database()->pendingWritable(
-                run.account, m_store->sharedProjects(), m_store->sharedProjectHints(), run.held,
-                int(std::min<std::size_t>(500, 1 + skipped.size())));
-            for (const auto &c : more)
-                if (!skipped.count(c.id))
-                    throw HalvoError::tooLarge();
+            if (!m_store->database()
+                     ->pendingWritable(run.account, m_store->sharedProjects(),
+                                       m_store->sharedProjectHints(), run.held, 1, skipped)
+                     .empty())
+                throw HalvoError::tooLarge();
             return;
         }
         ++counter;

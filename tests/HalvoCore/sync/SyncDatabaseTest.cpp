@@ -424,6 +424,13 @@ TEST_F(SyncDatabaseTest, PendingWritableFollowsRolesAndDepth)
     EXPECT_EQ(store.pending(account, -5).size(), 1u);
     EXPECT_LE(store.pending(account, 100000).size(), 500u);
     EXPECT_TRUE(store.pendingWritable(account, access, {}, {owned, edited, viewed}, 500).empty());
+    // Skipped operations are passed over and do not count towards the limit.
+    std::set<Uuid> skipping;
+    for (std::size_t i = 0; i + 1 < writable.size(); ++i)
+        skipping.insert(writable[i].id);
+    const auto after = store.pendingWritable(account, access, {}, {}, 1, skipping);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].id, writable.back().id);
 
     // Acknowledged operations are no longer pending; refused ones stay.
     std::vector<Uuid> acknowledged;
