@@ -660,8 +660,7 @@ void HalvoCloudSync::deliver(Run &run, std::vector<std::string> &texts,
             throw std::runtime_error(out.errorString().toStdString());
     }
     run.checkCancelled();
-    if (!m_store)
-        throw SyncStoreError::concurrentEdit();
+    flushStore();
     m_store->receiveCloud(kept, anyHeld ? start : end, run.account);
     ++run.deliveries;
     if (anyHeld) {

@@ -150,7 +150,16 @@ TEST_F(CloudSharing, RefusalsAndSaveFailuresSayWhatWentWrong)
         EXPECT_EQ(e.errorCase(), SyncStoreError::Case::invalidSession);
     }
 
-    // A store that cannot save: the run, the refresh and a sharing change show the store's text.
+    // A store that cannot save: the run (before it starts or when a pull is handed over), the
+    // refresh and a sharing change show the store's text.
+    owner.onTrace = [&](const CloudTrace &t) {
+        if (t.path.endsWith(QStringLiteral("/halvo_sync_pull_review")))
+            owner.store->failFlush = true;
+    };
+    owner.run();
+    owner.onTrace = {};
+    EXPECT_EQ(owner.store->state, QStringLiteral("offline"));
+    EXPECT_EQ(owner.store->detail.toStdString(), owner.store->flushFailure);
     owner.store->failFlush = true;
     owner.run();
     EXPECT_EQ(owner.store->state, QStringLiteral("offline"));
