@@ -16,10 +16,18 @@ using namespace halvo::test;
 
 namespace {
 
-// A data folder with its store and the real cloud client factory (sessions in memory); with a
-// backend, the folder's configuration points at it.
+// Sessions in memory, or in the real keychain inside keyring-session.sh (its CTest entry).
+std::shared_ptr<SessionVault> testVault()
+{
+    if (qEnvironmentVariable("HALVO_KEYRING") == QLatin1String("session"))
+        return std::make_shared<KeychainSessionVault>();
+    return std::make_shared<MemorySessionVault>();
+}
+
+// A data folder with its store and the real cloud client factory; with a backend, the folder's
+// configuration points at it.
 struct PanelSpace {
-    explicit PanelSpace(DevBackend *backend = nullptr)
+    explicit PanelSpace(DevBackend *backend = nullptr, std::shared_ptr<SessionVault> vault = {})
     {
         if (backend)
             writeConfiguration(dir.path(), backend->configurationJson());
@@ -27,7 +35,7 @@ struct PanelSpace {
         platform.settings = std::make_shared<QSettings>(dir.filePath(QStringLiteral("defaults.ini")),
                                                         QSettings::IniFormat);
         platform.cloudFactory = makeCloudClientFactory(folderEnvironment(
-            dir.path(), std::make_shared<MemorySessionVault>(),
+            dir.path(), vault ? std::move(vault) : std::make_shared<MemorySessionVault>(),
             backend ? backend->ssl() : QSslConfiguration::defaultConfiguration()));
         store = std::make_unique<HalvoStore>(dir.path(), platform);
         store->setLanguage("en");
@@ -196,7 +204,8 @@ using SyncPanelBackend = BackendTest;
 
 TEST_F(SyncPanelBackend, SignUpEnableSyncedAndSignOutFromThePanel)
 {
-    PanelSpace space(&backend);
+    const std::shared_ptr<SessionVault> vault = testVault();
+    PanelSpace space(&backend, vault);
     space.model.shown();
     const auto attempt = [&](const QString &identity, const QString &pw, bool signup) {
         space.model.setIdentity(identity);
@@ -231,7 +240,11 @@ TEST_F(SyncPanelBackend, SignUpEnableSyncedAndSignOutFromThePanel)
     waitUntil([&] { return !space.store->syncing() && space.store->syncState() == "synced"; });
     EXPECT_EQ(space.model.statusText(), QStringLiteral("Synced"));
 
+    // The session is in the vault under the client's key until signing out removes it.
+    const QString key = syncClientOf(*space.store)->vaultKey();
+    EXPECT_TRUE(vault->load(key));
     space.model.signOut();
     EXPECT_FALSE(space.model.signedIn());
     EXPECT_EQ(space.model.statusText(), QStringLiteral("Saved on this device"));
+    EXPECT_FALSE(vault->load(key));
 }
