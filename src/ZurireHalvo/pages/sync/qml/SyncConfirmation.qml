@@ -36,12 +36,12 @@ Dialog {
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
-            HalvoQuietButtonStyle {
+            SyncQuietButton {
                 objectName: dialog.objectName + "-cancel"
                 text: dialog.cancelText
                 onClicked: { dialog.answered = true; dialog.cancelled() }
             }
-            HalvoPrimaryButtonStyle {
+            SyncPrimaryButton {
                 objectName: dialog.objectName + "-confirm"
                 text: dialog.confirmText
                 onClicked: { dialog.answered = true; dialog.confirmed() }

@@ -45,25 +45,25 @@ ColumnLayout {
         visible: panel.model.signedIn && panel.model.syncOn
         enabled: panel.model.buttonsEnabled
         spacing: 8
-        HalvoQuietButtonStyle {
+        SyncQuietButton {
             objectName: "sync-now"
             text: panel.t.syncNow
             onClicked: panel.model.syncNow()
         }
-        HalvoQuietButtonStyle {
+        SyncQuietButton {
             objectName: "sync-pause"
             text: panel.t.pause
             onClicked: panel.model.pauseSync()
         }
     }
-    HalvoQuietButtonStyle {
+    SyncQuietButton {
         objectName: "sync-enable"
         visible: panel.model.signedIn && !panel.model.syncOn
         enabled: panel.model.buttonsEnabled
         text: panel.t.enable
         onClicked: panel.model.askEnable()
     }
-    HalvoQuietButtonStyle {
+    SyncQuietButton {
         objectName: "sync-sign-out"
         visible: panel.model.signedIn
         enabled: panel.model.buttonsEnabled
@@ -107,12 +107,12 @@ ColumnLayout {
         RowLayout {
             enabled: panel.model.canSubmit
             spacing: 8
-            HalvoPrimaryButtonStyle {
+            SyncPrimaryButton {
                 objectName: "sync-sign-in"
                 text: panel.t.signIn
                 onClicked: panel.model.signIn()
             }
-            HalvoQuietButtonStyle {
+            SyncQuietButton {
                 objectName: "sync-sign-up"
                 text: panel.t.signUp
                 onClicked: panel.model.signUp()
@@ -139,7 +139,7 @@ ColumnLayout {
         Layout.fillWidth: true
     }
 
-    HalvoQuietButtonStyle {
+    SyncQuietButton {
         objectName: "sync-review-open"
         visible: panel.model.reviewCount > 0
         text: panel.model.reviewText
