@@ -105,33 +105,15 @@ ApplicationWindow {
         }
     }
 
-    Dialog {
+    HalvoAlert {
         id: quitAlert
         objectName: "quit-alert"
-        width: 460
-        property string message
-        anchors.centerIn: parent
-        modal: true
         title: "Zurire Halvo"
         closePolicy: Popup.CloseOnEscape
-        contentItem: Text {
-            text: quitAlert.message
-            wrapMode: Text.Wrap
-            font: HalvoType.body
-            color: HalvoPalette.ink
-        }
-        footer: DialogButtonBox {
-            Button {
-                objectName: "quit-go-back"
-                text: "返回 / Go back"
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-            }
-            Button {
-                objectName: "quit-anyway"
-                text: "退出 / Quit"
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
-            }
-        }
+        acceptText: "退出 / Quit"
+        acceptName: "quit-anyway"
+        rejectText: "返回 / Go back"
+        rejectName: "quit-go-back"
         onAccepted: { window.quitting = true; Qt.quit() }
     }
 }
