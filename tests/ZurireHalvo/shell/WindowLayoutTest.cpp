@@ -1,0 +1,60 @@
+#include "TestWindow.h"
+
+#include "shell/Route.h"
+#include "sync/SyncDatabase.h"
+
+#include <QQuickItem>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace halvo;
+using namespace halvo::shell;
+
+namespace {
+
+using Window = test::TestWindow;
+
+// At the window's minimum size long crumbs end in "…" inside the window, in both languages.
+TEST(WindowLayoutTest, BreadcrumbsElideInsideTheMinimumWindow)
+{
+    QTemporaryDir folder;
+    Library library;
+    Project project = Project::make("港口夜渡 The night ferry across the harbour and back again before dawn");
+    Act act = Act::make("第一幕 Opening on the pier where the fishermen mend their nets in the rain");
+    const Uuid shot = act.insertShot(std::nullopt, {}, "摆渡人的手 Close on the ferryman's hands as the rope runs out");
+    project.acts = {act};
+    library.projects = {project};
+    {
+        SyncDatabase database(folder.path());
+        database.commitLocal(database.read(), library);
+    }
+    Window w(folder.path());
+    ASSERT_TRUE(w.firstFrame());
+    w.window->resize(w.window->minimumWidth(), w.window->minimumHeight());
+    w.shell()->go(Route::shot(project.id, act.id, shot).key());
+    for (const char *language : {"zh", "en"}) {
+        w.store().setLanguage(language);
+        w.settle();
+        QQuickItem *row = w.find(QStringLiteral("crumbs"));
+        ASSERT_TRUE(row && row->isVisible());
+        int truncated = 0;
+        for (int i = 0; i < 4; ++i) {
+            auto *crumb = w.find(QStringLiteral("crumb-") + QString::number(i));
+            ASSERT_TRUE(crumb) << i;
+            const QRectF box = crumb->mapRectToScene(QRectF(0, 0, crumb->width(), crumb->height()));
+            EXPECT_LE(box.right(), w.window->width() - 24 + 0.5) << language << " crumb " << i;
+            EXPECT_GT(box.width(), 0) << language << " crumb " << i;
+            auto *label = crumb->property("contentItem").value<QQuickItem *>();
+            ASSERT_TRUE(label);
+            EXPECT_LE(label->width(), crumb->width() + 0.5);
+            truncated += label->property("truncated").toBool();
+        }
+        EXPECT_GE(truncated, 2) << language << ": the long crumbs end in an ellipsis";
+        EXPECT_EQ(w.find(QStringLiteral("crumb-0"))->property("contentItem").value<QQuickItem *>()->property("truncated").toBool(), false)
+            << "the library crumb is short enough to show whole";
+        w.grab(QStringLiteral("minimum-size-crumbs-") + QLatin1String(language));
+    }
+}
+
+} // namespace
