@@ -72,7 +72,12 @@ TEST(WindowTest, NewProjectSheetCreatesOnReturnOnlyWithAName)
     ASSERT_TRUE(name);
     auto *field = name->property("field").value<QQuickItem *>();
     ASSERT_TRUE(field);
-    field->forceActiveFocus();
+    EXPECT_EQ(w.window->activeFocusItem(), field) << "the sheet opens with its name field focused";
+    QQuickItem *create = w.find(QStringLiteral("new-project-create"));
+    ASSERT_TRUE(create);
+    name->setProperty("value", QStringLiteral("\u0085"));
+    EXPECT_FALSE(create->isEnabled()) << "Create follows the shell's name rule";
+    name->setProperty("value", QString());
     w.type(QStringLiteral("   "));
     QTest::keyClick(w.window, Qt::Key_Return);
     w.settle();

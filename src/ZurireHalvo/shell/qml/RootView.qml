@@ -132,6 +132,8 @@ Item {
         padding: 28
         width: 420
         background: Rectangle { color: HalvoPalette.canvas; radius: 24; border.color: HalvoPalette.rule }
+        // Typing after New project names the project.
+        onOpened: nameField.field.forceActiveFocus(Qt.PopupFocusReason)
         function create() {
             if (createButton.enabled && root.shell.createProject(nameField.value, directorField.value))
                 close()
@@ -177,7 +179,7 @@ Item {
                     id: createButton
                     objectName: "new-project-create"
                     text: root.t("create")
-                    enabled: nameField.value.trim().length > 0
+                    enabled: root.shell.acceptsProjectName(nameField.value)
                     onClicked: newProjectSheet.create()
                 }
             }
