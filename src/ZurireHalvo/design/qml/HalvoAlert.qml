@@ -57,9 +57,6 @@ Dialog {
             objectName: alert.rejectName
             visible: alert.rejectText.length > 0
             text: alert.rejectText
-            Accessible.name: text
-            Accessible.ignored: !alert.visible || !visible
-            Accessible.onPressAction: clicked()
             onClicked: alert.reject()
             Layout.bottomMargin: 20
         }
@@ -67,9 +64,6 @@ Dialog {
             objectName: alert.acceptName
             text: alert.acceptText
             destructive: alert.destructive
-            Accessible.name: text
-            Accessible.ignored: !alert.visible
-            Accessible.onPressAction: clicked()
             onClicked: { alert.acceptClicked(); alert.accept() }
             Layout.rightMargin: 24
             Layout.bottomMargin: 20

@@ -66,6 +66,7 @@ Rectangle {
                     Layout.fillWidth: true
                     Layout.minimumWidth: 220
                     Accessible.role: Accessible.Heading
+                    Accessible.name: text
                     HoverHandler { id: titleHover }
                     ToolTip.visible: titleHover.hovered && text.length > 0
                     ToolTip.text: text

@@ -75,7 +75,13 @@ ApplicationWindow {
     Action { id: settingsAction; text: window.t("settings"); shortcut: "Ctrl+,"; onTriggered: window.shell.go("settings") }
 
     menuBar: MenuBar {
+        // Read out with their titles; the accessible Press opens the menu.
+        delegate: MenuBarItem {
+            Accessible.name: text
+            Accessible.onPressAction: clicked()
+        }
         Menu {
+            objectName: "file-menu"
             title: window.t("file")
             MenuItem { action: saveCommand }
             MenuSeparator {}

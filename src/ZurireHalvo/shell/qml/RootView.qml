@@ -132,6 +132,10 @@ Item {
         padding: 28
         width: 420
         background: Rectangle { color: HalvoPalette.canvas; radius: 24; border.color: HalvoPalette.rule }
+        // No title bar or button box of its own (they would be exposed, hidden, to assistive
+        // technology): the content holds the heading and the buttons.
+        header: Item {}
+        footer: Item {}
         // Typing after New project names the project.
         onOpened: nameField.field.forceActiveFocus(Qt.PopupFocusReason)
         function create() {
