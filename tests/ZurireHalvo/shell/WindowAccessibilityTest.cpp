@@ -117,6 +117,8 @@ TEST(WindowAccessibilityTest, HiddenNoticeButtonsAreNotExposedAndPressActivates)
     ASSERT_TRUE(test::pressAccessibly(fileTitle));
     w.settle();
     EXPECT_TRUE(w.window->findChild<QObject *>(QStringLiteral("file-menu"))->property("visible").toBool());
+    w.store().setAppearance("dark");
+    w.grab(QStringLiteral("file-menu-dark"));
 }
 
 } // namespace

@@ -57,4 +57,35 @@ TEST(WindowLayoutTest, BreadcrumbsElideInsideTheMinimumWindow)
     }
 }
 
+// In a wide window short crumbs show whole.
+TEST(WindowLayoutTest, ShortBreadcrumbsShowWholeInAWideWindow)
+{
+    QTemporaryDir folder;
+    Library library;
+    Project project = Project::make("长片 Feature 1");
+    Act act = Act::make("第1场");
+    const Uuid shot = act.insertShot(std::nullopt, {}, "街道远景 0");
+    project.acts = {act};
+    library.projects = {project};
+    {
+        SyncDatabase database(folder.path());
+        database.commitLocal(database.read(), library);
+    }
+    Window w(folder.path());
+    ASSERT_TRUE(w.firstFrame());
+    w.shell()->go(Route::shot(project.id, act.id, shot).key());
+    for (const char *language : {"zh", "en"}) {
+        w.store().setLanguage(language);
+        w.settle();
+        for (int i = 0; i < 4; ++i) {
+            auto *crumb = w.find(QStringLiteral("crumb-") + QString::number(i));
+            ASSERT_TRUE(crumb) << i;
+            auto *label = crumb->property("contentItem").value<QQuickItem *>();
+            EXPECT_FALSE(label->property("truncated").toBool())
+                << language << " crumb " << i << " width " << crumb->width() << " implicit " << crumb->implicitWidth()
+                << " label " << label->width() << " / " << label->implicitWidth();
+        }
+    }
+}
+
 } // namespace

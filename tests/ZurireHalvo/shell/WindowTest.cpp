@@ -73,6 +73,9 @@ TEST(WindowTest, NewProjectSheetCreatesOnReturnOnlyWithAName)
     auto *field = name->property("field").value<QQuickItem *>();
     ASSERT_TRUE(field);
     EXPECT_EQ(w.window->activeFocusItem(), field) << "the sheet opens with its name field focused";
+    w.grab(QStringLiteral("new-project-sheet-light"));
+    w.store().setAppearance("dark");
+    w.grab(QStringLiteral("new-project-sheet-dark"));
     QQuickItem *create = w.find(QStringLiteral("new-project-create"));
     ASSERT_TRUE(create);
     name->setProperty("value", QStringLiteral("\u0085"));

@@ -122,9 +122,10 @@ Rectangle {
                         required property var modelData
                         required property int index
                         spacing: 8
+                        // Layouts round sizes down: a fractional natural width would elide.
                         Layout.fillWidth: true
-                        Layout.maximumWidth: implicitWidth
-                        Layout.minimumWidth: Math.min(implicitWidth, modelData.current ? crumbRow.width * 0.3 : 48)
+                        Layout.maximumWidth: Math.ceil(implicitWidth)
+                        Layout.minimumWidth: Math.min(Math.ceil(implicitWidth), modelData.current ? crumbRow.width * 0.3 : 48)
                         Text {
                             visible: crumb.index > 0
                             text: "/"
@@ -139,7 +140,8 @@ Rectangle {
                             foreground: crumb.modelData.current ? HalvoPalette.ink : HalvoPalette.link
                             enabled: !crumb.modelData.current
                             Layout.fillWidth: true
-                            Layout.maximumWidth: implicitWidth
+                            Layout.preferredWidth: Math.ceil(implicitWidth)
+                            Layout.maximumWidth: Math.ceil(implicitWidth)
                             Accessible.name: text
                             Accessible.onPressAction: clicked()
                             onClicked: column.shell.go(crumb.modelData.route)

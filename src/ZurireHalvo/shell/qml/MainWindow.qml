@@ -80,22 +80,22 @@ ApplicationWindow {
             Accessible.name: text
             Accessible.onPressAction: clicked()
         }
-        Menu {
+        HalvoMenu {
             objectName: "file-menu"
             title: window.t("file")
-            MenuItem { action: saveCommand }
-            MenuSeparator {}
-            MenuItem { action: exportAction }
-            MenuItem { action: importAction }
-            MenuSeparator {}
-            MenuItem { action: quitAction }
+            HalvoMenuItem { action: saveCommand }
+            HalvoMenuSeparator {}
+            HalvoMenuItem { action: exportAction }
+            HalvoMenuItem { action: importAction }
+            HalvoMenuSeparator {}
+            HalvoMenuItem { action: quitAction }
         }
-        Menu {
+        HalvoMenu {
             title: window.t("go")
-            MenuItem { action: libraryAction }
-            MenuItem { action: searchAction }
-            MenuItem { action: calendarAction }
-            MenuItem { action: settingsAction }
+            HalvoMenuItem { action: libraryAction }
+            HalvoMenuItem { action: searchAction }
+            HalvoMenuItem { action: calendarAction }
+            HalvoMenuItem { action: settingsAction }
         }
     }
 
