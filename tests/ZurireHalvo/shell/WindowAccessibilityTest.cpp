@@ -1,8 +1,8 @@
 #include "AccessibleTree.h"
+#include "TestLibrary.h"
 #include "TestWindow.h"
 
 #include "shell/Route.h"
-#include "sync/SyncDatabase.h"
 
 #include <QQuickItem>
 #include <QTemporaryDir>
@@ -34,20 +34,13 @@ bool exposed(QWindow *window, const QString &objectName)
     return false;
 }
 
-struct Fixture {
+struct Fixture : test::ShotLibrary {
     QTemporaryDir folder;
-    Project project = Project::make("Harbour");
-    Act act = Act::make("Opening");
-    Uuid shot, take;
+    Uuid take;
     Fixture()
     {
-        shot = act.insertShot(std::nullopt, {}, "Wide");
-        take = act.shots[0].newTake();
-        project.acts = {act};
-        Library library;
-        library.projects = {project};
-        SyncDatabase database(folder.path());
-        database.commitLocal(database.read(), library);
+        take = shotRecord().newTake();
+        test::writeLibrary(folder.path(), library);
     }
 };
 
@@ -63,8 +56,8 @@ TEST(WindowAccessibilityTest, EveryControlIsNamedAndNothingHiddenIsExposed)
     const std::vector<std::pair<const char *, std::function<void()>>> states = {
         {"library, outline open", [&] { shell->expandAll(); }},
         {"English", [&] { w.store().setLanguage("en"); }},
-        {"a shot", [&] { shell->go(Route::shot(f.project.id, f.act.id, f.shot).key()); }},
-        {"a take", [&] { shell->go(Route::take(f.project.id, f.act.id, f.shot, f.take).key()); }},
+        {"a shot", [&] { shell->go(Route::shot(f.project, f.act, f.shot).key()); }},
+        {"a take", [&] { shell->go(Route::take(f.project, f.act, f.shot, f.take).key()); }},
         {"settings", [&] { shell->go(QStringLiteral("settings")); }},
         {"the deletion confirmation", [&] { shell->requestDeletion(shotID); }},
         {"the deletion notice", [&] {

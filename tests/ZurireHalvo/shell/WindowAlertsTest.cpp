@@ -1,7 +1,6 @@
 #include "Palette.h"
+#include "TestLibrary.h"
 #include "TestWindow.h"
-
-#include "sync/SyncDatabase.h"
 
 #include <QQuickItem>
 #include <QTemporaryDir>
@@ -46,16 +45,8 @@ AlertLook look(QObject *alert)
 TEST(WindowAlertsTest, AlertsTakeTheCurrentPaletteAndTheInterfaceLanguage)
 {
     QTemporaryDir folder;
-    Library library;
-    Project project = Project::make("Harbour");
-    Act act = Act::make("Opening");
-    const Uuid shot = act.insertShot(std::nullopt, {}, "Wide");
-    project.acts = {act};
-    library.projects = {project};
-    {
-        SyncDatabase database(folder.path());
-        database.commitLocal(database.read(), library);
-    }
+    const test::ShotLibrary f;
+    test::writeLibrary(folder.path(), f.library);
     Window w(folder.path());
     ASSERT_TRUE(w.firstFrame());
     w.store().setAppearance("light");
@@ -81,7 +72,7 @@ TEST(WindowAlertsTest, AlertsTakeTheCurrentPaletteAndTheInterfaceLanguage)
         w.store().setLanguage(c.language);
         w.store().setError(std::string("Disk full"));
         w.store().setNotice(std::string("Backup exported"));
-        w.shell()->requestDeletion(QString::fromStdString(shot.text()));
+        w.shell()->requestDeletion(QString::fromStdString(f.shot.text()));
         w.settle();
         for (QObject *alert : {error, deletion}) {
             ASSERT_TRUE(alert->property("visible").toBool()) << name.toStdString();

@@ -1,6 +1,5 @@
+#include "TestLibrary.h"
 #include "TestWindow.h"
-
-#include "sync/SyncDatabase.h"
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>
@@ -36,16 +35,9 @@ void commit(QQuickItem *item, const QString &text)
 TEST(WindowEditingTest, NewShotEndsTheTextEditThroughTheWindowsFocus)
 {
     QTemporaryDir folder;
-    Library library;
-    Project project = Project::make("Harbour");
-    Act act = Act::make("Opening");
-    const Uuid anchor = act.insertShot(std::nullopt, {}, "Wide");
-    project.acts = {act};
-    library.projects = {project};
-    {
-        SyncDatabase database(folder.path());
-        database.commitLocal(database.read(), library);
-    }
+    const test::ShotLibrary f;
+    test::writeLibrary(folder.path(), f.library);
+    const Uuid &anchor = f.shot;
     Window w(folder.path());
     ASSERT_TRUE(w.firstFrame());
     w.window->requestActivate();
@@ -61,20 +53,20 @@ TEST(WindowEditingTest, NewShotEndsTheTextEditThroughTheWindowsFocus)
 
     compose(field.get(), QStringLiteral("gang"));
     ASSERT_TRUE(field->property("inputMethodComposing").toBool());
-    EXPECT_FALSE(w.store().insertShotForEditing(project.id, act.id, anchor));
+    EXPECT_FALSE(w.store().insertShotForEditing(f.project, f.act, anchor));
     ASSERT_TRUE(w.store().error().has_value());
     EXPECT_EQ(*w.store().error(), "请先完成当前输入。");
-    EXPECT_EQ(w.store().act(project.id, act.id)->shots.size(), 1u);
+    EXPECT_EQ(w.store().act(f.project, f.act)->shots.size(), 1u);
     w.store().setError(std::nullopt);
 
     field->forceActiveFocus(); // the error alert took the focus
     commit(field.get(), QStringLiteral("港"));
-    const auto inserted = w.store().insertShotForEditing(project.id, act.id, anchor);
+    const auto inserted = w.store().insertShotForEditing(f.project, f.act, anchor);
     ASSERT_TRUE(inserted);
     EXPECT_FALSE(field->hasActiveFocus()) << "the edit was ended";
     EXPECT_EQ(field->property("text").toString(), QStringLiteral("港"));
     EXPECT_EQ(w.window->activeFocusItem(), w.window->contentItem());
-    EXPECT_EQ(w.store().act(project.id, act.id)->shots[1].id, *inserted);
+    EXPECT_EQ(w.store().act(f.project, f.act)->shots[1].id, *inserted);
     EXPECT_FALSE(w.store().error().has_value());
 }
 

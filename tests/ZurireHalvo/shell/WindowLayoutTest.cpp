@@ -1,7 +1,7 @@
+#include "TestLibrary.h"
 #include "TestWindow.h"
 
 #include "shell/Route.h"
-#include "sync/SyncDatabase.h"
 
 #include <QQuickItem>
 #include <QTemporaryDir>
@@ -19,20 +19,14 @@ using Window = test::TestWindow;
 TEST(WindowLayoutTest, BreadcrumbsElideInsideTheMinimumWindow)
 {
     QTemporaryDir folder;
-    Library library;
-    Project project = Project::make("港口夜渡 The night ferry across the harbour and back again before dawn");
-    Act act = Act::make("第一幕 Opening on the pier where the fishermen mend their nets in the rain");
-    const Uuid shot = act.insertShot(std::nullopt, {}, "摆渡人的手 Close on the ferryman's hands as the rope runs out");
-    project.acts = {act};
-    library.projects = {project};
-    {
-        SyncDatabase database(folder.path());
-        database.commitLocal(database.read(), library);
-    }
+    const test::ShotLibrary f("港口夜渡 The night ferry across the harbour and back again before dawn",
+                              "第一幕 Opening on the pier where the fishermen mend their nets in the rain",
+                              "摆渡人的手 Close on the ferryman's hands as the rope runs out");
+    test::writeLibrary(folder.path(), f.library);
     Window w(folder.path());
     ASSERT_TRUE(w.firstFrame());
     w.window->resize(w.window->minimumWidth(), w.window->minimumHeight());
-    w.shell()->go(Route::shot(project.id, act.id, shot).key());
+    w.shell()->go(Route::shot(f.project, f.act, f.shot).key());
     for (const char *language : {"zh", "en"}) {
         w.store().setLanguage(language);
         w.settle();
@@ -61,19 +55,11 @@ TEST(WindowLayoutTest, BreadcrumbsElideInsideTheMinimumWindow)
 TEST(WindowLayoutTest, ShortBreadcrumbsShowWholeInAWideWindow)
 {
     QTemporaryDir folder;
-    Library library;
-    Project project = Project::make("长片 Feature 1");
-    Act act = Act::make("第1场");
-    const Uuid shot = act.insertShot(std::nullopt, {}, "街道远景 0");
-    project.acts = {act};
-    library.projects = {project};
-    {
-        SyncDatabase database(folder.path());
-        database.commitLocal(database.read(), library);
-    }
+    const test::ShotLibrary f("长片 Feature 1", "第1场", "街道远景 0");
+    test::writeLibrary(folder.path(), f.library);
     Window w(folder.path());
     ASSERT_TRUE(w.firstFrame());
-    w.shell()->go(Route::shot(project.id, act.id, shot).key());
+    w.shell()->go(Route::shot(f.project, f.act, f.shot).key());
     for (const char *language : {"zh", "en"}) {
         w.store().setLanguage(language);
         w.settle();

@@ -1,6 +1,7 @@
 #include "BenchLibrary.h"
 #include "HalvoMotion.h"
 #include "MemoryStore.h"
+#include "TestLibrary.h"
 #include "TestWindow.h"
 
 #include "sync/SyncDatabase.h"
@@ -112,10 +113,7 @@ TEST(WindowTest, TreeClickDeletionConfirmationUndoBarAndErrorAlert)
     act.shots[0].newTake();
     project.acts = {act};
     library.projects = {project};
-    {
-        SyncDatabase database(folder.path());
-        database.commitLocal(database.read(), library);
-    }
+    test::writeLibrary(folder.path(), library);
     Window w(folder.path());
     ASSERT_TRUE(w.firstFrame());
     w.store().setLanguage("en");
@@ -206,10 +204,7 @@ TEST(WindowTest, ClosingAfterAFailedSaveAsksAndGoBackKeepsTheWindow)
     Library library;
     Project project = Project::make("Harbour");
     library.projects = {project, Project::make("Second")};
-    {
-        SyncDatabase database(folder.path());
-        database.commitLocal(database.read(), library);
-    }
+    test::writeLibrary(folder.path(), library);
     Window w(folder.path());
     ASSERT_TRUE(w.firstFrame());
     {
@@ -246,10 +241,7 @@ TEST(WindowTest, OpensOnTheLargeLibraryAndShowsRecordPages)
 {
     QTemporaryDir folder;
     const Library library = bench::largeLibrary();
-    {
-        SyncDatabase database(folder.path());
-        database.commitLocal(database.read(), library);
-    }
+    test::writeLibrary(folder.path(), library);
     Window w(folder.path());
     ASSERT_TRUE(w.window);
     ASSERT_TRUE(w.firstFrame());
@@ -302,10 +294,7 @@ TEST(WindowTest, ShowsLoadingUntilTheLargeLibraryIsRead)
 {
     QTemporaryDir folder;
     const Library library = bench::largeLibrary();
-    {
-        SyncDatabase database(folder.path());
-        database.commitLocal(database.read(), library);
-    }
+    test::writeLibrary(folder.path(), library);
     Window w(folder.path(), {.loadInBackground = true, .platform = {}});
     ASSERT_TRUE(w.window);
     ASSERT_TRUE(w.store().loading()) << "nothing is handed over before the event loop runs";
@@ -428,10 +417,7 @@ TEST(WindowTest, TreeRowsLieEndToEndAfterAnimatedChanges)
         }
         library.projects.push_back(project);
     }
-    {
-        SyncDatabase database(folder.path());
-        database.commitLocal(database.read(), library);
-    }
+    test::writeLibrary(folder.path(), library);
     Window w(folder.path());
     ASSERT_TRUE(w.firstFrame());
     ShellController *shell = w.shell();
