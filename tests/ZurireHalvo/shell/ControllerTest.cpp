@@ -71,8 +71,9 @@ TEST_F(ControllerTest, ExpandAllCollapseAndNewProject)
                           Name{u"雨", true}}) {
         const QString text = QString::fromUtf16(n.text);
         EXPECT_EQ(shell->acceptsProjectName(text), n.accepted) << text.toStdString();
-        if (!n.accepted)
+        if (!n.accepted) {
             EXPECT_FALSE(shell->createProject(text, QString())) << text.toStdString();
+        }
     }
     EXPECT_EQ(store.lib.projects.size(), 2u);
     shell->go(key(Route::search()));

@@ -6,6 +6,7 @@
 
 #include <QQuickItem>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ struct Fixture : test::ShotLibrary {
 };
 
 // What a screen reader finds in the window, state after state: every interactive item named,
-// nothing exposed that is not shown.
+// nothing exposed that is not shown. Record pages check their own pages with the same helper.
 TEST(WindowAccessibilityTest, EveryControlIsNamedAndNothingHiddenIsExposed)
 {
     Fixture f;
@@ -56,8 +57,7 @@ TEST(WindowAccessibilityTest, EveryControlIsNamedAndNothingHiddenIsExposed)
     const std::vector<std::pair<const char *, std::function<void()>>> states = {
         {"library, outline open", [&] { shell->expandAll(); }},
         {"English", [&] { w.store().setLanguage("en"); }},
-        {"a shot", [&] { shell->go(Route::shot(f.project, f.act, f.shot).key()); }},
-        {"a take", [&] { shell->go(Route::take(f.project, f.act, f.shot, f.take).key()); }},
+        {"a project", [&] { shell->go(Route::project(f.project).key()); }},
         {"settings", [&] { shell->go(QStringLiteral("settings")); }},
         {"the deletion confirmation", [&] { shell->requestDeletion(shotID); }},
         {"the deletion notice", [&] {
@@ -73,8 +73,9 @@ TEST(WindowAccessibilityTest, EveryControlIsNamedAndNothingHiddenIsExposed)
     };
     for (const auto &[name, step] : states) {
         step();
-        w.settle();
-        EXPECT_EQ(joined(test::accessibilityFaults(w.window)), "") << name;
+        std::string faults; // read once a page's arrival and the outline's motion have ended
+        (void)QTest::qWaitFor([&] { return (faults = joined(test::accessibilityFaults(w.window))).empty(); }, 2000);
+        EXPECT_EQ(faults, "") << name;
     }
 }
 

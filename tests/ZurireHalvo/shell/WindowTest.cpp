@@ -439,7 +439,7 @@ TEST(WindowTest, TreeRowsLieEndToEndAfterAnimatedChanges)
         step();
         EXPECT_TRUE(tree->property("animated").toBool()) << name;
         std::string fault;
-        QTest::qWaitFor([&] {
+        (void)QTest::qWaitFor([&] {
             fault = treeLayoutFault(tree, shell->treeRowList());
             return fault.empty();
         }, 3000);
