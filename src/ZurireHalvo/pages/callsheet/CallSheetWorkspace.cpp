@@ -45,9 +45,13 @@ void CallSheetWorkspace::setStore(HalvoStore *store)
     if (m_store)
         m_store->disconnect(this);
     m_store = store;
+    Q_EMIT languageChanged();
     if (m_store) {
         connect(m_store, &HalvoStore::libraryChanged, this, &CallSheetWorkspace::refresh);
-        connect(m_store, &HalvoStore::languageChanged, this, &CallSheetWorkspace::refresh);
+        connect(m_store, &HalvoStore::languageChanged, this, [this] {
+            Q_EMIT languageChanged();
+            refresh();
+        });
         connect(m_store, &HalvoStore::sharedProjectsChanged, this, &CallSheetWorkspace::refresh);
         connect(m_store, &HalvoStore::sharedProjectHintsChanged, this, &CallSheetWorkspace::refresh);
         connect(m_store, &HalvoStore::loadFailedChanged, this, &CallSheetWorkspace::refresh);
@@ -221,6 +225,7 @@ bool CallSheetWorkspace::selectSection(int index)
         m_store->callSheetSections()[*m_sheetID] = index;
     if (m_section != index) {
         m_section = index;
+        refreshRows(sheet());
         Q_EMIT sectionChanged();
     }
     return true;
@@ -236,6 +241,7 @@ void CallSheetWorkspace::restoreSection()
     }
     if (m_section != section) {
         m_section = section;
+        refreshRows(sheet());
         Q_EMIT sectionChanged();
     }
 }
@@ -317,10 +323,22 @@ bool CallSheetWorkspace::exportPdf()
 
 void CallSheetWorkspace::refresh()
 {
-    const CallSheet *s = sheet();
-    refreshRows(s);
+    refreshFrame();
+    refreshRows(sheet());
     ++m_revision;
     Q_EMIT sheetChanged();
+}
+
+void CallSheetWorkspace::refreshFrame()
+{
+    if (const bool value = editable(); value != m_editable) {
+        m_editable = value;
+        Q_EMIT editableChanged();
+    }
+    if (const QString title = projectTitle(); title != m_projectTitle) {
+        m_projectTitle = title;
+        Q_EMIT projectTitleChanged();
+    }
 }
 
 } // namespace halvo::pages::callsheet
