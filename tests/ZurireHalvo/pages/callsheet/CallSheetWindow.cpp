@@ -6,6 +6,7 @@
 #include "callsheet/CallSheetModel.h"
 #include "store/StoreFixture.h"
 
+#include <QAccessible>
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -309,5 +310,46 @@ TEST_F(EditorWindowTest, LaysOutWithoutOverlapAtEverySize)
         ASSERT_TRUE(w->selectSection(tab));
         tw->settle();
         editor()->grabWindow().save(QString("%1/editor-tall-tab%2.png").arg(folder).arg(tab));
+    }
+}
+
+namespace {
+
+// Buttons, switches, menus and text inputs reachable through the accessibility tree without a name.
+QStringList unnamedControls(QAccessibleInterface *node, int &seen, int depth = 0)
+{
+    QStringList found;
+    if (!node || depth > 60)
+        return found;
+    static const QSet<QAccessible::Role> controls = {QAccessible::Button, QAccessible::CheckBox,
+                                                     QAccessible::ComboBox, QAccessible::EditableText};
+    if (controls.contains(node->role()) && !node->state().invisible) {
+        ++seen;
+        if (node->text(QAccessible::Name).isEmpty()) {
+            QObject *object = node->object();
+            found << QString("%1 (%2)").arg(object ? object->objectName() : QString(), QString::number(node->role()));
+        }
+    }
+    for (int i = 0; i < node->childCount(); ++i)
+        found << unnamedControls(node->child(i), seen, depth + 1);
+    return found;
+}
+
+} // namespace
+
+TEST_F(EditorWindowTest, EveryControlHasAnAccessibleName)
+{
+    QAccessible::setActive(true);
+    press(tw->window, "call-sheet-new");
+    tw->settle();
+    ASSERT_TRUE(workspace());
+    workspace()->addPerson();
+    for (int tab = 0; tab < 6; ++tab) {
+        ASSERT_TRUE(workspace()->selectSection(tab));
+        tw->settle();
+        int seen = 0;
+        const QStringList unnamed = unnamedControls(QAccessible::queryAccessibleInterface(editor()), seen);
+        EXPECT_GT(seen, 5) << "tab " << tab;
+        EXPECT_TRUE(unnamed.isEmpty()) << "tab " << tab << ": " << unnamed.join(", ").toStdString();
     }
 }
