@@ -2,52 +2,62 @@ import QtQuick
 import Halvo.Design
 import Halvo.Pages
 
-// The sheet's locations as plain fields (name and address) and the transport notes.
+// The locations-and-weather tab of the call sheet workspace: the hint, "Add location", one card
+// per location and the transport panel. The workspace view hands it the lookups it keeps.
 Column {
     id: tab
     property CallSheetWorkspace workspace
-    readonly property bool en: workspace.english
+    property CallSheetLookups lookups
+    readonly property alias model: sheetLocations
+    readonly property string language: workspace && workspace.store ? workspace.store.language : ""
 
     spacing: 20
+    HalvoEnv.projectEditable: sheetLocations.editable
 
-    Repeater {
-        model: tab.workspace.sites
-        CallPanel {
-            id: site
-            required property var model
-            width: tab.width
-            title: model.title
-            CallFieldInput {
-                width: parent.width; workspace: tab.workspace; key: site.model.nameKey; kind: "siteName"
-                title: tab.en ? "Location name" : "场地名称"
-            }
-            CallFieldInput {
-                width: parent.width; workspace: tab.workspace; key: site.model.addressKey; kind: "address"
-                title: tab.en ? "Shoot address, including city" : "拍摄地址（含城市）"
-            }
-            CallRemoveButton {
-                visible: !site.model.primary
-                text: tab.en ? "Remove location" : "移除此地点"
-                onClicked: tab.workspace.requestRemoval("site", site.model.id)
-            }
-        }
+    CallSheetLocations {
+        id: sheetLocations
+        workspace: tab.workspace
+        lookups: tab.lookups
+    }
+
+    Text {
+        width: parent.width
+        text: sheetLocations.texts.intro
+        font: HalvoType.body
+        color: HalvoPalette.muted
+        wrapMode: Text.Wrap
     }
     HalvoQuietButtonStyle {
         objectName: "call-add-location"
-        text: tab.en ? "Add location" : "添加地点"
-        enabled: HalvoEnv.projectEditable
-        onClicked: tab.workspace.addSite()
+        glyph: "add"
+        text: sheetLocations.texts.add
+        enabled: sheetLocations.editable
+        Accessible.name: text
+        onClicked: sheetLocations.addLocation()
+    }
+    Repeater {
+        model: sheetLocations.sites
+        delegate: LocationCard {
+            required property var model
+            required property string id
+            width: tab.width
+            locations: sheetLocations
+            siteId: id
+            site: model
+        }
     }
     CallPanel {
-        width: parent.width
-        title: tab.en ? "Locations & transport" : "场地与交通"
+        width: tab.width
+        title: sheetLocations.texts.transport
         Repeater {
-            model: tab.workspace.catalog("transport")
-            CallFieldInput {
+            // Rebuilt when the language changes, never per keystroke.
+            model: { tab.language; return tab.workspace ? tab.workspace.catalog("transport") : [] }
+            delegate: CallFieldInput {
                 required property var modelData
                 width: parent.width
                 workspace: tab.workspace
                 key: modelData.key
+                kind: modelData.key
                 title: modelData.title
                 multiline: modelData.multiline
             }

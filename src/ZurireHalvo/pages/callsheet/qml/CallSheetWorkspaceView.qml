@@ -19,12 +19,21 @@ Flickable {
 
     function load() {
         view.contentY = 0
-        if (view.workspace && view.workspace.exists)
-            tab.setSource("qrc:/Halvo/Pages/" + view.tabFiles[view.workspace.content], { workspace: view.workspace })
-        else
+        if (view.workspace && view.workspace.exists) {
+            const properties = { workspace: view.workspace }
+            if (view.workspace.content === 1)
+                properties.lookups = lookups
+            tab.setSource("qrc:/Halvo/Pages/" + view.tabFiles[view.workspace.content], properties)
+        } else
             tab.source = ""
     }
     Component.onCompleted: load()
+
+    // The lookups of the sheet's locations run while the workspace is shown, whichever tab is.
+    CallSheetLookups {
+        id: lookups
+        workspace: view.workspace
+    }
     Connections {
         target: view.workspace
         function onSectionChanged() { view.load() }
