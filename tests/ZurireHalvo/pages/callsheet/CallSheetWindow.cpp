@@ -353,3 +353,25 @@ TEST_F(EditorWindowTest, EveryControlHasAnAccessibleName)
         EXPECT_TRUE(unnamed.isEmpty()) << "tab " << tab << ": " << unnamed.join(", ").toStdString();
     }
 }
+
+TEST_F(EditorWindowTest, AnInputMethodCompositionWritesOnlyTheCommittedText)
+{
+    press(tw->window, "call-sheet-new");
+    tw->settle();
+    ASSERT_TRUE(editor());
+    typeInto("call-field-company", "A");
+    QQuickItem *field = findIn(editor(), "call-field-company");
+    ASSERT_TRUE(field && field->hasActiveFocus());
+    const int before = int(tw->store().undoCount());
+    QInputMethodEvent compose(QStringLiteral("bei"), {});
+    QCoreApplication::sendEvent(field, &compose);
+    tw->settle();
+    EXPECT_EQ(sheet()["company"], "A") << "nothing is written while composing";
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("北光"));
+    QCoreApplication::sendEvent(field, &commit);
+    tw->settle();
+    EXPECT_EQ(sheet()["company"], "A北光");
+    EXPECT_EQ(field->property("text").toString(), "A北光");
+    EXPECT_EQ(int(tw->store().undoCount()), before);
+}
