@@ -375,3 +375,25 @@ TEST_F(EditorWindowTest, AnInputMethodCompositionWritesOnlyTheCommittedText)
     EXPECT_EQ(field->property("text").toString(), "A北光");
     EXPECT_EQ(int(tw->store().undoCount()), before);
 }
+
+TEST_F(EditorWindowTest, EachTabKeepsItsScrollPosition)
+{
+    press(tw->window, "call-sheet-new");
+    tw->settle();
+    ASSERT_TRUE(workspace());
+    QQuickItem *view = findIn(editor(), "workspace-scroll");
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(workspace()->selectSection(5));
+    tw->settle();
+    view->setProperty("contentY", 400);
+    ASSERT_TRUE(workspace()->selectSection(0));
+    tw->settle();
+    EXPECT_EQ(view->property("contentY").toDouble(), 0);
+    view->setProperty("contentY", 120);
+    ASSERT_TRUE(workspace()->selectSection(5));
+    tw->settle();
+    EXPECT_EQ(view->property("contentY").toDouble(), 400);
+    ASSERT_TRUE(workspace()->selectSection(0));
+    tw->settle();
+    EXPECT_EQ(view->property("contentY").toDouble(), 120);
+}
