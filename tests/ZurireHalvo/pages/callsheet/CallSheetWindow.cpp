@@ -100,6 +100,13 @@ protected:
         }
         tw->settle();
     }
+    // Saves the editor as <name>.png when grabs are asked for (HALVO_SHELL_GRAB_DIR).
+    void grab(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("HALVO_SHELL_GRAB_DIR");
+        if (!folder.isEmpty() && editor())
+            editor()->grabWindow().save(folder + "/" + name + ".png");
+    }
     void gap() { QTest::qWait(600); } // past the creation gate's double-click interval
 
     // The PDF save panel answers with a file in the scratch folder, in English.
@@ -143,6 +150,7 @@ TEST_F(EditorWindowTest, CreateEditSyncCloseAndReopen)
     press(editor(), "call-time-zone");
     tw->settle();
     typeInto("call-time-zone-search", "new york");
+    grab("zone-chooser");
     QQuickItem *zoneList = findIn(editor(), "call-time-zone-list");
     ASSERT_TRUE(zoneList);
     EXPECT_EQ(zoneList->property("count").toInt(), 1);
@@ -172,6 +180,7 @@ TEST_F(EditorWindowTest, CreateEditSyncCloseAndReopen)
     press(editor(), "call-sync-people-" + id);
     tw->settle();
     ASSERT_TRUE(findIn(editor(), "people-sync-done"));
+    grab("sync-report");
     EXPECT_TRUE(findIn(editor(), "people-sync-done")->isVisible());
     press(editor(), "people-sync-done");
     tw->settle();
