@@ -4,6 +4,7 @@
 // window's frames and the debounced save included), 99th percentile over a 16.7 ms frame.
 #include "Bench.h"
 #include "BenchLibrary.h"
+#include "BenchLoop.h"
 
 #include "CallSheetWorkspace.h"
 #include "DesignSetup.h"
@@ -35,28 +36,12 @@ constexpr int burst = 20;
 constexpr int pauseMs = 500;
 constexpr double frameMs = 16.7;
 
-double busyLoopFor(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    double busy = 0;
-    while (t.elapsed() < ms) {
-        QElapsedTimer pass;
-        pass.start();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        const double passMs = pass.nsecsElapsed() / 1e6;
-        if (passMs > 0.05)
-            busy += passMs;
-        QThread::usleep(200);
-    }
-    return busy;
-}
-
 QQuickItem *find(QQuickItem *item, const QString &name)
 {
     if (item->objectName() == name)
         return item;
-    for (QQuickItem *child : item->childItems())
+    const auto children = item->childItems();
+    for (QQuickItem *child : children)
         if (QQuickItem *found = find(child, name))
             return found;
     return nullptr;
@@ -95,7 +80,7 @@ int callSheetTyping(const std::vector<std::string> &)
     window->show();
     auto *workspace = window->property("workspace").value<pages::callsheet::CallSheetWorkspace *>();
     workspace->setExpanded("people", personId, true);
-    busyLoopFor(300);
+    runLoopFor(300);
     QQuickItem *field = find(window->contentItem(), "call-person-" + personId + "name");
     if (!field) {
         std::fprintf(stderr, "callsheet-typing: no name field\n");
@@ -103,7 +88,7 @@ int callSheetTyping(const std::vector<std::string> &)
     }
     window->requestActivate();
     field->forceActiveFocus();
-    busyLoopFor(200);
+    runLoopFor(200);
 
     std::vector<double> costs;
     for (int i = 0; i < keys; ++i) {
@@ -111,7 +96,7 @@ int callSheetTyping(const std::vector<std::string> &)
         key.start();
         QTest::keyClick(window, char('a' + i % 26));
         const double keyMs = key.nsecsElapsed() / 1e6;
-        costs.push_back(keyMs + busyLoopFor((i + 1) % burst == 0 ? pauseMs : keyGapMs));
+        costs.push_back(keyMs + runLoopFor((i + 1) % burst == 0 ? pauseMs : keyGapMs));
     }
     store.flush();
     const std::string typed = store.project(project.id)->callSheets().front().people.front().name;
@@ -120,7 +105,7 @@ int callSheetTyping(const std::vector<std::string> &)
         return 1;
     }
     std::sort(costs.begin(), costs.end());
-    auto percentile = [&](double p) { return costs[std::min(costs.size() - 1, std::size_t(p * costs.size()))]; };
+    auto percentile = [&](double p) { return quantile(costs, p); };
     std::printf("keys %d\n", keys);
     std::printf("%-40s %10.3f ms\n", "median main-thread time per key", percentile(0.5));
     std::printf("%-40s %10.3f ms\n", "p99 main-thread time per key", percentile(0.99));

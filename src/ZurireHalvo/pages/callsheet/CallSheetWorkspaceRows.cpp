@@ -98,6 +98,39 @@ std::vector<QVariantMap> planRows(const CallSheet &sheet, bool english)
     }
     return rows;
 }
+
+std::vector<QVariantMap> shotRows(const Project *project, const CallSheet *sheet)
+{
+    std::vector<QVariantMap> rows;
+    if (sheet && project)
+        for (const Shot *shot : shotsOfDay(*project, *sheet))
+            rows.push_back({{"id", q(shot->id.text())}, {"label", q(shotRowLabel(*shot, *sheet))}});
+    return rows;
+}
+
+std::vector<QVariantMap> siteRows(const CallSheet *sheet, bool english)
+{
+    std::vector<QVariantMap> rows;
+    std::size_t position = 0;
+    for (const CallSheetSite &site : sheet ? halvo::sites(*sheet) : std::vector<CallSheetSite>())
+        rows.push_back({{"id", q(site.id.text())},
+                        {"title", q(numbered(english, "Location ", "地点 ", ++position))},
+                        {"nameKey", q(siteKey(*sheet, site.id, "name"))},
+                        {"addressKey", q(siteKey(*sheet, site.id, "address"))},
+                        {"primary", site.id == primarySiteID(*sheet)}});
+    return rows;
+}
+
+std::vector<QVariantMap> memoRows(const CallSheet *sheet, bool english)
+{
+    std::vector<QVariantMap> rows;
+    std::size_t position = 0;
+    for (const CallSheetMemo &memo : sheet ? halvo::memos(*sheet) : std::vector<CallSheetMemo>())
+        rows.push_back({{"id", q(memo.id.text())},
+                        {"title", q(numbered(english, "Note ", "备注 ", ++position))},
+                        {"key", q(memoTextKey(memo.id))}});
+    return rows;
+}
 } // namespace
 
 // Only the lists of the shown tab are kept current: a keystroke rebuilds no hidden list (the
@@ -105,46 +138,24 @@ std::vector<QVariantMap> planRows(const CallSheet &sheet, bool english)
 void CallSheetWorkspace::refreshRows(const CallSheet *sheet)
 {
     const bool en = english();
-    const int tab = content();
-    if (tab == 0) {
-        std::vector<QVariantMap> shots;
-        const Project *project = liveProject();
-        if (sheet && project)
-            for (const Shot *shot : shotsOfDay(*project, *sheet))
-                shots.push_back({{"id", q(shot->id.text())}, {"label", q(shotRowLabel(*shot, *sheet))}});
-        m_shots->apply(std::move(shots));
-    }
-    if (tab == 1) {
-        std::vector<QVariantMap> siteList;
-        std::size_t position = 0;
-        for (const CallSheetSite &site : sheet ? halvo::sites(*sheet) : std::vector<CallSheetSite>())
-            siteList.push_back({{"id", q(site.id.text())},
-                                {"title", q(numbered(en, "Location ", "地点 ", ++position))},
-                                {"nameKey", q(siteKey(*sheet, site.id, "name"))},
-                                {"addressKey", q(siteKey(*sheet, site.id, "address"))},
-                                {"primary", site.id == primarySiteID(*sheet)}});
-        m_sites->apply(std::move(siteList));
-    }
-    if (tab == 2) {
+    switch (content()) {
+    case 0: m_shots->apply(shotRows(liveProject(), sheet)); break;
+    case 1: m_sites->apply(siteRows(sheet, en)); break;
+    case 2: {
         std::vector<QVariantMap> people;
         for (const CallSheetPerson &person : sheet ? sheet->people : std::vector<CallSheetPerson>())
             people.push_back(personRow(*sheet, person, en, m_expandedPeople.contains(q(person.id.text()))));
         m_people->apply(std::move(people));
         m_background->apply(tableRowsOf(sheet, backgroundTable,
                                         pick(en, "Background & atmosphere", "群众演员／背景人物"), m_expandedRows));
+        break;
     }
-    if (tab == 3) {
+    case 3:
         m_plans->apply(sheet ? planRows(*sheet, en) : std::vector<QVariantMap>());
         m_advance->apply(tableRowsOf(sheet, advanceTable, pick(en, "Advance schedule", "后续拍摄安排"), m_expandedRows));
-    }
-    if (tab == 4) {
-        std::vector<QVariantMap> memoList;
-        std::size_t position = 0;
-        for (const CallSheetMemo &memo : sheet ? halvo::memos(*sheet) : std::vector<CallSheetMemo>())
-            memoList.push_back({{"id", q(memo.id.text())},
-                                {"title", q(numbered(en, "Note ", "备注 ", ++position))},
-                                {"key", q(memoTextKey(memo.id))}});
-        m_memos->apply(std::move(memoList));
+        break;
+    case 4: m_memos->apply(memoRows(sheet, en)); break;
+    default: break;
     }
 }
 
