@@ -45,6 +45,14 @@ void clickAt(QQuickWindow *window, const QString &name)
 {
     QQuickItem *item = findIn(window, name);
     ASSERT_TRUE(item) << name.toStdString();
+    // Scrolled into view first, as a user would.
+    for (QQuickItem *up = item->parentItem(); up; up = up->parentItem())
+        if (up->objectName() == "workspace-scroll") {
+            const QPointF at = item->mapToItem(up, QPointF(0, 0));
+            up->setProperty("contentY", up->property("contentY").toReal() + at.y() - 20);
+            QCoreApplication::processEvents();
+            break;
+        }
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
 }
@@ -172,8 +180,18 @@ TEST_F(EditorWindowTest, CreateEditSyncCloseAndReopen)
     const QString person = QString::fromStdString(sheet().people.back().id.text());
     typeInto("call-person-" + person + "name", "Ada");
     EXPECT_EQ(sheet().people.back().name, "Ada");
+    // The four time inputs share one identity and have object names of their own.
     ASSERT_TRUE(findIn(editor(), "call-person-" + person + "generalCall-callTime"));
     ASSERT_TRUE(findIn(editor(), "call-person-" + person + "generalCall-ready") == nullptr);
+    clickAt(editor(), "call-person-cast-" + person);
+    tw->settle();
+    ASSERT_TRUE(sheet().people.back().isCast);
+    tw->settle();
+    for (const char *time : {"callTime", "makeup", "wardrobe", "ready"}) {
+        QQuickItem *input = findIn(editor(), "call-person-" + person + "generalCall-" + time);
+        ASSERT_TRUE(input) << time;
+    }
+    EXPECT_EQ(editors->open(QString::fromStdString(projectID.text()), id, nullptr), editor()) << "one window per sheet";
     tw->store().updateProject(projectID, [](Project &p) {
         p.halvoMembers->push_back(HalvoMember::make(HalvoRole::custom, "Noor", "Sound"));
     });
@@ -217,6 +235,10 @@ TEST_F(EditorWindowTest, EscapeWithAFailingSaveKeepsTheWindowOpen)
     typeInto("call-field-company", "North");
     tw->store().updateSharedAccess({test::accessFor(projectID, "viewer")});
     tw->settle();
+    // A viewer's editor is read only...
+    EXPECT_TRUE(findIn(editor(), "call-field-company")->property("readOnly").toBool());
+    EXPECT_FALSE(findIn(editor(), "call-time-zone")->isEnabled());
+    // ...and the edit it kept cannot be saved: Escape leaves the window open.
     QTest::keyClick(editor(), Qt::Key_Escape);
     tw->settle();
     EXPECT_TRUE(editor() && editor()->isVisible());
