@@ -17,6 +17,7 @@ void CallSheetSync::setStore(HalvoStore *store)
     m_store = store;
     if (m_store) {
         connect(m_store, &HalvoStore::loadFailedChanged, this, &CallSheetSync::stateChanged);
+        connect(m_store, &HalvoStore::languageChanged, this, &CallSheetSync::stateChanged);
         connect(m_store, &HalvoStore::sharedProjectsChanged, this, &CallSheetSync::stateChanged);
         connect(m_store, &HalvoStore::sharedProjectHintsChanged, this, &CallSheetSync::stateChanged);
     }

@@ -23,6 +23,7 @@ class CallSheetSync : public QObject {
     Q_PROPERTY(QString sheetId READ sheetId WRITE setSheetId NOTIFY stateChanged)
     Q_PROPERTY(bool editable READ editable WRITE setEditable NOTIFY stateChanged)
     Q_PROPERTY(bool enabled READ enabled NOTIFY stateChanged)
+    Q_PROPERTY(bool english READ english NOTIFY stateChanged)
     Q_PROPERTY(halvo::pages::callsheet::CallSheetSyncReport *report READ report NOTIFY reportChanged)
 public:
     explicit CallSheetSync(QObject *parent = nullptr);
@@ -36,6 +37,7 @@ public:
     bool editable() const { return m_editable; }
     void setEditable(bool editable);
     bool enabled() const;
+    bool english() const { return m_store && m_store->english(); }
     CallSheetSyncReport *report() const { return m_report; }
 
     // Syncs and saves; true when the report opened.

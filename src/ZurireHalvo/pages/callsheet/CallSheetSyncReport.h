@@ -18,6 +18,7 @@ class CallSheetSyncReport : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by a sync")
+    Q_PROPERTY(bool english READ english CONSTANT)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString counts READ counts CONSTANT)
     Q_PROPERTY(QString checked READ checked CONSTANT)
@@ -34,6 +35,7 @@ public:
     CallSheetSyncReport(CallSheetSyncResult result, HalvoStore *store, Uuid projectID, Uuid sheetID,
                         QObject *parent = nullptr);
 
+    bool english() const { return m_english; }
     QString title() const;
     QString counts() const;
     QString checked() const;
