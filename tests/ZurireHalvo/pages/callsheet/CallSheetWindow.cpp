@@ -218,6 +218,7 @@ TEST_F(EditorWindowTest, CreateEditSyncCloseAndReopen)
     QTest::qWait(50);
     EXPECT_FALSE(editor() && editor()->isVisible());
     EXPECT_FALSE(tw->store().hasUnsavedChanges());
+    tw->grab("call-sheet-list");
     press(tw->window, "call-sheet-edit-" + id);
     tw->settle();
     ASSERT_TRUE(workspace());
