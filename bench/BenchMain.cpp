@@ -1,6 +1,9 @@
 #include "Bench.h"
 
 #include <QCoreApplication>
+#ifdef HALVO_BENCH_GUI
+#include <QGuiApplication>
+#endif
 
 #include <map>
 
@@ -22,7 +25,16 @@ Registration::Registration(const char *name, BenchFn fn)
 // halvo-bench [name...]: runs the named benchmarks, or all of them.
 int main(int argc, char **argv)
 {
+#ifdef HALVO_BENCH_GUI
+    // Windows of the page benchmarks are drawn offscreen, by the software renderer.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+    QGuiApplication app(argc, argv);
+#else
     QCoreApplication app(argc, argv);
+#endif
     auto &benches = halvo::bench::registry();
     std::vector<std::string> names(argv + 1, argv + argc);
     if (names.empty())

@@ -5,6 +5,7 @@
 // frame.
 #include "Bench.h"
 #include "BenchLibrary.h"
+#include "BenchLoop.h"
 
 #include "store/HalvoStore.h"
 
@@ -26,25 +27,6 @@ constexpr int keyGapMs = 60;    // a quick typist
 constexpr int burst = 20;       // characters between pauses
 constexpr int pauseMs = 500;    // longer than the save delay: the save fires
 constexpr double frameMs = 16.7;
-
-// Runs the main thread's event loop for `ms` and returns the time it spent working: each pass
-// over the pending events is timed, and idle passes (well under 0.05 ms) are not counted.
-double runLoopFor(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    double busy = 0;
-    while (t.elapsed() < ms) {
-        QElapsedTimer pass;
-        pass.start();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        const double passMs = pass.nsecsElapsed() / 1e6;
-        if (passMs > 0.05)
-            busy += passMs;
-        QThread::usleep(200);
-    }
-    return busy;
-}
 
 int typing(const std::vector<std::string> &)
 {
@@ -90,10 +72,7 @@ int typing(const std::vector<std::string> &)
     }
     std::vector<double> sorted = costs;
     std::sort(sorted.begin(), sorted.end());
-    auto percentile = [&](double p) {
-        const std::size_t index = std::min(sorted.size() - 1, static_cast<std::size_t>(p * sorted.size()));
-        return sorted[index];
-    };
+    auto percentile = [&](double p) { return quantile(sorted, p); };
     std::printf("edits %d, saves %d\n", edits, saves);
     std::printf("%-40s %10.3f ms\n", "median main-thread time per edit", percentile(0.5));
     std::printf("%-40s %10.3f ms\n", "p99 main-thread time per edit", percentile(0.99));
