@@ -13,7 +13,7 @@ HalvoRowButtonStyle {
     onClicked: page.openPlan(row.sheetID)
 
     contentItem: Item {
-        CalendarTimeColumn { id: times; x: 18; y: 18; start: planRow.row.startText; detail: planRow.row.endText }
+        CalendarTimeColumn { id: times; x: 18; y: 18; start: planRow.row.startText; detail: planRow.row.endText; detailFont: HalvoType.caption }
         Column {
             id: main
             x: 18 + 88 + 14

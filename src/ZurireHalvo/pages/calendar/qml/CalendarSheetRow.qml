@@ -13,7 +13,7 @@ Item {
     objectName: "calendar-sheet-" + row.sheetID
     implicitHeight: Math.max(times.implicitHeight, main.implicitHeight) + 36
 
-    CalendarTimeColumn { id: times; x: 18; y: 18; start: sheetRow.row.startText; detail: sheetRow.row.endText }
+    CalendarTimeColumn { id: times; x: 18; y: 18; start: sheetRow.row.startText; detail: sheetRow.row.endText; detailFont: HalvoType.caption }
     Column {
         id: main
         x: 18 + 88 + 14
