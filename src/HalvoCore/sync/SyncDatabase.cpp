@@ -103,22 +103,8 @@ constexpr std::string_view copyHashKey = "json_projection_hash";
 constexpr std::string_view copyStampKey = "json_projection_stamp";
 constexpr std::string_view copyNextKey = "json_projection_next";
 
-// What changes whenever a file is written: an outside edit always moves the change time.
-struct FileStamp {
-    long long size = 0, inode = 0, device = 0, modified = 0, changed = 0;
-    friend bool operator==(const FileStamp &, const FileStamp &) = default;
-};
-
-std::optional<FileStamp> stampOf(const QString &path)
-{
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return std::nullopt;
-    return FileStamp{static_cast<long long>(info.st_size), static_cast<long long>(info.st_ino),
-                     static_cast<long long>(info.st_dev),
-                     static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec,
-                     static_cast<long long>(info.st_ctim.tv_sec) * 1000000000LL + info.st_ctim.tv_nsec};
-}
+using DiskStore::FileStamp;
+using DiskStore::stampOf;
 
 // A stamp as kept in `transfer` beside the hash it was verified for.
 std::string stampText(const std::string &hash, const FileStamp &stamp)
@@ -663,7 +649,8 @@ struct SyncDatabase::State {
         if (!current)
             throw SyncStoreError::archiveMismatch();
         if (aside && *current == cachedRevision && sameOutline(cached, expected))
-            return std::async(std::launch::async, [this, &expected] { return cached == expected; });
+            return std::async(std::launch::async,
+                              [this, &expected] { return Codec::parallel::equal(cached, expected); });
         if (!storedEquals(expected))
             throw SyncStoreError::concurrentEdit();
         return {};
@@ -1129,32 +1116,52 @@ void SyncDatabase::writeJSONProjection(const Library &library, std::optional<std
         bytes = encoded;
     }
     const QString path = libraryJSONPath();
+    std::optional<DiskStore::Held> held;
+    std::string hash;
     {
         std::lock_guard lock(m_mutex);
-        m_state->announceCopy(path, m_state->hashOf(*bytes));
+        State &s = *m_state;
+        hash = s.hashOf(*bytes);
+        s.announceCopy(path, hash);
+        // The copy as last verified: not read again while it shows that stamp.
+        if (s.verifiedJSON)
+            held = DiskStore::Held{s.verifiedJSON->stamp, s.verifiedJSON->hash, hash};
     }
-    if (DiskStore::write(library, path, *bytes)) {
-        markJSONProjection(*bytes);
+    const DiskStore::Written written = DiskStore::write(library, path, *bytes, held ? &*held : nullptr);
+    if (written.wrote) {
+        recordJSONProjection(*bytes, hash, written.stamp);
         return;
     }
     // An equal library was there already: its bytes are recorded as they are.
-    const std::optional<std::string> held = DiskStore::readBytes(path);
-    if (!held)
+    const std::optional<std::string> file = DiskStore::readBytes(path);
+    if (!file)
         throw SyncStoreError::database("library.json missing after write");
-    markJSONProjection(*held);
+    markJSONProjection(*file);
 }
 
 void SyncDatabase::markJSONProjection(std::string_view bytes)
 {
+    std::string hash;
+    {
+        std::lock_guard lock(m_mutex);
+        hash = m_state->hashOf(bytes);
+    }
+    recordJSONProjection(bytes, hash, std::nullopt);
+}
+
+void SyncDatabase::recordJSONProjection(std::string_view bytes, const std::string &hash,
+                                        const std::optional<DiskStore::FileStamp> &written)
+{
     std::lock_guard lock(m_mutex);
     State &s = *m_state;
-    const std::string hash = s.hashOf(bytes);
     // When the file holds exactly these bytes, the next check (and the next open) need not hash
-    // it again.
+    // it again: known from the write, or read back.
     s.verifiedJSON.reset();
     const QString path = libraryJSONPath();
     const std::optional<FileStamp> stamp = stampOf(path);
-    if (stamp && stamp->size == static_cast<long long>(bytes.size())) {
+    if (written && stamp == written)
+        s.verifiedJSON = State::Verified{*written, hash};
+    else if (stamp && stamp->size == static_cast<long long>(bytes.size())) {
         try {
             const long long before = coarseNow();
             const std::optional<std::string> file = DiskStore::readBytes(path);
