@@ -1,7 +1,6 @@
 #include "DesignSetup.h"
+#include "InputMethodDriver.h"
 
-#include <QCoreApplication>
-#include <QInputMethodEvent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -9,25 +8,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtQuickTest>
-
-// Lets a test drive an input method: composing (marked text) and committing.
-class InputMethodDriver : public QObject
-{
-    Q_OBJECT
-public:
-    using QObject::QObject;
-    Q_INVOKABLE void compose(QQuickItem *item, const QString &preedit)
-    {
-        QInputMethodEvent event(preedit, {QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, int(preedit.size()), 1)});
-        QCoreApplication::sendEvent(item, &event);
-    }
-    Q_INVOKABLE void commit(QQuickItem *item, const QString &text)
-    {
-        QInputMethodEvent event;
-        event.setCommitString(text);
-        QCoreApplication::sendEvent(item, &event);
-    }
-};
 
 class Setup : public QObject
 {

@@ -19,8 +19,8 @@
 
 using namespace halvo;
 using namespace halvo::shell;
-using halvo::shell::test::Fixture;
-using halvo::shell::test::MemoryStore;
+using halvo::test::Fixture;
+using halvo::test::MemoryStore;
 
 namespace {
 

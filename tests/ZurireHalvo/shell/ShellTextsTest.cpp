@@ -7,7 +7,7 @@
 
 using namespace halvo;
 using namespace halvo::shell;
-using halvo::shell::test::Fixture;
+using halvo::test::Fixture;
 
 namespace {
 

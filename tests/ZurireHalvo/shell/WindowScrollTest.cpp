@@ -1,6 +1,6 @@
-#include "DesignSetup.h"
 #include "ShellApp.h"
 #include "StoreBridge.h"
+#include "TestWindow.h"
 
 #include "PageScrollMemory.h"
 
@@ -54,8 +54,9 @@ Window {
 )";
 
 struct ScrollFixture : ::testing::Test {
+    test::TestSettings settings;
     QTemporaryDir folder;
-    HalvoStore store{folder.path()};
+    HalvoStore store{folder.path(), settings.platform()};
     StoreBridge bridge{store};
     ShellApp app{bridge};
     QQmlApplicationEngine engine;
@@ -63,11 +64,6 @@ struct ScrollFixture : ::testing::Test {
 
     void SetUp() override
     {
-        static const bool initialised = [] {
-            design::initialiseApplication();
-            return true;
-        }();
-        (void)initialised;
         ASSERT_TRUE(app.load(engine)); // registers the shell's and design's QML modules
         QQmlComponent component(&engine);
         component.setData(scene, QUrl(QStringLiteral("qrc:/scroll-test.qml")));

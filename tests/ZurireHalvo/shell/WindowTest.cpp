@@ -1,8 +1,7 @@
 #include "BenchLibrary.h"
-#include "DesignSetup.h"
-#include "StoreBridge.h"
 #include "HalvoMotion.h"
-#include "ShellApp.h"
+#include "MemoryStore.h"
+#include "TestWindow.h"
 
 #include "sync/SyncDatabase.h"
 
@@ -21,67 +20,7 @@ using namespace halvo::shell;
 
 namespace {
 
-struct Window {
-    std::unique_ptr<HalvoStore> owned;
-    HalvoStore &store;
-    StoreBridge bridge{store};
-    ShellApp app{bridge};
-    QQmlApplicationEngine engine;
-    QQuickWindow *window = nullptr;
-
-    explicit Window(const QString &root) : Window(std::make_unique<HalvoStore>(root)) {}
-    explicit Window(std::unique_ptr<HalvoStore> store) : owned(std::move(store)), store(*owned)
-    {
-        static const bool initialised = [] {
-            design::initialiseApplication();
-            return true;
-        }();
-        (void)initialised;
-        window = app.load(engine);
-    }
-
-    bool firstFrame()
-    {
-        if (!window)
-            return false;
-        QSignalSpy frames(window, &QQuickWindow::frameSwapped);
-        return frames.count() > 0 || frames.wait(20000);
-    }
-    // Items made by repeaters have no object parent: search the visual tree too.
-    static QQuickItem *search(QQuickItem *item, const QString &name)
-    {
-        if (item->objectName() == name)
-            return item;
-        for (QQuickItem *child : item->childItems())
-            if (QQuickItem *found = search(child, name))
-                return found;
-        return nullptr;
-    }
-    template<typename T = QQuickItem>
-    T *find(const QString &name) const
-    {
-        if (QQuickItem *item = search(window->contentItem(), name))
-            return qobject_cast<T *>(item);
-        return window->findChild<T *>(name);
-    }
-    QString text(const QString &name) const
-    {
-        QObject *item = find<QObject>(name);
-        return item ? item->property("text").toString() : QString();
-    }
-    void settle() { QTest::qWait(50); }
-
-    // Saves a grab when HALVO_SHELL_GRAB_DIR is set (kept out of the repository).
-    void grab(const QString &name)
-    {
-        const QString folder = qEnvironmentVariable("HALVO_SHELL_GRAB_DIR");
-        if (folder.isEmpty())
-            return;
-        QDir().mkpath(folder);
-        settle();
-        window->grabWindow().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-    }
-};
+using Window = test::TestWindow;
 
 TEST(WindowTest, OpensOnAnEmptyDataFolder)
 {
@@ -116,12 +55,6 @@ TEST(WindowTest, OpensOnAnEmptyDataFolder)
     EXPECT_EQ(shell->historyLength(), 0) << "the library empties the history";
 }
 
-void type(QWindow *window, const char *text)
-{
-    for (; *text; ++text)
-        QTest::keyClick(window, *text);
-}
-
 TEST(WindowTest, NewProjectSheetCreatesOnReturnOnlyWithAName)
 {
     QTemporaryDir folder;
@@ -140,17 +73,17 @@ TEST(WindowTest, NewProjectSheetCreatesOnReturnOnlyWithAName)
     auto *field = name->property("field").value<QQuickItem *>();
     ASSERT_TRUE(field);
     field->forceActiveFocus();
-    type(w.window, "   ");
+    w.type(QStringLiteral("   "));
     QTest::keyClick(w.window, Qt::Key_Return);
     w.settle();
-    EXPECT_TRUE(w.store.library().projects.empty()) << "a name of spaces creates nothing";
+    EXPECT_TRUE(w.store().library().projects.empty()) << "a name of spaces creates nothing";
     EXPECT_TRUE(sheet->property("visible").toBool());
-    type(w.window, "Night Ferry ");
+    w.type(QStringLiteral("Night Ferry "));
     QTest::keyClick(w.window, Qt::Key_Return);
     QTest::keyClick(w.window, Qt::Key_Return); // held down: a repeat inside the creation interval
     w.settle();
-    ASSERT_EQ(w.store.library().projects.size(), 1u);
-    EXPECT_EQ(w.store.library().projects[0].title, "Night Ferry");
+    ASSERT_EQ(w.store().library().projects.size(), 1u);
+    EXPECT_EQ(w.store().library().projects[0].title, "Night Ferry");
     EXPECT_FALSE(sheet->property("visible").toBool());
     EXPECT_TRUE(w.find(QStringLiteral("page-project")));
     EXPECT_EQ(w.text(QStringLiteral("header-title")), QStringLiteral("Night Ferry"));
@@ -177,7 +110,7 @@ TEST(WindowTest, TreeClickDeletionConfirmationUndoBarAndErrorAlert)
     }
     Window w(folder.path());
     ASSERT_TRUE(w.firstFrame());
-    w.store.setLanguage("en");
+    w.store().setLanguage("en");
     const QString pid = QString::fromStdString(project.id.text());
 
     // A click on the project row opens its page and unfolds it.
@@ -202,7 +135,7 @@ TEST(WindowTest, TreeClickDeletionConfirmationUndoBarAndErrorAlert)
     QMetaObject::invokeMethod(confirm, "clicked");
     w.settle();
     EXPECT_FALSE(alert->property("visible").toBool());
-    EXPECT_TRUE(w.store.library().projects[0].acts[0].shots.empty());
+    EXPECT_TRUE(w.store().library().projects[0].acts[0].shots.empty());
     QQuickItem *bar = w.find(QStringLiteral("deletion-bar"));
     ASSERT_TRUE(bar);
     EXPECT_TRUE(bar->isVisible());
@@ -210,22 +143,38 @@ TEST(WindowTest, TreeClickDeletionConfirmationUndoBarAndErrorAlert)
     ASSERT_TRUE(undo && undo->isEnabled());
     QMetaObject::invokeMethod(undo, "clicked");
     w.settle();
-    EXPECT_EQ(w.store.library().projects[0].acts[0].shots.size(), 1u) << "undo restored the shot";
+    EXPECT_EQ(w.store().library().projects[0].acts[0].shots.size(), 1u) << "undo restored the shot";
     EXPECT_FALSE(bar->isVisible());
 
     // The error alert shows the store's error and clears it when dismissed.
     QObject *error = root->findChild<QObject *>(QStringLiteral("error-alert"));
     ASSERT_TRUE(error);
-    w.store.setError(std::string("Disk full"));
+    w.store().setError(std::string("Disk full"));
     w.settle();
     ASSERT_TRUE(error->property("visible").toBool());
     QMetaObject::invokeMethod(error, "accept");
     w.settle();
-    EXPECT_FALSE(w.store.error().has_value());
-    w.store.setError(std::string("Again"));
+    EXPECT_FALSE(w.store().error().has_value());
+    w.store().setError(std::string("Again"));
     w.settle();
     EXPECT_TRUE(error->property("visible").toBool()) << "setting the field again shows it again";
     QMetaObject::invokeMethod(error, "accept");
+}
+
+// The window needs no HalvoStore: over the shell's stand-in it shows the stand-in's library.
+TEST(WindowTest, OpensOverTheStandInStore)
+{
+    test::MemoryStore store;
+    test::Fixture fixture;
+    store.setLibrary(fixture.library);
+    Window w(store);
+    ASSERT_TRUE(w.firstFrame());
+    EXPECT_FALSE(w.hasStore());
+    EXPECT_EQ(w.text(QStringLiteral("header-title")), QStringLiteral("Library"));
+    EXPECT_TRUE(w.find(QStringLiteral("tree-project-") + QString::fromStdString(fixture.p.text())));
+    w.shell()->go(Route::project(fixture.p).key());
+    w.settle();
+    EXPECT_EQ(w.text(QStringLiteral("header-title")), QStringLiteral("Harbour"));
 }
 
 TEST(WindowTest, MissingRecordRouteShowsTheMissingPage)
@@ -261,9 +210,9 @@ TEST(WindowTest, ClosingAfterAFailedSaveAsksAndGoBackKeepsTheWindow)
         theirs.projects[1].title = "Changed elsewhere";
         other.commitLocal(other.read(), theirs);
     }
-    w.store.updateProject(project.id, [](Project &p) { p.title = "Unsaved"; });
-    ASSERT_FALSE(w.store.flush());
-    w.store.setError(std::nullopt); // the error alert was dismissed
+    w.store().updateProject(project.id, [](Project &p) { p.title = "Unsaved"; });
+    ASSERT_FALSE(w.store().flush());
+    w.store().setError(std::nullopt); // the error alert was dismissed
 
     QObject *alert = w.window->findChild<QObject *>(QStringLiteral("quit-alert"));
     ASSERT_TRUE(alert);
@@ -275,7 +224,7 @@ TEST(WindowTest, ClosingAfterAFailedSaveAsksAndGoBackKeepsTheWindow)
     w.settle();
     EXPECT_FALSE(alert->property("visible").toBool());
     EXPECT_TRUE(w.window->isVisible()) << "Go back keeps the window open";
-    EXPECT_EQ(w.store.library().projects[0].title, "Unsaved") << "with the edits intact";
+    EXPECT_EQ(w.store().library().projects[0].title, "Unsaved") << "with the edits intact";
 
     QObject *quit = w.window->findChild<QObject *>(QStringLiteral("quit-action"));
     ASSERT_TRUE(quit);
@@ -296,9 +245,9 @@ TEST(WindowTest, OpensOnTheLargeLibraryAndShowsRecordPages)
     Window w(folder.path());
     ASSERT_TRUE(w.window);
     ASSERT_TRUE(w.firstFrame());
-    ASSERT_EQ(w.store.library().projects.size(), library.projects.size());
+    ASSERT_EQ(w.store().library().projects.size(), library.projects.size());
     ShellController *shell = w.app.controller();
-    w.store.setLanguage("en");
+    w.store().setLanguage("en");
     w.settle();
     EXPECT_EQ(w.text(QStringLiteral("header-title")), QStringLiteral("Library"));
     w.grab(QStringLiteral("library-light"));
@@ -328,7 +277,7 @@ TEST(WindowTest, OpensOnTheLargeLibraryAndShowsRecordPages)
     EXPECT_TRUE(w.text(QStringLiteral("header-title")).startsWith(QStringLiteral("Take ")));
     w.grab(QStringLiteral("take-light"));
 
-    w.store.setAppearance("dark");
+    w.store().setAppearance("dark");
     w.grab(QStringLiteral("take-dark"));
     shell->go(Route::shot(project.id, act.id, shot.id).key());
     w.grab(QStringLiteral("shot-dark"));
@@ -349,9 +298,9 @@ TEST(WindowTest, ShowsLoadingUntilTheLargeLibraryIsRead)
         SyncDatabase database(folder.path());
         database.commitLocal(database.read(), library);
     }
-    Window w(std::make_unique<HalvoStore>(HalvoStore::LoadInBackground{}, folder.path()));
+    Window w(folder.path(), {.loadInBackground = true, .platform = {}});
     ASSERT_TRUE(w.window);
-    ASSERT_TRUE(w.store.loading()) << "nothing is handed over before the event loop runs";
+    ASSERT_TRUE(w.store().loading()) << "nothing is handed over before the event loop runs";
     QQuickItem *loading = w.find(QStringLiteral("library-loading"));
     ASSERT_TRUE(loading);
     EXPECT_TRUE(loading->isVisible());
@@ -365,12 +314,12 @@ TEST(WindowTest, ShowsLoadingUntilTheLargeLibraryIsRead)
         EXPECT_FALSE(w.window->findChild<QObject *>(QString::fromLatin1(action))->property("enabled").toBool())
             << action;
 
-    if (w.store.loading()) {
-        QSignalSpy loaded(&w.store, &HalvoStore::loadingChanged);
+    if (w.store().loading()) {
+        QSignalSpy loaded(&w.store(), &HalvoStore::loadingChanged);
         ASSERT_TRUE(loaded.wait(20000));
     }
     w.settle();
-    EXPECT_EQ(w.store.library().projects.size(), library.projects.size());
+    EXPECT_EQ(w.store().library().projects.size(), library.projects.size());
     EXPECT_FALSE(loading->isVisible());
     EXPECT_FALSE(w.find(QStringLiteral("tree-loading"))->isVisible());
     EXPECT_TRUE(w.find(QStringLiteral("page-library")));

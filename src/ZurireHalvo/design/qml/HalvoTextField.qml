@@ -10,12 +10,22 @@ HalvoFieldStyle {
     property bool plain: false
     // For owners that write back what the user types: set `value` instead of binding `text`.
     // It is shown whenever it changes, except while an input method composes (the outside
-    // text would end the composition; the commit then publishes the typing).
+    // text would end the composition; the commit then publishes the typing). After each edit
+    // the field reads `value` again, once the owner has handled the edit: a write the store
+    // refused leaves `value` as it was, and the field snaps back to it.
     property string value
+    // False for a field whose text is its own (nothing writes it back): edits are then kept.
+    property bool followsValue: true
 
     Accessible.name: title
-    onValueChanged: if (!inputMethodComposing && text !== value) text = value
+    onValueChanged: showValue()
+    onTextEdited: if (followsValue) Qt.callLater(field.showValue)
     Component.onCompleted: if (value.length > 0) text = value
+
+    function showValue() {
+        if (!inputMethodComposing && text !== value)
+            text = value
+    }
 
     Text {
         objectName: "field-placeholder"

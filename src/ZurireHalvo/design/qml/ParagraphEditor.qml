@@ -3,7 +3,8 @@ import Halvo.Design
 
 // The multi-line plain-text editor: Inter Regular 16, line spacing 5, 10 inset, in a vertical
 // scroller of its own. `text` is the outside value: it is applied only when it differs and never
-// while an input method composes, keeping selection and scroll; typing emits `textEdited`.
+// while an input method composes, keeping selection and scroll; typing emits `textEdited`, and
+// once the owner has handled it `text` is read again (a refused write snaps back).
 // `focused` follows keyboard focus. Editable only where HalvoEnv.projectEditable is true.
 Flickable {
     id: flick
@@ -59,8 +60,10 @@ Flickable {
             if (sync.applying)
                 return
             const typed = sync.editorText()
-            if (typed !== flick.text)
+            if (typed !== flick.text) {
                 flick.textEdited(typed)
+                Qt.callLater(flick.showText)
+            }
         }
         onCursorPositionChanged: if (activeFocus && !sync.applying) sync.keepCaretVisible()
     }
@@ -77,6 +80,7 @@ Flickable {
         }
     }
 
+    function showText() { sync.synchronize(text) }
     onTextChanged: sync.synchronize(text)
     Component.onCompleted: sync.synchronize(text)
     property real lastWidth: width

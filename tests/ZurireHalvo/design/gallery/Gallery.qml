@@ -115,7 +115,7 @@ Window {
                     title: "字段 Fields"
                     LabeledInput { width: parent.width; label: "导演 Director"; value: "" }
                     LabeledInput { width: parent.width; label: "场地 Location"; value: "北京 · 怀柔影视基地" }
-                    HalvoTextField { width: parent.width; title: "Plain field"; plain: true; styled: false }
+                    HalvoTextField { width: parent.width; title: "Plain field"; plain: true; styled: false; followsValue: false }
                     HalvoFormInputSurface { width: parent.width; text: "Form surface, focused"; focused: true }
                     Column {
                         width: parent.width

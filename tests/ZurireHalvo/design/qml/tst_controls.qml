@@ -69,7 +69,7 @@ Item {
     Component { id: headingComponent; PageHeading { width: 430 } }
     Component { id: workspaceHeadingComponent; WorkspaceHeading { HalvoQuietButtonStyle { text: "Export" } } }
     Component { id: completionComponent; CompletionLine { width: 200 } }
-    Component { id: fieldComponent; HalvoTextField { width: 300; title: "Director" } }
+    Component { id: fieldComponent; HalvoTextField { width: 300; title: "Director"; followsValue: false } }
     Component { id: paragraphFieldComponent; ParagraphField { width: 300; title: "Notes"; editorHeight: 120 } }
     Component {
         id: readOnlyInputs

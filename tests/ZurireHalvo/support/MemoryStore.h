@@ -4,11 +4,11 @@
 
 #include <vector>
 
-namespace halvo::shell::test {
+namespace halvo::test {
 
 // An in-memory store for the shell's rules: saves succeed unless told to fail, and every call
 // the rules make is counted.
-class MemoryStore final : public ShellStore {
+class MemoryStore final : public shell::ShellStore {
 public:
     Library lib, saved;
     bool failSaves = false, readOnly = false, failedSave = false, undoable = false;
@@ -122,4 +122,4 @@ struct Fixture {
     Shot &shot() { return library.projects[0].acts[0].shots[0]; }
 };
 
-} // namespace halvo::shell::test
+} // namespace halvo::test

@@ -1,10 +1,8 @@
 #include <QApplication>
-#include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-// The window tests need a QApplication (menus, dialogs) and settings of their own.
+// The window tests need a QApplication (menus, dialogs); each TestWindow brings its own settings.
 int main(int argc, char **argv)
 {
     // Test discovery runs without the test environment.
@@ -14,8 +12,6 @@ int main(int argc, char **argv)
         qputenv("QT_QUICK_BACKEND", "software");
     QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
-    QTemporaryDir settings;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
