@@ -635,10 +635,6 @@ struct SyncDatabase::State {
             insert(account, op, false);
     }
 
-    // Due and pruning look at the snapshots this store took (`own_snapshots`), in the order it
-    // took them: imported ones never count, whatever their times. A commit that changes nothing
-    // takes none.
-    // `next` gives the new library's canonical bytes, or none when it cannot be encoded.
     // Whether `expected` is the stored library. With the decoded library at hand and the same
     // outline, the full comparison runs on another thread beside the logging (its answer is the
     // future's); a different outline, or none at hand, is decided here: stale at once, so that a
@@ -716,29 +712,39 @@ struct SyncDatabase::State {
     {
         const std::int64_t stored = storeLibrary(json);
         cachedRevision = -1;
-        std::future<std::string> follow
-            = std::async(aside ? std::launch::async : std::launch::deferred, [this, &value, &json, aside] {
-                  cached = value;
-                  return aside ? sync::sha256(json) : std::string();
-              });
+        const std::launch policy = aside ? std::launch::async : std::launch::deferred;
+        std::future<void> cache = std::async(policy, [this, &value] { cached = value; });
+        std::future<std::string> hashed
+            = std::async(policy, [&json, aside] { return aside ? sync::sha256(json) : std::string(); });
         try {
             transaction.commit();
             guard.committed = true;
         } catch (...) {
-            if (aside)
-                follow.wait();
+            if (aside) {
+                cache.wait();
+                hashed.wait();
+            }
             throw;
+        }
+        // Stored already: a cache that failed is read again when next needed, a hash computed
+        // again.
+        try {
+            cache.get();
+            cachedRevision = stored;
+        } catch (...) {
         }
         std::string hash;
         try {
-            hash = follow.get();
-            cachedRevision = stored;
+            hash = hashed.get();
         } catch (...) {
-            // Stored already; the cache is read again when next needed.
         }
         keepJSON(stored, std::move(json), std::move(hash));
     }
 
+    // Due and pruning look at the snapshots this store took (`own_snapshots`), in the order it
+    // took them: imported ones never count, whatever their times. A commit that changes nothing
+    // takes none.
+    // `next` gives the new library's canonical bytes, or none when it cannot be encoded.
     void takeSnapshotWhenDue(const Library &previous, const std::function<const std::string *()> &next)
     {
         if (previous.projects.empty())
