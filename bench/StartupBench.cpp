@@ -177,11 +177,11 @@ int memory(const std::vector<std::string> &)
         emptyPeak.values.push_back(empty->peakKiB);
     }
     const double json = double(folders.jsonBytes) / 1024;
-    std::printf("library JSON: %.1f MB\n", double(folders.jsonBytes) / 1e6);
-    std::printf("%-40s %10.1f MB\n", "settled, empty data folder (median)", emptySettled.median() / 1024);
-    std::printf("%-40s %10.1f MB\n", "settled, large library (median)", largeSettled.median() / 1024);
-    std::printf("%-40s %10.1f MB\n", "peak, empty data folder (median)", emptyPeak.median() / 1024);
-    std::printf("%-40s %10.1f MB\n", "peak, large library (median)", largePeak.median() / 1024);
+    std::printf("library JSON: %.1f MiB\n", json / 1024);
+    std::printf("%-40s %10.1f MiB\n", "settled, empty data folder (median)", emptySettled.median() / 1024);
+    std::printf("%-40s %10.1f MiB\n", "settled, large library (median)", largeSettled.median() / 1024);
+    std::printf("%-40s %10.1f MiB\n", "peak, empty data folder (median)", emptyPeak.median() / 1024);
+    std::printf("%-40s %10.1f MiB\n", "peak, large library (median)", largePeak.median() / 1024);
     largeSettled.print("settled, large library", " KiB");
     largePeak.print("peak, large library", " KiB");
     std::printf("memory_settled_ratio %.2f\n", (largeSettled.median() - emptySettled.median()) / json);
