@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sync/DiskStore.h"
 #include "sync/SharedProjects.h"
 #include "sync/SyncTypes.h"
 
@@ -110,6 +111,10 @@ public:
 
 private:
     void mergeOutsideEdit();
+    // Records `bytes` (SHA-256 `hash`) as what the copy holds; `written`: the file's stamp when
+    // the write showed it holds exactly them.
+    void recordJSONProjection(std::string_view bytes, const std::string &hash,
+                              const std::optional<DiskStore::FileStamp> &written);
 
     struct State;
     QString m_root;

@@ -1,5 +1,7 @@
 #include "sync/SyncGraph.h"
 
+#include "model/CodecParallel.h"
+
 #include "sync/SyncGraphIndex.h"
 #include "sync/SyncStoreError.h"
 
@@ -719,7 +721,14 @@ RecordDiff diffLibraries(const Library &before, const Library &after, const std:
     for (const Project &p : before.projects)
         if (projects.count(p.id))
             old.emplace(p.id, &p);
+    // The projects kept are compared first, a large library's on several threads.
+    std::vector<std::pair<const Project *, const Project *>> pairs;
+    for (const Project &p : after.projects)
+        if (auto found = old.find(p.id); found != old.end() && projects.count(p.id))
+            pairs.emplace_back(found->second, &p);
+    const std::vector<char> same = Codec::parallel::equalPairs(pairs);
     std::unordered_set<Uuid, UuidHash> kept;
+    std::size_t pair = 0;
     for (const Project &p : after.projects) {
         if (!projects.count(p.id))
             continue;
@@ -729,7 +738,7 @@ RecordDiff diffLibraries(const Library &before, const Library &after, const std:
             continue;
         }
         kept.insert(p.id);
-        if (!(*found->second == p))
+        if (!same[pair++])
             differ.project(*found->second, p);
     }
     for (const Project &p : before.projects)

@@ -127,10 +127,12 @@ int runApplication(int argc, char **argv, const EntryRuns &runs)
     if (!window)
         return 1;
 
-    // Benchmark hook: report the first frame and the first one with the library, then leave.
+    // Benchmark hook: report the first frame and the first one with the library, then leave
+    // (or, given "stay", keep running so that the process can be measured).
     if (qEnvironmentVariableIsSet("ZURIRE_HALVO_EXIT_AFTER_FIRST_FRAME")) {
+        const bool stay = qgetenv("ZURIRE_HALVO_EXIT_AFTER_FIRST_FRAME") == "stay";
         bool first = true;
-        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&, first]() mutable {
+        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&, first, stay]() mutable {
             const qint64 now = sinceStart.elapsed();
             if (std::exchange(first, false))
                 std::printf("first-frame-ms %lld (store opened at %lld, window built at %lld)\n",
@@ -140,7 +142,7 @@ int runApplication(int argc, char **argv, const EntryRuns &runs)
                 std::printf("library-frame-ms %lld (library loaded at %lld)\n",
                             static_cast<long long>(now), static_cast<long long>(loaded));
             std::fflush(stdout);
-            if (loaded >= 0)
+            if (loaded >= 0 && !stay)
                 QCoreApplication::exit(0);
         });
     }
