@@ -32,10 +32,4 @@ inline double runLoopFor(int ms)
     return busy;
 }
 
-// The p-quantile (0...1) of samples sorted in ascending order.
-inline double quantile(const std::vector<double> &sorted, double p)
-{
-    return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(p * sorted.size()))];
-}
-
 } // namespace halvo::bench
