@@ -224,8 +224,7 @@ TEST(ShotWindowTest, TakeResultStarsNamesNextShotAndDeletion)
     QObject *alert = s.find(QStringLiteral("root-view"))->findChild<QObject *>(QStringLiteral("deletion-alert"));
     ASSERT_TRUE(alert && alert->property("visible").toBool());
     EXPECT_TRUE(stored().id == take) << "nothing deleted before the confirmation";
-    QMetaObject::invokeMethod(s.find(QStringLiteral("confirm-delete-record")), "clicked");
-    s.w->settle();
+    s.click(s.find(QStringLiteral("confirm-delete-record")));
     EXPECT_TRUE(s.shot(s.f->act1, s.f->shot1).takes.empty());
     EXPECT_EQ(s.w->shell()->routeKey(), s.f->shotRoute(s.f->act1, s.f->shot1)) << "the shot page after the deletion";
 }
