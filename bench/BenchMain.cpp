@@ -1,6 +1,9 @@
 #include "Bench.h"
 
 #include <QCoreApplication>
+#ifdef HALVO_BENCH_GUI
+#include <QApplication>
+#endif
 
 #include <map>
 
@@ -22,7 +25,16 @@ Registration::Registration(const char *name, BenchFn fn)
 // halvo-bench [name...]: runs the named benchmarks, or all of them.
 int main(int argc, char **argv)
 {
+#ifdef HALVO_BENCH_GUI
+    // Window benchmarks draw offscreen with the software scene graph.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+    QApplication app(argc, argv);
+#else
     QCoreApplication app(argc, argv);
+#endif
     auto &benches = halvo::bench::registry();
     std::vector<std::string> names(argv + 1, argv + argc);
     if (names.empty())
