@@ -99,6 +99,7 @@ int shotpage(const std::vector<std::string> &)
     report("open the shot page (and settle)", open.nsecsElapsed() / 1e9);
 
     std::vector<double> costs;
+    std::vector<double> editCosts;
     QString title = model->property("title").toString();
     for (int i = 0; i < edits; ++i) {
         QElapsedTimer edit;
@@ -106,13 +107,19 @@ int shotpage(const std::vector<std::string> &)
         title.append(QChar(u'a' + i % 26));
         QMetaObject::invokeMethod(model, "edit", Q_ARG(QString, QStringLiteral("title")), Q_ARG(QString, title));
         const double editMs = edit.nsecsElapsed() / 1e6;
-        costs.push_back(editMs + busyLoopFor((i + 1) % burst == 0 ? pauseMs : keyGapMs));
+        const double loopMs = busyLoopFor((i + 1) % burst == 0 ? pauseMs : keyGapMs);
+        editCosts.push_back(editMs);
+        costs.push_back(editMs + loopMs);
     }
     if (!store.flush() || model->property("title").toString() != title) {
         std::fprintf(stderr, "shotpage: the edits were not kept\n");
         return 1;
     }
     std::sort(costs.begin(), costs.end());
+    std::sort(editCosts.begin(), editCosts.end());
+    // The edit itself: the store's change and every binding that follows it, before any render.
+    std::printf("%-40s %10.3f ms\n", "median of the edit call alone", editCosts[editCosts.size() / 2]);
+    std::printf("%-40s %10.3f ms\n", "p99 of the edit call alone", editCosts[editCosts.size() * 99 / 100]);
     const auto percentile = [&](double p) {
         return costs[std::min(costs.size() - 1, static_cast<std::size_t>(p * costs.size()))];
     };

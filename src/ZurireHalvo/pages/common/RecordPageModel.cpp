@@ -27,9 +27,11 @@ void RecordPageModel::setStore(HalvoStore *store)
                             &HalvoStore::sharedProjectsChanged, &HalvoStore::sharedProjectHintsChanged,
                             &HalvoStore::canUndoChanged, &HalvoStore::loadFailedChanged})
             connect(store, signal, this, &RecordPageModel::changed);
+        connect(store, &HalvoStore::languageChanged, this, &RecordPageModel::textsChanged);
     }
     Q_EMIT storeChanged();
     Q_EMIT changed();
+    Q_EMIT textsChanged();
 }
 
 void RecordPageModel::setRouteKey(const QString &key)

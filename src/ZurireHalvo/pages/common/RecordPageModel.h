@@ -46,6 +46,8 @@ Q_SIGNALS:
     void storeChanged();
     void routeKeyChanged();
     void changed();
+    // The interface language changed: the fixed texts of the page.
+    void textsChanged();
 
 protected:
     // English or Chinese by the store's language.

@@ -26,7 +26,7 @@ class ShotPlanningModel : public RecordPageModel {
     Q_PROPERTY(bool duplicateOrder READ duplicateOrder NOTIFY changed)
     Q_PROPERTY(QObject *actions READ actions CONSTANT)
     Q_PROPERTY(QStringList actionLines READ actionLines NOTIFY changed)
-    Q_PROPERTY(QVariantMap texts READ texts NOTIFY changed)
+    Q_PROPERTY(QVariantMap texts READ texts NOTIFY textsChanged)
 public:
     explicit ShotPlanningModel(QObject *parent = nullptr);
 

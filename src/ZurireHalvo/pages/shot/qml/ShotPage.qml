@@ -160,7 +160,7 @@ Item {
                             id: bottomMenu
                             MenuItem {
                                 objectName: "shot-toggle-cancelled"
-                                text: page.t.cancelShot
+                                text: shot.cancelShotText
                                 onTriggered: shot.toggleCancelled()
                             }
                             MenuSeparator {}
