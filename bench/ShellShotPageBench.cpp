@@ -5,6 +5,7 @@
 // layout, the window's render and the save when it runs) over a 16.7 ms frame.
 #include "Bench.h"
 #include "BenchLibrary.h"
+#include "BenchLoop.h"
 
 #include "DesignSetup.h"
 #include "RouteIds.h"
@@ -34,22 +35,6 @@ constexpr int burst = 20;
 constexpr int pauseMs = 500;
 constexpr double frameMs = 16.7;
 
-double busyLoopFor(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    double busy = 0;
-    while (t.elapsed() < ms) {
-        QElapsedTimer pass;
-        pass.start();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        const double passMs = pass.nsecsElapsed() / 1e6;
-        if (passMs > 0.05)
-            busy += passMs;
-        QThread::usleep(200);
-    }
-    return busy;
-}
 
 QQuickItem *findItem(QQuickItem *item, const QString &name)
 {
@@ -82,7 +67,7 @@ int shotpage(const std::vector<std::string> &)
     if (!window)
         return 1;
     window->resize(1380, 900);
-    busyLoopFor(500);
+    runLoopFor(500);
 
     const Project &project = store.library().projects[1];
     const Shot &shot = project.acts[0].shots[3];
@@ -95,7 +80,7 @@ int shotpage(const std::vector<std::string> &)
         std::fprintf(stderr, "shotpage: the shot page did not open\n");
         return 1;
     }
-    busyLoopFor(300);
+    runLoopFor(300);
     report("open the shot page (and settle)", open.nsecsElapsed() / 1e9);
 
     std::vector<double> costs;
@@ -107,7 +92,7 @@ int shotpage(const std::vector<std::string> &)
         title.append(QChar(u'a' + i % 26));
         QMetaObject::invokeMethod(model, "edit", Q_ARG(QString, QStringLiteral("title")), Q_ARG(QString, title));
         const double editMs = edit.nsecsElapsed() / 1e6;
-        const double loopMs = busyLoopFor((i + 1) % burst == 0 ? pauseMs : keyGapMs);
+        const double loopMs = runLoopFor((i + 1) % burst == 0 ? pauseMs : keyGapMs);
         editCosts.push_back(editMs);
         costs.push_back(editMs + loopMs);
     }
