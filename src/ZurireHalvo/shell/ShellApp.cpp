@@ -1,5 +1,6 @@
 #include "ShellApp.h"
 
+#include "FocusController.h"
 #include "StoreBridge.h"
 #include "cloud/StoreCloudBridge.h"
 
@@ -55,7 +56,11 @@ QQuickWindow *ShellApp::load(QQmlApplicationEngine &engine)
     engine.load(QUrl(QStringLiteral("qrc:/Halvo/Shell/MainWindow.qml")));
     if (engine.rootObjects().isEmpty())
         return nullptr;
-    return qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    // Actions that need the current text edit ended (a new shot) end it through this window.
+    if (HalvoStore *store = m_store.halvoStore(); store && window)
+        store->setEndTextEditing([focus = FocusController(window)] { return focus.endEditing(); });
+    return window;
 }
 
 namespace {

@@ -109,6 +109,8 @@ public:
     bool loading() const { return m_loading; }
     // Waits for a background load and applies it; returns at once when there is none.
     void finishLoading();
+    // Replaces the platform's end-of-edit hook (the window sets it once it is built).
+    void setEndTextEditing(std::function<std::optional<bool>()> hook) { m_platform.endTextEditing = std::move(hook); }
 
     // --- State -------------------------------------------------------------------------------
     const Library &library() const { return m_library; }
@@ -137,6 +139,7 @@ public:
     bool remembersAccountSpace() const { return m_remembersAccountSpace; }
     bool hasDatabase() const { return m_database != nullptr; }
     SyncDatabase *database() const { return m_database.get(); }
+    const StorePlatform &platform() const { return m_platform; }
     CloudClient *cloud() const { return m_cloud.get(); }
     bool hasUnsavedChanges() const { return !(m_library == m_savedLibrary); }
     bool savePending() const { return m_saveTimer.isActive(); }
@@ -187,6 +190,8 @@ public:
     std::optional<HalvoTake> take(const Uuid &projectID, const Uuid &actID, const Uuid &shotID,
                                   const Uuid &takeID) const;
     Uuid addProject(const std::string &title, const std::string &director);
+    // The id of the new record; a fresh id that names nothing when the store refused the edit
+    // (no checkpoint is taken then), so look the record up before showing it.
     Uuid addAct(const Uuid &projectID);
     Uuid addShot(const Uuid &projectID, const Uuid &actID, const std::optional<Uuid> &after);
     std::optional<Uuid> insertShotForEditing(const Uuid &projectID, const Uuid &actID,
@@ -310,6 +315,7 @@ private:
     void applyBackgroundResult(BackgroundResult result);
     void rememberSharedHints(const std::set<Uuid> &ids); // throws
     void commitCheckpoint();
+    bool creates(const Uuid &projectID) const;
     bool permitsChanges(const Library &before, const Library &after) const;
     // True when the local store now holds the draft.
     bool retainRestrictedDraft(const Library &library, const std::optional<std::string> &source);

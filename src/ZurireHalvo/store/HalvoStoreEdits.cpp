@@ -95,11 +95,20 @@ Uuid HalvoStore::addProject(const std::string &title, const std::string &directo
     return id;
 }
 
+// Structural edits take their undo checkpoint only when they will create something: a refused
+// edit would otherwise end the previous undo step and clear its notice for nothing.
+bool HalvoStore::creates(const Uuid &projectID) const
+{
+    return !m_loadFailed && project(projectID) && canEditProject(projectID);
+}
+
 Uuid HalvoStore::addAct(const Uuid &projectID)
 {
     finishLoading();
-    checkpoint();
     Uuid result = Uuid::random();
+    if (!creates(projectID))
+        return result;
+    checkpoint();
     updateProject(projectID, [&](Project &p) {
         const std::string number = std::to_string(p.acts.size() + 1);
         Act act = Act::make(english() ? "Act " + number : "第 " + number + " 幕");
@@ -112,8 +121,10 @@ Uuid HalvoStore::addAct(const Uuid &projectID)
 Uuid HalvoStore::addShot(const Uuid &projectID, const Uuid &actID, const std::optional<Uuid> &after)
 {
     finishLoading();
-    checkpoint();
     Uuid result = Uuid::random();
+    if (!creates(projectID) || !act(projectID, actID))
+        return result;
+    checkpoint();
     const Parameters defaults = project(projectID) ? project(projectID)->defaults : Parameters();
     updateAct(projectID, actID, [&](Act &a) {
         result = a.insertShot(after, defaults, english() ? "Untitled shot" : "未命名镜头");
@@ -147,8 +158,11 @@ std::optional<Uuid> HalvoStore::insertShotForEditing(const Uuid &projectID, cons
 Uuid HalvoStore::addTake(const Uuid &projectID, const Uuid &actID, const Uuid &shotID)
 {
     finishLoading();
-    checkpoint();
     Uuid result = Uuid::random();
+    const auto target = shot(projectID, actID, shotID);
+    if (!creates(projectID) || !target || target->cancelled)
+        return result;
+    checkpoint();
     updateProject(projectID, [&](Project &p) {
         Act *a = findByID(p.acts, actID);
         Shot *s = a ? findByID(a->shots, shotID) : nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/PdfLanguage.h"
+
 #include <QString>
 
 #include <functional>
@@ -40,6 +42,12 @@ public:
 
 using CloudClientFactory = std::function<std::unique_ptr<CloudClient>(HalvoStore &store)>;
 
+// Where the user chose to save a PDF, and in which language it is written.
+struct PdfTarget {
+    QString path;
+    PDFLanguage language;
+};
+
 // File panels; tests replace them. An empty answer means the user cancelled.
 class FilePanels {
 public:
@@ -47,6 +55,15 @@ public:
     virtual ~FilePanels() = default;
     virtual std::optional<QString> open(Kind kind) = 0;
     virtual std::optional<QString> save(Kind kind, const QString &proposedName) = 0;
+    // The save panel of a PDF with its export-language choice, preselected from the interface
+    // language ("en": English, else Chinese), which it never changes.
+    virtual std::optional<PdfTarget> savePdf(const QString &proposedName,
+                                             const std::string &interfaceLanguage)
+    {
+        (void)proposedName;
+        (void)interfaceLanguage;
+        return std::nullopt;
+    }
 };
 
 // Whether the event being handled is an auto-repeated key press.
@@ -66,8 +83,12 @@ struct StorePlatform {
     // Ends the current text edit: none without a key window, else whether it ended.
     std::function<std::optional<bool>()> endTextEditing;
     CloudClientFactory cloudFactory;              // none: no cloud client
+    // Opens a file the user just saved in the desktop's viewer (tests replace it: CI has no
+    // desktop to open anything).
+    std::function<void(const QString &path)> openFile;
 
-    // Defaults for the running application: QSettings(), the monotonic clock, the style hints.
+    // Defaults for the running application: QSettings(), the monotonic clock, the style hints,
+    // the desktop's viewer.
     static StorePlatform system();
     // Fills every member left empty with its default.
     StorePlatform completed() const;

@@ -24,6 +24,7 @@ const QHash<QString, QString> &pageFiles()
     static const QHash<QString, QString> files = {
         {QStringLiteral("shot"), QStringLiteral("ShotPage.qml")},
         {QStringLiteral("take"), QStringLiteral("TakePage.qml")},
+        {QStringLiteral("act"), QStringLiteral("ActPage.qml")},
     };
     return files;
 }

@@ -1,0 +1,91 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Halvo.Design
+import Halvo.Shell
+import Halvo.Pages
+
+// The act page: heading, progress band and the board of shots as a list of rows or a grid of
+// tiles. The page is one lazily built list: only the rows near the view exist.
+Item {
+    id: actPage
+    required property var shell
+    property string routeKey
+    // Drags inside the window only (tests); the desktop-wide drag otherwise.
+    property bool internalDrag: false
+    readonly property int mode: boardMode
+    property int boardMode: shell.pageChoice("shot-board-mode")
+
+    objectName: "page-act"
+
+    ActPageModel {
+        id: actModel
+        store: PageServices.store
+        routeKey: actPage.routeKey
+        onNavigate: (route) => actPage.shell.go(route)
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: actModel.missing
+        sourceComponent: MissingView { shell: actPage.shell }
+    }
+
+    ListView {
+        id: board
+        objectName: "act-board"
+        visible: !actModel.missing
+        anchors.fill: parent
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+        readonly property real frameWidth: Math.max(0, Math.min(1120, width - 48))
+        readonly property real frameX: 24 + Math.max(0, (width - 48 - 1120) / 2)
+        readonly property int columns: PageKit.tileColumns(frameWidth, 270, 20)
+        readonly property real tileWidth: Math.max(0, (frameWidth - 20 * (columns - 1)) / columns)
+        spacing: actPage.mode === 0 ? 16 : 20
+        cacheBuffer: 400
+        currentIndex: -1
+        model: actPage.mode === 0 ? actModel.shots : PageKit.tileRows(actModel.shots.count, columns)
+        header: ActHeader { width: board.width; frameX: board.frameX; frameWidth: board.frameWidth; model: actModel; page: actPage }
+        footer: ActFooter { width: board.width; frameX: board.frameX; frameWidth: board.frameWidth; model: actModel; page: actPage }
+        delegate: actPage.mode === 0 ? rowDelegate : tileRowDelegate
+    }
+
+    Component {
+        id: rowDelegate
+        ActShotRow {
+            required property var model
+            x: board.frameX
+            width: board.frameWidth
+            shot: model
+            act: actModel
+            page: actPage
+        }
+    }
+
+    Component {
+        id: tileRowDelegate
+        Row {
+            id: tileRow
+            required property var modelData
+            x: board.frameX
+            spacing: 20
+            Repeater {
+                model: tileRow.modelData
+                ActShotTile {
+                    required property int modelData
+                    width: board.tileWidth
+                    shot: actModel.shots.revision >= 0 ? actModel.shots.get(modelData) : ({})
+                    act: actModel
+                    page: actPage
+                }
+            }
+        }
+    }
+
+    function setMode(value) {
+        boardMode = value
+        shell.setPageChoice("shot-board-mode", value)
+    }
+}

@@ -1,0 +1,69 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Halvo.Design
+
+// A shot's controls line: "Edit shot" (rows only), "New take" and the shot actions menu.
+RowLayout {
+    id: controls
+    property var shot
+    property var act
+    property var page
+    property bool showEdit: true
+    spacing: 10
+
+    HalvoQuietButtonStyle {
+        visible: controls.showEdit
+        objectName: "shot-edit-" + controls.shot.id
+        text: controls.act.texts.editShot
+        onClicked: controls.act.open(controls.shot.id)
+    }
+    HalvoQuietButtonStyle {
+        objectName: "shot-new-take-" + controls.shot.id
+        glyph: "add"
+        text: controls.act.texts.newTake
+        enabled: !controls.shot.cancelled
+        onClicked: controls.act.newTake(controls.shot.id)
+    }
+    Item { Layout.fillWidth: true }
+    HalvoQuietButtonStyle {
+        id: more
+        objectName: "shot-actions-" + controls.shot.id
+        glyph: "more"
+        text: ""
+        Accessible.name: controls.act.texts.shotActions
+        onClicked: menu.popup(more, 0, more.height)
+        Menu {
+            id: menu
+            objectName: "shot-actions-menu-" + controls.shot.id
+            MenuItem {
+                objectName: "shot-move-up-" + controls.shot.id
+                text: controls.act.texts.moveUp
+                enabled: !controls.shot.firstShot
+                onTriggered: controls.act.move(controls.shot.id, -1)
+            }
+            MenuItem {
+                objectName: "shot-move-down-" + controls.shot.id
+                text: controls.act.texts.moveDown
+                enabled: !controls.shot.lastShot
+                onTriggered: controls.act.move(controls.shot.id, 1)
+            }
+            MenuItem {
+                objectName: "shot-insert-after-" + controls.shot.id
+                text: controls.act.texts.insertAfter
+                onTriggered: controls.act.insertAfter(controls.shot.id)
+            }
+            MenuSeparator {}
+            MenuItem {
+                objectName: "delete-record-" + controls.shot.id
+                text: controls.act.texts.deleteShot
+                onTriggered: controls.page.shell.requestDeletion(controls.shot.id)
+            }
+            MenuItem {
+                objectName: "shot-cancel-" + controls.shot.id
+                text: controls.shot.cancelText || ""
+                onTriggered: controls.act.toggleCancelled(controls.shot.id)
+            }
+        }
+    }
+}

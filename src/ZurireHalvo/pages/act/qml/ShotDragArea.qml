@@ -1,0 +1,50 @@
+import QtQuick
+
+// Makes its parent a drag source and a drop target of shots: the drag carries the shot's id
+// as plain text; a drop hands the first text to the act, which refuses anything but another
+// shot of this act. No highlight while a drag hovers. `internal` keeps the drag inside the
+// window (tests drive it with the mouse); otherwise it is the desktop's drag.
+Item {
+    id: area
+    property string shotID
+    property var act
+    property bool internal: false
+    anchors.fill: parent
+
+    Item {
+        id: token
+        readonly property string dragText: area.shotID
+        x: dragHandler.active ? dragHandler.centroid.position.x : 0
+        y: dragHandler.active ? dragHandler.centroid.position.y : 0
+        width: 1
+        height: 1
+        Drag.dragType: area.internal ? Drag.Internal : Drag.Automatic
+        Drag.supportedActions: Qt.MoveAction
+        Drag.mimeData: ({ "text/plain": area.shotID })
+    }
+    DragHandler {
+        id: dragHandler
+        target: null
+        // The board's scrolling must not take a shot drag over once it started.
+        grabPermissions: PointerHandler.CanTakeOverFromAnything
+        onActiveChanged: {
+            if (active) {
+                token.Drag.active = true
+                return
+            }
+            if (area.internal)
+                token.Drag.drop()
+            token.Drag.active = false
+        }
+    }
+    DropArea {
+        objectName: "shot-drop-" + area.shotID
+        anchors.fill: parent
+        onDropped: (drop) => {
+            const text = drop.hasText ? drop.text
+                       : (drop.source && drop.source.dragText !== undefined ? drop.source.dragText : "")
+            if (area.act.drop(text, area.shotID))
+                drop.accept(Qt.MoveAction)
+        }
+    }
+}

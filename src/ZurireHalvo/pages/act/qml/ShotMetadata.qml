@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Layouts
+import Halvo.Design
+
+// The facts shared by a shot's row and tile: takes, best stars, status, priority and start.
+ColumnLayout {
+    id: meta
+    property var shot
+    spacing: 8
+    RowLayout {
+        spacing: 10
+        Text { text: meta.shot.takesText || ""; font: HalvoType.caption; color: HalvoPalette.ink }
+        Text {
+            visible: (meta.shot.starsText || "").length > 0
+            text: meta.shot.starsText || ""
+            font: HalvoType.caption
+            color: HalvoPalette.warning
+        }
+        StatusPill {
+            visible: meta.shot.status !== "toShoot"
+            title: meta.shot.statusText || ""
+            kind: meta.shot.status === "complete" ? StatusKind.Good : StatusKind.Neutral
+        }
+        Text {
+            visible: meta.shot.status === "toShoot"
+            text: meta.shot.statusText || ""
+            font: HalvoType.caption
+            color: HalvoPalette.muted
+        }
+    }
+    Text { text: meta.shot.priorityText || ""; font: HalvoType.caption; color: HalvoPalette.muted }
+    Row {
+        visible: (meta.shot.scheduleText || "").length > 0
+        spacing: 4
+        HalvoShellIcon { glyph: "calendar"; size: 14; color: HalvoPalette.muted; anchors.verticalCenter: parent.verticalCenter }
+        Text { text: meta.shot.scheduleText || ""; font: HalvoType.caption; color: HalvoPalette.muted }
+    }
+}

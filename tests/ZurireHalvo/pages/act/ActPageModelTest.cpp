@@ -1,0 +1,228 @@
+#include "PageFixture.h"
+
+#include "ActPageModel.h"
+
+namespace halvo::test {
+namespace {
+
+class ActModelTest : public PageTest {
+protected:
+    void open(int shots)
+    {
+        std::tie(project, act) = projectWithShots("Film", shots);
+        settle();
+        model.setStore(store.get());
+        model.setRouteKey(QString("act/%1/%2").arg(QString::fromStdString(project.text()), QString::fromStdString(act.text())));
+        navigated = std::make_unique<QSignalSpy>(&model, &pages::ActPageModel::navigate);
+    }
+    QString id(int index) const { return QString::fromStdString(shotIDs(project, act)[index].text()); }
+    QStringList codes() const
+    {
+        QStringList list;
+        const Act current = *store->act(project, act);
+        for (const Shot &s : current.shots)
+            list.append(QString::fromStdString(s.code));
+        return list;
+    }
+    QString row(int index, const char *key) { return model.shotRows().row(index).value(key).toString(); }
+
+    Uuid project, act;
+    pages::ActPageModel model;
+    std::unique_ptr<QSignalSpy> navigated;
+};
+
+TEST_F(ActModelTest, BandCountsLeaveCancelledShotsOut)
+{
+    open(3);
+    const auto ids = shotIDs(project, act);
+    store->addTake(project, act, ids[0]);
+    store->updateShot(project, act, ids[0], [](Shot &s) { s.takes[0].result = TakeResult::good; s.cancelled = true; });
+    store->addTake(project, act, ids[1]);
+    store->updateShot(project, act, ids[1], [](Shot &s) { s.takes[0].result = TakeResult::good; });
+    EXPECT_EQ(model.progressText(), "1 / 2 镜已完成");
+    store->setLanguage("en");
+    EXPECT_EQ(model.progressText(), "1 / 2 shots complete");
+    EXPECT_EQ(row(0, "status"), "cancelled");
+    EXPECT_EQ(row(0, "statusText"), "Cancelled");
+    EXPECT_EQ(row(1, "status"), "complete");
+    EXPECT_EQ(row(2, "statusText"), "To shoot");
+    EXPECT_EQ(row(2, "takesText"), "0 Take");
+    EXPECT_EQ(row(2, "starsText"), "");
+    EXPECT_EQ(row(2, "description"), "Add image & action notes");
+}
+
+TEST_F(ActModelTest, EmptyActAndMissingAct)
+{
+    open(0);
+    EXPECT_FALSE(model.missing());
+    EXPECT_TRUE(model.empty());
+    EXPECT_EQ(model.progressText(), "0 / 0 镜已完成");
+    store->deleteProject(project);
+    EXPECT_TRUE(model.missing());
+    EXPECT_EQ(model.shotRows().count(), 0);
+}
+
+struct DropCase {
+    const char *name;
+    int dragged;  // index of the dragged shot; -1: a non-UUID text; -2: a shot of another act
+    int target;
+    QStringList order; // codes afterwards
+};
+
+class ActDrop : public ActModelTest, public ::testing::WithParamInterface<DropCase> {};
+
+TEST_P(ActDrop, MovesBeforeTheTargetOrRefusesWithoutCheckpoint)
+{
+    const DropCase c = GetParam();
+    open(4);
+    const Uuid otherAct = store->addAct(project);
+    const Uuid foreign = store->addShot(project, otherAct, std::nullopt);
+    settle();
+    const std::size_t undoBefore = store->undoCount();
+    const QString text = c.dragged >= 0 ? id(c.dragged) : c.dragged == -1 ? QString("not a uuid") : QString::fromStdString(foreign.text());
+    const bool accepted = model.drop(text, id(c.target));
+    const bool moved = c.order != QStringList{"01", "02", "03", "04"};
+    EXPECT_EQ(accepted, moved);
+    EXPECT_EQ(codes(), c.order);
+    store->flush();
+    EXPECT_EQ(store->undoCount(), undoBefore + (moved ? 1 : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ActDrop, ::testing::Values(
+    DropCase{"firstOntoLast", 0, 3, {"02", "03", "01", "04"}},
+    DropCase{"lastOntoFirst", 3, 0, {"04", "01", "02", "03"}},
+    DropCase{"ontoItself", 1, 1, {"01", "02", "03", "04"}},
+    DropCase{"notAUuid", -1, 1, {"01", "02", "03", "04"}},
+    DropCase{"shotOfAnotherAct", -2, 1, {"01", "02", "03", "04"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ActModelTest, MoveEnablementAtTheEnds)
+{
+    open(3);
+    EXPECT_EQ(row(0, "firstShot"), "true");
+    EXPECT_EQ(row(0, "lastShot"), "false");
+    EXPECT_EQ(row(2, "lastShot"), "true");
+    model.move(id(0), +1);
+    EXPECT_EQ(codes(), (QStringList{"02", "01", "03"}));
+    EXPECT_EQ(row(0, "firstShot"), "true"); // 02 is first now
+    EXPECT_EQ(row(1, "firstShot"), "false");
+    open(1);
+    EXPECT_EQ(row(0, "firstShot"), "true");
+    EXPECT_EQ(row(0, "lastShot"), "true");
+}
+
+TEST_F(ActModelTest, InsertAfterCodesAndNavigation)
+{
+    open(3);
+    const QString anchor = id(1);
+    model.insertAfter(anchor);
+    EXPECT_EQ(codes(), (QStringList{"01", "02", "02A", "03"}));
+    ASSERT_EQ(navigated->count(), 1);
+    EXPECT_EQ(navigated->at(0).at(0).toString(), "shot/" + QString::fromStdString(project.text()) + "/" + QString::fromStdString(act.text()) + "/" + id(2));
+    model.insertAfter(anchor); // within the creation gate's interval
+    EXPECT_EQ(codes().size(), 4);
+    clock += 1;
+    model.insertAfter(anchor);
+    EXPECT_EQ(codes(), (QStringList{"01", "02", "02AA", "02A", "03"}));
+}
+
+// Refused creations neither navigate nor end the previous undo step.
+TEST_F(ActModelTest, RefusedCreationsStayPutWithoutCheckpoint)
+{
+    open(2);
+    store->setStructureNotice(std::string("Deleted"));
+    model.toggleCancelled(id(0));
+    model.newTake(id(0)); // a cancelled shot gets no take
+    EXPECT_EQ(navigated->count(), 0);
+    EXPECT_EQ(store->structureNotice(), std::optional<std::string>("Deleted"));
+    EXPECT_TRUE(store->act(project, act)->shots[0].takes.empty());
+
+    makeReadOnly(project);
+    clock += 1;
+    model.addShot();
+    model.insertAfter(id(1));
+    model.newTake(id(1));
+    EXPECT_EQ(navigated->count(), 0);
+    EXPECT_EQ(store->act(project, act)->shots.size(), 2u);
+    EXPECT_EQ(store->structureNotice(), std::optional<std::string>("Deleted"));
+    EXPECT_EQ(store->error(), std::optional<std::string>("此项目为只读。"));
+}
+
+TEST_F(ActModelTest, AddShotAndNewTakeNavigateToWhatTheyMade)
+{
+    open(1);
+    model.addShot();
+    ASSERT_EQ(navigated->count(), 1);
+    EXPECT_TRUE(navigated->at(0).at(0).toString().endsWith(id(1)));
+    EXPECT_EQ(codes(), (QStringList{"01", "02"}));
+    model.newTake(id(0));
+    ASSERT_EQ(navigated->count(), 2);
+    const auto take = store->act(project, act)->shots[0].takes.at(0).id;
+    EXPECT_TRUE(navigated->at(1).at(0).toString().startsWith("take/"));
+    EXPECT_TRUE(navigated->at(1).at(0).toString().endsWith(QString::fromStdString(take.text())));
+    EXPECT_TRUE(store->canUndo());
+}
+
+TEST_F(ActModelTest, CancelAndRestoreTakeNoCheckpoint)
+{
+    open(2);
+    const Act before = *store->act(project, act);
+    const std::size_t undo = store->undoCount();
+    model.toggleCancelled(id(1));
+    EXPECT_EQ(row(1, "cancelText"), "恢复镜头");
+    model.toggleCancelled(id(1));
+    EXPECT_EQ(*store->act(project, act), before);
+    store->flush();
+    EXPECT_EQ(store->undoCount(), undo);
+}
+
+TEST_F(ActModelTest, RefusedTitleSnapsBack)
+{
+    open(1);
+    QSignalSpy changed(&model, &pages::StorePageModel::changed);
+    model.setTitle("  Night ");
+    EXPECT_EQ(store->act(project, act)->title, "  Night ");
+    makeReadOnly(project);
+    changed.clear();
+    model.setTitle("Nightx");
+    EXPECT_EQ(model.title(), "  Night ");
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(ActModelTest, RowsAreKeyedByShot)
+{
+    open(3);
+    QSignalSpy reset(&model.shotRows(), &QAbstractItemModel::modelReset);
+    QSignalSpy moved(&model.shotRows(), &QAbstractItemModel::rowsMoved);
+    QSignalSpy data(&model.shotRows(), &QAbstractItemModel::dataChanged);
+    model.drop(id(2), id(0));
+    EXPECT_EQ(moved.count(), 1);
+    store->updateShot(project, act, shotIDs(project, act)[1], [](Shot &s) { s.title = "x"; });
+    EXPECT_GE(data.count(), 1);
+    EXPECT_EQ(reset.count(), 0);
+}
+
+// The pages rely on the store refusing deletions in a project this account may not edit.
+TEST_F(ActModelTest, StoreRefusesDeletionInReadOnlyProject)
+{
+    open(1);
+    const Uuid shot = shotIDs(project, act)[0];
+    const Uuid take = store->addTake(project, act, shot);
+    store->flush();
+    makeReadOnly(project);
+    const Library before = store->library();
+    const std::size_t pending = store->database()->pending("", 500).size();
+    for (const Uuid &id : {act, shot, take}) {
+        store->setError(std::nullopt);
+        store->requestDeletion(id);
+        if (const auto &request = store->deletionRequest())
+            EXPECT_FALSE(store->deleteRecord(*request, store->deletionOperationIDs()));
+        store->clearDeletionRequest();
+    }
+    EXPECT_EQ(store->library(), before);
+    store->flush();
+    EXPECT_EQ(store->database()->pending("", 500).size(), pending);
+}
+
+} // namespace
+} // namespace halvo::test

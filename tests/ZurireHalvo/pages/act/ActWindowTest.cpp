@@ -1,0 +1,97 @@
+#include "TestWindow.h"
+
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace halvo::test {
+namespace {
+
+// The act page in the program's window over a real store.
+class ActWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        w = std::make_unique<TestWindow>(dir.path());
+        ASSERT_TRUE(w->firstFrame());
+        HalvoStore &s = w->store();
+        project = s.addProject("港口夜戏 Harbour Night", "Lin");
+        act = s.addAct(project);
+        for (int i = 0; i < 4; ++i)
+            s.addShot(project, act, std::nullopt);
+        s.flush();
+        w->settle();
+    }
+    QString id(int i) const
+    {
+        const Act a = *w->store().act(project, act);
+        return QString::fromStdString(a.shots[static_cast<std::size_t>(i)].id.text());
+    }
+    QStringList codes() const
+    {
+        QStringList list;
+        const Act a = *w->store().act(project, act);
+        for (const Shot &s : a.shots)
+            list.append(QString::fromStdString(s.code));
+        return list;
+    }
+    void open()
+    {
+        ASSERT_TRUE(w->shell()->go(QString("act/%1/%2").arg(QString::fromStdString(project.text()), QString::fromStdString(act.text()))));
+        w->settle();
+        page = w->find("page-act");
+        ASSERT_TRUE(page);
+    }
+    QPoint centre(QQuickItem *item) const { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TestWindow> w;
+    Uuid project, act;
+    QQuickItem *page = nullptr;
+};
+
+TEST_F(ActWindow, DragAShotOntoAnother)
+{
+    open();
+    page->setProperty("internalDrag", true);
+    w->window->resize(1380, 1500); // all four rows in view
+    w->settle();
+    QQuickItem *first = w->find("shot-row-" + id(0));
+    QQuickItem *third = w->find("shot-row-" + id(2));
+    ASSERT_TRUE(first && third);
+    const QPoint from = first->mapToScene(QPointF(40, 40)).toPoint();
+    const QPoint to = third->mapToScene(QPointF(40, 40)).toPoint();
+    QTest::mousePress(w->window, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(w->window, from + (to - from) * step / 10, 10);
+    QTest::mouseRelease(w->window, Qt::LeftButton, {}, to);
+    w->settle();
+    EXPECT_EQ(codes(), (QStringList{"02", "01", "03", "04"}));
+}
+
+TEST_F(ActWindow, GridAndGrabs)
+{
+    open();
+    w->grab("act-list-zh");
+    QQuickItem *grid = w->find("act-board-mode-1");
+    ASSERT_TRUE(grid);
+    QTest::mouseClick(w->window, Qt::LeftButton, {}, centre(grid));
+    w->settle();
+    EXPECT_TRUE(w->find("shot-tile-" + id(0)));
+    EXPECT_FALSE(w->find("shot-row-" + id(0)));
+    EXPECT_EQ(w->shell()->pageChoice("shot-board-mode"), 1);
+    w->grab("act-grid-zh");
+    w->store().setLanguage("en");
+    w->store().setAppearance("dark");
+    w->settle();
+    w->grab("act-grid-en-dark");
+    w->window->resize(760, 900);
+    w->settle();
+    w->grab("act-grid-narrow");
+}
+
+} // namespace
+} // namespace halvo::test
