@@ -1,4 +1,5 @@
 #include "ShotFixture.h"
+#include "AccessibleTree.h"
 #include "TestWindow.h"
 
 #include <QBuffer>
@@ -375,5 +376,24 @@ TEST(ShotWindowTest, GrabsOfAFullShot)
     s.click(s.find(QStringLiteral("storyboard-preview")));
     s.w->grab(QStringLiteral("full-viewer"));
     EXPECT_TRUE(s.find(QStringLiteral("viewer-zoom-in")));
+}
+} // namespace
+
+namespace {
+// Every control of both pages has a name, hidden ones are not exposed, and Press works.
+TEST(ShotWindowTest, BothPagesReadWellToAScreenReader)
+{
+    ShotWindow s;
+    ASSERT_TRUE(s.f);
+    const Uuid take = s.store().addTake(s.f->project, s.f->act1, s.f->shot1);
+    s.go(s.f->shotRoute(s.f->act1, s.f->shot1));
+    for (const std::string &fault : test::accessibilityFaults(s.w->window))
+        ADD_FAILURE() << "shot page: " << fault;
+    s.go(pages::takeRoute(s.f->project, s.f->act1, s.f->shot1, take));
+    for (const std::string &fault : test::accessibilityFaults(s.w->window))
+        ADD_FAILURE() << "take page: " << fault;
+    ASSERT_TRUE(test::pressAccessibly(s.find(QStringLiteral("take-star-2"))));
+    s.w->settle();
+    EXPECT_EQ(s.store().take(s.f->project, s.f->act1, s.f->shot1, take)->stars, 2);
 }
 } // namespace

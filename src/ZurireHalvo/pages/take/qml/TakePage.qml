@@ -67,6 +67,8 @@ Item {
                     font: HalvoType.title
                     color: HalvoPalette.ink
                     Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                    Accessible.ignored: !visible
                 }
                 HalvoActionWrap {
                     gap: 12
