@@ -17,7 +17,7 @@ class ShotPlanningModel : public RecordPageModel {
     QML_ELEMENT
     Q_PROPERTY(bool present READ present NOTIFY changed)
     Q_PROPERTY(int priority READ priority NOTIFY changed)
-    Q_PROPERTY(QVariantList priorityOptions READ priorityOptions NOTIFY changed)
+    Q_PROPERTY(QVariantList priorityOptions READ priorityOptions NOTIFY textsChanged)
     Q_PROPERTY(QString priorityLabel READ priorityLabel NOTIFY changed)
     Q_PROPERTY(QString priorityAccessible READ priorityAccessible NOTIFY changed)
     Q_PROPERTY(bool ordered READ ordered NOTIFY changed)
