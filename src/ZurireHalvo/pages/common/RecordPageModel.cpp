@@ -26,7 +26,7 @@ void RecordPageModel::setStore(HalvoStore *store)
         for (auto signal : {&HalvoStore::libraryChanged, &HalvoStore::languageChanged,
                             &HalvoStore::sharedProjectsChanged, &HalvoStore::sharedProjectHintsChanged,
                             &HalvoStore::canUndoChanged, &HalvoStore::loadFailedChanged})
-            connect(store, signal, this, &RecordPageModel::changed);
+            connect(store, signal, this, &RecordPageModel::libraryMoved);
         connect(store, &HalvoStore::languageChanged, this, &RecordPageModel::textsChanged);
     }
     Q_EMIT storeChanged();
@@ -41,6 +41,15 @@ void RecordPageModel::setRouteKey(const QString &key)
     m_routeKey = key;
     m_ids = RouteIds::parse(key);
     Q_EMIT routeKeyChanged();
+    Q_EMIT changed();
+}
+
+void RecordPageModel::libraryMoved()
+{
+    QVariant now = shownState();
+    if (now.isValid() && now == m_shownState)
+        return;
+    m_shownState = std::move(now);
     Q_EMIT changed();
 }
 

@@ -37,6 +37,7 @@ public:
 
 private:
     void editShot(const std::function<void(Shot &)> &change);
+    QVariant shownState() const override;
     std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };
 };
 

@@ -48,6 +48,7 @@ Q_SIGNALS:
 
 private:
     QString stepRoute(int step) const;
+    QVariant shownState() const override;
     QString m_query;
 };
 

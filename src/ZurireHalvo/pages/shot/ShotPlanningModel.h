@@ -58,6 +58,7 @@ private:
     void editShot(bool checkpoint, const std::function<void(Shot &)> &change);
     void changeActions(const std::function<void(std::vector<ShotAction> &)> &change);
     void refreshActions();
+    QVariant shownState() const override;
     KeyedRowsModel *m_actions;
 };
 
