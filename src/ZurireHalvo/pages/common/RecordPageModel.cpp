@@ -29,6 +29,7 @@ void RecordPageModel::setStore(HalvoStore *store)
             connect(store, signal, this, &RecordPageModel::libraryMoved);
         connect(store, &HalvoStore::languageChanged, this, &RecordPageModel::textsChanged);
     }
+    m_shownState = shownState();
     Q_EMIT storeChanged();
     Q_EMIT changed();
     Q_EMIT textsChanged();
@@ -40,6 +41,7 @@ void RecordPageModel::setRouteKey(const QString &key)
         return;
     m_routeKey = key;
     m_ids = RouteIds::parse(key);
+    m_shownState = shownState();
     Q_EMIT routeKeyChanged();
     Q_EMIT changed();
 }
