@@ -1,15 +1,10 @@
 #pragma once
 
-// What the typing benchmarks share: the main thread's working time in its event loop, and the
-// timing of one key per sample.
+// What the typing benchmarks share: the main thread's working time in its event loop.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
-
-#include <algorithm>
-#include <cstddef>
-#include <vector>
 
 namespace halvo::bench {
 
