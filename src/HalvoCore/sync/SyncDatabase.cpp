@@ -680,7 +680,7 @@ struct SyncDatabase::State {
     }
 
     // The stored library after a re-projection: projects of the account set come from the
-    // projection (dropped when it lacks them), the others stay; new projected ones are appended.
+    // projection (dropped when it lacks them), the others stay; all in the projection's order.
     Library merged(const Library &stored, const SyncProjection &projection, const std::set<Uuid> &accountProjects)
     {
         Library out;
@@ -705,7 +705,20 @@ struct SyncDatabase::State {
         for (const Project &p : projection.library.projects)
             if (!placed.count(p.id))
                 out.projects.push_back(p);
+        SyncGraph::orderProjects(out.projects);
         return out;
+    }
+
+    // A record kept by `resolution` goes back to its place in its parent's list: the deletion
+    // took it out of the list, so it would otherwise follow the children the list names.
+    void restorePlace(const std::string &account, const SyncOperation &resolution)
+    {
+        const std::vector<SyncOperation> log = operations(account);
+        const Library before = project(account).library;
+        const Library after = SyncGraph::restorePlace(before, log, resolution.recordID);
+        for (const SyncOperation &op :
+             SyncGraph::changes(before, after, log, device, {resolution.projectID}))
+            insert(account, op, false);
     }
 
     // Re-projects the account's log into the stored library, inside the caller's transaction.
@@ -1282,6 +1295,8 @@ SyncProjection SyncDatabase::resolve(std::string_view account, const SyncConflic
     op.value = value;
     checkOperation(op);
     s.insert(bound, op, false);
+    if (op.path == SyncPath::deleted && value.is_boolean() && !value.get<bool>())
+        s.restorePlace(bound, op);
     auto [projection, json] = s.reproject(bound, stored);
     const std::int64_t revision = s.storeLibrary(json);
     transaction.commit();
@@ -1311,7 +1326,8 @@ std::vector<PendingOperation> SyncDatabase::pending(std::string_view account, in
 std::vector<PendingOperation> SyncDatabase::pendingWritable(std::string_view account,
                                                             const std::vector<SharedProjectAccess> &access,
                                                             const std::set<Uuid> &hints,
-                                                            const std::set<Uuid> &excluding, int limit)
+                                                            const std::set<Uuid> &excluding, int limit,
+                                                            const std::set<Uuid> &skipping)
 {
     std::lock_guard lock(m_mutex);
     limit = std::clamp(limit, 1, 500);
@@ -1331,6 +1347,8 @@ std::vector<PendingOperation> SyncDatabase::pendingWritable(std::string_view acc
         auto project = Uuid::parse(statement.text(4));
         if (!id || !project)
             throw SyncStoreError::archiveMismatch();
+        if (skipping.count(*id))
+            continue;
         const std::string_view kind = statement.text(2);
         if (kind != SyncKind::library) {
             if (excluding.count(*project))

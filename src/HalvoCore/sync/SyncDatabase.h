@@ -99,12 +99,13 @@ public:
     std::vector<PendingOperation> pending(std::string_view account, int limit);
     // Pending operations the account may upload: library records always, a project deletion
     // where canDelete, the rest where canEdit, none of an excluded project; by record depth,
-    // then log order; limit clamped to 1...500. Throws HalvoError::tooLarge when the texts read
-    // exceed maxPendingBytes.
+    // then log order; limit clamped to 1...500; operations whose ids are in `skipping` are left
+    // out. Throws HalvoError::tooLarge when the texts read exceed maxPendingBytes.
     std::vector<PendingOperation> pendingWritable(std::string_view account,
                                                   const std::vector<SharedProjectAccess> &access,
                                                   const std::set<Uuid> &hints,
-                                                  const std::set<Uuid> &excluding, int limit);
+                                                  const std::set<Uuid> &excluding, int limit,
+                                                  const std::set<Uuid> &skipping = {});
     void acknowledge(std::string_view account, const std::vector<Uuid> &ids);
 
 private:
