@@ -141,6 +141,7 @@ TEST_F(SearchWindow, Grabs)
     w->window->resize(1380, 900);
     w->type("café");
     w->grab("search-light-zh");
+    EXPECT_EQ(w->unnamedControls(w->find("page-search")), QStringList{}) << "every control has a name";
     w->store().setLanguage("en");
     w->store().setAppearance("dark");
     w->settle();
