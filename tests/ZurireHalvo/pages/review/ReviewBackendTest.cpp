@@ -8,6 +8,7 @@
 #include "cloud/StoreCloudBridge.h"
 #include "model/Codec.h"
 #include "store/HalvoStore.h"
+#include "sync/RecordRemoval.h"
 
 #include <QDir>
 #include <QFile>
@@ -230,6 +231,42 @@ TEST_F(ReviewBackend, AViewerCannotSettle)
     EXPECT_FALSE(review.preview(title.value("id").toString(),
                                 title.value("versions").toList()[0].toMap().value("id").toString()).isEmpty())
         << "previews still open";
+}
+
+// One store deletes the shot while the other edits it: the card offers keeping or deleting the
+// record, never one version's value; keeping it settles the difference with false.
+TEST_F(ReviewBackend, DeletionWhileEdited)
+{
+    const auto plan = RecordRemoval::plan(a->store->library(), shot, false);
+    ASSERT_TRUE(plan);
+    ASSERT_TRUE(a->store->deleteRecord(*plan, std::nullopt)) << a->store->errorText().toStdString();
+    b->store->updateShot(project, act, shot, [](Shot &sh) { sh.description = "kept on this side"; });
+    a->run();
+    b->run();
+    SyncReviewModel review;
+    review.setStore(b->store.get());
+    QVariantMap deletion;
+    for (const QVariantMap &r : review.conflictRows().rows())
+        if (r.value("deletion").toBool())
+            deletion = r;
+    ASSERT_FALSE(deletion.isEmpty()) << review.countText().toStdString();
+    const QString id = deletion.value("id").toString();
+    for (const QVariant &v : deletion.value("versions").toList())
+        EXPECT_FALSE(v.toMap().value("shown").toBool()) << "no version of a deletion is the one shown";
+    review.ask(id, "use", 0);
+    EXPECT_FALSE(review.confirming()) << "a deletion offers no version's value";
+    review.ask(id, "delete");
+    EXPECT_EQ(review.confirmation().value("confirm").toString(), "确认删除");
+    EXPECT_TRUE(review.confirmation().value("destructive").toBool());
+    EXPECT_TRUE(review.confirmation().value("message").toString().endsWith("已保留的历史不会被清除。"));
+    review.cancel();
+    review.ask(id, "keep");
+    EXPECT_EQ(review.confirmation().value("confirm").toString(), "确认使用此值");
+    review.confirm();
+    EXPECT_EQ(b->store->errorText(), "");
+    ASSERT_TRUE(b->store->shot(project, act, shot)) << "kept";
+    for (const QVariantMap &r : review.conflictRows().rows())
+        EXPECT_NE(r.value("id").toString(), id);
 }
 
 } // namespace
