@@ -11,9 +11,10 @@ namespace halvo::bench {
 
 using BenchFn = std::function<int(const std::vector<std::string> &args)>;
 
-// Registers a subcommand of halvo-bench; use through HALVO_BENCH.
+// Registers a subcommand of halvo-bench; use through HALVO_BENCH (or HALVO_GUI_BENCH for one
+// that shows windows: the run then gets a QApplication on the offscreen platform).
 struct Registration {
-    Registration(const char *name, BenchFn fn);
+    Registration(const char *name, BenchFn fn, bool gui = false);
 };
 
 // Best wall time in seconds of `runs` calls of fn (at least 5).
@@ -40,3 +41,5 @@ inline void report(const char *label, double seconds)
 #define HALVO_BENCH_CONCAT(a, b) HALVO_BENCH_CONCAT2(a, b)
 #define HALVO_BENCH(name, fn) \
     static ::halvo::bench::Registration HALVO_BENCH_CONCAT(halvoBench, __LINE__)(name, fn)
+#define HALVO_GUI_BENCH(name, fn) \
+    static ::halvo::bench::Registration HALVO_BENCH_CONCAT(halvoBench, __LINE__)(name, fn, true)
