@@ -19,6 +19,7 @@ const QHash<QString, QString> &pageFiles()
 {
     static const QHash<QString, QString> files = {
         {QStringLiteral("act"), QStringLiteral("ActPage.qml")},
+        {QStringLiteral("project"), QStringLiteral("ProjectPage.qml")},
     };
     return files;
 }

@@ -1,0 +1,120 @@
+#include "TestWindow.h"
+
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace halvo::test {
+namespace {
+
+// The project page in the program's window over a real store.
+class ProjectWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        w = std::make_unique<TestWindow>(dir.path());
+        ASSERT_TRUE(w->firstFrame());
+        project = w->store().addProject("港口夜戏 / Harbour Night: a very long production title that wraps", "林导演 Lin");
+        w->store().flush();
+        w->settle();
+    }
+    QString pid() const { return QString::fromStdString(project.text()); }
+    void open()
+    {
+        ASSERT_TRUE(w->shell()->go("project/" + pid()));
+        w->settle();
+        ASSERT_TRUE(w->find("page-project"));
+    }
+    void click(const QString &name)
+    {
+        QQuickItem *item = w->find(name);
+        ASSERT_TRUE(item) << name.toStdString();
+        ASSERT_TRUE(item->isVisible()) << name.toStdString();
+        QTest::mouseClick(w->window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        w->settle();
+    }
+    void section(int index) { click("workspace-tab-" + QString::number(index)); }
+    QTemporaryDir dir;
+    std::unique_ptr<TestWindow> w;
+    Uuid project;
+};
+
+TEST_F(ProjectWindow, AddActThenShot)
+{
+    open();
+    w->grab("project-overview-empty-zh");
+    click("overview-add-act");
+    ASSERT_EQ(w->store().project(project)->acts.size(), 1u);
+    const Uuid act = w->store().project(project)->acts[0].id;
+    EXPECT_EQ(w->shell()->routeKey(), "act/" + pid() + "/" + QString::fromStdString(act.text()));
+    click("act-add-shot");
+    ASSERT_EQ(w->store().act(project, act)->shots.size(), 1u);
+    EXPECT_TRUE(w->shell()->routeKey().startsWith("shot/"));
+}
+
+TEST_F(ProjectWindow, AddStaffMemberFocusesItsName)
+{
+    open();
+    section(1);
+    click("halvo-edit-toggle");
+    click("halvo-add");
+    QTest::qWait(50);
+    const auto members = w->store().project(project)->halvo();
+    ASSERT_EQ(members.size(), 1u);
+    QQuickItem *name = w->find("halvo-name-" + QString::fromStdString(members[0].id.text()));
+    ASSERT_TRUE(name);
+    EXPECT_TRUE(name->hasActiveFocus());
+    w->type("Ana");
+    EXPECT_EQ(w->store().project(project)->halvo()[0].name, "Ana");
+    w->grab("project-people-edit-zh");
+}
+
+TEST_F(ProjectWindow, MergeTwoSameNameMembersAfterConfirmation)
+{
+    HalvoMember a = HalvoMember::make(HalvoRole::gaffer, "Ana");
+    HalvoMember b = HalvoMember::make(HalvoRole::grip, "ana ");
+    w->store().updateProject(project, [&](Project &p) { p.setHalvo({a, b}); });
+    w->shell()->setChoice("project/" + pid(), "project-section", 1);
+    w->shell()->setPanel("project/" + pid(), "halvo-editor", true);
+    w->window->resize(1380, 2000); // both member blocks in view
+    open();
+    const QString ida = QString::fromStdString(a.id.text()), idb = QString::fromStdString(b.id.text());
+    click("halvo-merge-" + ida + "-" + idb);
+    EXPECT_EQ(w->store().project(project)->halvo().size(), 2u); // nothing until confirmed
+    w->grab("project-people-merge-zh");
+    click("halvo-merge-confirm");
+    const auto merged = w->store().project(project)->halvo();
+    ASSERT_EQ(merged.size(), 1u);
+    EXPECT_EQ(merged[0].id, a.id);
+}
+
+TEST_F(ProjectWindow, SectionsGrabs)
+{
+    w->store().updateProject(project, [](Project &p) {
+        p.setCast({CastMember::make("A 角", "周 Zhou"), CastMember::make("", "")});
+        p.setHalvo({HalvoMember::make(HalvoRole::cinematographer, "Kai")});
+    });
+    const Uuid act = w->store().addAct(project);
+    for (int i = 0; i < 3; ++i)
+        w->store().addShot(project, act, std::nullopt);
+    open();
+    w->grab("project-overview-zh");
+    section(1);
+    w->grab("project-people-summary-zh");
+    section(3);
+    w->grab("project-details-zh");
+    w->store().setLanguage("en");
+    w->store().setAppearance("dark");
+    section(0);
+    w->grab("project-overview-en-dark");
+    w->window->resize(1000, 800);
+    section(1);
+    click("cast-edit-toggle");
+    w->grab("project-people-cast-edit-narrow-en");
+}
+
+} // namespace
+} // namespace halvo::test
