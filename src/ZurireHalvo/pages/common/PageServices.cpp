@@ -18,6 +18,7 @@ constexpr const char *storeProperty = "halvoPagesStore";
 const QHash<QString, QString> &pageFiles()
 {
     static const QHash<QString, QString> files = {
+        {QStringLiteral("library"), QStringLiteral("LibraryPage.qml")},
         {QStringLiteral("act"), QStringLiteral("ActPage.qml")},
         {QStringLiteral("project"), QStringLiteral("ProjectPage.qml")},
     };
