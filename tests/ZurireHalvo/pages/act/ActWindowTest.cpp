@@ -72,6 +72,29 @@ TEST_F(ActWindow, DragAShotOntoAnother)
     EXPECT_EQ(codes(), (QStringList{"02", "01", "03", "04"}));
 }
 
+// An input method's composition reaches the store only when it is committed.
+TEST_F(ActWindow, ActNameTypedThroughAnInputMethod)
+{
+    open();
+    QQuickItem *name = w->find("act-name");
+    ASSERT_TRUE(name);
+    QQuickItem *field = name->property("field").value<QQuickItem *>();
+    ASSERT_TRUE(field);
+    field->forceActiveFocus();
+    field->setProperty("text", QString());
+    w->type("A");
+    QInputMethodEvent composing(QStringLiteral("gang"), {});
+    QCoreApplication::sendEvent(field, &composing);
+    w->settle();
+    EXPECT_EQ(w->store().act(project, act)->title, "A");
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("港"));
+    QCoreApplication::sendEvent(field, &commit);
+    w->settle();
+    EXPECT_EQ(w->store().act(project, act)->title, "A港");
+    EXPECT_EQ(field->property("text").toString(), "A港");
+}
+
 TEST_F(ActWindow, GridAndGrabs)
 {
     open();

@@ -91,6 +91,37 @@ TEST_F(ProjectWindow, MergeTwoSameNameMembersAfterConfirmation)
     EXPECT_EQ(merged[0].id, a.id);
 }
 
+// Staff names stay editable in a project this account may not edit; each refused keystroke
+// snaps the field back to the stored name.
+TEST_F(ProjectWindow, RefusedStaffNameSnapsBack)
+{
+    HalvoMember a = HalvoMember::make(HalvoRole::gaffer, "Ana");
+    w->store().updateProject(project, [&](Project &p) { p.setHalvo({a}); });
+    ASSERT_TRUE(w->store().flush());
+    SharedProjectAccess access;
+    access.sharedID = Uuid::random();
+    access.projectID = project;
+    access.ownerID = Uuid::random();
+    access.role = "viewer";
+    access.active = true;
+    access.revision = 1;
+    w->store().updateSharedAccess({access});
+    w->shell()->setChoice("project/" + pid(), "project-section", 1);
+    w->shell()->setPanel("project/" + pid(), "halvo-editor", true);
+    open();
+    QQuickItem *name = w->find("halvo-name-" + QString::fromStdString(a.id.text()));
+    ASSERT_TRUE(name);
+    EXPECT_TRUE(name->isEnabled());
+    name->forceActiveFocus();
+    w->type("x");
+    EXPECT_EQ(w->store().project(project)->halvo()[0].name, "Ana");
+    EXPECT_EQ(name->property("text").toString(), "Ana");
+    EXPECT_TRUE(w->store().error().has_value());
+    QQuickItem *phone = w->find("halvo-" + QString::fromStdString(a.id.text()) + "-phone");
+    ASSERT_TRUE(phone);
+    EXPECT_FALSE(phone->property("field").value<QQuickItem *>()->isEnabled());
+}
+
 TEST_F(ProjectWindow, SectionsGrabs)
 {
     w->store().updateProject(project, [](Project &p) {

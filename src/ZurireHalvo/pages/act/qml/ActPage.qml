@@ -17,6 +17,8 @@ Item {
     property int boardMode: shell.pageChoice("shot-board-mode")
 
     objectName: "page-act"
+    // The project scope: inputs follow whether this account may edit the project.
+    HalvoEnv.projectEditable: shell.projectEditable
 
     ActPageModel {
         id: actModel

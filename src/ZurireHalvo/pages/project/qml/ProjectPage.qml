@@ -13,6 +13,8 @@ Item {
     property string routeKey
 
     objectName: "page-project"
+    // The project scope: inputs follow whether this account may edit the project.
+    HalvoEnv.projectEditable: shell.projectEditable
 
     ProjectPageModel {
         id: pageModel
