@@ -9,6 +9,10 @@ set(HALVO_TEST_ENV
   "QT_QPA_PLATFORM=offscreen"
   "QT_QUICK_BACKEND=software"
   "XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-runtime"
+  # A window that looks up call-sheet locations without a fake of its own reaches a closed
+  # local port, never the public services.
+  "ZURIRE_HALVO_GEOCODER_URL=http://127.0.0.1:9"
+  "ZURIRE_HALVO_FORECAST_URL=http://127.0.0.1:9"
   )
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/xdg-runtime)
 file(CHMOD ${CMAKE_BINARY_DIR}/xdg-runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)

@@ -8,18 +8,22 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <vector>
 
+#include <dirent.h>
+
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,16 +31,129 @@ namespace halvo::DiskStore {
 
 namespace {
 
+// Temporary names are the final name + ".tmp-" + 8 lower-case hex digits: names no one else
+// uses, so that an open can tell the stale ones of a stopped writer from anyone's files.
+constexpr std::string_view temporaryMark = ".tmp-";
+constexpr std::size_t temporaryDigits = 8;
+
+bool isTemporaryOf(std::string_view name, std::string_view file)
+{
+    if (name.size() != file.size() + temporaryMark.size() + temporaryDigits || !name.starts_with(file))
+        return false;
+    name.remove_prefix(file.size());
+    if (!name.starts_with(temporaryMark))
+        return false;
+    name.remove_prefix(temporaryMark.size());
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+std::string temporaryName(const std::string &target)
+{
+    static thread_local std::mt19937 random(std::random_device{}());
+    char digits[temporaryDigits + 1];
+    std::snprintf(digits, sizeof digits, "%08x", unsigned(random()));
+    return target + std::string(temporaryMark) + digits;
+}
+
+// Where writing path lands: a symbolic link's target.
+std::string writeTarget(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isSymLink())
+        return QFile::encodeName(path).toStdString();
+    const QString canonical = info.canonicalFilePath();
+    return QFile::encodeName(canonical.isEmpty() ? info.symLinkTarget() : canonical).toStdString();
+}
+
+[[noreturn]] void failWriting(const std::string &name, int error)
+{
+    throw SyncStoreError::database("cannot write " + name + ": " + std::strerror(error));
+}
+
+// A new file holding bytes, flushed to the disk, with the given permission bits.
+void writeNew(const std::string &name, std::string_view bytes, std::optional<mode_t> mode)
+{
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        failWriting(name, errno);
+    const auto fail = [&](int error) {
+        ::close(fd);
+        ::unlink(name.c_str());
+        failWriting(name, error);
+    };
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            fail(n < 0 ? errno : EIO);
+        done += std::size_t(n);
+    }
+    if ((mode && ::fchmod(fd, *mode) != 0) || ::fsync(fd) != 0)
+        fail(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(name.c_str());
+        failWriting(name, error);
+    }
+}
+
+// The bytes replace path (a symbolic link's target) whole or not at all: written to a temporary
+// file beside it, flushed, renamed over it, and the rename flushed with the folder. The file keeps
+// its permissions.
 void writeAtomically(const QString &path, std::string_view bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw SyncStoreError::database(file.errorString().toStdString());
-    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
-        throw SyncStoreError::database(file.errorString().toStdString());
-    if (!file.commit())
-        throw SyncStoreError::database(file.errorString().toStdString());
+    const std::string target = writeTarget(path);
+    struct stat existing {};
+    std::optional<mode_t> mode;
+    if (::stat(target.c_str(), &existing) == 0)
+        mode = existing.st_mode & 07777;
+    std::string temporary = temporaryName(target);
+    for (int attempt = 0; attempt < 8 && ::access(temporary.c_str(), F_OK) == 0; ++attempt)
+        temporary = temporaryName(target);
+    writeNew(temporary, bytes, mode);
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        failWriting(target, error);
+    }
+    const std::string folder = QFile::encodeName(QFileInfo(QFile::decodeName(target.c_str())).absolutePath()).toStdString();
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
+
+// An exclusive lock (flock) on a folder while its library file is written, so that an open never
+// removes the temporary files of a write still running (in this process or another).
+class FolderLock {
+public:
+    explicit FolderLock(const QString &folder, bool wait = true)
+    {
+        m_fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_fd < 0)
+            return;
+        int result;
+        do
+            result = ::flock(m_fd, LOCK_EX | (wait ? 0 : LOCK_NB));
+        while (result != 0 && errno == EINTR);
+        m_held = result == 0;
+    }
+    ~FolderLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FolderLock(const FolderLock &) = delete;
+    FolderLock &operator=(const FolderLock &) = delete;
+    bool held() const { return m_held; }
+
+private:
+    int m_fd = -1;
+    bool m_held = false;
+};
 
 // The file at path linked (hard link) beside it as path + ".previous.link", where the file
 // system allows: path is only ever replaced by a rename, never changed in place, so the link keeps
@@ -194,6 +311,9 @@ bool write(const Library &library, const QString &path, std::string_view bytes)
         validated.get();
     const QFileInfo info(path);
     const QString absolute = info.absoluteFilePath();
+    std::optional<FolderLock> lock;
+    if (info.absoluteDir().exists())
+        lock.emplace(info.absolutePath());
     // The old bytes are read through the link that may become the previous copy, so that copy
     // holds exactly the bytes checked here.
     StagedPrevious previous(path);
@@ -218,6 +338,8 @@ bool write(const Library &library, const QString &path, std::string_view bytes)
         std::rethrow_exception(unreadable);
     if (!QDir().mkpath(info.absolutePath()))
         throw SyncStoreError::database(("cannot create " + info.absolutePath()).toStdString());
+    if (!lock)
+        lock.emplace(info.absolutePath());
     if (old) {
         // Same bytes: the same library (the encoding is canonical), already valid.
         if (*old == bytes)
@@ -230,6 +352,30 @@ bool write(const Library &library, const QString &path, std::string_view bytes)
     writeAtomically(path, bytes);
     known().remember(absolute, bytes);
     return true;
+}
+
+void removeStale(const QString &path)
+{
+    const QFileInfo info(path);
+    const FolderLock lock(info.absolutePath(), false);
+    if (!lock.held())
+        return; // a write is running: its files are not stale, later ones go at a later open
+    const std::string file = QFile::encodeName(info.fileName()).toStdString();
+    const std::string previous = file + ".previous";
+    const std::string folder = QFile::encodeName(info.absolutePath()).toStdString();
+    DIR *entries = ::opendir(folder.c_str());
+    if (!entries)
+        return;
+    while (const dirent *entry = ::readdir(entries)) {
+        const std::string_view name = entry->d_name;
+        if (!isTemporaryOf(name, file) && !isTemporaryOf(name, previous) && name != previous + ".link")
+            continue;
+        const std::string full = folder + '/' + std::string(name);
+        struct stat kind {};
+        if (::lstat(full.c_str(), &kind) == 0 && S_ISREG(kind.st_mode))
+            ::unlink(full.c_str());
+    }
+    ::closedir(entries);
 }
 
 Library read(const QString &path)

@@ -96,6 +96,13 @@ SyncOperation decodeStored(std::string_view text)
     }
 }
 
+// The compatibility copy's records in `transfer`: the hash of the bytes last written and checked,
+// the stamp they were verified with, and the hash of bytes about to be written (a copy holding
+// those is the store's own even when recording them failed after the write).
+constexpr std::string_view copyHashKey = "json_projection_hash";
+constexpr std::string_view copyStampKey = "json_projection_stamp";
+constexpr std::string_view copyNextKey = "json_projection_next";
+
 // What changes whenever a file is written: an outside edit always moves the change time.
 struct FileStamp {
     long long size = 0, inode = 0, device = 0, modified = 0, changed = 0;
@@ -297,6 +304,51 @@ struct SyncDatabase::State {
         if (stampOf(path) == stamp && stamp.changed < before && stamp.modified < before)
             verifiedJSON = Verified{stamp, hash};
     }
+    // The SHA-256 of bytes; those of the last commit were hashed while it was written.
+    std::string hashOf(std::string_view bytes) const
+    {
+        const bool committed = json && !jsonHash.empty() && bytes == std::string_view(*json);
+        return committed ? jsonHash : sync::sha256(bytes);
+    }
+
+    // The hash of what the compatibility copy holds when it is this store's own: the bytes last
+    // recorded, or those of a write whose record failed. Nothing without a file or a record;
+    // concurrentEdit for anything else (an outside edit).
+    std::optional<std::string> ownCopy(const QString &path)
+    {
+        const std::optional<std::string> recorded = transfer(copyHashKey);
+        if (!recorded)
+            return std::nullopt;
+        const std::optional<FileStamp> stamp = stampOf(path);
+        if (stamp && verifiedJSON && verifiedJSON->stamp == *stamp && verifiedJSON->hash == *recorded)
+            return recorded;
+        const long long before = coarseNow();
+        const std::optional<std::string> bytes = DiskStore::readBytes(path);
+        if (!bytes)
+            return std::nullopt;
+        std::string hash = sync::sha256(*bytes);
+        if (hash != *recorded && hash != transfer(copyNextKey))
+            throw SyncStoreError::concurrentEdit();
+        if (stamp && hash == *recorded)
+            verified(path, *stamp, hash, before);
+        return hash;
+    }
+
+    // Before the copy is rewritten: the hash of the bytes about to be written is recorded, and an
+    // earlier own write whose record failed becomes the recorded copy, so that the file is always
+    // one of the two whatever happens to this write.
+    void announceCopy(const QString &path, const std::string &next)
+    {
+        const std::optional<std::string> held = ownCopy(path);
+        sqlite::Transaction transaction(*db);
+        if (held && held != transfer(copyHashKey)) {
+            setTransfer(copyHashKey, *held);
+            setTransfer(copyStampKey, std::nullopt);
+        }
+        setTransfer(copyNextKey, next);
+        transaction.commit();
+    }
+
     // Per account: the project set of the committed log up to a log position.
     std::map<std::string, std::pair<std::int64_t, std::set<Uuid>>> projectSets;
 
@@ -691,6 +743,7 @@ SyncDatabase::SyncDatabase(const QString &root) : m_root(root), m_state(std::mak
     const QFileInfo info(root);
     if ((info.exists() && !info.isDir()) || !QDir().mkpath(root))
         throw SyncStoreError::database(("cannot create the data folder " + root).toStdString());
+    DiskStore::removeStale(libraryJSONPath());
     const QString path = QDir(root).filePath(QString::fromLatin1(fileName));
     m_state->db = std::make_unique<sqlite::Connection>(QFile::encodeName(path).toStdString());
     sqlite::Connection &db = *m_state->db;
@@ -744,7 +797,7 @@ SyncDatabase::SyncDatabase(const QString &root) : m_root(root), m_state(std::mak
                 library = decodeLibrary(*bytes);
                 const std::string hash = sync::sha256(*bytes);
                 m_state->keepArchive(hash, *bytes);
-                m_state->setTransfer("json_projection_hash", hash);
+                m_state->setTransfer(copyHashKey, hash);
             }
             m_state->storeLibrary(Codec::encode(library));
         }
@@ -757,12 +810,12 @@ SyncDatabase::~SyncDatabase() = default;
 
 void SyncDatabase::mergeOutsideEdit()
 {
-    const std::optional<std::string> recorded = transferValue("json_projection_hash");
+    const std::optional<std::string> recorded = transferValue(copyHashKey);
     if (!recorded)
         return;
     // Unchanged since a save verified it (any write moves the change time): not read again.
     const std::optional<FileStamp> stamp = stampOf(libraryJSONPath());
-    if (stamp && transferValue("json_projection_stamp") == stampText(*recorded, *stamp)) {
+    if (stamp && transferValue(copyStampKey) == stampText(*recorded, *stamp)) {
         std::lock_guard lock(m_mutex);
         m_state->verifiedJSON = State::Verified{*stamp, *recorded};
         return;
@@ -771,7 +824,9 @@ void SyncDatabase::mergeOutsideEdit()
     if (!bytes)
         return;
     const std::string hash = sync::sha256(*bytes);
-    if (hash == *recorded)
+    // The store's own copy, also one written by a save that then failed to record it, holds
+    // nothing the store lacks.
+    if (hash == *recorded || hash == transferValue(copyNextKey))
         return;
     const Library file = decodeLibrary(*bytes);
     std::lock_guard lock(m_mutex);
@@ -994,32 +1049,37 @@ void SyncDatabase::setTransferValue(std::string_view key, const std::optional<st
 void SyncDatabase::checkJSONProjection()
 {
     std::lock_guard lock(m_mutex);
-    State &s = *m_state;
-    const std::optional<std::string> recorded = s.transfer("json_projection_hash");
-    if (!recorded)
-        return;
+    m_state->ownCopy(libraryJSONPath());
+}
+
+void SyncDatabase::writeJSONProjection(const Library &library, std::optional<std::string_view> bytes)
+{
+    std::string encoded;
+    if (!bytes) {
+        encoded = Codec::encode(library);
+        bytes = encoded;
+    }
     const QString path = libraryJSONPath();
-    const std::optional<FileStamp> stamp = stampOf(path);
-    if (stamp && s.verifiedJSON && s.verifiedJSON->stamp == *stamp && s.verifiedJSON->hash == *recorded)
+    {
+        std::lock_guard lock(m_mutex);
+        m_state->announceCopy(path, m_state->hashOf(*bytes));
+    }
+    if (DiskStore::write(library, path, *bytes)) {
+        markJSONProjection(*bytes);
         return;
-    const long long before = coarseNow();
-    const std::optional<std::string> bytes = DiskStore::readBytes(path);
-    if (!bytes)
-        return;
-    const std::string hash = sync::sha256(*bytes);
-    if (hash != *recorded)
-        throw SyncStoreError::concurrentEdit();
-    if (stamp)
-        s.verified(path, *stamp, hash, before);
+    }
+    // An equal library was there already: its bytes are recorded as they are.
+    const std::optional<std::string> held = DiskStore::readBytes(path);
+    if (!held)
+        throw SyncStoreError::database("library.json missing after write");
+    markJSONProjection(*held);
 }
 
 void SyncDatabase::markJSONProjection(std::string_view bytes)
 {
     std::lock_guard lock(m_mutex);
     State &s = *m_state;
-    // The bytes of the last commit were hashed while it was written.
-    const bool committed = s.json && !s.jsonHash.empty() && bytes == std::string_view(*s.json);
-    const std::string hash = committed ? s.jsonHash : sync::sha256(bytes);
+    const std::string hash = s.hashOf(bytes);
     // When the file holds exactly these bytes, the next check (and the next open) need not hash
     // it again.
     s.verifiedJSON.reset();
@@ -1038,8 +1098,9 @@ void SyncDatabase::markJSONProjection(std::string_view bytes)
     if (s.verifiedJSON)
         verified = stampText(hash, s.verifiedJSON->stamp);
     sqlite::Transaction transaction(*s.db);
-    s.setTransfer("json_projection_hash", hash);
-    s.setTransfer("json_projection_stamp", verified);
+    s.setTransfer(copyHashKey, hash);
+    s.setTransfer(copyStampKey, verified);
+    s.setTransfer(copyNextKey, std::nullopt);
     transaction.commit();
 }
 

@@ -67,7 +67,13 @@ public:
     std::optional<std::string> transferValue(std::string_view key);
     void setTransferValue(std::string_view key, const std::optional<std::string> &value);
 
+    // The compatibility copy "library.json": refused with concurrentEdit when it holds neither
+    // the bytes last recorded nor those of an own write whose record failed (an outside edit).
     void checkJSONProjection();
+    // Checks the copy, records the hash of the bytes about to be written, writes `library`
+    // (`bytes`, its canonical encoding, when at hand) through DiskStore::write and records it.
+    void writeJSONProjection(const Library &library, std::optional<std::string_view> bytes = std::nullopt);
+    // Records `bytes` as what the copy holds.
     void markJSONProjection(std::string_view bytes);
 
     std::vector<SyncHistory> histories();                 // ascending account

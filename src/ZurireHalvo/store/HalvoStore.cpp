@@ -668,14 +668,9 @@ void HalvoStore::writeCompatibilityProjection()
     try {
         const QString path = QDir(m_root).filePath(QString::fromLatin1(SyncDatabase::libraryFileName));
         if (m_database)
-            m_database->checkJSONProjection();
-        DiskStore::write(m_library, path);
-        if (!m_database)
-            return;
-        const auto bytes = DiskStore::readBytes(path);
-        if (!bytes)
-            throw SyncStoreError::database("library.json missing after write");
-        m_database->markJSONProjection(*bytes);
+            m_database->writeJSONProjection(m_library);
+        else
+            DiskStore::write(m_library, path);
     } catch (const std::exception &e) {
         setError((english() ? std::string("Main database saved; compatibility snapshot not updated: ")
                             : std::string("主库已保存，兼容快照未更新："))

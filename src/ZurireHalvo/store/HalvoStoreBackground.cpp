@@ -24,7 +24,6 @@ struct SaveInput {
     std::vector<Uuid> changed;
     std::shared_ptr<std::promise<void>> copied;
     SyncDatabase *database;
-    QString jsonPath;
     std::string account;
     bool english;
 };
@@ -64,17 +63,9 @@ HalvoStore::BackgroundResult commitInBackground(SaveInput input)
         return result;
     }
     try {
-        input.database->checkJSONProjection();
         // The bytes just committed are `value` encoded: hand them on rather than encode again.
         const std::shared_ptr<const std::string> encoded = input.database->readEncoded();
-        if (encoded)
-            DiskStore::write(value, input.jsonPath, *encoded);
-        else
-            DiskStore::write(value, input.jsonPath);
-        const auto bytes = DiskStore::readBytes(input.jsonPath);
-        if (!bytes)
-            throw SyncStoreError::database("library.json missing after write");
-        input.database->markJSONProjection(*bytes);
+        input.database->writeJSONProjection(value, encoded ? std::optional<std::string_view>(*encoded) : std::nullopt);
     } catch (const std::exception &e) {
         result.compatError = (input.english
                                   ? std::string("Main database saved; compatibility snapshot not updated: ")
@@ -118,7 +109,7 @@ void HalvoStore::saveFromTimer()
     if (m_dirty.empty())
         return;
     SaveInput input{&m_savedLibrary, &m_library, {}, std::make_shared<std::promise<void>>(),
-                    m_database.get(), jsonPath, {}, english()};
+                    m_database.get(), {}, english()};
     for (const Uuid &id : m_dirty) {
         const bool present = std::any_of(m_library.projects.begin(), m_library.projects.end(),
                                          [&](const Project &p) { return p.id == id; });

@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 
@@ -661,4 +662,49 @@ TEST_F(SyncDatabaseTest, AnOutsideEditIsSeenAtOpenEvenWithTheVerifiedStampsSizeA
     ASSERT_EQ(merged.projects.size(), 2u);
     EXPECT_EQ(merged.projects[0].title, "Title A");
     EXPECT_EQ(merged.projects[1].title, "Title B");
+}
+
+TEST_F(SyncDatabaseTest, OpeningRemovesOnlyTheStoresOwnStaleTemporaryFiles)
+{
+    const Library first = synctest::sampleLibrary(3, 1);
+    {
+        SyncDatabase store(root());
+        store.commitLocal(Library(), first);
+        store.writeJSONProjection(first);
+    }
+    // What writers stopped between two names of one file leave behind, beside files that only
+    // look alike.
+    const QStringList stale = {"library.json.tmp-0a1b2c3d", "library.json.previous.tmp-ffee0012",
+                               "library.json.previous.link"};
+    const QStringList kept = {"library.json.backup", "library.json.AbCdEf", "library.json.tmp-notes",
+                              "library.json.tmp-0A1B2C3D", "library.json.tmp-0a1b2c3d.txt",
+                              "other.json.tmp-0a1b2c3d", "library.json.tmp-0a1b2c3"};
+    const auto place = [&] {
+        for (const QString &name : stale + kept)
+            writeFile(QDir(root()).filePath(name), "{}");
+        QDir(root()).mkdir("library.json.tmp-00000000"); // not a file
+    };
+    const auto present = [&](const QStringList &names) {
+        QStringList found;
+        for (const QString &name : names)
+            if (QFileInfo::exists(QDir(root()).filePath(name)))
+                found << name;
+        return found.join(' ').toStdString();
+    };
+    place();
+    {
+        // A compatibility write in progress (it holds the folder's lock) keeps its files.
+        const int folder = ::open(QFile::encodeName(root()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(folder, 0);
+        ASSERT_EQ(::flock(folder, LOCK_EX), 0);
+        SyncDatabase store(root());
+        ::close(folder);
+        EXPECT_EQ(present(stale), stale.join(' ').toStdString());
+    }
+    SyncDatabase store(root());
+    EXPECT_EQ(present(stale), "");
+    EXPECT_EQ(present(kept), kept.join(' ').toStdString());
+    EXPECT_TRUE(QFileInfo(QDir(root()).filePath("library.json.tmp-00000000")).isDir());
+    EXPECT_EQ(DiskStore::read(jsonPath()), first);
+    EXPECT_EQ(store.read(), first);
 }

@@ -3,7 +3,10 @@
 #include "SyncStoreFixture.h"
 #include "SyncTestLibrary.h"
 
+#include "sync/DiskStore.h"
 #include "sync/SyncGraph.h"
+
+#include <QDir>
 
 #include <csignal>
 #include <random>
@@ -137,4 +140,43 @@ TEST(SyncProcess, AWriterKilledAtAnyMomentLeavesACommittedLibrary)
         last = k;
     }
     EXPECT_GT(last, 0);
+}
+
+TEST(SyncProcess, AWriterOfTheCopyKilledAtAnyMomentLeavesNoFilesBehindAfterTheNextOpen)
+{
+    QTemporaryDir dir;
+    {
+        SyncDatabase store(dir.path());
+        store.commitLocal(Library(), numbered(0));
+        store.writeJSONProjection(numbered(0));
+    }
+    const QStringList expected = {"halvo-store.sqlite", "halvo-store.sqlite-shm", "halvo-store.sqlite-wal",
+                                  "library.json", "library.json.previous"};
+    std::mt19937_64 random(815);
+    std::int64_t last = 0;
+    for (int kill = 0; kill < 20; ++kill) {
+        const std::int64_t start = last;
+        const pid_t child = spawn([&] {
+            SyncDatabase store(dir.path());
+            for (std::int64_t k = start + 1;; ++k) {
+                store.commitLocal(numbered(k - 1), numbered(k));
+                store.writeJSONProjection(numbered(k));
+            }
+            return 0;
+        });
+        ASSERT_GT(child, 0);
+        ::usleep(useconds_t(2000 + random() % 30000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << status;
+
+        SyncDatabase store(dir.path());
+        last = std::stoll(store.read().projects.at(0).title);
+        for (const QString &name : QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+            EXPECT_TRUE(expected.contains(name)) << name.toStdString() << " after kill " << kill;
+        // The copy is whole: one of the libraries written, decoded and validated.
+        const Library copy = DiskStore::read(QDir(dir.path()).filePath("library.json"));
+        EXPECT_EQ(copy, numbered(std::stoll(copy.projects.at(0).title))) << "after kill " << kill;
+    }
 }

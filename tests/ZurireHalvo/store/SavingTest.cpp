@@ -239,3 +239,80 @@ TEST_F(StoreTest, RefusedEditsStayInMemoryWhenNoDraftCouldBeKept)
 }
 
 } // namespace halvo::test
+
+namespace halvo::test {
+
+namespace {
+
+// Makes every record of the compatibility copy's hash fail, as on a full disk, while the rest of
+// the store (and the file itself) can still be written.
+void failHashRecords(const QString &root, bool fail)
+{
+    sqlite::Connection db(QFile::encodeName(QDir(root).filePath(SyncDatabase::fileName)).toStdString());
+    db.exec(fail ? "CREATE TRIGGER fail_hash BEFORE INSERT ON transfer WHEN NEW.key = 'json_projection_hash' "
+                   "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"
+                 : "DROP TRIGGER fail_hash");
+}
+
+} // namespace
+
+TEST_F(StoreTest, ACopyWrittenWithoutItsHashRecordedStaysTheStoresOwn)
+{
+    const std::string account = "0f6e2b5c-3d1a-4e8f-9b7a-2c4d6e8f0a1b";
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background ? "debounced save" : "flush");
+        const QString name = background ? "background" : "flushed";
+        std::size_t logged = 0;
+        {
+            auto store = open(name);
+            store->setLanguage("en");
+            const Uuid a = store->addProject("A", "");
+            store->addProject("B", "");
+            store->database()->enable(account, {});
+            ASSERT_TRUE(store->flush());
+            failHashRecords(store->root(), true);
+            store->updateProject(a, [](Project &p) { p.title = "written, not recorded"; });
+            if (background) {
+                QSignalSpy commits(store.get(), &HalvoStore::committed);
+                ASSERT_TRUE(commits.wait(2000));
+                QTest::qWait(50);
+            } else {
+                ASSERT_TRUE(store->flush());
+            }
+            ASSERT_TRUE(store->error());
+            EXPECT_NE(store->error()->find("compatibility snapshot not updated"), std::string::npos);
+            EXPECT_EQ(DiskStore::read(jsonPath(*store)).projects[0].title, "written, not recorded");
+            failHashRecords(store->root(), false);
+
+            // The next saves write the copy again: it is the store's own, not an outside edit.
+            store->setError(std::nullopt);
+            store->updateProject(a, [](Project &p) { p.notes = "next"; });
+            ASSERT_TRUE(store->flush());
+            EXPECT_FALSE(store->error()) << *store->error();
+            EXPECT_EQ(DiskStore::read(jsonPath(*store)), store->library());
+            logged = store->database()->operations(account).size();
+
+            // Failing again, and the store committed past that copy before the program stopped.
+            failHashRecords(store->root(), true);
+            store->updateProject(a, [](Project &p) { p.title = "copy"; });
+            ASSERT_TRUE(store->flush());
+            failHashRecords(store->root(), false);
+            Library later = store->database()->read();
+            later.projects[0].title = "committed later";
+            store->database()->commitLocal(store->database()->read(), later);
+            logged = store->database()->operations(account).size();
+        }
+        // The open does not take the program's own stale copy for an outside edit.
+        auto reopened = open(name);
+        EXPECT_FALSE(reopened->error());
+        ASSERT_EQ(reopened->library().projects.size(), 2u);
+        EXPECT_EQ(reopened->library().projects[0].title, "committed later");
+        EXPECT_EQ(reopened->database()->operations(account).size(), logged);
+        reopened->updateProject(reopened->library().projects[0].id, [](Project &p) { p.notes = "after"; });
+        ASSERT_TRUE(reopened->flush());
+        EXPECT_FALSE(reopened->error());
+        EXPECT_EQ(DiskStore::read(jsonPath(*reopened)), reopened->library());
+    }
+}
+
+} // namespace halvo::test

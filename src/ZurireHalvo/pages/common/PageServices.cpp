@@ -5,7 +5,11 @@
 #include "store/HalvoStore.h"
 
 #include <QHash>
+#include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 
 extern void qml_register_types_Halvo_Pages();
 
@@ -19,6 +23,8 @@ const QHash<QString, QString> &pageFiles()
 {
     static const QHash<QString, QString> files = {
         {QStringLiteral("library"), QStringLiteral("LibraryPage.qml")},
+        {QStringLiteral("shot"), QStringLiteral("ShotPage.qml")},
+        {QStringLiteral("take"), QStringLiteral("TakePage.qml")},
         {QStringLiteral("act"), QStringLiteral("ActPage.qml")},
         {QStringLiteral("project"), QStringLiteral("ProjectPage.qml")},
     };
@@ -30,7 +36,27 @@ PageServices::PageServices(HalvoStore *store, QObject *parent) : QObject(parent)
 
 PageServices *PageServices::create(QQmlEngine *engine, QJSEngine *)
 {
-    return new PageServices(engine->property(storeProperty).value<HalvoStore *>());
+    auto *services = new PageServices(engine->property(storeProperty).value<HalvoStore *>());
+    services->m_engine = engine;
+    return services;
+}
+
+QObject *PageServices::openDetached(const QString &file, QQuickItem *from, const QVariantMap &properties)
+{
+    if (!m_engine || !from || !from->window())
+        return nullptr;
+    QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/Halvo/Pages/") + file));
+    QVariantMap initial = properties;
+    initial.insert(QStringLiteral("parent"), QVariant::fromValue<QObject *>(from->window()->contentItem()));
+    QObject *popup = component.createWithInitialProperties(initial, m_engine->rootContext());
+    if (!popup) {
+        qWarning("%s", qPrintable(component.errorString()));
+        return nullptr;
+    }
+    popup->setParent(from->window()->contentItem());
+    connect(popup, SIGNAL(closed()), popup, SLOT(deleteLater()));
+    QMetaObject::invokeMethod(popup, "open");
+    return popup;
 }
 
 QUrl PageServices::pageUrl(const QString &routeKind) const

@@ -7,10 +7,12 @@
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 class QJSEngine;
 class QQmlEngine;
+class QQuickItem;
 
 namespace halvo::pages {
 
@@ -30,9 +32,15 @@ public:
 
     // The page of a route kind ("shot", "take", ...); empty while that page is not built.
     Q_INVOKABLE QUrl pageUrl(const QString &routeKind) const;
+    // Opens a Popup of this module (a file name such as "DrawingSheet.qml") in the window of
+    // `from`, built in the engine's root context so that it outlives the page that opened it
+    // (a page goes when its record does; a sheet holding unsaved work must not). The popup
+    // destroys itself when it closes. Null when the file cannot be built.
+    Q_INVOKABLE QObject *openDetached(const QString &file, QQuickItem *from, const QVariantMap &properties);
 
 private:
     QPointer<HalvoStore> m_store;
+    QPointer<QQmlEngine> m_engine;
 };
 
 // Registers the module's types and hands the engine's pages their store.

@@ -1,0 +1,326 @@
+#include "CallSheetWorkspace.h"
+
+#include "export/PdfSaveFlow.h"
+#include "CallSheetRules.h"
+
+#include <QTimeZone>
+
+namespace halvo::pages::callsheet {
+
+namespace {
+QString q(const std::string &text) { return QString::fromStdString(text); }
+
+CallSheet *findSheet(Project &project, const Uuid &sheetID)
+{
+    if (!project.callSheetRecords)
+        return nullptr;
+    for (CallSheet &sheet : *project.callSheetRecords)
+        if (sheet.id == sheetID)
+            return &sheet;
+    return nullptr;
+}
+} // namespace
+
+CallSheetWorkspace::CallSheetWorkspace(QObject *parent)
+    : QObject(parent),
+      m_people(new CallSheetRows({"id", "title", "subtitle", "expanded", "isCast", "role", "name", "phone",
+                                  "email", "callTime", "makeup", "wardrobe", "ready", "notes",
+                                  "department", "departmentKey", "departmentOptions", "identity"},
+                                 this)),
+      m_shots(new CallSheetRows({"id", "label"}, this)),
+      m_plans(new CallSheetRows({"id", "title", "prefix", "startWarning", "durationWarning", "siteID",
+                                 "siteOptions", "placeShown", "placeText"},
+                                this)),
+      m_memos(new CallSheetRows({"id", "title", "key"}, this)),
+      m_sites(new CallSheetRows({"id", "title", "nameKey", "addressKey", "primary"}, this)),
+      m_background(new CallSheetRows({"id", "label", "expanded"}, this)),
+      m_advance(new CallSheetRows({"id", "label", "expanded"}, this))
+{
+}
+
+void CallSheetWorkspace::setStore(HalvoStore *store)
+{
+    if (m_store == store)
+        return;
+    if (m_store)
+        m_store->disconnect(this);
+    m_store = store;
+    if (m_store) {
+        connect(m_store, &HalvoStore::libraryChanged, this, &CallSheetWorkspace::refresh);
+        connect(m_store, &HalvoStore::languageChanged, this, &CallSheetWorkspace::refresh);
+        connect(m_store, &HalvoStore::sharedProjectsChanged, this, &CallSheetWorkspace::refresh);
+        connect(m_store, &HalvoStore::sharedProjectHintsChanged, this, &CallSheetWorkspace::refresh);
+        connect(m_store, &HalvoStore::loadFailedChanged, this, &CallSheetWorkspace::refresh);
+    }
+    Q_EMIT identityChanged();
+    restoreSection();
+    refresh();
+}
+
+QString CallSheetWorkspace::projectId() const { return m_projectID ? q(m_projectID->text()) : QString(); }
+QString CallSheetWorkspace::sheetId() const { return m_sheetID ? q(m_sheetID->text()) : QString(); }
+
+void CallSheetWorkspace::setProjectId(const QString &id)
+{
+    m_projectID = Uuid::parse(id.toStdString());
+    Q_EMIT identityChanged();
+    refresh();
+}
+
+void CallSheetWorkspace::setSheetId(const QString &id)
+{
+    m_sheetID = Uuid::parse(id.toStdString());
+    Q_EMIT identityChanged();
+    restoreSection();
+    refresh();
+}
+
+const Project *CallSheetWorkspace::liveProject() const
+{
+    if (!m_store || !m_projectID)
+        return nullptr;
+    for (const Project &project : m_store->library().projects)
+        if (project.id == *m_projectID)
+            return &project;
+    return nullptr;
+}
+
+const CallSheet *CallSheetWorkspace::sheet() const
+{
+    const Project *project = liveProject();
+    if (!project || !m_sheetID)
+        return nullptr;
+    return findSheet(const_cast<Project &>(*project), *m_sheetID);
+}
+
+bool CallSheetWorkspace::editable() const
+{
+    return m_store && m_projectID && m_store->canEditProject(*m_projectID);
+}
+
+QString CallSheetWorkspace::projectTitle() const
+{
+    const Project *project = liveProject();
+    return project ? q(project->title) : QString();
+}
+
+QStringList CallSheetWorkspace::titles() const
+{
+    QStringList list;
+    for (const std::string &title : tabTitles(english()))
+        list << q(title);
+    return list;
+}
+
+int CallSheetWorkspace::content() const { return tabContent(m_section); }
+
+QString CallSheetWorkspace::timeZoneId() const
+{
+    const CallSheet *s = sheet();
+    return s ? q(s->timeZoneID) : QString::fromUtf8(QTimeZone::systemTimeZoneId());
+}
+
+QDate CallSheetWorkspace::shootDay() const
+{
+    const CallSheet *s = sheet();
+    return s ? sheetDay(*s) : QDate();
+}
+
+QDateTime CallSheetWorkspace::shootInstant() const
+{
+    const CallSheet *s = sheet();
+    return s ? s->date.toDateTime() : QDateTime();
+}
+
+void CallSheetWorkspace::setShootInstant(const QDateTime &instant)
+{
+    const CallSheet *s = sheet();
+    if (s && instant.isValid())
+        setShootDay(instant.toTimeZone(calendar(*s)).date());
+}
+
+bool CallSheetWorkspace::callTimeValid() const
+{
+    const CallSheet *s = sheet();
+    return !s || callsheet::callTimeValid(*s);
+}
+
+QString CallSheetWorkspace::backgroundTotalLine() const
+{
+    const CallSheet *s = sheet();
+    return s ? q(callsheet::backgroundTotalLine(*s, english())) : QString();
+}
+
+void CallSheetWorkspace::setChoosingZone(bool value)
+{
+    if (m_choosingZone == value)
+        return;
+    m_choosingZone = value;
+    Q_EMIT choosingZoneChanged();
+}
+
+void CallSheetWorkspace::edit(const std::function<void(CallSheet &)> &change)
+{
+    if (!m_store || !m_projectID || !m_sheetID)
+        return;
+    m_store->updateProject(*m_projectID, [&](Project &project) {
+        CallSheet *target = findSheet(project, *m_sheetID);
+        if (!target)
+            return;
+        const std::string before = lookupContext(*target);
+        change(*target);
+        if (lookupContext(*target) != before)
+            invalidateLookupContexts(*target);
+    });
+    // A refused edit changes nothing: notify all the same so bound fields show the stored text.
+    ++m_revision;
+    Q_EMIT sheetChanged();
+}
+
+QString CallSheetWorkspace::field(const QString &key) const
+{
+    const CallSheet *s = sheet();
+    return s ? q((*s)[key.toStdString()]) : QString();
+}
+
+void CallSheetWorkspace::setField(const QString &key, const QString &text)
+{
+    const std::string k = key.toStdString();
+    std::string value = text.toStdString();
+    const CallSheet *s = sheet();
+    if (s && s->fields.contains(k) && s->fields.at(k) == value)
+        return;
+    edit([&](CallSheet &sheet) { sheet.set(k, std::move(value)); });
+}
+
+QStringList CallSheetWorkspace::suggestions(const QString &key, const QString &kind, const QString &current) const
+{
+    const Project *project = liveProject();
+    if (!project || !editable())
+        return {};
+    const std::string text = current.toStdString();
+    const auto values = CallSheetSuggestions::values(*project, suggestionKind(key.toStdString(), kind.toStdString()));
+    QStringList list;
+    for (const std::string &match : CallSheetSuggestions::matches(text, values, 5))
+        if (match != text)
+            list << q(match);
+    return list;
+}
+
+bool CallSheetWorkspace::settle()
+{
+    // A library that failed to load has nothing to save; leaving must stay possible.
+    return m_store && (m_store->loadFailed() || m_store->flush());
+}
+
+bool CallSheetWorkspace::selectSection(int index)
+{
+    if (!settle())
+        return false;
+    if (m_sheetID)
+        m_store->callSheetSections()[*m_sheetID] = index;
+    if (m_section != index) {
+        m_section = index;
+        Q_EMIT sectionChanged();
+    }
+    return true;
+}
+
+void CallSheetWorkspace::restoreSection()
+{
+    int section = 0;
+    if (m_store && m_sheetID) {
+        const auto &sections = m_store->callSheetSections();
+        const auto it = sections.find(*m_sheetID);
+        section = it == sections.end() ? 0 : it->second;
+    }
+    if (m_section != section) {
+        m_section = section;
+        Q_EMIT sectionChanged();
+    }
+}
+
+void CallSheetWorkspace::setTimeZone(const QString &id)
+{
+    const std::string zone = id.toStdString();
+    edit([&](CallSheet &sheet) { halvo::setTimeZone(sheet, zone); });
+}
+
+void CallSheetWorkspace::setShootDay(const QDate &day)
+{
+    const CallSheet *s = sheet();
+    const std::optional<Date> noon = s ? shootDate(*s, day) : std::nullopt;
+    if (!noon || noon == s->date)
+        return;
+    edit([&](CallSheet &sheet) { sheet.date = *noon; });
+}
+
+void CallSheetWorkspace::requestRemoval(const QString &kind, const QString &id, const QString &table)
+{
+    static const std::map<QString, Removal> kinds = {{"site", Removal::site}, {"plan", Removal::plan},
+                                                     {"memo", Removal::memo}, {"person", Removal::person},
+                                                     {"table", Removal::table}};
+    const auto it = kinds.find(kind);
+    const std::optional<Uuid> uuid = Uuid::parse(id.toStdString());
+    if (it == kinds.end() || !uuid || !editable())
+        return;
+    m_pending = Pending{it->second, *uuid, table.toStdString()};
+    Q_EMIT removalChanged();
+}
+
+void CallSheetWorkspace::confirmRemoval()
+{
+    if (!m_pending)
+        return;
+    const Pending pending = *m_pending;
+    if (m_store)
+        m_store->checkpoint();
+    remove(pending);
+    m_pending.reset();
+    Q_EMIT removalChanged();
+}
+
+void CallSheetWorkspace::cancelRemoval()
+{
+    if (!m_pending)
+        return;
+    m_pending.reset();
+    Q_EMIT removalChanged();
+}
+
+void CallSheetWorkspace::remove(const Pending &pending)
+{
+    edit([&](CallSheet &sheet) {
+        switch (pending.kind) {
+        case Removal::site: removeSite(sheet, pending.id); break;
+        case Removal::plan: removePlan(sheet, pending.id); break;
+        case Removal::memo: removeMemo(sheet, pending.id); break;
+        case Removal::table: removeTableRow(sheet, pending.table, pending.id); break;
+        case Removal::person:
+            std::erase_if(sheet.people, [&](const CallSheetPerson &p) { return p.id == pending.id; });
+            break;
+        }
+    });
+}
+
+bool CallSheetWorkspace::exportPdf()
+{
+    const Project *project = liveProject();
+    const CallSheet *s = sheet();
+    if (!project || !s)
+        return false;
+    // Copies: the save flushes, and the library may change under the pointers.
+    const Project projectCopy = *project;
+    const CallSheet sheetCopy = *s;
+    return PdfExport::saveCallSheet(*m_store, projectCopy, sheetCopy);
+}
+
+void CallSheetWorkspace::refresh()
+{
+    const CallSheet *s = sheet();
+    refreshRows(s);
+    ++m_revision;
+    Q_EMIT sheetChanged();
+}
+
+} // namespace halvo::pages::callsheet

@@ -1,0 +1,140 @@
+import QtQuick
+import Halvo.Design
+import Halvo.Pages
+
+// A labelled input: a one-line field growing to five lines, or a 140-high paragraph editor; while
+// it has focus in an editable project, the suggestions the workspace offers for its text.
+Column {
+    id: input
+    property CallSheetWorkspace workspace
+    property string title
+    property string value
+    property bool multiline: false
+    property string identity
+    // Appended to the object name only: inputs that share one identity stay findable apart.
+    property string nameSuffix
+    property string fieldKey     // the suggestions' key
+    property string kind         // the suggestions' kind, else derived from the key
+    signal edited(string text)
+
+    readonly property bool editing: multiline ? paragraph.focused : line.activeFocus
+    readonly property var suggestions: editing && HalvoEnv.projectEditable && workspace
+                                       ? workspace.suggestions(fieldKey, kind, value) : []
+
+    spacing: 8
+
+    Text {
+        width: parent.width
+        text: input.title
+        font: input.multiline ? HalvoType.emphasis : HalvoType.caption
+        color: input.multiline ? HalvoPalette.ink : HalvoPalette.muted
+        wrapMode: Text.Wrap
+        Accessible.ignored: true
+    }
+    HalvoInputSurface {
+        width: parent.width
+        height: input.multiline ? 140 : Math.max(44, line.contentHeight + 24)
+        focused: input.editing
+        enabled: HalvoEnv.projectEditable
+        ParagraphEditor {
+            id: paragraph
+            visible: input.multiline
+            anchors.fill: parent
+            objectName: input.multiline ? input.identity + input.nameSuffix : ""
+            Accessible.description: input.identity
+            title: input.title
+            text: input.value
+            onTextEdited: (text) => input.edited(text)
+        }
+        TextEdit {
+            id: line
+            visible: !input.multiline
+            objectName: input.multiline ? "" : (input.identity.length > 0 ? input.identity : input.title) + input.nameSuffix
+            x: 12
+            y: 12
+            width: parent.width - 24
+            height: Math.min(contentHeight, 5 * fontMetrics.lineSpacing)
+            clip: true
+            font: HalvoType.body
+            color: HalvoPalette.ink
+            selectionColor: HalvoPalette.tint
+            wrapMode: TextEdit.Wrap
+            selectByMouse: true
+            readOnly: !HalvoEnv.projectEditable
+            activeFocusOnTab: true
+            Accessible.role: Accessible.EditableText
+            Accessible.name: input.title
+            Accessible.description: input.identity.length > 0 ? input.identity : input.title
+            Keys.onReturnPressed: (event) => event.accepted = true
+            Component.onCompleted: text = input.value
+            onTextChanged: {
+                if (!inputMethodComposing && text !== input.value) {
+                    input.edited(text)
+                    Qt.callLater(snapBack)
+                }
+            }
+            function snapBack() {
+                if (!inputMethodComposing && text !== input.value)
+                    text = input.value
+            }
+            Connections {
+                target: input
+                function onValueChanged() {
+                    if (!line.inputMethodComposing && line.text !== input.value)
+                        line.text = input.value
+                }
+            }
+            FontMetrics { id: fontMetrics; font: HalvoType.body }
+            Text {
+                anchors.fill: parent
+                visible: line.text.length === 0 && line.preeditText.length === 0
+                text: input.title
+                font: HalvoType.body
+                color: HalvoPalette.muted
+                elide: Text.ElideRight
+                Accessible.ignored: true
+            }
+        }
+    }
+    Rectangle {
+        objectName: "call-input-suggestions"
+        visible: input.suggestions.length > 0
+        width: parent.width
+        height: visible ? suggestionColumn.implicitHeight : 0
+        radius: 12
+        color: HalvoPalette.canvas
+        Column {
+            id: suggestionColumn
+            width: parent.width
+            Repeater {
+                model: input.suggestions
+                HalvoDisclosureButtonStyle {
+                    required property string modelData
+                    width: suggestionColumn.width
+                    Accessible.name: input.title + ": " + modelData
+                    onClicked: {
+                        input.edited(modelData)
+                        line.focus = false
+                        paragraph.editor.focus = false
+                        input.forceActiveFocus()
+                    }
+                    contentItem: Row {
+                        spacing: 8
+                        leftPadding: 12
+                        rightPadding: 12
+                        HalvoSymbol { name: "text.badge.checkmark"; size: 16 }
+                        Text {
+                            width: suggestionColumn.width - 60
+                            text: modelData
+                            font: HalvoType.body
+                            color: HalvoPalette.ink
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 3
+                            elide: Text.ElideRight
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,161 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import QtQuick.Window
+import Halvo.Design
+import Halvo.Pages
+
+// The editor window of one call sheet: heading, project title, actions and Done over the tabbed
+// workspace. Done and Escape save first and close only when that worked.
+Window {
+    id: editor
+    property alias projectId: workspace.projectId
+    property alias sheetId: workspace.sheetId
+    readonly property alias workspace: workspace
+
+    title: "Call Sheet"
+    color: HalvoPalette.canvas
+    flags: Qt.Dialog
+
+    function done() {
+        if (workspace.settle())
+            editor.close()
+    }
+
+    CallSheetWorkspace {
+        id: workspace
+        store: PageServices.store
+    }
+    Shortcut {
+        sequence: "Escape"
+        context: Qt.WindowShortcut
+        onActivated: editor.done()
+    }
+
+    Item {
+        id: content
+        anchors.fill: parent
+        HalvoEnv.projectEditable: workspace.editable
+        HalvoEnv.language: workspace.english ? "en" : "zh"
+
+        Item {
+            id: header
+            width: parent.width
+            height: Math.max(titles.implicitHeight, 44) + 40
+            Column {
+                id: titles
+                x: 20
+                y: 20
+                width: parent.width - 40 - actions.width - 12
+                spacing: 4
+                Text {
+                    width: parent.width
+                    text: "Call Sheet"
+                    font: HalvoType.title
+                    color: HalvoPalette.ink
+                    elide: Text.ElideRight
+                }
+                Text {
+                    objectName: "call-editor-project"
+                    width: parent.width
+                    text: workspace.projectTitle
+                    font: HalvoType.label
+                    color: HalvoPalette.muted
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                }
+            }
+            Row {
+                id: actions
+                anchors.right: parent.right
+                anchors.rightMargin: 20
+                y: 20
+                spacing: 8
+                HalvoDisclosureButtonStyle {
+                    id: more
+                    objectName: "call-editor-actions"
+                    width: 44
+                    height: 44
+                    Accessible.name: workspace.english ? "Call sheet actions" : "通告单操作"
+                    contentItem: Item { HalvoShellIcon { glyph: "more"; anchors.centerIn: parent } }
+                    onClicked: actionMenu.popup(more, 0, more.height)
+                    Menu {
+                        id: actionMenu
+                        MenuItem {
+                            objectName: "call-editor-export"
+                            text: workspace.english ? "Export PDF" : "导出 PDF"
+                            onTriggered: workspace.exportPdf()
+                        }
+                    }
+                }
+                HalvoPrimaryButtonStyle {
+                    objectName: "call-editor-done"
+                    text: workspace.english ? "Done" : "完成"
+                    onClicked: editor.done()
+                }
+            }
+        }
+        WorkspaceTabs {
+            id: tabs
+            objectName: "call-tabs"
+            x: 20
+            y: header.height
+            width: parent.width - 40
+            titles: workspace.titles
+            selection: workspace.section
+            onActivated: (index) => workspace.selectSection(index)
+        }
+        Rectangle {
+            id: divider
+            y: tabs.y + tabs.height + 12
+            width: parent.width
+            height: 1
+            color: HalvoPalette.rule
+        }
+        CallSheetWorkspaceView {
+            y: divider.y + 1
+            width: parent.width
+            height: parent.height - y
+            workspace: workspace
+        }
+    }
+
+    Connections {
+        target: workspace
+        function onRemovalChanged() { if (workspace.removalPending) removal.open(); else removal.close() }
+        function onChoosingZoneChanged() { if (workspace.choosingZone) zoneChooser.open() }
+    }
+    Dialog {
+        id: removal
+        objectName: "call-remove-confirm"
+        parent: T.Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        focus: true
+        title: workspace.english ? "Remove this item from this call sheet?" : "从本通告单移除这一项？"
+        onClosed: workspace.cancelRemoval()
+        footer: Row {
+            spacing: 8
+            padding: 12
+            layoutDirection: Qt.RightToLeft
+            HalvoQuietButtonStyle {
+                objectName: "call-remove-confirm-remove"
+                destructive: true
+                text: workspace.english ? "Remove" : "移除"
+                onClicked: workspace.confirmRemoval()
+            }
+            HalvoQuietButtonStyle {
+                objectName: "call-remove-confirm-cancel"
+                text: workspace.english ? "Cancel" : "取消"
+                onClicked: workspace.cancelRemoval()
+            }
+        }
+    }
+    TimeZoneChooser {
+        id: zoneChooser
+        objectName: "call-time-zone-chooser"
+        parent: T.Overlay.overlay
+        workspace: workspace
+    }
+}

@@ -1,0 +1,72 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Halvo.Design
+import Halvo.Pages
+
+// The scrolling column of the selected tab (built anew per tab), at most 1100 wide and centred,
+// or the removed-sheet text.
+Flickable {
+    id: view
+    property CallSheetWorkspace workspace
+    readonly property var tabFiles: ["ShootDayTab.qml", "CallSheetLocationsTab.qml", "PeopleTab.qml",
+                                     "RunningOrderTab.qml", "NotesTab.qml", "DetailsTab.qml"]
+
+    clip: true
+    contentWidth: width
+    contentHeight: column.implicitHeight + 40
+    boundsBehavior: Flickable.StopAtBounds
+    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+    function load() {
+        view.contentY = 0
+        if (view.workspace && view.workspace.exists) {
+            const properties = { workspace: view.workspace }
+            if (view.workspace.content === 1)
+                properties.lookups = lookups
+            tab.setSource("qrc:/Halvo/Pages/" + view.tabFiles[view.workspace.content], properties)
+        } else
+            tab.source = ""
+    }
+    Component.onCompleted: load()
+
+    // The lookups of the sheet's locations run while the workspace is shown, whichever tab is.
+    CallSheetLookups {
+        id: lookups
+        workspace: view.workspace
+    }
+    Connections {
+        target: view.workspace
+        function onSectionChanged() { view.load() }
+        function onSheetChanged() { if (view.workspace.exists !== (tab.status !== Loader.Null)) view.load() }
+    }
+
+    Column {
+        id: column
+        x: Math.max(20, (view.width - width) / 2)
+        y: 20
+        width: Math.min(1100, view.width - 40)
+        spacing: 20
+        Text {
+            visible: !view.workspace.exists
+            width: parent.width
+            text: view.workspace.english ? "This call sheet was removed. Return to the project." : "这份通告单已移除。请返回项目。"
+            font: HalvoType.body
+            color: HalvoPalette.ink
+            wrapMode: Text.Wrap
+        }
+        Loader {
+            id: tab
+            objectName: "call-tab-content"
+            width: parent.width
+        }
+        Text {
+            visible: view.workspace.exists
+            width: parent.width
+            text: view.workspace.english ? "Edits save automatically. Work offline; project sync resumes online."
+                                         : "编辑自动保存；离线可用，联网后随项目同步。"
+            font: HalvoType.caption
+            color: HalvoPalette.muted
+            wrapMode: Text.Wrap
+        }
+    }
+}

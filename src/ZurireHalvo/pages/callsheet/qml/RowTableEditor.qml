@@ -1,0 +1,43 @@
+import QtQuick
+import Halvo.Design
+import Halvo.Pages
+
+// The card of one table of the sheet: its hint, one expandable row per table row with an input
+// per column, and "Add row".
+CallPanel {
+    id: editor
+    property CallSheetWorkspace workspace
+    property string table
+    property var rows
+    readonly property bool en: workspace.english
+
+    CallNote { text: editor.workspace.tableHint(editor.table) }
+    Repeater {
+        model: editor.rows
+        HalvoExpandableGroup {
+            id: tableRow
+            required property var model
+            width: parent.width
+            external: true
+            externalExpanded: model.expanded
+            identity: "call-table-row-" + model.id
+            label: model.label
+            onToggled: (open) => editor.workspace.setExpanded("rows", model.id, open)
+            CallCatalogGrid {
+                width: parent.width
+                workspace: editor.workspace
+                fields: tableRow.model.expanded ? editor.workspace.catalog(editor.table + ":" + tableRow.model.id) : []
+            }
+            CallRemoveButton {
+                text: editor.en ? "Remove row" : "移除此行"
+                onClicked: editor.workspace.requestRemoval("table", tableRow.model.id, editor.table)
+            }
+        }
+    }
+    HalvoQuietButtonStyle {
+        objectName: "call-add-" + editor.table
+        text: editor.en ? "Add row" : "添加一行"
+        enabled: HalvoEnv.projectEditable
+        onClicked: editor.workspace.addRow(editor.table)
+    }
+}

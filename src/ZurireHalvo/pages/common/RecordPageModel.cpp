@@ -1,0 +1,106 @@
+#include "RecordPageModel.h"
+
+#include <algorithm>
+
+namespace halvo::pages {
+
+namespace {
+template<typename T>
+const T *byID(const std::vector<T> &list, const Uuid &id)
+{
+    const auto found = std::find_if(list.begin(), list.end(), [&](const T &x) { return x.id == id; });
+    return found == list.end() ? nullptr : &*found;
+}
+} // namespace
+
+RecordPageModel::RecordPageModel(QObject *parent) : QObject(parent) {}
+
+void RecordPageModel::setStore(HalvoStore *store)
+{
+    if (m_store == store)
+        return;
+    if (m_store)
+        disconnect(m_store, nullptr, this, nullptr);
+    m_store = store;
+    if (store) {
+        for (auto signal : {&HalvoStore::libraryChanged, &HalvoStore::languageChanged,
+                            &HalvoStore::sharedProjectsChanged, &HalvoStore::sharedProjectHintsChanged,
+                            &HalvoStore::canUndoChanged, &HalvoStore::loadFailedChanged})
+            connect(store, signal, this, &RecordPageModel::changed);
+    }
+    Q_EMIT storeChanged();
+    Q_EMIT changed();
+}
+
+void RecordPageModel::setRouteKey(const QString &key)
+{
+    if (m_routeKey == key)
+        return;
+    m_routeKey = key;
+    m_ids = RouteIds::parse(key);
+    Q_EMIT routeKeyChanged();
+    Q_EMIT changed();
+}
+
+QString RecordPageModel::language() const
+{
+    return m_store ? m_store->languageText() : QStringLiteral("zh");
+}
+
+bool RecordPageModel::english() const
+{
+    return m_store && m_store->english();
+}
+
+bool RecordPageModel::canEdit() const
+{
+    return m_store && m_store->canEditProject(m_ids.project());
+}
+
+bool RecordPageModel::canUndo() const
+{
+    return m_store && m_store->canUndo();
+}
+
+void RecordPageModel::undo()
+{
+    if (m_store)
+        m_store->undo();
+    written();
+}
+
+void RecordPageModel::recordDefaults(bool recordPresent, const Parameters &values)
+{
+    const Project *project = findProject();
+    if (!store() || !recordPresent || !project)
+        return;
+    Project adopted = *project;
+    adopted.captureFirstValues(values);
+    if (adopted.defaults != project->defaults)
+        store()->recordDefaults(ids().project(), values);
+    written();
+}
+
+QString RecordPageModel::tr2(const char *english, const char *chinese) const
+{
+    return QString::fromUtf8(this->english() ? english : chinese);
+}
+
+const Project *RecordPageModel::findProject() const
+{
+    return m_store && m_ids.count >= 1 ? byID(m_store->library().projects, m_ids.project()) : nullptr;
+}
+
+const Act *RecordPageModel::findAct() const
+{
+    const Project *project = m_ids.count >= 2 ? findProject() : nullptr;
+    return project ? byID(project->acts, m_ids.act()) : nullptr;
+}
+
+const Shot *RecordPageModel::findShot() const
+{
+    const Act *act = m_ids.count >= 3 ? findAct() : nullptr;
+    return act ? byID(act->shots, m_ids.shot()) : nullptr;
+}
+
+} // namespace halvo::pages

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "RecordPageModel.h"
+
+#include <QVariantList>
+
+namespace halvo::pages {
+
+// Previous / choose / next among the shots of the route's project (the route's shot, or the
+// shot of a take route). Gives the routes to go to; the page navigates through the shell, which
+// saves first and stays put when the save fails.
+class ShotNavigationModel : public RecordPageModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString previousRoute READ previousRoute NOTIFY changed)
+    Q_PROPERTY(QString nextRoute READ nextRoute NOTIFY changed)
+    Q_PROPERTY(QString positionText READ positionText NOTIFY changed)
+    Q_PROPERTY(QString currentText READ currentText NOTIFY changed)
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    Q_PROPERTY(QVariantMap texts READ texts NOTIFY changed)
+public:
+    explicit ShotNavigationModel(QObject *parent = nullptr);
+
+    QString previousRoute() const { return stepRoute(-1); }
+    QString nextRoute() const { return stepRoute(1); }
+    // "3 / 12" (cancelled shots counted); empty when the shot is not in the project.
+    QString positionText() const;
+    // "code · title" of the current shot, or "Choose shot" / "选择分镜".
+    QString currentText() const;
+    QString query() const { return m_query; }
+    void setQuery(const QString &query);
+    // The picker's list: {kind: "act", title} headers, then {kind: "shot", code, title,
+    // cancelled, current, route} rows of the shots that match, or one {kind: "empty", title}.
+    QVariantList rows() const;
+    QVariantMap texts() const;
+
+    // Whether a shot passes the search text (trimmed; empty passes all): its code, its title or
+    // its act's title holds it, ignoring case, diacritics and width.
+    static bool matches(const Shot &shot, const Act &act, const QString &query);
+
+    // Opening the picker always starts with an empty search.
+    Q_INVOKABLE void openPicker() { setQuery(QString()); }
+
+Q_SIGNALS:
+    void queryChanged();
+    void rowsChanged();
+
+private:
+    QString stepRoute(int step) const;
+    QString m_query;
+};
+
+} // namespace halvo::pages

@@ -1,0 +1,313 @@
+#include "CallSheetEditors.h"
+#include "CallSheetRules.h"
+#include "CallSheetWorkspace.h"
+#include "TestWindow.h"
+
+#include "callsheet/CallSheetModel.h"
+#include "store/StoreFixture.h"
+
+#include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace halvo;
+using namespace halvo::pages::callsheet;
+
+namespace {
+
+QQuickItem *findIn(QQuickWindow *window, const QString &name)
+{
+    // The overlay (dialogs, menus, popups) sits beside the content item.
+    if (!window)
+        return nullptr;
+    QQuickItem *root = window->contentItem();
+    while (root->parentItem())
+        root = root->parentItem();
+    if (QQuickItem *item = test::TestWindow::search(root, name))
+        return item;
+    return window->findChild<QQuickItem *>(name); // menu items live outside the tree until shown
+}
+
+void press(QQuickWindow *window, const QString &name)
+{
+    QQuickItem *item = findIn(window, name);
+    ASSERT_TRUE(item) << name.toStdString();
+    ASSERT_TRUE(item->isEnabled()) << name.toStdString();
+    QMetaObject::invokeMethod(item, "clicked");
+}
+
+void clickAt(QQuickWindow *window, const QString &name)
+{
+    QQuickItem *item = findIn(window, name);
+    ASSERT_TRUE(item) << name.toStdString();
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+// The program's window over a scratch folder, with one project and a call sheet list on it.
+class EditorWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        test::TestWindow::Options options;
+        options.platform = [this](StorePlatform &platform) {
+            platform.panels = panels;
+            platform.openFile = [this](const QString &path) { opened = path; };
+        };
+        tw = std::make_unique<test::TestWindow>(dir.filePath("data"), options);
+        ASSERT_TRUE(tw->firstFrame());
+        projectID = tw->store().addProject("Harbour Lights", "Mira");
+        tw->store().updateProject(projectID, [](Project &p) {
+            p.halvoMembers = std::vector<HalvoMember>{HalvoMember::make(HalvoRole::custom, "Gus", "Gaffer")};
+        });
+        QQmlComponent component(&tw->engine);
+        component.setData("import QtQuick\nimport Halvo.Pages\nCallSheetList { width: 600 }", QUrl("qrc:/list.qml"));
+        list.reset(qobject_cast<QQuickItem *>(component.create()));
+        ASSERT_TRUE(list) << component.errorString().toStdString();
+        list->setParentItem(tw->window->contentItem());
+        list->setProperty("projectId", QString::fromStdString(projectID.text()));
+        editors = tw->engine.singletonInstance<CallSheetEditors *>(
+            qmlTypeId("Halvo.Pages", 1, 0, "CallSheetEditors"));
+        ASSERT_TRUE(editors);
+        tw->settle();
+    }
+
+    CallSheet sheet() const { return tw->store().project(projectID)->callSheets().at(0); }
+    QQuickWindow *editor() const { return editors->window(QString::fromStdString(sheet().id.text())); }
+    CallSheetWorkspace *workspace() const
+    {
+        return editor() ? editor()->property("workspace").value<CallSheetWorkspace *>() : nullptr;
+    }
+    void typeInto(const QString &name, const QString &text)
+    {
+        QQuickItem *field = findIn(editor(), name);
+        ASSERT_TRUE(field) << name.toStdString();
+        editor()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor()));
+        field->forceActiveFocus();
+
+        for (QChar c : text) {
+            if (c.unicode() < 0x80)
+                QTest::keyClick(editor(), c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, editor(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        tw->settle();
+    }
+    void gap() { QTest::qWait(600); } // past the creation gate's double-click interval
+
+    // The PDF save panel answers with a file in the scratch folder, in English.
+    struct Panels : FilePanels {
+        QString path, proposed;
+        std::optional<QString> open(Kind) override { return std::nullopt; }
+        std::optional<QString> save(Kind, const QString &) override { return std::nullopt; }
+        std::optional<PdfTarget> savePdf(const QString &name, const std::string &) override
+        {
+            proposed = name;
+            return PdfTarget{path, PDFLanguage::english};
+        }
+    };
+    QTemporaryDir dir;
+    std::shared_ptr<Panels> panels = std::make_shared<Panels>();
+    QString opened;
+    std::unique_ptr<test::TestWindow> tw;
+    std::unique_ptr<QQuickItem> list;
+    CallSheetEditors *editors = nullptr;
+    Uuid projectID;
+};
+
+} // namespace
+
+TEST_F(EditorWindowTest, CreateEditSyncCloseAndReopen)
+{
+    press(tw->window, "call-sheet-new");
+    tw->settle();
+    ASSERT_TRUE(editor());
+    EXPECT_TRUE(editor()->isVisible());
+    const QString id = QString::fromStdString(sheet().id.text());
+    EXPECT_EQ(dateText(sheet()), QDate::currentDate().toString("yyyy-MM-dd").toStdString());
+
+    // The date picker and the zone chooser.
+    press(editor(), "date-field-day");
+    tw->settle();
+    const QDate next = QDate::currentDate().addDays(QDate::currentDate().day() < 20 ? 3 : -3);
+    clickAt(editor(), QString("date-field-day-%1-%2-%3").arg(next.year()).arg(next.month()).arg(next.day()));
+    tw->settle();
+    EXPECT_EQ(sheetDay(sheet()), next);
+    press(editor(), "call-time-zone");
+    tw->settle();
+    typeInto("call-time-zone-search", "new york");
+    QQuickItem *zoneList = findIn(editor(), "call-time-zone-list");
+    ASSERT_TRUE(zoneList);
+    EXPECT_EQ(zoneList->property("count").toInt(), 1);
+    press(editor(), "call-time-zone-America/New_York");
+    tw->settle();
+    EXPECT_EQ(sheet().timeZoneID, "America/New_York");
+    EXPECT_EQ(sheetDay(sheet()), next);
+    typeInto("call-field-generalCall", "07:30");
+    EXPECT_EQ(sheet()["generalCall"], "07:30");
+
+    // Three people, one named by typing, then a sync from the project's staff.
+    press(editor(), "workspace-tab-2");
+    tw->settle();
+    const std::size_t prefilled = sheet().people.size();
+    for (int i = 0; i < 3; ++i, gap())
+        press(editor(), "call-add-person");
+    tw->settle();
+    ASSERT_EQ(sheet().people.size(), prefilled + 3);
+    const QString person = QString::fromStdString(sheet().people.back().id.text());
+    typeInto("call-person-" + person + "name", "Ada");
+    EXPECT_EQ(sheet().people.back().name, "Ada");
+    ASSERT_TRUE(findIn(editor(), "call-person-" + person + "generalCall-callTime"));
+    ASSERT_TRUE(findIn(editor(), "call-person-" + person + "generalCall-ready") == nullptr);
+    tw->store().updateProject(projectID, [](Project &p) {
+        p.halvoMembers->push_back(HalvoMember::make(HalvoRole::custom, "Noor", "Sound"));
+    });
+    press(editor(), "call-sync-people-" + id);
+    tw->settle();
+    ASSERT_TRUE(findIn(editor(), "people-sync-done"));
+    EXPECT_TRUE(findIn(editor(), "people-sync-done")->isVisible());
+    press(editor(), "people-sync-done");
+    tw->settle();
+    bool noor = false;
+    for (const CallSheetPerson &p : sheet().people)
+        noor = noor || p.name == "Noor";
+    EXPECT_TRUE(noor);
+
+    // A running-order entry, then Done and reopen on the remembered tab.
+    press(editor(), "workspace-tab-3");
+    tw->settle();
+    press(editor(), "call-add-plan");
+    tw->settle();
+    EXPECT_EQ(plans(sheet()).size(), 1u);
+    press(editor(), "call-editor-done");
+    tw->settle();
+    QTest::qWait(50);
+    EXPECT_FALSE(editor() && editor()->isVisible());
+    EXPECT_FALSE(tw->store().hasUnsavedChanges());
+    press(tw->window, "call-sheet-edit-" + id);
+    tw->settle();
+    ASSERT_TRUE(workspace());
+    EXPECT_EQ(workspace()->section(), 3);
+    EXPECT_TRUE(findIn(editor(), "call-add-plan"));
+}
+
+TEST_F(EditorWindowTest, EscapeWithAFailingSaveKeepsTheWindowOpen)
+{
+    press(tw->window, "call-sheet-new");
+    tw->settle();
+    ASSERT_EQ(tw->store().project(projectID)->callSheets().size(), 1u) << tw->store().errorText().toStdString();
+    ASSERT_TRUE(editor());
+    ASSERT_TRUE(tw->store().flush());
+    typeInto("call-field-company", "North");
+    tw->store().updateSharedAccess({test::accessFor(projectID, "viewer")});
+    tw->settle();
+    QTest::keyClick(editor(), Qt::Key_Escape);
+    tw->settle();
+    EXPECT_TRUE(editor() && editor()->isVisible());
+    EXPECT_FALSE(tw->store().errorText().isEmpty());
+    tw->store().updateSharedAccess({});
+    tw->settle();
+}
+
+TEST_F(EditorWindowTest, ExportedPdfCarriesTheSheetsTexts)
+{
+    press(tw->window, "call-sheet-new");
+    tw->settle();
+    typeInto("call-field-company", "Northlight Films");
+    const QString path = dir.filePath("sheet.pdf");
+    panels->path = path;
+    press(editor(), "call-editor-export");
+    EXPECT_TRUE(panels->proposed.startsWith("Harbour Lights-"));
+    EXPECT_TRUE(panels->proposed.endsWith("-CallSheet.pdf"));
+    EXPECT_EQ(opened, path);
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {path, "-"});
+    ASSERT_TRUE(pdftotext.waitForFinished(20000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    EXPECT_TRUE(text.contains("Northlight Films")) << text.left(400).toStdString();
+    EXPECT_TRUE(text.contains("Harbour Lights"));
+}
+
+namespace {
+
+// Visible controls of the editor that overlap one another (neither inside the other).
+QStringList overlaps(QQuickWindow *window)
+{
+    std::vector<std::pair<QString, QRectF>> controls;
+    std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+        if (!item->isVisible() || item->opacity() == 0)
+            return;
+        const QString name = item->objectName();
+        if (name.startsWith("call-") && item->width() > 0 && item->height() > 0)
+            controls.emplace_back(name, item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
+        for (QQuickItem *child : item->childItems())
+            walk(child);
+    };
+    walk(window->contentItem());
+    QStringList found;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const auto &[name, rect] = controls[i];
+        if (rect.right() > window->width() + 1)
+            found << name + " leaves the window";
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+            const QRectF both = rect.intersected(controls[j].second);
+            if (both.width() > 1 && both.height() > 1 && both != rect && both != controls[j].second)
+                found << name + " / " + controls[j].first;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+TEST_F(EditorWindowTest, LaysOutWithoutOverlapAtEverySize)
+{
+    press(tw->window, "call-sheet-new");
+    tw->settle();
+    ASSERT_TRUE(workspace());
+    CallSheetWorkspace *w = workspace();
+    w->setField("company", "Northlight Films 北光影业 with a long production company name");
+    w->setField("generalCall", "7.30");
+    for (int i = 0; i < 2; ++i, gap()) {
+        w->addPerson();
+        w->addPlan();
+        w->addMemo();
+        w->addRow("backgroundRow");
+    }
+    const QString person = QString::fromStdString(sheet().people.back().id.text());
+    w->setPersonText(person, "name", "Alexandra Konstantinopoulou-Smythe 亚历山德拉");
+    w->setPersonText(person, "role", "Key grip and rigging supervisor");
+    const QString folder = qEnvironmentVariable("HALVO_SHELL_GRAB_DIR");
+    for (const QSize size : {QSize(380, 360), QSize(640, 420), QSize(1000, 680)})
+        for (const char *language : {"zh", "en"})
+            for (const char *appearance : {"light", "dark"})
+                for (int tab = 0; tab < 6; ++tab) {
+                    tw->store().setLanguage(language);
+                    tw->store().setAppearance(appearance);
+                    editor()->resize(size);
+                    ASSERT_TRUE(w->selectSection(tab));
+                    tw->settle();
+                    const QStringList found = overlaps(editor());
+                    EXPECT_TRUE(found.isEmpty()) << size.width() << "x" << size.height() << " " << language << " tab "
+                                                 << tab << ": " << found.join(", ").toStdString();
+                    if (!folder.isEmpty() && (tab < 3 || size.width() == 640))
+                        editor()->grabWindow().save(QString("%1/editor-%2x%3-%4-%5-tab%6.png")
+                                                        .arg(folder).arg(size.width()).arg(size.height())
+                                                        .arg(language, appearance).arg(tab));
+                }
+    // Whole tabs, for looking at.
+    if (folder.isEmpty())
+        return;
+    editor()->resize(640, 2600);
+    for (int tab = 0; tab < 6; ++tab) {
+        ASSERT_TRUE(w->selectSection(tab));
+        tw->settle();
+        editor()->grabWindow().save(QString("%1/editor-tall-tab%2.png").arg(folder).arg(tab));
+    }
+}

@@ -1,0 +1,322 @@
+#include "ShotFixture.h"
+#include "TestWindow.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace halvo;
+
+namespace {
+
+struct OnePanel : FilePanels {
+    QString answer;
+    std::optional<QString> open(Kind) override { return answer; }
+    std::optional<QString> save(Kind, const QString &) override { return std::nullopt; }
+};
+
+// A window over a real store holding the shot fixture, with an image the import panel offers.
+struct ShotWindow {
+    QTemporaryDir folder;
+    std::shared_ptr<OnePanel> panel = std::make_shared<OnePanel>();
+    std::unique_ptr<test::TestWindow> w;
+    std::unique_ptr<test::ShotFixture> f;
+
+    explicit ShotWindow(const QString &root = {})
+    {
+        QImage image(320, 240, QImage::Format_RGB32);
+        image.fill(QColor(40, 90, 160));
+        panel->answer = folder.filePath(QStringLiteral("frame.png"));
+        image.save(panel->answer);
+        test::TestWindow::Options options;
+        options.platform = [this](StorePlatform &p) { p.panels = panel; };
+        w = std::make_unique<test::TestWindow>(root.isEmpty() ? folder.filePath(QStringLiteral("data")) : root, options);
+        if (w->firstFrame())
+            f = std::make_unique<test::ShotFixture>(w->store());
+    }
+    HalvoStore &store() const { return w->store(); }
+    Shot shot(const Uuid &act, const Uuid &id) const { return store().shot(f->project, act, id).value_or(Shot()); }
+    void go(const QString &route)
+    {
+        w->shell()->go(route);
+        w->settle();
+    }
+    QQuickItem *find(const QString &name) const { return w->find(name); }
+    // The input of a LabeledInput.
+    QQuickItem *field(const QString &name) const
+    {
+        QQuickItem *row = find(name);
+        return row ? row->property("field").value<QQuickItem *>() : nullptr;
+    }
+    // Scrolls the page so that the item is in view, as a user would before clicking it.
+    void reveal(QQuickItem *item)
+    {
+        for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
+            if (!p->inherits("QQuickFlickable"))
+                continue;
+            const QPointF at = item->mapToItem(p, QPointF(0, 0));
+            const double y = p->property("contentY").toDouble();
+            if (at.y() < 0 || at.y() + item->height() > p->height())
+                p->setProperty("contentY", std::max(0.0, y + at.y() - p->height() / 3));
+            w->settle();
+            return;
+        }
+    }
+    void click(QQuickItem *item, QPointF at = {-1, -1})
+    {
+        ASSERT_TRUE(item);
+        reveal(item);
+        const QPointF local = at.x() < 0 ? QPointF(item->width() / 2, item->height() / 2) : at;
+        QTest::mouseClick(w->window, Qt::LeftButton, {}, item->mapToScene(local).toPoint());
+        w->settle();
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = {})
+    {
+        QTest::keyClick(w->window, k, m);
+        w->settle();
+    }
+    void compose(QQuickItem *item, const QString &preedit)
+    {
+        QInputMethodEvent event(preedit, {QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, int(preedit.size()), 1)});
+        QCoreApplication::sendEvent(item, &event);
+        w->settle();
+    }
+    void commit(QQuickItem *item, const QString &text)
+    {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QCoreApplication::sendEvent(item, &event);
+        w->settle();
+    }
+    void drag(QQuickItem *item, QPointF from, QPointF to)
+    {
+        const QPoint a = item->mapToScene(from).toPoint(), b = item->mapToScene(to).toPoint();
+        QTest::mousePress(w->window, Qt::LeftButton, {}, a);
+        for (int i = 1; i <= 4; ++i)
+            QTest::mouseMove(w->window, a + (b - a) * i / 4);
+        QTest::mouseRelease(w->window, Qt::LeftButton, {}, b);
+        w->settle();
+    }
+};
+
+TEST(ShotWindowTest, TitleImageDrawingAndNewTake)
+{
+    ShotWindow s;
+    ASSERT_TRUE(s.f);
+    s.go(s.f->shotRoute(s.f->act1, s.f->shot1));
+    ASSERT_TRUE(s.find(QStringLiteral("page-shot")));
+
+    QQuickItem *title = s.field(QStringLiteral("shot-title"));
+    ASSERT_TRUE(title);
+    s.click(title);
+    s.key(Qt::Key_End);
+    s.w->type(QStringLiteral(" 2"));
+    EXPECT_EQ(s.shot(s.f->act1, s.f->shot1).title, "Harbour at dawn 2") << "every keystroke reaches the store";
+    s.compose(title, QString::fromUtf8("gang"));
+    EXPECT_EQ(s.shot(s.f->act1, s.f->shot1).title, "Harbour at dawn 2") << "nothing is written mid-composition";
+    EXPECT_EQ(title->property("preeditText").toString(), QStringLiteral("gang"));
+    s.commit(title, QString::fromUtf8("港口"));
+    EXPECT_EQ(s.shot(s.f->act1, s.f->shot1).title, "Harbour at dawn 2港口");
+    EXPECT_EQ(title->property("text").toString(), QString::fromUtf8("Harbour at dawn 2港口"));
+
+    EXPECT_FALSE(s.find(QStringLiteral("shot-remove-image"))->isVisible());
+    s.click(s.find(QStringLiteral("shot-import-image")));
+    EXPECT_TRUE(s.shot(s.f->act1, s.f->shot1).imageKey) << s.store().errorText().toStdString();
+    EXPECT_TRUE(s.find(QStringLiteral("shot-remove-image"))->isVisible());
+    EXPECT_TRUE(s.find(QStringLiteral("storyboard-preview"))->isEnabled());
+    s.w->grab(QStringLiteral("shot-with-image"));
+
+    s.click(s.find(QStringLiteral("shot-draw")));
+    QQuickItem *canvas = s.find(QStringLiteral("drawing-canvas"));
+    ASSERT_TRUE(canvas && canvas->isVisible());
+    EXPECT_FALSE(s.find(QStringLiteral("drawing-undo"))->isEnabled()) << "nothing to undo on opening";
+    s.drag(canvas, {20, 20}, {canvas->width() / 2, canvas->height() / 2});
+    s.drag(canvas, {canvas->width() - 10, 10}, {canvas->width() + 40, canvas->height() + 40});
+    s.w->grab(QStringLiteral("drawing-sheet"));
+    s.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(s.shot(s.f->act1, s.f->shot1).strokes.empty()) << "nothing is stored before Save";
+    s.click(s.find(QStringLiteral("drawing-save")));
+    const Shot drawn = s.shot(s.f->act1, s.f->shot1);
+    ASSERT_EQ(drawn.strokes.size(), 1u) << "two strokes, one undone";
+    EXPECT_GE(drawn.strokes[0].points.size(), 2u);
+    EXPECT_FALSE(s.find(QStringLiteral("drawing-canvas"))) << "the sheet closed";
+
+    s.click(s.find(QStringLiteral("storyboard-preview")));
+    QQuickItem *zoomIn = s.find(QStringLiteral("viewer-zoom-in"));
+    ASSERT_TRUE(zoomIn && zoomIn->isVisible());
+    for (int i = 0; i < 3; ++i)
+        s.click(zoomIn);
+    EXPECT_EQ(s.w->text(QStringLiteral("viewer-zoom-text")), QStringLiteral("250%"));
+    s.w->grab(QStringLiteral("storyboard-viewer"));
+    s.key(Qt::Key_Escape);
+    EXPECT_FALSE(zoomIn->isVisible());
+
+    s.key(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(s.w->shell()->routeKind(), QStringLiteral("take"));
+    EXPECT_EQ(s.shot(s.f->act1, s.f->shot1).takes.size(), 1u);
+}
+
+TEST(ShotWindowTest, TheDrawingOfADeletedShotStaysInTheSheet)
+{
+    ShotWindow s;
+    ASSERT_TRUE(s.f);
+    s.go(s.f->shotRoute(s.f->act1, s.f->shot1));
+    s.click(s.find(QStringLiteral("shot-draw")));
+    QQuickItem *canvas = s.find(QStringLiteral("drawing-canvas"));
+    s.drag(canvas, {20, 20}, {80, 60});
+    // A sync pull or an undo removes the shot while the sheet is open.
+    s.store().updateAct(s.f->project, s.f->act1, [&](Act &a) { a.shots.erase(a.shots.begin()); });
+    s.w->settle();
+    s.click(s.find(QStringLiteral("drawing-save")));
+    EXPECT_TRUE(canvas->isVisible()) << "the sheet stays open";
+    EXPECT_EQ(s.w->text(QStringLiteral("drawing-message")), QString::fromUtf8("镜头已不存在，画稿未保存。"));
+    s.key(Qt::Key_Escape);
+    EXPECT_FALSE(s.find(QStringLiteral("drawing-canvas"))) << "Esc still cancels";
+}
+
+TEST(ShotWindowTest, TakeResultStarsNamesNextShotAndDeletion)
+{
+    ShotWindow s;
+    ASSERT_TRUE(s.f);
+    const Uuid take = s.store().addTake(s.f->project, s.f->act1, s.f->shot1);
+    s.go(s.f->shotRoute(s.f->act1, s.f->shot1));
+    s.click(s.find(QStringLiteral("take-row-") + QString::fromStdString(take.text())));
+    ASSERT_TRUE(s.find(QStringLiteral("page-take")));
+    const auto stored = [&] { return s.store().take(s.f->project, s.f->act1, s.f->shot1, take).value_or(HalvoTake()); };
+
+    s.click(s.find(QStringLiteral("take-result-1")));
+    EXPECT_EQ(stored().result, TakeResult::good);
+    s.click(s.find(QStringLiteral("take-star-3")));
+    EXPECT_EQ(stored().stars, 3);
+    s.click(s.find(QStringLiteral("take-star-3")));
+    EXPECT_EQ(stored().stars, 0) << "the current rating again clears it";
+
+    s.click(s.field(QStringLiteral("take-mixer-file")));
+    s.w->type(QStringLiteral("T01.wav"));
+    EXPECT_EQ(stored().mixerFile, "T01.wav");
+    QQuickItem *camera = s.find(QStringLiteral("take-camera-files"));
+    s.click(camera, {camera->width() / 2, camera->height() - 20});
+    s.w->type(QStringLiteral("A001"));
+    EXPECT_EQ(stored().cameraFile, "A001");
+    s.click(s.find(QStringLiteral("sound-mode-1")));
+    EXPECT_EQ(stored().soundMode, SoundMode::mos);
+    EXPECT_FALSE(s.field(QStringLiteral("take-mixer-file"))->isVisible());
+    EXPECT_TRUE(s.find(QStringLiteral("take-names-retained"))->isVisible());
+    s.w->grab(QStringLiteral("take-logged"));
+
+    s.click(s.find(QStringLiteral("take-next-shot")));
+    EXPECT_EQ(s.w->shell()->routeKey(), s.f->shotRoute(s.f->act1, s.f->shot3)) << "over the cancelled shot";
+
+    // Back on the take: a deleted record's page gives way to the page it was opened from.
+    s.w->shell()->goBack();
+    s.w->settle();
+    ASSERT_EQ(s.w->shell()->routeKind(), QStringLiteral("take"));
+    const QString id = QString::fromStdString(take.text());
+    QQuickItem *del = s.find(QStringLiteral("delete-record-") + id);
+    s.click(del);
+    QObject *alert = s.find(QStringLiteral("root-view"))->findChild<QObject *>(QStringLiteral("deletion-alert"));
+    ASSERT_TRUE(alert && alert->property("visible").toBool());
+    EXPECT_TRUE(stored().id == take) << "nothing deleted before the confirmation";
+    QMetaObject::invokeMethod(s.find(QStringLiteral("confirm-delete-record")), "clicked");
+    s.w->settle();
+    EXPECT_TRUE(s.shot(s.f->act1, s.f->shot1).takes.empty());
+    EXPECT_EQ(s.w->shell()->routeKey(), s.f->shotRoute(s.f->act1, s.f->shot1)) << "the shot page after the deletion";
+}
+
+TEST(ShotWindowTest, ReadOnlyProjectDisablesWhatItMustAndKeepsTheRest)
+{
+    ShotWindow s;
+    ASSERT_TRUE(s.f);
+    const Uuid take = s.store().addTake(s.f->project, s.f->act1, s.f->shot1);
+    SharedProjectAccess access;
+    access.sharedID = Uuid::random();
+    access.projectID = s.f->project;
+    access.ownerID = Uuid::random();
+    access.role = "viewer";
+    access.active = true;
+    ASSERT_TRUE(s.store().flush());
+    s.store().updateSharedAccess({access});
+    s.go(s.f->shotRoute(s.f->act1, s.f->shot1));
+
+    struct Control { const char *name; bool field; bool enabled; };
+    const Control shotControls[] = {
+        {"shot-title", true, false}, {"shot-code", true, false}, {"shot-framing", true, false},
+        {"shot-new-shot", false, false}, {"shot-priority", false, false}, {"shot-add-action", false, false},
+        {"shot-new-take", false, true},   // stopped by the creation gate instead
+        {"shot-insert-after", false, true}, {"sound-mode-1", false, true}, {"schedule-toggle", false, true},
+        {"shot-import-image", false, true},
+    };
+    for (const Control &c : shotControls) {
+        QQuickItem *item = c.field ? s.field(QString::fromLatin1(c.name)) : s.find(QString::fromLatin1(c.name));
+        EXPECT_TRUE(item) << c.name;
+        if (item)
+            EXPECT_EQ(item->isEnabled(), c.enabled) << c.name;
+    }
+    QQuickItem *description = s.find(QStringLiteral("shot-description"))->property("editor").value<QQuickItem *>();
+    EXPECT_FALSE(description->property("editable").toBool());
+    EXPECT_TRUE(s.find(QStringLiteral("read-only-banner"))->isVisible());
+    s.w->grab(QStringLiteral("shot-read-only"));
+
+    s.click(s.find(QStringLiteral("sound-mode-1")));
+    EXPECT_EQ(s.shot(s.f->act1, s.f->shot1).soundMode, SoundMode::sync) << "refused by the store";
+    EXPECT_TRUE(s.find(QStringLiteral("sound-mode-0"))->property("selected").toBool()) << "the stored mode shows again";
+
+    s.go(pages::takeRoute(s.f->project, s.f->act1, s.f->shot1, take));
+    const Control takeControls[] = {
+        {"take-result-1", false, false}, {"take-star-1", false, false}, {"take-mixer-file", true, false},
+        {"take-new-shot", false, false}, {"take-new-take", false, true}, {"sound-mode-2", false, true},
+    };
+    for (const Control &c : takeControls) {
+        QQuickItem *item = c.field ? s.field(QString::fromLatin1(c.name)) : s.find(QString::fromLatin1(c.name));
+        EXPECT_TRUE(item) << c.name;
+        if (item)
+            EXPECT_EQ(item->isEnabled(), c.enabled) << c.name;
+    }
+}
+
+TEST(ShotWindowTest, TypingIntoAStoreThatFailedToLoadSnapsBack)
+{
+    QTemporaryDir broken;
+    QFile file(broken.filePath(QStringLiteral("halvo-store.sqlite")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    ShotWindow s(broken.path());
+    ASSERT_TRUE(s.store().loadFailed());
+    Library library;
+    Project project = Project::make("Harbour");
+    Act act = Act::make("Act 1");
+    Shot shot = Shot::make("01", "Harbour at dawn", {});
+    const Uuid p = project.id, a = act.id, id = shot.id;
+    act.shots.push_back(shot);
+    project.acts.push_back(act);
+    library.projects.push_back(project);
+    s.store().setLibrary(library);
+    // The window cannot navigate without saving, so the page is built here over the same store.
+    QQmlComponent component(&s.w->engine, QUrl(QStringLiteral("qrc:/Halvo/Pages/ShotPage.qml")));
+    QQuickItem *page = qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+        {{QStringLiteral("shell"), QVariant::fromValue<QObject *>(s.w->shell())},
+         {QStringLiteral("routeKey"), pages::shotRoute(p, a, id)}}));
+    ASSERT_TRUE(page) << component.errorString().toStdString();
+    page->setParentItem(s.w->window->contentItem());
+    page->setSize(s.w->window->contentItem()->size());
+    page->setZ(100);
+    s.w->settle();
+
+    QQuickItem *title = s.field(QStringLiteral("shot-title"));
+    ASSERT_TRUE(title->isEnabled()) << "inputs stay enabled";
+    s.click(title);
+    s.key(Qt::Key_End);
+    s.w->type(QStringLiteral("x"));
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("Harbour at dawn")) << "the refused text is not kept";
+    EXPECT_EQ(s.store().shot(p, a, id)->title, "Harbour at dawn");
+}
+
+} // namespace
