@@ -1,5 +1,6 @@
 #include "TestWindow.h"
 
+#include <QAccessible>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QTest>
@@ -120,6 +121,52 @@ TEST_F(ProjectWindow, RefusedStaffNameSnapsBack)
     QQuickItem *phone = w->find("halvo-" + QString::fromStdString(a.id.text()) + "-phone");
     ASSERT_TRUE(phone);
     EXPECT_FALSE(phone->property("field").value<QQuickItem *>()->isEnabled());
+}
+
+// The controls a screen reader reaches: every shown button, box and field has a name.
+QStringList unnamedControls(QAccessibleInterface *node, int depth = 0)
+{
+    QStringList unnamed;
+    if (!node || depth > 60)
+        return unnamed;
+    static const QList<QAccessible::Role> controls = {QAccessible::Button, QAccessible::CheckBox,
+        QAccessible::RadioButton, QAccessible::ComboBox, QAccessible::EditableText};
+    const bool shown = !node->state().invisible && !node->state().offscreen;
+    if (shown && controls.contains(node->role()) && node->text(QAccessible::Name).trimmed().isEmpty())
+        unnamed.append(node->object() ? node->object()->objectName() + " (" + node->object()->metaObject()->className() + ")" : "?");
+    for (int i = 0; i < node->childCount(); ++i)
+        unnamed += unnamedControls(node->child(i), depth + 1);
+    return unnamed;
+}
+
+TEST(ProjectPagesAccessibility, EveryShownControlHasAName)
+{
+    QAccessible::setActive(true); // before the window: controls name themselves when built
+    QTemporaryDir dir;
+    TestWindow w(dir.path());
+    ASSERT_TRUE(w.firstFrame());
+    const Uuid project = w.store().addProject("Harbour", "Lin");
+    const Uuid act = w.store().addAct(project);
+    w.store().addShot(project, act, std::nullopt);
+    w.store().updateProject(project, [](Project &p) { p.setHalvo({HalvoMember::make(HalvoRole::gaffer, "Kai")}); });
+    const QString pid = QString::fromStdString(project.text());
+    w.shell()->setPanel("project/" + pid, "halvo-editor", true);
+    const QStringList routes = {"project/" + pid, "act/" + pid + "/" + QString::fromStdString(act.text()), "library"};
+    // The page of the route, without the window's own sidebar and header.
+    const auto unnamedOnPage = [&] {
+        QQuickItem *page = w.find("page-" + w.shell()->routeKind());
+        return page ? unnamedControls(QAccessible::queryAccessibleInterface(page)).join(", ").toStdString() : "no page";
+    };
+    for (const QString &route : routes) {
+        w.shell()->go(route);
+        w.settle();
+        ASSERT_EQ(w.shell()->routeKey(), route);
+        EXPECT_EQ(unnamedOnPage(), "") << route.toStdString();
+    }
+    w.shell()->setChoice("project/" + pid, "project-section", 1);
+    w.shell()->go("project/" + pid);
+    w.settle();
+    EXPECT_EQ(unnamedOnPage(), "") << "people";
 }
 
 TEST_F(ProjectWindow, SectionsGrabs)
