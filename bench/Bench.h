@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -33,6 +34,22 @@ inline double bestOf(int runs, const std::function<void()> &fn)
 inline void report(const char *label, double seconds)
 {
     std::printf("%-40s %10.3f ms\n", label, seconds * 1000.0);
+}
+
+// The median, 99th percentile and maximum of main-thread times per `unit` (ms), then the last
+// line "<figure> <p99 / 16.7 ms>".
+inline void reportFrameTimes(std::vector<double> costs, const char *unit, const char *figure)
+{
+    if (costs.empty())
+        return;
+    std::sort(costs.begin(), costs.end());
+    const auto percentile = [&](double p) {
+        return costs[std::min(costs.size() - 1, static_cast<std::size_t>(p * costs.size()))];
+    };
+    std::printf("median main-thread time per %-12s %10.3f ms\n", unit, percentile(0.5));
+    std::printf("p99 main-thread time per %-15s %10.3f ms\n", unit, percentile(0.99));
+    std::printf("max main-thread time per %-15s %10.3f ms\n", unit, costs.back());
+    std::printf("%s %.3f\n", figure, percentile(0.99) / 16.7);
 }
 
 } // namespace halvo::bench

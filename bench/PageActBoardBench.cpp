@@ -33,7 +33,6 @@ namespace halvo::bench {
 
 namespace {
 
-constexpr double frameMs = 16.7;
 constexpr double stepPixels = 120;
 
 // A storyboard frame of its own colour; its media key is the hash of its bytes.
@@ -83,7 +82,7 @@ QQuickItem *findItem(QQuickItem *item, const QString &name)
 }
 
 // Runs the event loop until the window drew a frame; the time spent working, idle waits left out.
-double busyUntilFrame(QQuickWindow &window, int &frames)
+double busyUntilFrame(const int &frames)
 {
     const int before = frames;
     double busy = 0;
@@ -125,12 +124,12 @@ int actboard(const std::vector<std::string> &)
         return 1;
     int frames = 0;
     QObject::connect(window, &QQuickWindow::frameSwapped, [&] { ++frames; });
-    busyUntilFrame(*window, frames);
+    busyUntilFrame(frames);
     app.controller()->setChoice(route, QStringLiteral("shot-board-mode"), 1);
     QElapsedTimer opening;
     opening.start();
     app.controller()->go(route);
-    busyUntilFrame(*window, frames);
+    busyUntilFrame(frames);
     report("open the act board (grid)", opening.nsecsElapsed() / 1e9);
     QQuickItem *board = findItem(window->contentItem(), QStringLiteral("act-board"));
     if (!board) {
@@ -149,22 +148,14 @@ int actboard(const std::vector<std::string> &)
         frame.start();
         board->setProperty("contentY", y);
         const double setMs = frame.nsecsElapsed() / 1e6;
-        costs.push_back(setMs + busyUntilFrame(*window, frames));
+        costs.push_back(setMs + busyUntilFrame(frames));
     }
     if (costs.empty()) {
         std::fprintf(stderr, "actboard: nothing to scroll\n");
         return 1;
     }
-    std::vector<double> sorted = costs;
-    std::sort(sorted.begin(), sorted.end());
-    const auto percentile = [&](double p) {
-        return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(p * sorted.size()))];
-    };
     std::printf("frames %zu, step %.0f px\n", costs.size(), stepPixels);
-    std::printf("%-40s %10.3f ms\n", "median main-thread time per frame", percentile(0.5));
-    std::printf("%-40s %10.3f ms\n", "p99 main-thread time per frame", percentile(0.99));
-    std::printf("%-40s %10.3f ms\n", "max main-thread time per frame", sorted.back());
-    std::printf("actboard_frame_fraction %.3f\n", percentile(0.99) / frameMs);
+    reportFrameTimes(costs, "frame", "actboard_frame_fraction");
     return 0;
 }
 

@@ -25,7 +25,6 @@ constexpr int edits = 200;
 constexpr int keyGapMs = 60;    // a quick typist
 constexpr int burst = 20;       // characters between pauses
 constexpr int pauseMs = 500;    // longer than the save delay: the save fires
-constexpr double frameMs = 16.7;
 
 // Runs the main thread's event loop for `ms` and returns the time it spent working: each pass
 // over the pending events is timed, and idle passes (well under 0.05 ms) are not counted.
@@ -88,17 +87,8 @@ int typing(const std::vector<std::string> &)
         std::fprintf(stderr, "typing: saving failed: %s\n", store.error().value_or("").c_str());
         return 1;
     }
-    std::vector<double> sorted = costs;
-    std::sort(sorted.begin(), sorted.end());
-    auto percentile = [&](double p) {
-        const std::size_t index = std::min(sorted.size() - 1, static_cast<std::size_t>(p * sorted.size()));
-        return sorted[index];
-    };
     std::printf("edits %d, saves %d\n", edits, saves);
-    std::printf("%-40s %10.3f ms\n", "median main-thread time per edit", percentile(0.5));
-    std::printf("%-40s %10.3f ms\n", "p99 main-thread time per edit", percentile(0.99));
-    std::printf("%-40s %10.3f ms\n", "max main-thread time per edit", sorted.back());
-    std::printf("edit_frame_fraction %.3f\n", percentile(0.99) / frameMs);
+    reportFrameTimes(costs, "edit", "edit_frame_fraction");
     return 0;
 }
 
