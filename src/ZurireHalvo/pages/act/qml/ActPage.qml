@@ -47,7 +47,7 @@ Item {
         readonly property real tileWidth: Math.max(0, (frameWidth - 20 * (columns - 1)) / columns)
         spacing: actPage.mode === 0 ? 16 : 20
         // Rows ahead of the view are incubated over several frames, not built in the frame that shows them.
-        cacheBuffer: 1600
+        cacheBuffer: 600
         currentIndex: -1
         model: actPage.mode === 0 ? actModel.shots : PageKit.tileRows(actModel.shots.count, columns)
         header: ActHeader { width: board.width; frameX: board.frameX; frameWidth: board.frameWidth; model: actModel; page: actPage }
