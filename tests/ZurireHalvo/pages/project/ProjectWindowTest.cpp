@@ -169,6 +169,27 @@ TEST(ProjectPagesAccessibility, EveryShownControlHasAName)
     EXPECT_EQ(unnamedOnPage(), "") << "people";
 }
 
+// Removing a cast entry asks first; Escape keeps it.
+TEST_F(ProjectWindow, CastRemovalAsksFirst)
+{
+    w->store().updateProject(project, [](Project &p) { p.setCast({CastMember::make("A", "Zhou")}); });
+    w->shell()->setChoice("project/" + pid(), "project-section", 1);
+    w->shell()->setPanel("project/" + pid(), "cast-editor", true);
+    open();
+    const QString id = QString::fromStdString(w->store().project(project)->cast()[0].id.text());
+    click("cast-remove-" + id);
+    QQuickItem *confirm = w->find("cast-remove-confirm");
+    ASSERT_TRUE(confirm);
+    EXPECT_TRUE(confirm->isVisible());
+    QTest::keyClick(w->window, Qt::Key_Escape);
+    QTest::qWait(400); // the dialog's exit transition
+    EXPECT_FALSE(confirm->isVisible());
+    EXPECT_EQ(w->store().project(project)->cast().size(), 1u);
+    click("cast-remove-" + id);
+    click("cast-remove-confirm");
+    EXPECT_FALSE(w->store().project(project)->castMembers.has_value());
+}
+
 TEST_F(ProjectWindow, SectionsGrabs)
 {
     w->store().updateProject(project, [](Project &p) {
