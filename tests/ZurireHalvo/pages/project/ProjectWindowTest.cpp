@@ -1,3 +1,5 @@
+#include "HalvoCore/documents/PdfTestSupport.h"
+#include "PageFixture.h"
 #include "TestWindow.h"
 
 #include <QAccessible>
@@ -188,6 +190,40 @@ TEST_F(ProjectWindow, CastRemovalAsksFirst)
     click("cast-remove-" + id);
     click("cast-remove-confirm");
     EXPECT_FALSE(w->store().project(project)->castMembers.has_value());
+}
+
+// The export menu saves the storyboard through the save panel, in the language chosen there.
+TEST(ProjectExportWindow, StoryboardFromTheExportMenu)
+{
+    QTemporaryDir dir;
+    auto panels = std::make_shared<PdfPanels>();
+    const QString target = dir.filePath("board.pdf");
+    panels->pdfAnswer = PdfTarget{target, PDFLanguage::english};
+    QStringList opened;
+    TestWindow::Options options;
+    options.platform = [&](StorePlatform &p) {
+        p.panels = panels;
+        p.openFile = [&](const QString &path) { opened.append(path); };
+    };
+    TestWindow w(dir.filePath("data"), options);
+    ASSERT_TRUE(w.firstFrame());
+    const Uuid project = w.store().addProject("Harbour/Night", "Lin");
+    w.store().addAct(project);
+    ASSERT_TRUE(w.shell()->go("project/" + QString::fromStdString(project.text())));
+    w.settle();
+    const auto click = [&](const QString &name) {
+        QQuickItem *item = w.find(name);
+        ASSERT_TRUE(item && item->isVisible()) << name.toStdString();
+        QTest::mouseClick(w.window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        w.settle();
+    };
+    click("export-menu");
+    EXPECT_FALSE(w.find("export-shot-list")->isEnabled());
+    click("export-storyboard");
+    EXPECT_EQ(panels->pdfProposed, "Harbour-Night-Storyboard.pdf");
+    EXPECT_EQ(panels->pdfInterface, "zh");
+    EXPECT_NE(pdfText(readFile(target)).find("Independent shooting order"), std::string::npos);
+    EXPECT_EQ(opened, QStringList{target});
 }
 
 TEST_F(ProjectWindow, SectionsGrabs)
