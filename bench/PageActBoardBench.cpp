@@ -6,6 +6,7 @@
 // percentile over a 16.7 ms frame.
 #include "Bench.h"
 #include "BenchLibrary.h"
+#include "BenchLoop.h"
 
 #include "ShellApp.h"
 #include "ShellController.h"
@@ -85,20 +86,9 @@ QQuickItem *findItem(QQuickItem *item, const QString &name)
 double busyUntilFrame(const int &frames)
 {
     const int before = frames;
-    double busy = 0;
     QElapsedTimer limit;
     limit.start();
-    while (frames == before && limit.elapsed() < 2000) {
-        QElapsedTimer pass;
-        pass.start();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        const double passMs = pass.nsecsElapsed() / 1e6;
-        if (passMs > 0.05)
-            busy += passMs;
-        if (frames == before)
-            QThread::usleep(100);
-    }
-    return busy;
+    return busyWhile([&] { return frames == before && limit.elapsed() < 2000; }, 100);
 }
 
 int actboard(const std::vector<std::string> &)

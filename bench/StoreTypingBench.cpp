@@ -5,6 +5,7 @@
 // frame.
 #include "Bench.h"
 #include "BenchLibrary.h"
+#include "BenchLoop.h"
 
 #include "store/HalvoStore.h"
 
@@ -26,23 +27,12 @@ constexpr int keyGapMs = 60;    // a quick typist
 constexpr int burst = 20;       // characters between pauses
 constexpr int pauseMs = 500;    // longer than the save delay: the save fires
 
-// Runs the main thread's event loop for `ms` and returns the time it spent working: each pass
-// over the pending events is timed, and idle passes (well under 0.05 ms) are not counted.
+// Runs the main thread's event loop for `ms` and returns the time it spent working.
 double runLoopFor(int ms)
 {
     QElapsedTimer t;
     t.start();
-    double busy = 0;
-    while (t.elapsed() < ms) {
-        QElapsedTimer pass;
-        pass.start();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        const double passMs = pass.nsecsElapsed() / 1e6;
-        if (passMs > 0.05)
-            busy += passMs;
-        QThread::usleep(200);
-    }
-    return busy;
+    return busyWhile([&] { return t.elapsed() < ms; }, 200);
 }
 
 int typing(const std::vector<std::string> &)

@@ -101,14 +101,7 @@ TEST_F(ProjectWindow, RefusedStaffNameSnapsBack)
     HalvoMember a = HalvoMember::make(HalvoRole::gaffer, "Ana");
     w->store().updateProject(project, [&](Project &p) { p.setHalvo({a}); });
     ASSERT_TRUE(w->store().flush());
-    SharedProjectAccess access;
-    access.sharedID = Uuid::random();
-    access.projectID = project;
-    access.ownerID = Uuid::random();
-    access.role = "viewer";
-    access.active = true;
-    access.revision = 1;
-    w->store().updateSharedAccess({access});
+    w->store().updateSharedAccess({accessFor(project, "viewer")});
     w->shell()->setChoice("project/" + pid(), "project-section", 1);
     w->shell()->setPanel("project/" + pid(), "halvo-editor", true);
     open();
