@@ -47,9 +47,11 @@ Item {
         readonly property real tileWidth: Math.max(0, (frameWidth - 20 * (columns - 1)) / columns)
         spacing: actPage.mode === 0 ? 16 : 20
         // Rows ahead of the view are incubated over several frames, not built in the frame that shows them.
-        cacheBuffer: 600
+        cacheBuffer: 200
         currentIndex: -1
-        model: actPage.mode === 0 ? actModel.shots : PageKit.tileRows(actModel.shots.count, columns)
+        // Rows leaving the view are kept and handed the next shots, instead of built anew.
+        reuseItems: true
+        model: actPage.mode === 0 ? actModel.shots : Math.ceil(actModel.shots.count / columns)
         header: ActHeader { width: board.width; frameX: board.frameX; frameWidth: board.frameWidth; model: actModel; page: actPage }
         footer: ActFooter { width: board.width; frameX: board.frameX; frameWidth: board.frameWidth; model: actModel; page: actPage }
         delegate: actPage.mode === 0 ? rowDelegate : tileRowDelegate
@@ -71,15 +73,18 @@ Item {
         id: tileRowDelegate
         Row {
             id: tileRow
-            required property var modelData
+            required property int index
             x: board.frameX
             spacing: 20
+            // One slot per column; a reused row shows the shots of its new index.
             Repeater {
-                model: tileRow.modelData
+                model: board.columns
                 ActShotTile {
-                    required property int modelData
+                    required property int index
+                    readonly property int shotIndex: tileRow.index * board.columns + index
+                    visible: shotIndex < actModel.shots.count
                     width: board.tileWidth
-                    shot: actModel.shots.revision >= 0 ? actModel.shots.get(modelData) : ({})
+                    shot: visible && actModel.shots.revision >= 0 ? actModel.shots.get(shotIndex) : ({})
                     act: actModel
                     page: actPage
                 }
