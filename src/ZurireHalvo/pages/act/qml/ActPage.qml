@@ -46,8 +46,9 @@ Item {
         readonly property int columns: PageKit.tileColumns(frameWidth, 270, 20)
         readonly property real tileWidth: Math.max(0, (frameWidth - 20 * (columns - 1)) / columns)
         spacing: actPage.mode === 0 ? 16 : 20
-        // Rows ahead of the view are incubated over several frames, not built in the frame that shows them.
-        cacheBuffer: 200
+        // No rows kept beyond the view: reused rows cost little to show, while every row kept
+        // ahead is walked by the renderer in every frame.
+        cacheBuffer: 0
         currentIndex: -1
         // Rows leaving the view are kept and handed the next shots, instead of built anew.
         reuseItems: true
