@@ -12,10 +12,9 @@ namespace halvo::bench {
 
 using BenchFn = std::function<int(const std::vector<std::string> &args)>;
 
-// Registers a subcommand of halvo-bench; use through HALVO_BENCH (or HALVO_GUI_BENCH for one
-// that shows windows: the run then gets a QApplication on the offscreen platform).
+// Registers a subcommand of halvo-bench; use through HALVO_BENCH.
 struct Registration {
-    Registration(const char *name, BenchFn fn, bool gui = false);
+    Registration(const char *name, BenchFn fn);
 };
 
 // Best wall time in seconds of `runs` calls of fn (at least 5).
@@ -36,20 +35,77 @@ inline void report(const char *label, double seconds)
     std::printf("%-40s %10.3f ms\n", label, seconds * 1000.0);
 }
 
-// The median, 99th percentile and maximum of main-thread times per `unit` (ms), then the last
-// line "<figure> <p99 / 16.7 ms>".
-inline void reportFrameTimes(std::vector<double> costs, const char *unit, const char *figure)
+// Wall time in seconds of one call of fn.
+inline double timed(const std::function<void()> &fn)
 {
-    if (costs.empty())
-        return;
-    std::sort(costs.begin(), costs.end());
-    const auto percentile = [&](double p) {
-        return costs[std::min(costs.size() - 1, static_cast<std::size_t>(p * costs.size()))];
-    };
-    std::printf("median main-thread time per %-12s %10.3f ms\n", unit, percentile(0.5));
-    std::printf("p99 main-thread time per %-15s %10.3f ms\n", unit, percentile(0.99));
-    std::printf("max main-thread time per %-15s %10.3f ms\n", unit, costs.back());
-    std::printf("%s %.3f\n", figure, percentile(0.99) / 16.7);
+    const auto start = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    if (n == 0)
+        return 0;
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The value below which the fraction q of values lie (linear between neighbours).
+inline double quantile(std::vector<double> values, double q)
+{
+    std::sort(values.begin(), values.end());
+    if (values.empty())
+        return 0;
+    const double at = q * double(values.size() - 1);
+    const std::size_t below = std::size_t(at);
+    const std::size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (values[above] - values[below]) * (at - double(below));
+}
+
+// Figures of a benchmark repeated on a busy machine: the median and how far the runs spread.
+struct Spread {
+    std::vector<double> values;
+    double median() const { return bench::median(values); }
+    // "min / q1 / q3 / max" of the values.
+    void print(const char *label, const char *unit = "") const
+    {
+        std::printf("%s spread over %zu: min %.3f%s, q1 %.3f%s, q3 %.3f%s, max %.3f%s\n", label, values.size(),
+                    quantile(values, 0), unit, quantile(values, 0.25), unit, quantile(values, 0.75), unit,
+                    quantile(values, 1), unit);
+    }
+};
+
+constexpr int minimumPairs = 7;
+
+// A ratio a / b measured on a shared machine: the two sides run interleaved (A, B, A, B, ...) so
+// that a busy spell weighs on both, and the figure is the median of the per-pair ratios. Each side
+// returns the seconds it measured (setting up and freeing outside its clock).
+struct Paired {
+    Spread a, b, ratios;
+};
+
+inline Paired interleaved(int pairs, const std::function<double()> &a, const std::function<double()> &b)
+{
+    Paired out;
+    for (int i = 0; i < std::max(pairs, minimumPairs); ++i) {
+        const double first = a();
+        const double second = b();
+        out.a.values.push_back(first);
+        out.b.values.push_back(second);
+        out.ratios.values.push_back(first / second);
+    }
+    return out;
+}
+
+// The medians of both sides, the spread of the ratios, and last "<name> <median ratio>".
+inline void reportPaired(const char *labelA, const char *labelB, const char *name, const Paired &paired)
+{
+    report((std::string(labelA) + " (median)").c_str(), paired.a.median());
+    report((std::string(labelB) + " (median)").c_str(), paired.b.median());
+    paired.ratios.print(name);
+    std::printf("%s %.3f\n", name, paired.ratios.median());
 }
 
 } // namespace halvo::bench
@@ -58,5 +114,3 @@ inline void reportFrameTimes(std::vector<double> costs, const char *unit, const 
 #define HALVO_BENCH_CONCAT(a, b) HALVO_BENCH_CONCAT2(a, b)
 #define HALVO_BENCH(name, fn) \
     static ::halvo::bench::Registration HALVO_BENCH_CONCAT(halvoBench, __LINE__)(name, fn)
-#define HALVO_GUI_BENCH(name, fn) \
-    static ::halvo::bench::Registration HALVO_BENCH_CONCAT(halvoBench, __LINE__)(name, fn, true)

@@ -1,30 +1,41 @@
 #pragma once
 
+// What the typing benchmarks share: the main thread's working time in its event loop, and the
+// timing of one key per sample.
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 
-#include <functional>
+#include <algorithm>
+#include <cstddef>
+#include <vector>
 
 namespace halvo::bench {
 
-// Runs the main thread's event loop while `more` holds and returns the time it spent working:
-// each pass over the pending events is timed, and idle passes (well under 0.05 ms) are not
-// counted; between passes the thread sleeps `idleMicros`.
-inline double busyWhile(const std::function<bool()> &more, unsigned long idleMicros)
+// Runs the main thread's event loop for `ms` and returns the time it spent working: each pass
+// over the pending events is timed, and idle passes (well under 0.05 ms) are not counted.
+inline double runLoopFor(int ms)
 {
+    QElapsedTimer t;
+    t.start();
     double busy = 0;
-    while (more()) {
+    while (t.elapsed() < ms) {
         QElapsedTimer pass;
         pass.start();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         const double passMs = pass.nsecsElapsed() / 1e6;
         if (passMs > 0.05)
             busy += passMs;
-        if (more())
-            QThread::usleep(idleMicros);
+        QThread::usleep(200);
     }
     return busy;
+}
+
+// The p-quantile (0...1) of samples sorted in ascending order.
+inline double quantile(const std::vector<double> &sorted, double p)
+{
+    return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(p * sorted.size()))];
 }
 
 } // namespace halvo::bench

@@ -1,12 +1,11 @@
 #include "Bench.h"
 
-#include <QApplication>
-
-#include <algorithm>
+#include <QCoreApplication>
+#ifdef HALVO_BENCH_GUI
+#include <QGuiApplication>
+#endif
 
 #include <map>
-#include <memory>
-#include <set>
 
 namespace halvo::bench {
 
@@ -16,17 +15,9 @@ static std::map<std::string, BenchFn> &registry()
     return benches;
 }
 
-std::set<std::string> &guiBenches()
-{
-    static std::set<std::string> names;
-    return names;
-}
-
-Registration::Registration(const char *name, BenchFn fn, bool gui)
+Registration::Registration(const char *name, BenchFn fn)
 {
     registry().emplace(name, std::move(fn));
-    if (gui)
-        guiBenches().insert(name);
 }
 
 } // namespace halvo::bench
@@ -34,25 +25,21 @@ Registration::Registration(const char *name, BenchFn fn, bool gui)
 // halvo-bench [name...]: runs the named benchmarks, or all of them.
 int main(int argc, char **argv)
 {
+#ifdef HALVO_BENCH_GUI
+    // Windows of the page benchmarks are drawn offscreen, by the software renderer.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+    QGuiApplication app(argc, argv);
+#else
+    QCoreApplication app(argc, argv);
+#endif
     auto &benches = halvo::bench::registry();
     std::vector<std::string> names(argv + 1, argv + argc);
     if (names.empty())
         for (const auto &entry : benches)
             names.push_back(entry.first);
-    const bool gui = std::any_of(names.begin(), names.end(),
-                                 [](const std::string &n) { return halvo::bench::guiBenches().count(n) > 0; });
-    std::unique_ptr<QCoreApplication> app;
-    if (gui) {
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
-            qputenv("QT_QUICK_BACKEND", "software");
-        if (!qEnvironmentVariableIsSet("QSG_RENDER_LOOP"))
-            qputenv("QSG_RENDER_LOOP", "basic"); // the frame is drawn on the main thread, where it is timed
-        app = std::make_unique<QApplication>(argc, argv);
-    } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    }
     int status = 0;
     for (const auto &name : names) {
         auto it = benches.find(name);

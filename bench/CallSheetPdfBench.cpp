@@ -64,18 +64,23 @@ int run(const std::vector<std::string> &)
             strings.push_back({op.text, op.font, op.page});
     const int pages = int(recording.pages().size());
     std::size_t bytes = 0;
-    const double sheet = bench::bestOf(5, [&] {
-        for (int i = 0; i < renders; ++i)
-            bytes = CallSheetDocument::render(fixture.project, fixture.sheet, i % 2 == 0).size();
-    });
-    const double plain = bench::bestOf(5, [&] {
-        for (int i = 0; i < renders; ++i)
-            plainDrawing(strings, pages);
-    });
+    const bench::Paired paired = bench::interleaved(
+        bench::minimumPairs,
+        [&] {
+            return bench::timed([&] {
+                for (int i = 0; i < renders; ++i)
+                    bytes = CallSheetDocument::render(fixture.project, fixture.sheet, i % 2 == 0).size();
+            });
+        },
+        [&] {
+            return bench::timed([&] {
+                for (int i = 0; i < renders; ++i)
+                    plainDrawing(strings, pages);
+            });
+        });
     std::printf("pages %d, drawn lines %zu, PDF %zu bytes\n", pages, strings.size(), bytes);
-    bench::report("call sheet, 20 renders", sheet);
-    bench::report("pango + cairo, same strings, 20 times", plain);
-    std::printf("callsheet_pdf_ratio %.2f\n", sheet / plain);
+    bench::reportPaired("call sheet, 20 renders", "pango + cairo, same strings, 20 times", "callsheet_pdf_ratio",
+                        paired);
     return 0;
 }
 

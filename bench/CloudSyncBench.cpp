@@ -166,22 +166,24 @@ int heldBench(const std::vector<std::string> &)
 
     owner.store->edit([&](Library &l) { l.projects[0].notes = "held"; });
     owner.run(false);
-    const auto timed = [&](const char *label) {
+    const auto timedRun = [&](const char *label) {
         member.trace.clear();
-        const auto start = std::chrono::steady_clock::now();
-        member.run(false);
-        const double t = seconds(start);
-        bench::report(label, t);
-        std::printf("  state %s, pull requests %zu\n", member.store->state.toStdString().c_str(),
+        const double t = bench::timed([&] { member.run(false); });
+        std::printf("%s: %.3f ms, state %s, pull requests %zu\n", label, t * 1000,
+                    member.store->state.toStdString().c_str(),
                     member.requests(QStringLiteral("/halvo_sync_pull_review")).size());
         return t;
     };
-    const double first = timed("held: first automatic run");
-    const double second = timed("held: next run, same client");
-    member.makeClient();
-    const double fresh = timed("held: next run, new client");
-    std::printf("syncheld_ratio %.2f\n", fresh / second);
-    (void)first;
+    timedRun("held: first automatic run");
+    // Pairs of a new client's first run (as after a restart) and that client's next run.
+    const bench::Paired paired = bench::interleaved(
+        bench::minimumPairs,
+        [&] {
+            member.makeClient();
+            return timedRun("held: next run, new client");
+        },
+        [&] { return timedRun("held: next run, same client"); });
+    bench::reportPaired("held: next run, new client", "held: next run, same client", "syncheld_ratio", paired);
     return 0;
 }
 

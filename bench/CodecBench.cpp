@@ -37,20 +37,6 @@ int codecBench(const std::vector<std::string> &)
         decoded = std::move(fresh);
     }
     const double encode = bench::bestOf(runs, [&] { encoded = Codec::encode(decoded); });
-    // The decoded library is freed after the clock stops: releasing memory is not coding.
-    double codec = std::numeric_limits<double>::infinity();
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        Library fresh = Codec::decode<Library>(json);
-        encoded = Codec::encode(fresh);
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        codec = std::min(codec, elapsed.count());
-    }
-    if (encoded != json) {
-        std::fprintf(stderr, "codec: re-encoded bytes differ\n");
-        return 1;
-    }
-
     simdjson::dom::parser parser;
     simdjson::dom::element root;
     std::string minified;
@@ -59,20 +45,34 @@ int codecBench(const std::vector<std::string> &)
             std::abort();
     });
     const double minify = bench::bestOf(runs, [&] { minified = simdjson::minify(root); });
-    const double baseline = bench::bestOf(runs, [&] {
-        if (parser.parse(json.data(), json.size()).get(root))
-            std::abort();
-        minified = simdjson::minify(root);
-    });
     std::printf("minified by simdjson: %.1f MB\n", double(minified.size()) / 1e6);
+    bench::report("Codec decode (best)", decode);
+    bench::report("Codec encode (best)", encode);
+    bench::report("simdjson parse (best)", parse);
+    bench::report("simdjson minify (best)", minify);
 
-    bench::report("Codec decode", decode);
-    bench::report("Codec encode", encode);
-    bench::report("Codec decode + encode", codec);
-    bench::report("simdjson parse", parse);
-    bench::report("simdjson minify", minify);
-    bench::report("simdjson parse + minify", baseline);
-    std::printf("codec_ratio %.2f\n", codec / baseline);
+    // The decoded library is freed after the clock stops: releasing memory is not coding.
+    const bench::Paired paired = bench::interleaved(
+        runs,
+        [&] {
+            Library fresh;
+            return bench::timed([&] {
+                fresh = Codec::decode<Library>(json);
+                encoded = Codec::encode(fresh);
+            });
+        },
+        [&] {
+            return bench::timed([&] {
+                if (parser.parse(json.data(), json.size()).get(root))
+                    std::abort();
+                minified = simdjson::minify(root);
+            });
+        });
+    if (encoded != json) {
+        std::fprintf(stderr, "codec: re-encoded bytes differ\n");
+        return 1;
+    }
+    bench::reportPaired("Codec decode + encode", "simdjson parse + minify", "codec_ratio", paired);
     return 0;
 }
 

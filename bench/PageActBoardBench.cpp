@@ -6,7 +6,6 @@
 // percentile over a 16.7 ms frame.
 #include "Bench.h"
 #include "BenchLibrary.h"
-#include "BenchLoop.h"
 
 #include "ShellApp.h"
 #include "ShellController.h"
@@ -88,11 +87,24 @@ double busyUntilFrame(const int &frames)
     const int before = frames;
     QElapsedTimer limit;
     limit.start();
-    return busyWhile([&] { return frames == before && limit.elapsed() < 2000; }, 100);
+    double busy = 0;
+    while (frames == before && limit.elapsed() < 2000) {
+        QElapsedTimer pass;
+        pass.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        const double passMs = pass.nsecsElapsed() / 1e6;
+        if (passMs > 0.05)
+            busy += passMs;
+        if (frames == before)
+            QThread::usleep(100);
+    }
+    return busy;
 }
 
 int actboard(const std::vector<std::string> &)
 {
+    if (qEnvironmentVariableIsEmpty("QSG_RENDER_LOOP"))
+        qputenv("QSG_RENDER_LOOP", "basic"); // the frame is drawn on the main thread, where it is timed
     QTemporaryDir dir;
     StorePlatform platform;
     platform.settings = std::make_shared<QSettings>(dir.filePath("defaults.ini"), QSettings::IniFormat);
@@ -145,12 +157,15 @@ int actboard(const std::vector<std::string> &)
         return 1;
     }
     std::printf("frames %zu, step %.0f px\n", costs.size(), stepPixels);
-    reportFrameTimes(costs, "frame", "actboard_frame_fraction");
+    std::printf("%-40s %10.3f ms\n", "median main-thread time per frame", median(costs));
+    std::printf("%-40s %10.3f ms\n", "p99 main-thread time per frame", quantile(costs, 0.99));
+    std::printf("%-40s %10.3f ms\n", "max main-thread time per frame", quantile(costs, 1));
+    std::printf("actboard_frame_fraction %.3f\n", quantile(costs, 0.99) / 16.7);
     return 0;
 }
 
 } // namespace
 
-HALVO_GUI_BENCH("actboard", actboard);
+HALVO_BENCH("actboard", actboard);
 
 } // namespace halvo::bench

@@ -98,22 +98,26 @@ int shotListBench(const std::vector<std::string> &)
     }
     std::printf("lines drawn: %zu on %zu pages\n", lineCount, pageCount);
 
-    const int runs = 5;
-    const double render = bench::bestOf(runs, [&] {
-        pdfBytes = 0;
-        for (const auto &content : contents)
-            pdfBytes += ShotListDocument::render(content, {}).size();
-    });
+    const int runs = 7;
     std::size_t plainBytes = 0;
-    const double plain = bench::bestOf(runs, [&] {
-        plainBytes = 0;
-        for (const auto &set : lines)
-            plainBytes += drawPlain(set);
-    });
+    const bench::Paired paired = bench::interleaved(
+        runs,
+        [&] {
+            return bench::timed([&] {
+                pdfBytes = 0;
+                for (const auto &content : contents)
+                    pdfBytes += ShotListDocument::render(content, {}).size();
+            });
+        },
+        [&] {
+            return bench::timed([&] {
+                plainBytes = 0;
+                for (const auto &set : lines)
+                    plainBytes += drawPlain(set);
+            });
+        });
     std::printf("shot-list PDFs: %.1f MB, plain PDFs: %.1f MB\n", double(pdfBytes) / 1e6, double(plainBytes) / 1e6);
-    bench::report("shot list, Chinese and English", render);
-    bench::report("pango + cairo, same lines", plain);
-    std::printf("shotlist_pdf_ratio %.2f\n", render / plain);
+    bench::reportPaired("shot list, Chinese and English", "pango + cairo, same lines", "shotlist_pdf_ratio", paired);
     return 0;
 }
 

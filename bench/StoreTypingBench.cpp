@@ -26,14 +26,7 @@ constexpr int edits = 200;
 constexpr int keyGapMs = 60;    // a quick typist
 constexpr int burst = 20;       // characters between pauses
 constexpr int pauseMs = 500;    // longer than the save delay: the save fires
-
-// Runs the main thread's event loop for `ms` and returns the time it spent working.
-double runLoopFor(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    return busyWhile([&] { return t.elapsed() < ms; }, 200);
-}
+constexpr double frameMs = 16.7;
 
 int typing(const std::vector<std::string> &)
 {
@@ -60,25 +53,33 @@ int typing(const std::vector<std::string> &)
     const Uuid actID = project.acts[0].id;
     const Uuid shotID = project.acts[0].shots[3].id;
 
-    std::vector<double> costs;
     int saves = 0;
     QObject::connect(&store, &HalvoStore::committed, [&] { ++saves; });
-    for (int i = 0; i < edits; ++i) {
-        QElapsedTimer edit;
-        edit.start();
-        const char c = static_cast<char>('a' + i % 26);
-        store.updateShot(projectID, actID, shotID, [c](Shot &s) { s.description.push_back(c); });
-        const qint64 editNs = edit.nsecsElapsed();
-        const double loopMs = runLoopFor((i + 1) % burst == 0 ? pauseMs : keyGapMs);
-        costs.push_back(editNs / 1e6 + loopMs);
+    // Seven runs of the typing; each gives its 99th percentile.
+    Spread fractions;
+    for (int run = 0; run < minimumPairs; ++run) {
+        std::vector<double> costs;
+        for (int i = 0; i < edits; ++i) {
+            QElapsedTimer edit;
+            edit.start();
+            const char c = static_cast<char>('a' + i % 26);
+            store.updateShot(projectID, actID, shotID, [c](Shot &s) { s.description.push_back(c); });
+            const qint64 editNs = edit.nsecsElapsed();
+            const double loopMs = runLoopFor((i + 1) % burst == 0 ? pauseMs : keyGapMs);
+            costs.push_back(editNs / 1e6 + loopMs);
+        }
+        store.flush();
+        if (store.saveFailed() || store.hasUnsavedChanges()) {
+            std::fprintf(stderr, "typing: saving failed: %s\n", store.error().value_or("").c_str());
+            return 1;
+        }
+        std::printf("run %d: median %.3f ms, p99 %.3f ms, max %.3f ms per edit\n", run + 1, median(costs),
+                    quantile(costs, 0.99), quantile(costs, 1));
+        fractions.values.push_back(quantile(costs, 0.99) / frameMs);
     }
-    store.flush();
-    if (store.saveFailed() || store.hasUnsavedChanges()) {
-        std::fprintf(stderr, "typing: saving failed: %s\n", store.error().value_or("").c_str());
-        return 1;
-    }
-    std::printf("edits %d, saves %d\n", edits, saves);
-    reportFrameTimes(costs, "edit", "edit_frame_fraction");
+    std::printf("edits %d per run, saves %d\n", edits, saves);
+    fractions.print("edit_frame_fraction");
+    std::printf("edit_frame_fraction %.3f\n", fractions.median());
     return 0;
 }
 

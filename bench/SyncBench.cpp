@@ -63,59 +63,51 @@ std::string readFile(const QString &path)
 
 // Bare cost of a save: write the bytes to a file, REPLACE them into a one-row table in one
 // transaction, parse them with simdjson.
-double saveBaseline(const QString &folder, const std::string &json)
-{
-    sqlite3 *db = nullptr;
-    check(sqlite3_open(QFile::encodeName(folder + "/baseline.sqlite").constData(), &db), db);
-    check(sqlite3_exec(db, "PRAGMA page_size = 65536; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"
-                           "CREATE TABLE doc (id INTEGER PRIMARY KEY, json TEXT NOT NULL)",
-                       nullptr, nullptr, nullptr),
-          db);
-    sqlite3_stmt *statement = nullptr;
-    check(sqlite3_prepare_v2(db, "REPLACE INTO doc (id, json) VALUES (1, ?)", -1, &statement, nullptr), db);
-    simdjson::dom::parser parser;
-    const double best = bench::bestOf(runs, [&] {
-        writeFile(folder + "/baseline.json", json);
-        check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db);
-        sqlite3_bind_text64(statement, 1, json.data(), json.size(), SQLITE_STATIC, SQLITE_UTF8);
-        check(sqlite3_step(statement), db);
-        sqlite3_reset(statement);
-        check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
-        simdjson::dom::element root;
-        if (parser.parse(json.data(), json.size()).get(root))
-            std::abort();
-    });
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return best;
-}
+class SaveBaseline {
+public:
+    SaveBaseline(const QString &folder, const std::string &json) : m_folder(folder), m_json(json)
+    {
+        check(sqlite3_open(QFile::encodeName(folder + "/baseline.sqlite").constData(), &m_db), m_db);
+        check(sqlite3_exec(m_db, "PRAGMA page_size = 65536; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"
+                                 "CREATE TABLE doc (id INTEGER PRIMARY KEY, json TEXT NOT NULL)",
+                           nullptr, nullptr, nullptr),
+              m_db);
+        check(sqlite3_prepare_v2(m_db, "REPLACE INTO doc (id, json) VALUES (1, ?)", -1, &m_statement, nullptr), m_db);
+    }
+    ~SaveBaseline()
+    {
+        sqlite3_finalize(m_statement);
+        sqlite3_close(m_db);
+    }
+    double once()
+    {
+        return bench::timed([&] {
+            writeFile(m_folder + "/baseline.json", m_json);
+            check(sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), m_db);
+            sqlite3_bind_text64(m_statement, 1, m_json.data(), m_json.size(), SQLITE_STATIC, SQLITE_UTF8);
+            check(sqlite3_step(m_statement), m_db);
+            sqlite3_reset(m_statement);
+            check(sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr), m_db);
+            simdjson::dom::element root;
+            if (m_parser.parse(m_json.data(), m_json.size()).get(root))
+                std::abort();
+        });
+    }
+
+private:
+    QString m_folder;
+    const std::string &m_json;
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_statement = nullptr;
+    simdjson::dom::parser m_parser;
+};
 
 // What the application store does after every save.
 void saveAndCopy(SyncDatabase &store, const Library &expected, const Library &value)
 {
     store.commitLocal(expected, value);
-    store.checkJSONProjection();
     // The bytes just committed, encoded once for both copies.
-    DiskStore::write(value, store.libraryJSONPath(), *store.readEncoded());
-    const std::optional<std::string> bytes = DiskStore::readBytes(store.libraryJSONPath());
-    if (!bytes)
-        std::abort();
-    store.markJSONProjection(*bytes);
-}
-
-// Best time of `runs` calls of fn(i); what fn returns is dropped after the clock stops, as
-// releasing memory is not part of what is measured.
-template <class F>
-double bestOfKeeping(int runs, F &&fn)
-{
-    double best = std::numeric_limits<double>::infinity();
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        auto result = fn(i);
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        best = std::min(best, elapsed.count());
-    }
-    return best;
+    store.writeJSONProjection(value, *store.readEncoded());
 }
 
 struct Prepared {
@@ -128,8 +120,7 @@ struct Prepared {
         store = std::make_unique<SyncDatabase>(dir.filePath("data"));
         store->commitLocal(Library(), library);
         store->enable(account, projectIDs(library));
-        DiskStore::write(library, store->libraryJSONPath());
-        store->markJSONProjection(readFile(store->libraryJSONPath()));
+        store->writeJSONProjection(library);
     }
 };
 
@@ -147,23 +138,22 @@ int saveBench(const std::vector<std::string> &)
         next.projects[0].acts[0].shots[0].takes[0].notes = "edit " + std::to_string(++counter);
         return next;
     };
-    double save = std::numeric_limits<double>::infinity();
-    for (int i = 0; i < runs; ++i) {
+    const auto saveOnce = [&](const std::function<void(const Library &)> &save) {
         Library next = edited();
-        save = std::min(save, bench::bestOf(1, [&] { saveAndCopy(*prepared.store, current, next); }));
+        const double seconds = bench::timed([&] { save(next); });
         current = std::move(next);
-    }
-    double commitOnly = std::numeric_limits<double>::infinity();
-    for (int i = 0; i < runs; ++i) {
-        Library next = edited();
-        commitOnly = std::min(commitOnly, bench::bestOf(1, [&] { prepared.store->commitLocal(current, next); }));
-        current = std::move(next);
-    }
-    const double baseline = saveBaseline(prepared.dir.path(), json);
-    bench::report("commitLocal (one field)", commitOnly);
-    bench::report("commitLocal + compatibility copy", save);
-    bench::report("baseline: file + SQLite REPLACE + simdjson", baseline);
-    std::printf("save_ratio %.2f\n", save / baseline);
+        return seconds;
+    };
+    std::vector<double> commits;
+    for (int i = 0; i < runs; ++i)
+        commits.push_back(saveOnce([&](const Library &next) { prepared.store->commitLocal(current, next); }));
+    SaveBaseline baseline(prepared.dir.path(), json);
+    const bench::Paired paired = bench::interleaved(
+        runs, [&] { return saveOnce([&](const Library &next) { saveAndCopy(*prepared.store, current, next); }); },
+        [&] { return baseline.once(); });
+    bench::report("commitLocal (one field, median)", bench::median(commits));
+    bench::reportPaired("commitLocal + compatibility copy", "baseline: file + SQLite REPLACE + simdjson",
+                        "save_ratio", paired);
     return 0;
 }
 
@@ -205,9 +195,6 @@ int projectBench(const std::vector<std::string> &)
     std::printf("log: %zu operations\n", count);
 
     SyncProjection projection;
-    const double readAndProject = bench::bestOf(runs, [&] {
-        projection = store.projection(account);
-    });
     std::vector<SyncOperation> decoded = store.operations(account);
     const double projectOnly = bench::bestOf(runs, [&] { projection = SyncGraph::project(decoded); });
 
@@ -219,27 +206,36 @@ int projectBench(const std::vector<std::string> &)
     check(sqlite3_prepare_v2(db, "SELECT json FROM operations NOT INDEXED WHERE account = ? ORDER BY seq", -1, &statement, nullptr), db);
     simdjson::dom::parser parser;
     std::size_t rows = 0;
-    const double baseline = bench::bestOf(runs, [&] {
-        rows = 0;
-        sqlite3_bind_text(statement, 1, account.c_str(), -1, SQLITE_STATIC);
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            const char *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
-            const int size = sqlite3_column_bytes(statement, 0);
-            simdjson::dom::element root;
-            if (parser.parse(text, std::size_t(size)).get(root))
-                std::abort();
-            ++rows;
-        }
-        sqlite3_reset(statement);
-    });
+    const auto baseline = [&] {
+        return bench::timed([&] {
+            rows = 0;
+            sqlite3_bind_text(statement, 1, account.c_str(), -1, SQLITE_STATIC);
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                const char *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
+                const int size = sqlite3_column_bytes(statement, 0);
+                simdjson::dom::element root;
+                if (parser.parse(text, std::size_t(size)).get(root))
+                    std::abort();
+                ++rows;
+            }
+            sqlite3_reset(statement);
+        });
+    };
+    const bench::Paired paired = bench::interleaved(
+        runs,
+        [&] {
+            SyncProjection fresh;
+            return bench::timed([&] { fresh = store.projection(account); });
+        },
+        baseline);
+    projection = store.projection(account);
     sqlite3_finalize(statement);
     sqlite3_close(db);
     if (rows != count || !projection.conflicts.empty())
         std::abort();
-    bench::report("SyncGraph::project (decoded log)", projectOnly);
-    bench::report("SyncDatabase::projection (read + project)", readAndProject);
-    bench::report("baseline: SELECT rows + simdjson each", baseline);
-    std::printf("projection_ratio %.2f\n", readAndProject / baseline);
+    bench::report("SyncGraph::project (decoded log, best)", projectOnly);
+    bench::reportPaired("SyncDatabase::projection (read + project)", "baseline: SELECT rows + simdjson each",
+                        "projection_ratio", paired);
     return 0;
 }
 
@@ -248,22 +244,27 @@ int openBench(const std::vector<std::string> &)
     Prepared prepared;
     const QString root = prepared.dir.filePath("data");
     prepared.store.reset();
-    const double open = bestOfKeeping(runs, [&](int) {
-        SyncDatabase store(root);
-        return store.read();
-    });
     if (!(SyncDatabase(root).read() == prepared.library))
         std::abort();
     simdjson::dom::parser parser;
-    const double baseline = bench::bestOf(runs, [&] {
-        const std::string bytes = readFile(QDir(root).filePath("library.json"));
-        simdjson::dom::element element;
-        if (parser.parse(bytes.data(), bytes.size()).get(element))
-            std::abort();
-    });
-    bench::report("open + read", open);
-    bench::report("baseline: read library.json + simdjson", baseline);
-    std::printf("open_ratio %.2f\n", open / baseline);
+    const bench::Paired paired = bench::interleaved(
+        runs,
+        [&] {
+            Library read;
+            return bench::timed([&] {
+                SyncDatabase store(root);
+                read = store.read();
+            });
+        },
+        [&] {
+            return bench::timed([&] {
+                const std::string bytes = readFile(QDir(root).filePath("library.json"));
+                simdjson::dom::element element;
+                if (parser.parse(bytes.data(), bytes.size()).get(element))
+                    std::abort();
+            });
+        });
+    bench::reportPaired("open + read", "baseline: read library.json + simdjson", "open_ratio", paired);
     return 0;
 }
 

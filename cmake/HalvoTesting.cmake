@@ -14,6 +14,13 @@ set(HALVO_TEST_ENV
   "ZURIRE_HALVO_GEOCODER_URL=http://127.0.0.1:9"
   "ZURIRE_HALVO_FORECAST_URL=http://127.0.0.1:9"
   )
+# halvo_test_environment(<target> [<NAME=value>...]): the discovered tests of a GoogleTest
+# target run (and are listed) under HALVO_TEST_ENV and the given entries. gtest_discover_tests
+# passes a list-valued ENVIRONMENT property on as separate arguments, so only its first entry
+# would reach the test; the target's launcher carries the environment instead.
+function(halvo_test_environment target)
+  set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "env;${HALVO_TEST_ENV};${ARGN}")
+endfunction()
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/xdg-runtime)
 file(CHMOD ${CMAKE_BINARY_DIR}/xdg-runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 

@@ -2,11 +2,13 @@
 -- they are; the server replaces every other database message by a fixed text.
 
 -- The signed-in account of the current request: the development server sets halvo.uid per
--- transaction; a hosted deployment passes the JWT claims instead.
+-- transaction; a hosted deployment passes the JWT claims instead. Any session may set a custom
+-- setting, so halvo.uid counts only on the development server's own login (halvo_server); on
+-- every other connection only the claims decide.
 CREATE OR REPLACE FUNCTION halvo.current_uid() RETURNS uuid
 LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
-  v text := nullif(current_setting('halvo.uid', true), '');
+  v text := CASE WHEN session_user = 'halvo_server' THEN nullif(current_setting('halvo.uid', true), '') END;
 BEGIN
   IF v IS NULL THEN
     v := nullif(current_setting('request.jwt.claim.sub', true), '');

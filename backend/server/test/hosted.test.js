@@ -180,3 +180,21 @@ test('username addresses need the administrator\u2019s grant; migrations and res
   assert.equal(pushed.r.acknowledged.length, 1, 'accounts of auth.users act again after a reset');
   assert.equal(await visible(plain, `${plain}/${key}`), true);
 });
+
+test('on a hosted connection halvo.uid never names the caller; only the JWT claims do', async () => {
+  const a = await signUp('hosted-uid-a@example.com');
+  const b = await signUp('hosted-uid-b@example.com');
+  const withUid = (claims, uid, sql, args = []) => as('authenticated', claims, async (c) => {
+    await c.query("SELECT set_config('halvo.uid', $1, true)", [uid]);
+    return (await c.query(sql, args)).rows[0];
+  });
+  // A session setting alone signs no one in.
+  await assert.rejects(withUid(null, b, 'SELECT public.halvo_shared_list()'), refused);
+  // Beside claims it is ignored: the operation lands in the feed of the claims' account.
+  const pushed = op({ project: crypto.randomUUID() });
+  const r = await withUid(a, b, 'SELECT public.halvo_sync_push($1::text[]) AS r', [[pushed]]);
+  assert.equal(r.r.acknowledged.length, 1);
+  const owners = (await db.query('SELECT f.account_id FROM halvo.feed f JOIN halvo.ops o ON o.op_id = f.op_id WHERE o.payload = $1',
+    [pushed])).rows.map((row) => row.account_id);
+  assert.deepEqual(owners, [a]);
+});

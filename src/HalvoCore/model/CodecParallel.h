@@ -12,6 +12,7 @@
 #include <exception>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace halvo::Codec::parallel {
@@ -79,6 +80,36 @@ void forEach(std::size_t count, Work &&work)
     for (const std::exception_ptr &error : errors)
         if (error)
             std::rethrow_exception(error);
+}
+
+// Whether each pair of projects is equal, the pairs of a large library compared on several
+// threads (the answer is that of comparing them in turn).
+inline std::vector<char> equalPairs(const std::vector<std::pair<const Project *, const Project *>> &pairs)
+{
+    std::vector<char> same(pairs.size(), 0);
+    std::size_t count = 0;
+    for (const auto &[a, b] : pairs)
+        count += records(*b);
+    const auto compare = [&](std::size_t i) { same[i] = *pairs[i].first == *pairs[i].second; };
+    if (count >= minimumRecords && pairs.size() > 1)
+        forEach(pairs.size(), compare);
+    else
+        for (std::size_t i = 0; i < pairs.size(); ++i)
+            compare(i);
+    return same;
+}
+
+// a == b, a large library's projects compared on several threads.
+inline bool equal(const Library &a, const Library &b)
+{
+    if (a.format != b.format || a.version != b.version || a.projects.size() != b.projects.size())
+        return false;
+    std::vector<std::pair<const Project *, const Project *>> pairs;
+    pairs.reserve(a.projects.size());
+    for (std::size_t i = 0; i < a.projects.size(); ++i)
+        pairs.emplace_back(&a.projects[i], &b.projects[i]);
+    const std::vector<char> same = equalPairs(pairs);
+    return std::all_of(same.begin(), same.end(), [](char s) { return s != 0; });
 }
 
 } // namespace halvo::Codec::parallel

@@ -204,16 +204,17 @@ Uuid Act::insertShot(const std::optional<Uuid> &after, const Parameters &default
     std::string code;
     if (anchor != shots.end()) {
         code = anchor->code + "A";
-        const auto taken = [&](const std::string &c) {
-            return std::any_of(shots.begin(), shots.end(), [&](const Shot &shot) { return shot.code == c; });
-        };
-        while (taken(code))
-            code += "A";
     } else {
         char buffer[32];
         std::snprintf(buffer, sizeof buffer, "%02zu", shots.size() + 1);
         code = buffer;
     }
+    // Counted codes collide too once a shot was deleted (01 02 03, delete 02, add: 03).
+    const auto taken = [&](const std::string &c) {
+        return std::any_of(shots.begin(), shots.end(), [&](const Shot &shot) { return shot.code == c; });
+    };
+    while (taken(code))
+        code += "A";
 
     Shot shot = Shot::make(std::move(code), std::move(title), defaults);
     const Uuid id = shot.id;

@@ -1,13 +1,15 @@
 #include "Codec.h"
+#include "CodecParallel.h"
 #include "HalvoError.h"
 #include "Records.h"
 
 #include <QByteArray>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
-#include <unordered_set>
+#include <vector>
 
 namespace halvo {
 
@@ -19,26 +21,15 @@ constexpr std::size_t maxScriptTextBytes = 1'000'000;
 constexpr std::size_t maxScriptJsonBytes = 1'800'000;
 constexpr std::size_t maxOriginalNameBytes = 2048;
 
+void require(bool condition)
+{
+    if (!condition)
+        throw HalvoError::invalidBackup();
+}
+
+// Checks records; the ids it met are kept for one check of their uniqueness at the end.
 class Validator {
 public:
-    void library(const Library &value)
-    {
-        require(value.format == "ZurireHalvo" && value.version == 1);
-        for (const Project &project : value.projects)
-            this->project(project);
-    }
-
-private:
-    static void require(bool condition)
-    {
-        if (!condition)
-            throw HalvoError::invalidBackup();
-    }
-
-    void identify(const Uuid &id) { require(m_ids.insert(id).second); }
-
-    static void finite(Date date) { require(std::isfinite(date.seconds)); }
-
     void project(const Project &value)
     {
         identify(value.id);
@@ -48,6 +39,23 @@ private:
             for (const Shot &shot : act.shots)
                 this->shot(shot);
         }
+        members(value);
+        if (value.callSheetRecords)
+            for (const CallSheet &sheet : *value.callSheetRecords)
+                callSheet(sheet);
+        if (value.scriptDocument)
+            script(*value.scriptDocument);
+    }
+
+    std::vector<Uuid> &ids() { return m_ids; }
+
+private:
+    void identify(const Uuid &id) { m_ids.push_back(id); }
+
+    static void finite(Date date) { require(std::isfinite(date.seconds)); }
+
+    void members(const Project &value)
+    {
         if (value.halvoMembers)
             for (const HalvoMember &member : *value.halvoMembers)
                 identify(member.id);
@@ -57,11 +65,6 @@ private:
         if (value.relatedFileRecords)
             for (const RelatedFile &file : *value.relatedFileRecords)
                 identify(file.id);
-        if (value.callSheetRecords)
-            for (const CallSheet &sheet : *value.callSheetRecords)
-                callSheet(sheet);
-        if (value.scriptDocument)
-            script(*value.scriptDocument);
     }
 
     void shot(const Shot &value)
@@ -118,7 +121,7 @@ private:
         require(encodedSize <= maxScriptJsonBytes);
     }
 
-    std::unordered_set<Uuid, UuidHash> m_ids;
+    std::vector<Uuid> m_ids;
     std::map<std::string, bool> m_zones;
 };
 
@@ -126,7 +129,21 @@ private:
 
 void Library::validate() const
 {
-    Validator().library(*this);
+    require(format == "ZurireHalvo" && version == 1);
+    // A large library's projects are checked on several threads; every failure is the same
+    // error, so which one is met first does not matter.
+    std::vector<Validator> validators(projects.size());
+    const auto check = [&](std::size_t i) { validators[i].project(projects[i]); };
+    if (Codec::parallel::records(*this) >= Codec::parallel::minimumRecords)
+        Codec::parallel::forEach(projects.size(), check);
+    else
+        for (std::size_t i = 0; i < projects.size(); ++i)
+            check(i);
+    std::vector<Uuid> ids;
+    for (Validator &validator : validators)
+        ids.insert(ids.end(), validator.ids().begin(), validator.ids().end());
+    std::sort(ids.begin(), ids.end());
+    require(std::adjacent_find(ids.begin(), ids.end()) == ids.end());
 }
 
 } // namespace halvo

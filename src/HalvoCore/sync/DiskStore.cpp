@@ -71,8 +71,17 @@ std::string writeTarget(const QString &path)
     throw SyncStoreError::database("cannot write " + name + ": " + std::strerror(error));
 }
 
-// A new file holding bytes, flushed to the disk, with the given permission bits.
-void writeNew(const std::string &name, std::string_view bytes, std::optional<mode_t> mode)
+FileStamp stampFrom(const struct stat &info)
+{
+    return FileStamp{static_cast<long long>(info.st_size), static_cast<long long>(info.st_ino),
+                     static_cast<long long>(info.st_dev),
+                     static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec,
+                     static_cast<long long>(info.st_ctim.tv_sec) * 1000000000LL + info.st_ctim.tv_nsec};
+}
+
+// A new file holding bytes, flushed to the disk, with the given permission bits. Gives its stamp
+// once flushed.
+FileStamp writeNew(const std::string &name, std::string_view bytes, std::optional<mode_t> mode)
 {
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
@@ -90,19 +99,23 @@ void writeNew(const std::string &name, std::string_view bytes, std::optional<mod
             fail(n < 0 ? errno : EIO);
         done += std::size_t(n);
     }
-    if ((mode && ::fchmod(fd, *mode) != 0) || ::fsync(fd) != 0)
+    struct stat written {};
+    if ((mode && ::fchmod(fd, *mode) != 0) || ::fsync(fd) != 0 || ::fstat(fd, &written) != 0)
         fail(errno);
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(name.c_str());
         failWriting(name, error);
     }
+    return stampFrom(written);
 }
 
 // The bytes replace path (a symbolic link's target) whole or not at all: written to a temporary
 // file beside it, flushed, renamed over it, and the rename flushed with the folder. The file keeps
-// its permissions.
-void writeAtomically(const QString &path, std::string_view bytes)
+// its permissions. Gives the stamp of the file in place when it shows that nothing wrote to it
+// since: the same file, last written in an earlier tick of the file clock than the rename, so
+// that any later write moves its modification time.
+std::optional<FileStamp> writeAtomically(const QString &path, std::string_view bytes)
 {
     const std::string target = writeTarget(path);
     struct stat existing {};
@@ -112,7 +125,7 @@ void writeAtomically(const QString &path, std::string_view bytes)
     std::string temporary = temporaryName(target);
     for (int attempt = 0; attempt < 8 && ::access(temporary.c_str(), F_OK) == 0; ++attempt)
         temporary = temporaryName(target);
-    writeNew(temporary, bytes, mode);
+    const FileStamp written = writeNew(temporary, bytes, mode);
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
@@ -124,6 +137,14 @@ void writeAtomically(const QString &path, std::string_view bytes)
         ::fsync(fd);
         ::close(fd);
     }
+    struct stat now {};
+    if (::stat(target.c_str(), &now) != 0)
+        return std::nullopt;
+    const FileStamp placed = stampFrom(now);
+    if (placed.inode != written.inode || placed.device != written.device || placed.size != written.size
+        || placed.modified != written.modified || placed.modified >= placed.changed)
+        return std::nullopt;
+    return placed;
 }
 
 // An exclusive lock (flock) on a folder while its library file is written, so that an open never
@@ -183,14 +204,28 @@ public:
     }
     QString stagedPath() const { return QFile::decodeName(m_staged); }
 
-    // Makes `old` the previous copy: the link when it holds them, a written copy otherwise.
-    void keep(const std::string &old)
+    // Whether the link is still the file `stamp` describes, unwritten since (linking changed
+    // only its change time).
+    bool holds(const FileStamp &stamp) const
+    {
+        struct stat info {};
+        if (!m_linked || ::stat(m_staged.constData(), &info) != 0)
+            return false;
+        const FileStamp staged = stampFrom(info);
+        return staged.inode == stamp.inode && staged.device == stamp.device && staged.size == stamp.size
+            && staged.modified == stamp.modified;
+    }
+
+    // Makes the old bytes the previous copy: the link when it holds them, a written copy of
+    // old() otherwise.
+    template <class Old>
+    void keep(Old &&old)
     {
         if (m_linked && ::rename(m_staged.constData(), m_previous.constData()) == 0) {
             m_linked = false;
             return;
         }
-        writeAtomically(QFile::decodeName(m_previous), old);
+        writeAtomically(QFile::decodeName(m_previous), old());
     }
 
 private:
@@ -301,57 +336,99 @@ bool write(const Library &library, const QString &path)
 
 bool write(const Library &library, const QString &path, std::string_view bytes)
 {
-    // A large library is validated on another thread while the old bytes are read; nothing is
-    // changed before it passed.
-    const std::launch aside = Codec::parallel::records(library) >= Codec::parallel::minimumRecords
-        ? std::launch::async
-        : std::launch::deferred;
-    std::future<void> validated = std::async(aside, [&library] { library.validate(); });
-    if (aside == std::launch::deferred)
-        validated.get();
+    return write(library, path, bytes, nullptr).wrote;
+}
+
+namespace {
+
+// A large library is validated on another thread meanwhile; nothing is changed before it passed.
+class Validation {
+public:
+    explicit Validation(const Library &library)
+        : m_aside(Codec::parallel::records(library) >= Codec::parallel::minimumRecords)
+        , m_done(std::async(m_aside ? std::launch::async : std::launch::deferred,
+                            [&library] { library.validate(); }))
+    {
+        if (!m_aside)
+            m_done.get();
+    }
+    void wait()
+    {
+        if (m_done.valid())
+            m_done.get();
+    }
+
+private:
+    bool m_aside;
+    std::future<void> m_done;
+};
+
+// The old bytes, read through the link that may become the previous copy, so that copy holds
+// exactly the bytes checked; nothing when there is no file.
+std::optional<std::string> readOld(StagedPrevious &previous, const QString &path)
+{
+    if (previous.linked()) {
+        try {
+            return readBytes(previous.stagedPath());
+        } catch (const SyncStoreError &) {
+            previous.drop();
+        }
+    }
+    return readBytes(path);
+}
+
+} // namespace
+
+Written write(const Library &library, const QString &path, std::string_view bytes, const Held *held)
+{
+    Validation validation(library);
     const QFileInfo info(path);
     const QString absolute = info.absoluteFilePath();
     std::optional<FolderLock> lock;
     if (info.absoluteDir().exists())
         lock.emplace(info.absolutePath());
-    // The old bytes are read through the link that may become the previous copy, so that copy
-    // holds exactly the bytes checked here.
     StagedPrevious previous(path);
+    // A file the caller checked and nothing wrote since is not read again.
+    const bool unchanged = held && previous.holds(held->stamp);
     std::optional<std::string> old;
     std::exception_ptr unreadable;
     try {
-        if (previous.linked()) {
-            try {
-                old = readBytes(previous.stagedPath());
-            } catch (const SyncStoreError &) {
-                previous.drop();
-            }
-        }
-        if (!previous.linked())
-            old = readBytes(path);
+        if (!unchanged)
+            old = readOld(previous, path);
     } catch (...) {
         unreadable = std::current_exception();
     }
-    if (validated.valid())
-        validated.get();
+    validation.wait();
     if (unreadable)
         std::rethrow_exception(unreadable);
     if (!QDir().mkpath(info.absolutePath()))
         throw SyncStoreError::database(("cannot create " + info.absolutePath()).toStdString());
     if (!lock)
         lock.emplace(info.absolutePath());
-    if (old) {
+    if (unchanged) {
+        if (held->hash == held->bytesHash)
+            return {};
+        previous.keep([&] { return readOld(previous, path).value_or(std::string()); });
+    } else if (old) {
         // Same bytes: the same library (the encoding is canonical), already valid.
         if (*old == bytes)
-            return false;
+            return {};
         if (!known().holds(absolute, *old) && decodeValid(*old) == library)
-            return false;
-        previous.keep(*old);
+            return {};
+        previous.keep([&] { return *old; });
     }
     known().forget(absolute);
-    writeAtomically(path, bytes);
+    Written written{true, writeAtomically(path, bytes)};
     known().remember(absolute, bytes);
-    return true;
+    return written;
+}
+
+std::optional<FileStamp> stampOf(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return stampFrom(info);
 }
 
 void removeStale(const QString &path)

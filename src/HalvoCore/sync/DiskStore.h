@@ -10,6 +10,14 @@
 
 namespace halvo::DiskStore {
 
+// What changes whenever a file is written: an outside edit always moves the change time.
+struct FileStamp {
+    long long size = 0, inode = 0, device = 0, modified = 0, changed = 0; // times in ns
+    friend bool operator==(const FileStamp &, const FileStamp &) = default;
+};
+// The stamp of the file at path (a symbolic link's target), or nothing when there is none.
+std::optional<FileStamp> stampOf(const QString &path);
+
 // Writes the library as JSON, atomically. Validates it first; when the file exists it is read,
 // decoded and validated (any failure fails the write and leaves the file alone), and an equal
 // library is not written again. Otherwise the old bytes go to path + ".previous", then the new
@@ -24,6 +32,24 @@ bool write(const Library &library, const QString &path, std::string_view bytes);
 // Removes what writes of the file at path stopped midway left beside it (its temporary files and
 // the staged previous copy), unless a write of that folder is running. Nothing else is touched.
 void removeStale(const QString &path);
+
+// What a caller knows of the file: it held the valid library bytes of SHA-256 `hash` when it
+// had the stamp `stamp` (checked so that any later write changes the stamp); `bytesHash` is the
+// SHA-256 of the bytes to write.
+struct Held {
+    FileStamp stamp;
+    std::string hash;
+    std::string bytesHash;
+};
+struct Written {
+    bool wrote = false;
+    // The stamp of the file written, when it is known to hold exactly the bytes: any later write
+    // changes it.
+    std::optional<FileStamp> stamp;
+};
+// write(library, path, bytes), where a file still showing `held`'s stamp is not read again:
+// kept as the previous copy as it is, or, holding the same bytes, not written.
+Written write(const Library &library, const QString &path, std::string_view bytes, const Held *held);
 
 // A missing file reads as the empty library; otherwise decoded and validated.
 Library read(const QString &path);

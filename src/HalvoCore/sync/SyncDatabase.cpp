@@ -103,22 +103,8 @@ constexpr std::string_view copyHashKey = "json_projection_hash";
 constexpr std::string_view copyStampKey = "json_projection_stamp";
 constexpr std::string_view copyNextKey = "json_projection_next";
 
-// What changes whenever a file is written: an outside edit always moves the change time.
-struct FileStamp {
-    long long size = 0, inode = 0, device = 0, modified = 0, changed = 0;
-    friend bool operator==(const FileStamp &, const FileStamp &) = default;
-};
-
-std::optional<FileStamp> stampOf(const QString &path)
-{
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return std::nullopt;
-    return FileStamp{static_cast<long long>(info.st_size), static_cast<long long>(info.st_ino),
-                     static_cast<long long>(info.st_dev),
-                     static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec,
-                     static_cast<long long>(info.st_ctim.tv_sec) * 1000000000LL + info.st_ctim.tv_nsec};
-}
+using DiskStore::FileStamp;
+using DiskStore::stampOf;
 
 // A stamp as kept in `transfer` beside the hash it was verified for.
 std::string stampText(const std::string &hash, const FileStamp &stamp)
@@ -649,6 +635,112 @@ struct SyncDatabase::State {
             insert(account, op, false);
     }
 
+    // Whether `expected` is the stored library. With the decoded library at hand and the same
+    // outline, the full comparison runs on another thread beside the logging (its answer is the
+    // future's); a different outline, or none at hand, is decided here: stale at once, so that a
+    // far-off `expected` is not diffed and logged in vain.
+    std::future<bool> compareExpected(const Library &expected, bool aside)
+    {
+        const std::optional<std::int64_t> current = revision();
+        if (!current)
+            throw SyncStoreError::archiveMismatch();
+        if (aside && *current == cachedRevision && sameOutline(cached, expected))
+            return std::async(std::launch::async,
+                              [this, &expected] { return Codec::parallel::equal(cached, expected); });
+        if (!storedEquals(expected))
+            throw SyncStoreError::concurrentEdit();
+        return {};
+    }
+
+    // The original bytes of an import and the histories it brings.
+    void keepImported(const std::optional<std::string> &originalBackup,
+                      const std::map<std::string, std::string> &originalArchives,
+                      const std::vector<SyncHistory> &histories)
+    {
+        if (originalBackup)
+            keepArchive(sync::sha256(*originalBackup), *originalBackup);
+        for (const auto &[key, bytes] : originalArchives)
+            keepArchive(key, bytes);
+        for (const SyncHistory &history : histories) {
+            const std::string account = lowered(history.accountID.text());
+            for (const SyncOperation &op : history.operations)
+                keep(account, op);
+        }
+    }
+
+    // With a bound account: the changes from `before` to `after` in the account's projects and
+    // the projects `after` adds.
+    void logLocalChanges(const Library &before, const Library &after)
+    {
+        const std::optional<std::string> account = transfer("bound_account");
+        if (!account)
+            return;
+        std::set<Uuid> projects = loggedProjects(*account, true);
+        std::set<Uuid> existing;
+        for (const Project &p : before.projects)
+            existing.insert(p.id);
+        for (const Project &p : after.projects)
+            if (!existing.count(p.id))
+                projects.insert(p.id);
+        logChanges(*account, before, after, projects);
+    }
+
+    // Recovery snapshots brought by an import: new ones are added, known ones must be equal.
+    void keepRecoveries(const std::vector<SyncRecovery> &snapshots)
+    {
+        for (const SyncRecovery &snapshot : snapshots) {
+            const std::string text = Codec::encode(snapshot.library);
+            auto existing = db->prepare("SELECT created, reason, json FROM recovery WHERE id = ?");
+            existing.bind(1, snapshot.id.text());
+            if (existing.step()) {
+                if (existing.real(0) != snapshot.created.seconds || existing.text(1) != snapshot.reason
+                    || existing.text(2) != text)
+                    throw SyncStoreError::archiveMismatch();
+                continue;
+            }
+            auto insert = db->prepare("INSERT INTO recovery (id, created, reason, json) VALUES (?, ?, ?, ?)");
+            insert.bind(1, snapshot.id.text()).bind(2, snapshot.created.seconds).bind(3, snapshot.reason);
+            insert.bind(4, text).run();
+        }
+    }
+
+    // Stores the library's bytes as the next revision and commits. While the commit waits for
+    // the disk, the cache takes the new library and the bytes are hashed for the compatibility
+    // copy's record; until the commit is through the cache counts as stale.
+    void commitLibrary(sqlite::Transaction &transaction, ProjectSetsGuard &guard, const Library &value,
+                       std::string json, bool aside)
+    {
+        const std::int64_t stored = storeLibrary(json);
+        cachedRevision = -1;
+        const std::launch policy = aside ? std::launch::async : std::launch::deferred;
+        std::future<void> cache = std::async(policy, [this, &value] { cached = value; });
+        std::future<std::string> hashed
+            = std::async(policy, [&json, aside] { return aside ? sync::sha256(json) : std::string(); });
+        try {
+            transaction.commit();
+            guard.committed = true;
+        } catch (...) {
+            if (aside) {
+                cache.wait();
+                hashed.wait();
+            }
+            throw;
+        }
+        // Stored already: a cache that failed is read again when next needed, a hash computed
+        // again.
+        try {
+            cache.get();
+            cachedRevision = stored;
+        } catch (...) {
+        }
+        std::string hash;
+        try {
+            hash = hashed.get();
+        } catch (...) {
+        }
+        keepJSON(stored, std::move(json), std::move(hash));
+    }
+
     // Due and pruning look at the snapshots this store took (`own_snapshots`), in the order it
     // took them: imported ones never count, whatever their times. A commit that changes nothing
     // takes none.
@@ -680,7 +772,7 @@ struct SyncDatabase::State {
     }
 
     // The stored library after a re-projection: projects of the account set come from the
-    // projection (dropped when it lacks them), the others stay; new projected ones are appended.
+    // projection (dropped when it lacks them), the others stay; all in the projection's order.
     Library merged(const Library &stored, const SyncProjection &projection, const std::set<Uuid> &accountProjects)
     {
         Library out;
@@ -705,7 +797,20 @@ struct SyncDatabase::State {
         for (const Project &p : projection.library.projects)
             if (!placed.count(p.id))
                 out.projects.push_back(p);
+        SyncGraph::orderProjects(out.projects);
         return out;
+    }
+
+    // A record kept by `resolution` goes back to its place in its parent's list: the deletion
+    // took it out of the list, so it would otherwise follow the children the list names.
+    void restorePlace(const std::string &account, const SyncOperation &resolution)
+    {
+        const std::vector<SyncOperation> log = operations(account);
+        const Library before = project(account).library;
+        const Library after = SyncGraph::restorePlace(before, log, resolution.recordID);
+        for (const SyncOperation &op :
+             SyncGraph::changes(before, after, log, device, {resolution.projectID}))
+            insert(account, op, false);
     }
 
     // Re-projects the account's log into the stored library, inside the caller's transaction.
@@ -736,6 +841,78 @@ struct SyncDatabase::State {
         return wanted;
     }
 };
+
+namespace {
+
+// What a commit computes beside its transaction: a large library is validated and encoded on
+// other threads while the changes are logged; a small one in turn, validated at once.
+class CommitAside {
+public:
+    explicit CommitAside(const Library &value)
+        : m_policy(Codec::parallel::records(value) >= Codec::parallel::minimumRecords ? std::launch::async
+                                                                                     : std::launch::deferred)
+        , m_validated(std::async(m_policy, [&value] { value.validate(); }))
+        , m_encoded(std::async(m_policy, [&value] { return Codec::encode(value); }))
+    {
+        if (!async())
+            m_validated.get();
+    }
+
+    bool async() const { return m_policy == std::launch::async; }
+    // Waits for the validation; rethrows its error.
+    void validated()
+    {
+        if (m_validated.valid())
+            m_validated.get();
+    }
+    // The bytes when a due snapshot needs them before the end; nothing when encoding failed
+    // (its error comes from bytes()).
+    const std::string *early()
+    {
+        if (!m_early && !m_encodeFailure) {
+            try {
+                m_early = m_encoded.get();
+            } catch (...) {
+                m_encodeFailure = std::current_exception();
+            }
+        }
+        return m_early ? &*m_early : nullptr;
+    }
+    // The encoded library, after the validation's error and then the encoding's.
+    std::string bytes()
+    {
+        validated();
+        if (m_encodeFailure)
+            std::rethrow_exception(m_encodeFailure);
+        return m_early ? std::move(*m_early) : m_encoded.get();
+    }
+
+private:
+    std::launch m_policy;
+    std::future<void> m_validated;
+    std::future<std::string> m_encoded;
+    std::optional<std::string> m_early;
+    std::exception_ptr m_encodeFailure;
+};
+
+// Imported operations must be well formed; the library's own error comes first.
+void checkHistories(const std::vector<SyncHistory> &histories, CommitAside &aside)
+{
+    std::exception_ptr badOperation;
+    try {
+        for (const SyncHistory &history : histories)
+            for (const SyncOperation &op : history.operations)
+                checkOperation(op);
+    } catch (...) {
+        badOperation = std::current_exception();
+    }
+    if (badOperation) {
+        aside.validated();
+        std::rethrow_exception(badOperation);
+    }
+}
+
+} // namespace
 
 SyncDatabase::SyncDatabase(const QString &root) : m_root(root), m_state(std::make_unique<State>())
 {
@@ -888,131 +1065,29 @@ void SyncDatabase::commitLocal(const Library &expected, const Library &value,
 {
     std::lock_guard lock(m_mutex);
     State &s = *m_state;
-    // A large library is validated, encoded and compared with the cached one on other threads
-    // while the transaction logs its changes (all undone when one fails); errors keep the order of
-    // doing it all in turn: invalid library, bad operation, unencodable value, stale `expected`,
-    // then the rest.
-    const std::launch aside = Codec::parallel::records(value) >= Codec::parallel::minimumRecords
-        ? std::launch::async
-        : std::launch::deferred;
-    std::future<void> validated = std::async(aside, [&value] { value.validate(); });
-    std::future<std::string> encoded = std::async(aside, [&value] { return Codec::encode(value); });
-    // The bytes when a due snapshot needed them early (a commit that changes nothing takes none).
-    std::optional<std::string> early;
-    std::exception_ptr encodeFailure;
-    if (aside == std::launch::deferred)
-        validated.get();
-    std::exception_ptr badOperation;
-    try {
-        for (const SyncHistory &history : histories)
-            for (const SyncOperation &op : history.operations)
-                checkOperation(op);
-    } catch (...) {
-        badOperation = std::current_exception();
-    }
-    if (badOperation) {
-        if (validated.valid())
-            validated.get();
-        std::rethrow_exception(badOperation);
-    }
+    // Errors keep the order of doing it all in turn: invalid library, bad operation, unencodable
+    // value, stale `expected`, then the rest; a failure stores nothing.
+    CommitAside aside(value);
+    checkHistories(histories, aside);
     sqlite::Transaction transaction(*s.db);
     State::ProjectSetsGuard guard{s};
     std::future<bool> same;
-    bool stale = false;
     std::exception_ptr failure;
     try {
-        const std::optional<std::int64_t> current = s.revision();
-        if (!current)
-            throw SyncStoreError::archiveMismatch();
-        // The full comparison runs beside the logging; a different outline is stale at once, so
-        // that a far-off `expected` is not diffed and logged in vain meanwhile.
-        if (aside == std::launch::async && *current == s.cachedRevision && sameOutline(s.cached, expected))
-            same = std::async(std::launch::async, [&s, &expected] { return s.cached == expected; });
-        else
-            stale = !s.storedEquals(expected);
-        if (stale)
-            throw SyncStoreError::concurrentEdit();
-        const Library &stored = expected;
-        if (originalBackup)
-            s.keepArchive(sync::sha256(*originalBackup), *originalBackup);
-        for (const auto &[key, bytes] : originalArchives)
-            s.keepArchive(key, bytes);
-        for (const SyncHistory &history : histories) {
-            const std::string account = lowered(history.accountID.text());
-            for (const SyncOperation &op : history.operations)
-                s.keep(account, op);
-        }
-        if (const std::optional<std::string> account = s.transfer("bound_account")) {
-            std::set<Uuid> projects = s.loggedProjects(*account, true);
-            std::set<Uuid> before;
-            for (const Project &p : expected.projects)
-                before.insert(p.id);
-            for (const Project &p : value.projects)
-                if (!before.count(p.id))
-                    projects.insert(p.id);
-            s.logChanges(*account, stored, value, projects);
-        }
-        for (const SyncRecovery &snapshot : recoverySnapshots) {
-            const std::string text = Codec::encode(snapshot.library);
-            auto existing = s.db->prepare("SELECT created, reason, json FROM recovery WHERE id = ?");
-            existing.bind(1, snapshot.id.text());
-            if (existing.step()) {
-                if (existing.real(0) != snapshot.created.seconds || existing.text(1) != snapshot.reason
-                    || existing.text(2) != text)
-                    throw SyncStoreError::archiveMismatch();
-                continue;
-            }
-            auto insert = s.db->prepare("INSERT INTO recovery (id, created, reason, json) VALUES (?, ?, ?, ?)");
-            insert.bind(1, snapshot.id.text()).bind(2, snapshot.created.seconds).bind(3, snapshot.reason);
-            insert.bind(4, text).run();
-        }
-        s.takeSnapshotWhenDue(stored, [&]() -> const std::string * {
-            if (!early && !encodeFailure) {
-                try {
-                    early = encoded.get();
-                } catch (...) {
-                    encodeFailure = std::current_exception();
-                }
-            }
-            return early ? &*early : nullptr;
-        });
+        same = s.compareExpected(expected, aside.async());
+        s.keepImported(originalBackup, originalArchives, histories);
+        s.logLocalChanges(expected, value);
+        s.keepRecoveries(recoverySnapshots);
+        s.takeSnapshotWhenDue(expected, [&] { return aside.early(); });
     } catch (...) {
         failure = std::current_exception();
     }
-    if (validated.valid())
-        validated.get();
-    if (encodeFailure)
-        std::rethrow_exception(encodeFailure);
-    std::string json = early ? std::move(*early) : encoded.get();
+    std::string json = aside.bytes();
     if (same.valid() && !same.get())
         throw SyncStoreError::concurrentEdit();
     if (failure)
         std::rethrow_exception(failure);
-    const std::int64_t revision = s.storeLibrary(json);
-    // While the commit waits for the disk, the cache takes the new library and the bytes are
-    // hashed for the compatibility copy's record. Until the commit is through the cache counts
-    // as stale.
-    s.cachedRevision = -1;
-    std::future<std::string> follow = std::async(aside, [&s, &value, &json, aside] {
-        s.cached = value;
-        return aside == std::launch::async ? sync::sha256(json) : std::string();
-    });
-    try {
-        transaction.commit();
-        guard.committed = true;
-    } catch (...) {
-        if (aside == std::launch::async)
-            follow.wait();
-        throw;
-    }
-    std::string hash;
-    try {
-        hash = follow.get();
-        s.cachedRevision = revision;
-    } catch (...) {
-        // Stored already; the cache is read again when next needed.
-    }
-    s.keepJSON(revision, std::move(json), std::move(hash));
+    s.commitLibrary(transaction, guard, value, std::move(json), aside.async());
 }
 
 void SyncDatabase::retainDraft(const Library &library, const std::string &reason,
@@ -1060,32 +1135,52 @@ void SyncDatabase::writeJSONProjection(const Library &library, std::optional<std
         bytes = encoded;
     }
     const QString path = libraryJSONPath();
+    std::optional<DiskStore::Held> held;
+    std::string hash;
     {
         std::lock_guard lock(m_mutex);
-        m_state->announceCopy(path, m_state->hashOf(*bytes));
+        State &s = *m_state;
+        hash = s.hashOf(*bytes);
+        s.announceCopy(path, hash);
+        // The copy as last verified: not read again while it shows that stamp.
+        if (s.verifiedJSON)
+            held = DiskStore::Held{s.verifiedJSON->stamp, s.verifiedJSON->hash, hash};
     }
-    if (DiskStore::write(library, path, *bytes)) {
-        markJSONProjection(*bytes);
+    const DiskStore::Written written = DiskStore::write(library, path, *bytes, held ? &*held : nullptr);
+    if (written.wrote) {
+        recordJSONProjection(*bytes, hash, written.stamp);
         return;
     }
     // An equal library was there already: its bytes are recorded as they are.
-    const std::optional<std::string> held = DiskStore::readBytes(path);
-    if (!held)
+    const std::optional<std::string> file = DiskStore::readBytes(path);
+    if (!file)
         throw SyncStoreError::database("library.json missing after write");
-    markJSONProjection(*held);
+    markJSONProjection(*file);
 }
 
 void SyncDatabase::markJSONProjection(std::string_view bytes)
 {
+    std::string hash;
+    {
+        std::lock_guard lock(m_mutex);
+        hash = m_state->hashOf(bytes);
+    }
+    recordJSONProjection(bytes, hash, std::nullopt);
+}
+
+void SyncDatabase::recordJSONProjection(std::string_view bytes, const std::string &hash,
+                                        const std::optional<DiskStore::FileStamp> &written)
+{
     std::lock_guard lock(m_mutex);
     State &s = *m_state;
-    const std::string hash = s.hashOf(bytes);
     // When the file holds exactly these bytes, the next check (and the next open) need not hash
-    // it again.
+    // it again: known from the write, or read back.
     s.verifiedJSON.reset();
     const QString path = libraryJSONPath();
     const std::optional<FileStamp> stamp = stampOf(path);
-    if (stamp && stamp->size == static_cast<long long>(bytes.size())) {
+    if (written && stamp == written)
+        s.verifiedJSON = State::Verified{*written, hash};
+    else if (stamp && stamp->size == static_cast<long long>(bytes.size())) {
         try {
             const long long before = coarseNow();
             const std::optional<std::string> file = DiskStore::readBytes(path);
@@ -1282,6 +1377,8 @@ SyncProjection SyncDatabase::resolve(std::string_view account, const SyncConflic
     op.value = value;
     checkOperation(op);
     s.insert(bound, op, false);
+    if (op.path == SyncPath::deleted && value.is_boolean() && !value.get<bool>())
+        s.restorePlace(bound, op);
     auto [projection, json] = s.reproject(bound, stored);
     const std::int64_t revision = s.storeLibrary(json);
     transaction.commit();
@@ -1311,7 +1408,8 @@ std::vector<PendingOperation> SyncDatabase::pending(std::string_view account, in
 std::vector<PendingOperation> SyncDatabase::pendingWritable(std::string_view account,
                                                             const std::vector<SharedProjectAccess> &access,
                                                             const std::set<Uuid> &hints,
-                                                            const std::set<Uuid> &excluding, int limit)
+                                                            const std::set<Uuid> &excluding, int limit,
+                                                            const std::set<Uuid> &skipping)
 {
     std::lock_guard lock(m_mutex);
     limit = std::clamp(limit, 1, 500);
@@ -1331,6 +1429,8 @@ std::vector<PendingOperation> SyncDatabase::pendingWritable(std::string_view acc
         auto project = Uuid::parse(statement.text(4));
         if (!id || !project)
             throw SyncStoreError::archiveMismatch();
+        if (skipping.count(*id))
+            continue;
         const std::string_view kind = statement.text(2);
         if (kind != SyncKind::library) {
             if (excluding.count(*project))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sync/DiskStore.h"
 #include "sync/SharedProjects.h"
 #include "sync/SyncTypes.h"
 
@@ -99,16 +100,21 @@ public:
     std::vector<PendingOperation> pending(std::string_view account, int limit);
     // Pending operations the account may upload: library records always, a project deletion
     // where canDelete, the rest where canEdit, none of an excluded project; by record depth,
-    // then log order; limit clamped to 1...500. Throws HalvoError::tooLarge when the texts read
-    // exceed maxPendingBytes.
+    // then log order; limit clamped to 1...500; operations whose ids are in `skipping` are left
+    // out. Throws HalvoError::tooLarge when the texts read exceed maxPendingBytes.
     std::vector<PendingOperation> pendingWritable(std::string_view account,
                                                   const std::vector<SharedProjectAccess> &access,
                                                   const std::set<Uuid> &hints,
-                                                  const std::set<Uuid> &excluding, int limit);
+                                                  const std::set<Uuid> &excluding, int limit,
+                                                  const std::set<Uuid> &skipping = {});
     void acknowledge(std::string_view account, const std::vector<Uuid> &ids);
 
 private:
     void mergeOutsideEdit();
+    // Records `bytes` (SHA-256 `hash`) as what the copy holds; `written`: the file's stamp when
+    // the write showed it holds exactly them.
+    void recordJSONProjection(std::string_view bytes, const std::string &hash,
+                              const std::optional<DiskStore::FileStamp> &written);
 
     struct State;
     QString m_root;

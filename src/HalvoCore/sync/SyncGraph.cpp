@@ -1,5 +1,7 @@
 #include "sync/SyncGraph.h"
 
+#include "model/CodecParallel.h"
+
 #include "sync/SyncGraphIndex.h"
 #include "sync/SyncStoreError.h"
 
@@ -472,6 +474,15 @@ Library assembleRecords(const Map &records, const std::vector<Uuid> &projectOrde
     return library;
 }
 
+void orderProjects(std::vector<Project> &projects)
+{
+    std::sort(projects.begin(), projects.end(), [](const Project &a, const Project &b) {
+        if (a.createdAt.seconds != b.createdAt.seconds)
+            return a.createdAt.seconds < b.createdAt.seconds;
+        return a.id < b.id;
+    });
+}
+
 Library assemble(const RecordMap &records, const std::vector<Uuid> &projectOrder)
 {
     return assembleRecords<SyncRecord>(records, projectOrder);
@@ -506,6 +517,78 @@ std::vector<Uuid> resolutionParents(const std::vector<SyncOperation> &log, const
     std::sort(parents.begin(), parents.end());
     parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
     return parents;
+}
+
+namespace {
+
+bool namesID(const SyncValue &list, const std::string &id)
+{
+    return list.is_array() && std::any_of(list.begin(), list.end(), [&](const SyncValue &v) {
+               return v.is_string() && v.get_ref<const std::string &>() == id;
+           });
+}
+
+// `current` with `id` moved to where `earlier` had it among the siblings both lists hold.
+SyncValue placedAsBefore(const SyncValue &current, const SyncValue &earlier, const std::string &id)
+{
+    std::vector<SyncValue> ids;
+    for (const SyncValue &v : current)
+        if (!(v.is_string() && v.get_ref<const std::string &>() == id))
+            ids.push_back(v);
+    const auto at = [&](const SyncValue &v) {
+        return std::find_if(ids.begin(), ids.end(), [&](const SyncValue &x) { return jsonEqual(x, v); });
+    };
+    std::size_t self = 0;
+    while (!(earlier[self].is_string() && earlier[self].get_ref<const std::string &>() == id))
+        ++self;
+    auto where = ids.end();
+    for (std::size_t j = self; j-- > 0 && where == ids.end();)
+        if (auto found = at(earlier[j]); found != ids.end())
+            where = found + 1;
+    for (std::size_t j = self + 1; j < earlier.size() && where == ids.end(); ++j)
+        where = at(earlier[j]);
+    ids.insert(where, SyncValue(id));
+    SyncValue out = SyncValue::array();
+    for (SyncValue &v : ids)
+        out.push_back(std::move(v));
+    return out;
+}
+
+} // namespace
+
+Library restorePlace(const Library &library, const std::vector<SyncOperation> &log, const Uuid &recordID)
+{
+    const LogIndex index(log);
+    const LogIndex::Record *record = index.record(recordID);
+    if (!record || !record->parentID || record->kind == SyncKind::project)
+        return library;
+    const LogIndex::Record *parent = index.record(*record->parentID);
+    if (!parent)
+        return library;
+    const std::string id = recordID.text();
+    for (const auto &[path, group] : parent->paths) {
+        if (!path.starts_with(SyncPath::orderPrefix))
+            continue;
+        const SyncOperation *earlier = nullptr; // the last in log order naming the record
+        for (const SyncOperation *op : group.ops)
+            if (namesID(op->value, id))
+                earlier = op;
+        const SyncValue *winning = LogIndex::winning(group, path);
+        if (!earlier || (winning && namesID(*winning, id)))
+            continue;
+        RecordMap records = flatten(library);
+        const auto found = records.find(parent->id);
+        if (found == records.end() || !found->second.fields.count(path)
+            || !namesID(found->second.fields.at(path), id))
+            return library;
+        SyncValue &list = found->second.fields.at(path);
+        list = placedAsBefore(list, earlier->value, id);
+        std::vector<Uuid> order;
+        for (const Project &p : library.projects)
+            order.push_back(p.id);
+        return assemble(records, order);
+    }
+    return library;
 }
 
 // ---- typed diff ------------------------------------------------------------------------------
@@ -638,7 +721,14 @@ RecordDiff diffLibraries(const Library &before, const Library &after, const std:
     for (const Project &p : before.projects)
         if (projects.count(p.id))
             old.emplace(p.id, &p);
+    // The projects kept are compared first, a large library's on several threads.
+    std::vector<std::pair<const Project *, const Project *>> pairs;
+    for (const Project &p : after.projects)
+        if (auto found = old.find(p.id); found != old.end() && projects.count(p.id))
+            pairs.emplace_back(found->second, &p);
+    const std::vector<char> same = Codec::parallel::equalPairs(pairs);
     std::unordered_set<Uuid, UuidHash> kept;
+    std::size_t pair = 0;
     for (const Project &p : after.projects) {
         if (!projects.count(p.id))
             continue;
@@ -648,7 +738,7 @@ RecordDiff diffLibraries(const Library &before, const Library &after, const std:
             continue;
         }
         kept.insert(p.id);
-        if (!(*found->second == p))
+        if (!same[pair++])
             differ.project(*found->second, p);
     }
     for (const Project &p : before.projects)

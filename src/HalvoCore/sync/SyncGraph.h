@@ -25,6 +25,9 @@ void flattenProject(const Project &project, RecordMap &out);
 // their subtrees.
 Library assemble(const RecordMap &records, const std::vector<Uuid> &projectOrder = {});
 
+// Puts projects in the order every device lists them: by creation time, then by id.
+void orderProjects(std::vector<Project> &projects);
+
 // One new operation per changed record path of the given projects between two libraries, with
 // parents = the current heads of that path in `log`, stamped with the device. Library-root
 // changes are always included. Throws SyncStoreError::archiveMismatch when a record changed its
@@ -42,5 +45,11 @@ SyncProjection project(const std::vector<SyncOperation> &log);
 // "@deleted") also covers the heads of every path of the record and its subtree, as a tombstone.
 std::vector<Uuid> resolutionParents(const std::vector<SyncOperation> &log,
                                     const SyncConflict &conflict, const SyncValue &value);
+
+// The library with `record` back at the place it had in its parent's list before a deletion took
+// it out of that list (after the nearest sibling that preceded it in the last order value of
+// `log` naming it, else before the nearest one that followed it). Unchanged for projects, for a
+// record the library lacks and for one its parent's winning order still names.
+Library restorePlace(const Library &library, const std::vector<SyncOperation> &log, const Uuid &record);
 
 } // namespace halvo::SyncGraph

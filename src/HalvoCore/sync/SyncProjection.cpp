@@ -99,6 +99,7 @@ SyncProjection flat::finishProjection(const ViewMap &present, std::vector<std::p
 
     SyncProjection projection;
     projection.library = assembleViews(present, order);
+    orderProjects(projection.library.projects);
     // Records that did not decode are not in the library; neither are their conflicts.
     if (!conflicts.empty()) {
         std::unordered_set<Uuid, UuidHash> assembled;

@@ -343,7 +343,7 @@ CloudAnswer HalvoCloudHTTP::tus(const QUrl &address, const QByteArray &method,
 {
     if (address.scheme() != QLatin1String("https") || address.host() != m_config.serviceURL.host()
         || address.port() != m_config.serviceURL.port()
-        || !address.path().startsWith(QLatin1String("/storage/v1/upload/resumable")))
+        || !address.path().startsWith(url(QStringLiteral("storage/v1/upload/resumable")).path()))
         throw SyncStoreError::invalidSession();
     QNetworkRequest r(address);
     for (const auto &h : headers)
@@ -403,7 +403,7 @@ void HalvoCloudHTTP::uploadImage(const QByteArray &bytes, const std::string &key
         if (created.status == 201 && location && !location->isEmpty()) {
             const QUrl given(QString::fromUtf8(*location), QUrl::StrictMode);
             if (given.isValid())
-                resolved = given.isRelative() ? m_config.serviceURL.resolved(given) : given;
+                resolved = given.isRelative() ? url(QString()).resolved(given) : given;
         }
         if (!resolved.isValid() || resolved.isEmpty())
             throw CloudFailure(created.status, CloudFailure::uploadNotStartedText);

@@ -29,6 +29,8 @@ public:
     // Commits pending edits; false when the store is read-only, the edits are not permitted or
     // the write failed.
     virtual bool flush() = 0;
+    // Why the last flush failed, in the store's own words.
+    virtual std::string saveFailure() const = 0;
     virtual std::string language() const = 0; // "en" selects English
     virtual std::set<Uuid> projectIDs() const = 0;
 

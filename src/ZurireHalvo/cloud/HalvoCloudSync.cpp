@@ -406,12 +406,20 @@ void HalvoCloudSync::renewIfDue(HalvoCloudHTTP &http, HalvoCloudSession &runSess
     runSession = std::move(renewed);
 }
 
+// A failed flush is reported as the store describes it, not as another process's change.
+void HalvoCloudSync::flushStore()
+{
+    if (!m_store)
+        throw SyncStoreError::concurrentEdit();
+    if (!m_store->flush())
+        throw CloudSaveFailure(m_store ? m_store->saveFailure() : std::string());
+}
+
 void HalvoCloudSync::fetchSharing(HalvoCloudHTTP &http, const std::string &token)
 {
     const QByteArray list =
         http.request(QStringLiteral("rest/v1/rpc/halvo_shared_list"), "POST", QByteArray("{}"), token);
-    if (!m_store || !m_store->flush())
-        throw SyncStoreError::concurrentEdit();
+    flushStore();
     m_store->updateSharedAccess(SharedProjectJson::decodeAccessList(view(list)));
     const QByteArray overview = http.request(QStringLiteral("rest/v1/rpc/halvo_shared_overview"),
                                              "POST", QByteArray("{}"), token);
@@ -425,7 +433,8 @@ void HalvoCloudSync::runSteps(Run &run)
     renewIfDue(run.http, run.session);
     run.account = lower(run.session.user.id);
     run.token = run.session.access_token;
-    if (!m_store->flush() || !m_store->database())
+    flushStore();
+    if (!m_store->database())
         throw SyncStoreError::concurrentEdit();
     fetchSharing(run.http, run.token);
     for (const auto &entry : m_store->sharedOverview())
@@ -651,8 +660,7 @@ void HalvoCloudSync::deliver(Run &run, std::vector<std::string> &texts,
             throw std::runtime_error(out.errorString().toStdString());
     }
     run.checkCancelled();
-    if (!m_store)
-        throw SyncStoreError::concurrentEdit();
+    flushStore();
     m_store->receiveCloud(kept, anyHeld ? start : end, run.account);
     ++run.deliveries;
     if (anyHeld) {
@@ -673,13 +681,9 @@ void HalvoCloudSync::push(Run &run)
         SyncDatabase *db = m_store ? m_store->database() : nullptr;
         if (!db)
             throw SyncStoreError::concurrentEdit();
-        const int limit = int(std::min<std::size_t>(500, batchSize + skipped.size()));
-        const auto candidates = db->pendingWritable(run.account, m_store->sharedProjects(),
-                                                    m_store->sharedProjectHints(), run.held, limit);
-        std::vector<PendingOperation> batch;
-        for (const auto &c : candidates)
-            if (!skipped.count(c.id) && batch.size() < std::size_t(batchSize))
-                batch.push_back(c);
+        // Operations held for a missing image are passed over, however many there are.
+        const auto batch = db->pendingWritable(run.account, m_store->sharedProjects(),
+                                               m_store->sharedProjectHints(), run.held, batchSize, skipped);
         if (batch.empty())
             return;
 
@@ -734,11 +738,8 @@ void HalvoCloudSync::push(Run &run)
             }
             ready.push_back(entry);
         }
-        if (ready.empty()) {
-            if (skipped.size() >= 400)
-                return;
+        if (ready.empty())
             continue;
-        }
 
         JsonValue payloads = JsonValue::array();
         for (const auto &entry : ready)
@@ -769,12 +770,11 @@ void HalvoCloudSync::push(Run &run)
 
         if (counter == m_environment.maxBatches - 1) {
             // The limit of one run: fail only when something is still waiting to go up.
-            const auto more = m_store->database()->pendingWritable(
-                run.account, m_store->sharedProjects(), m_store->sharedProjectHints(), run.held,
-                int(std::min<std::size_t>(500, 1 + skipped.size())));
-            for (const auto &c : more)
-                if (!skipped.count(c.id))
-                    throw HalvoError::tooLarge();
+            if (!m_store->database()
+                     ->pendingWritable(run.account, m_store->sharedProjects(),
+                                       m_store->sharedProjectHints(), run.held, 1, skipped)
+                     .empty())
+                throw HalvoError::tooLarge();
             return;
         }
         ++counter;
@@ -785,34 +785,44 @@ void HalvoCloudSync::push(Run &run)
 
 void HalvoCloudSync::refreshSharing()
 {
+    refreshSharingState();
+}
+
+// Whether the sharing state was fetched: false when a guard skipped it or it failed.
+bool HalvoCloudSync::refreshSharingState()
+{
     if (!m_store)
-        return;
+        return false;
     if (!m_ephemeral && !syncEnabled())
-        return;
+        return false;
     if (m_running || !m_session || !m_config)
-        return;
+        return false;
     m_running = true;
     m_store->setSyncing(true);
     QPointer<HalvoCloudSync> self(this);
+    bool fetched = false;
     try {
         HalvoCloudHTTP http(*m_config, m_network);
         HalvoCloudSession runSession = *m_session;
         renewIfDue(http, runSession);
-        if (!m_store->flush())
-            throw SyncStoreError::concurrentEdit();
+        flushStore();
         fetchSharing(http, runSession.access_token);
+        fetched = true;
     } catch (const std::exception &e) {
         if (self && m_store)
             m_store->setSyncDetail(describe(e));
     }
     if (self)
         finishRun(false);
+    return fetched;
 }
 
 QByteArray HalvoCloudSync::sharingRequest(const QString &procedure, const QByteArray &body)
 {
     if (!m_store || (!m_ephemeral && !syncEnabled()) || !m_session)
         throw CloudFailure(0, CloudFailure::signInFirstText);
+    // A store that cannot save says so before anything runs or is sent.
+    flushStore();
     // The preliminary run keeps `running` set when it ends, so no loop or debounced run can
     // start between it and the procedure.
     const bool ran = performRun(std::nullopt, false, nullptr, true);
@@ -821,9 +831,14 @@ QByteArray HalvoCloudSync::sharingRequest(const QString &procedure, const QByteA
             finishRun(false);
     };
     if ((m_running && !ran) || !m_store || m_store->syncState() == QLatin1String("offline")
-        || !m_session || !m_config || !m_store->flush()) {
+        || !m_session || !m_config) {
         release();
         throw SyncStoreError::concurrentEdit();
+    }
+    if (!m_store->flush()) {
+        const std::string failure = m_store->saveFailure();
+        release();
+        throw CloudSaveFailure(failure);
     }
     m_running = true;
     m_store->setSyncing(true);
@@ -864,9 +879,11 @@ std::vector<SharedProjectMember> HalvoCloudSync::members(const Uuid &shared)
         return false;
     };
     if (!m_store || !inOverview()) {
-        refreshSharing();
+        const bool refreshed = refreshSharingState();
         if (!m_store)
             throw SyncStoreError::invalidSession();
+        if (!refreshed)
+            throw CloudSharingRefusal(CloudSharingRefusal::membersText);
     }
     bool active = false;
     for (const auto &a : m_store->sharedProjects())
@@ -883,7 +900,7 @@ std::vector<SharedProjectMember> HalvoCloudSync::members(const Uuid &shared)
 void HalvoCloudSync::setMember(const Uuid &shared, const QString &identity, const QString &role)
 {
     if (role != QLatin1String("editor") && role != QLatin1String("viewer"))
-        throw SyncStoreError::invalidSession();
+        throw CloudSharingRefusal(CloudSharingRefusal::roleText);
     JsonValue body = JsonValue::object();
     body["identity"] = identity.trimmed().toLower().toStdString();
     body["member_role"] = role.toStdString();

@@ -19,6 +19,23 @@
 
 namespace halvo {
 
+// A flush that failed during a run or a sharing call; what() is the store's description of it.
+class CloudSaveFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A sharing call the client refuses itself; what() is the text shown.
+class CloudSharingRefusal : public std::runtime_error {
+public:
+    static constexpr const char *roleText =
+        "成员角色只能是编辑者或查看者。 / A member's role can only be editor or viewer.";
+    static constexpr const char *membersText =
+        "暂时无法刷新成员列表，请确认同步已开启后再试。 / The member list could not be refreshed. Check "
+        "that sync is on and try again.";
+    using std::runtime_error::runtime_error;
+};
+
 // What a client is made with besides its store. The defaults are those of the application.
 struct CloudEnvironment {
     std::shared_ptr<SessionVault> vault;   // none: the desktop keychain
@@ -111,6 +128,8 @@ private:
     void deliver(Run &run, std::vector<std::string> &texts, std::vector<SharedProjectUpdate> &notices,
                  std::int64_t start, std::int64_t end, bool partial);
     void push(Run &run);
+    void flushStore();
+    bool refreshSharingState();
     void fetchSharing(HalvoCloudHTTP &http, const std::string &token);
     void renewIfDue(HalvoCloudHTTP &http, HalvoCloudSession &runSession);
     QByteArray sharingRequest(const QString &procedure, const QByteArray &body);

@@ -8,6 +8,13 @@ QString StoreCloudSide::root() const { return m_store->root(); }
 SyncDatabase *StoreCloudSide::database() { return m_store->database(); }
 bool StoreCloudSide::loadFailed() const { return m_store->loadFailed(); }
 bool StoreCloudSide::flush() { return m_store->flush(); }
+
+std::string StoreCloudSide::saveFailure() const
+{
+    if (const auto &error = m_store->error())
+        return *error;
+    return "本机资料未能保存。 / The library could not be saved.";
+}
 std::string StoreCloudSide::language() const { return m_store->language(); }
 
 std::set<Uuid> StoreCloudSide::projectIDs() const
@@ -102,6 +109,12 @@ void StoreCloudClient::suspend() { m_sync->suspend(); }
 void StoreCloudClient::pause() { m_sync->pause(); }
 void StoreCloudClient::acceptLogin(const CloudLoginSession &session) { m_sync->acceptLogin(cloudSession(session)); }
 void StoreCloudClient::attach(HalvoStore *store) { m_side.setStore(store); }
+
+HalvoCloudSync *syncClientOf(const HalvoStore &store)
+{
+    auto *client = dynamic_cast<StoreCloudClient *>(store.cloud());
+    return client ? &client->sync() : nullptr;
+}
 
 CloudClientFactory makeCloudClientFactory(CloudEnvironment environment)
 {

@@ -18,6 +18,7 @@ public:
     SyncDatabase *database() override;
     bool loadFailed() const override;
     bool flush() override;
+    std::string saveFailure() const override;
     std::string language() const override;
     std::set<Uuid> projectIDs() const override;
 
@@ -71,6 +72,9 @@ private:
 
 HalvoCloudSession cloudSession(const CloudLoginSession &session);
 CloudLoginSession loginSession(const HalvoCloudSession &session);
+
+// The sync client of a store whose client a factory of makeCloudClientFactory made; else none.
+HalvoCloudSync *syncClientOf(const HalvoStore &store);
 
 // Makes a StoreCloudClient for each store it is given, all with the same environment.
 CloudClientFactory makeCloudClientFactory(CloudEnvironment environment = {});

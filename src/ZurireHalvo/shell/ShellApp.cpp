@@ -1,5 +1,6 @@
 #include "ShellApp.h"
 
+#include "FocusController.h"
 #include "StoreBridge.h"
 #include "cloud/StoreCloudBridge.h"
 
@@ -56,7 +57,11 @@ QQuickWindow *ShellApp::load(QQmlApplicationEngine &engine)
     engine.load(QUrl(QStringLiteral("qrc:/Halvo/Shell/MainWindow.qml")));
     if (engine.rootObjects().isEmpty())
         return nullptr;
-    return qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    // Actions that need the current text edit ended (a new shot) end it through this window.
+    if (HalvoStore *store = m_store.halvoStore(); store && window)
+        store->setEndTextEditing([focus = FocusController(window)] { return focus.endEditing(); });
+    return window;
 }
 
 namespace {
@@ -124,10 +129,12 @@ int runApplication(int argc, char **argv, const EntryRuns &runs)
     if (!window)
         return 1;
 
-    // Benchmark hook: report the first frame and the first one with the library, then leave.
+    // Benchmark hook: report the first frame and the first one with the library, then leave
+    // (or, given "stay", keep running so that the process can be measured).
     if (qEnvironmentVariableIsSet("ZURIRE_HALVO_EXIT_AFTER_FIRST_FRAME")) {
+        const bool stay = qgetenv("ZURIRE_HALVO_EXIT_AFTER_FIRST_FRAME") == "stay";
         bool first = true;
-        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&, first]() mutable {
+        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&, first, stay]() mutable {
             const qint64 now = sinceStart.elapsed();
             if (std::exchange(first, false))
                 std::printf("first-frame-ms %lld (store opened at %lld, window built at %lld)\n",
@@ -137,7 +144,7 @@ int runApplication(int argc, char **argv, const EntryRuns &runs)
                 std::printf("library-frame-ms %lld (library loaded at %lld)\n",
                             static_cast<long long>(now), static_cast<long long>(loaded));
             std::fflush(stdout);
-            if (loaded >= 0)
+            if (loaded >= 0 && !stay)
                 QCoreApplication::exit(0);
         });
     }

@@ -242,10 +242,15 @@ void ShellController::collapseAll()
     Q_EMIT changed();
 }
 
+bool ShellController::acceptsProjectName(const QString &name) const
+{
+    return !name.trimmed().isEmpty();
+}
+
 bool ShellController::createProject(const QString &name, const QString &director)
 {
     const std::string title = name.trimmed().toStdString();
-    if (title.empty() || !m_store.acceptProjectCreation())
+    if (!acceptsProjectName(name) || !m_store.acceptProjectCreation())
         return false;
     const auto id = m_store.addProject(title, director.toStdString());
     if (!id)

@@ -109,6 +109,9 @@ public:
     Q_INVOKABLE void setExpanded(const QString &nodeID, bool open);
     Q_INVOKABLE void expandAll();
     Q_INVOKABLE void collapseAll();
+    // Whether a new project may take this name: something is left once the white space at its
+    // ends is trimmed. The sheet's Create button binds to it; createProject applies it.
+    Q_INVOKABLE bool acceptsProjectName(const QString &name) const;
     Q_INVOKABLE bool createProject(const QString &name, const QString &director);
     Q_INVOKABLE bool newTake(const QString &shotRouteKey);
     Q_INVOKABLE void save();

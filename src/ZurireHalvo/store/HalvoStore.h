@@ -109,6 +109,8 @@ public:
     bool loading() const { return m_loading; }
     // Waits for a background load and applies it; returns at once when there is none.
     void finishLoading();
+    // Replaces the platform's end-of-edit hook (the window sets it once it is built).
+    void setEndTextEditing(std::function<std::optional<bool>()> hook) { m_platform.endTextEditing = std::move(hook); }
 
     // --- State -------------------------------------------------------------------------------
     const Library &library() const { return m_library; }

@@ -247,3 +247,27 @@ TEST_F(CodecLarge, EncodingReportsTheFirstErrorInDocumentOrder)
 }
 
 } // namespace
+
+TEST_F(CodecLarge, ValidationOnSeveralThreadsRefusesWhatOneThreadWould)
+{
+    EXPECT_NO_THROW(library->validate());
+    const std::vector<std::pair<const char *, std::function<void(Library &)>>> breaks = {
+        {"an id used in two projects",
+         [](Library &l) { l.projects[4].acts[0].shots[7].id = l.projects[0].acts[0].shots[3].id; }},
+        {"a take taking its project's id", [](Library &l) { l.projects[2].acts[0].shots[0].takes[0].id = l.projects[2].id; }},
+        {"two projects with one id", [](Library &l) { l.projects[3].id = l.projects[1].id; }},
+        {"a bad value in the last project", [](Library &l) { l.projects[4].acts[0].shots[249].durationMinutes = 0; }},
+        {"a bad value in the first project", [](Library &l) { l.projects[0].acts[0].shots[0].takes[0].stars = 6; }},
+    };
+    for (const auto &[name, change] : breaks) {
+        SCOPED_TRACE(name);
+        Library broken = *library;
+        change(broken);
+        try {
+            broken.validate();
+            ADD_FAILURE() << "accepted";
+        } catch (const HalvoError &error) {
+            EXPECT_EQ(error.errorCase(), HalvoError::Case::invalidBackup);
+        }
+    }
+}

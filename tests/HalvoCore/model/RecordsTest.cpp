@@ -193,6 +193,15 @@ TEST(Act, InsertShotCodes)
     act.insertShot(Uuid::random(), {}, ""); // unknown anchor: appended, counted code
     EXPECT_EQ(act.shots.back().code, "07");
 
+    // Without an anchor the counted code is made unique the same way.
+    Act gap = Act::make("");
+    for (int i = 0; i < 3; ++i)
+        gap.insertShot(std::nullopt, {}, "");
+    gap.shots.erase(gap.shots.begin() + 1);
+    gap.insertShot(std::nullopt, {}, "");
+    gap.insertShot(std::nullopt, {}, "");
+    EXPECT_EQ(codes(gap), (std::vector<std::string>{"01", "03", "03A", "04"}));
+
     Act many = Act::make("");
     for (int i = 0; i < 100; ++i)
         many.insertShot(std::nullopt, {}, "");

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace halvo;
 
@@ -251,5 +252,56 @@ TEST_F(DiskStoreTest, ManyFilesWrittenInTurnKeepTheirOwnPreviousCopies)
             EXPECT_EQ(bytes(file), Codec::encode(next));
             libraries[std::size_t(i)] = next;
         }
+    }
+}
+
+TEST_F(DiskStoreTest, AFileKnownToTheCallerIsReadAgainOnlyWhenWrittenSince)
+{
+    const Library first = synctest::sampleLibrary(6, 1);
+    Library second = first;
+    second.projects[0].notes = "second";
+    const std::string one = Codec::encode(first), two = Codec::encode(second);
+    // The write tells what it placed: a stamp the file keeps until written again.
+    std::optional<DiskStore::FileStamp> placed;
+    for (int attempt = 0; attempt < 20 && !placed; ++attempt) {
+        QFile::remove(path());
+        placed = DiskStore::write(first, path(), one, nullptr).stamp;
+    }
+    ASSERT_TRUE(placed) << "no write showed a stamp";
+    EXPECT_EQ(DiskStore::stampOf(path()), placed);
+    const DiskStore::Held held{*placed, Codec::hash(one), Codec::hash(two)};
+    const DiskStore::Held same{*placed, Codec::hash(one), Codec::hash(one)};
+    EXPECT_FALSE(DiskStore::write(first, path(), one, &same).wrote);
+
+    // Unchanged: kept as the previous copy as it is.
+    EXPECT_TRUE(DiskStore::write(second, path(), two, &held).wrote);
+    EXPECT_EQ(bytes(previous()), one);
+    EXPECT_EQ(bytes(path()), two);
+    EXPECT_FALSE(QFileInfo::exists(previous() + ".link"));
+
+    // Written since (in place or replaced): read and checked again, an invalid file left alone.
+    for (const bool inPlace : {true, false}) {
+        SCOPED_TRACE(inPlace ? "in place" : "replaced");
+        QFile::remove(path());
+        QFile::remove(previous());
+        placed = std::nullopt;
+        for (int attempt = 0; attempt < 20 && !placed; ++attempt) {
+            QFile::remove(path());
+            placed = DiskStore::write(first, path(), one, nullptr).stamp;
+        }
+        ASSERT_TRUE(placed);
+        ::usleep(20000); // a later tick of the file clock
+        std::string broken = one;
+        broken[0] = '[';
+        if (inPlace) {
+            put(path(), broken);
+        } else {
+            put(path() + ".new", broken);
+            ASSERT_EQ(::rename(QFile::encodeName(path() + ".new").constData(), QFile::encodeName(path()).constData()), 0);
+        }
+        const DiskStore::Held stale{*placed, Codec::hash(one), Codec::hash(two)};
+        EXPECT_ANY_THROW(DiskStore::write(second, path(), two, &stale));
+        EXPECT_EQ(bytes(path()), broken);
+        EXPECT_FALSE(QFileInfo::exists(previous()));
     }
 }

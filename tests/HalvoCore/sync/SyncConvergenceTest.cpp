@@ -23,7 +23,7 @@ public:
             m_stores.push_back(std::make_unique<SyncDatabase>(QDir(root).filePath(QString::number(i))));
             m_editors.emplace_back(seed * 31 + std::uint64_t(i));
         }
-        const Library base = sampleLibrary(seed, 1);
+        const Library base = sampleLibrary(seed, 2);
         m_stores[0]->commitLocal(Library(), base);
         m_stores[0]->enable(account, ids(base));
         for (int i = 1; i < 3; ++i)
@@ -35,6 +35,8 @@ public:
 
     SyncDatabase &store(int i) { return *m_stores[std::size_t(i)]; }
 
+    // Field and structure edits of any project; now and then a project added, deleted or
+    // brought back.
     void edit(int i)
     {
         SyncDatabase &s = store(i);
@@ -42,7 +44,7 @@ public:
         Library after = before;
         const int edits = 1 + int(m_random() % 3);
         for (int e = 0; e < edits; ++e)
-            m_editors[std::size_t(i)].edit(after);
+            editProjects(i, after);
         s.commitLocal(before, after);
     }
 
@@ -89,6 +91,30 @@ public:
     std::mt19937_64 &random() { return m_random; }
 
 private:
+    void editProjects(int i, Library &library)
+    {
+        Editor &editor = m_editors[std::size_t(i)];
+        auto &projects = library.projects;
+        const auto action = m_random() % 8;
+        if (action == 0) {
+            Project added = project(editor.random(), "Added", int(m_random() % 2));
+            // Creation times that tie with each other and fall before or after the others.
+            added.createdAt = Date{690000000.0 + double(m_random() % 3)};
+            projects.push_back(std::move(added));
+        } else if (action == 1 && projects.size() > 1) {
+            const std::size_t at = std::size_t(m_random() % projects.size());
+            m_removed.push_back(projects[at]);
+            projects.erase(projects.begin() + std::ptrdiff_t(at));
+        } else if (action == 2 && !m_removed.empty()) {
+            const Project back = m_removed.back();
+            m_removed.pop_back();
+            if (std::none_of(projects.begin(), projects.end(), [&](const Project &p) { return p.id == back.id; }))
+                projects.push_back(back);
+        } else if (!projects.empty()) {
+            editor.edit(projects[std::size_t(m_random() % projects.size())]);
+        }
+    }
+
     void deliver(int i, std::vector<SyncOperation> batch)
     {
         std::shuffle(batch.begin(), batch.end(), m_random);
@@ -100,6 +126,7 @@ private:
     std::vector<std::unique_ptr<SyncDatabase>> m_stores;
     std::vector<Editor> m_editors;
     std::vector<SyncOperation> m_server;
+    std::vector<Project> m_removed;
 };
 
 std::vector<std::uint64_t> seeds()

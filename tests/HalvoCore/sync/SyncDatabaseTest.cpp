@@ -304,6 +304,73 @@ TEST_F(SyncDatabaseTest, PulledConflictIsListedAndResolvedByOneOperation)
     EXPECT_TRUE(std::any_of(pending.begin(), pending.end(), [&](const PendingOperation &p) { return p.id == resolution.id; }));
 }
 
+// A record deleted on another device while edited here, then kept, stays where it was in its
+// parent's list, here and on every device that pulls the resolution.
+TEST_F(SyncDatabaseTest, ARecordKeptAfterADeletionElsewhereStaysAtItsPlace)
+{
+    struct Case {
+        const char *name;
+        std::function<void(Library &)> remove, edit;
+        std::function<std::vector<Uuid>(const Library &)> list;
+    };
+    const auto acts = [](const Library &l) {
+        std::vector<Uuid> ids;
+        for (const Act &a : l.projects[0].acts)
+            ids.push_back(a.id);
+        return ids;
+    };
+    const auto shots = [](const Library &l) {
+        std::vector<Uuid> ids;
+        for (const Shot &s : l.projects[0].acts[1].shots)
+            ids.push_back(s.id);
+        return ids;
+    };
+    const auto takes = [](const Library &l) {
+        std::vector<Uuid> ids;
+        for (const HalvoTake &t : l.projects[0].acts[0].shots[2].takes)
+            ids.push_back(t.id);
+        return ids;
+    };
+    const std::vector<Case> cases = {
+        {"first act", [](Library &l) { l.projects[0].acts.erase(l.projects[0].acts.begin()); },
+         [](Library &l) { l.projects[0].acts[0].title = "kept"; }, acts},
+        {"middle shot", [](Library &l) { auto &s = l.projects[0].acts[1].shots; s.erase(s.begin() + 1); },
+         [](Library &l) { l.projects[0].acts[1].shots[1].title = "kept"; }, shots},
+        {"first take", [](Library &l) { auto &t = l.projects[0].acts[0].shots[2].takes; t.erase(t.begin()); },
+         [](Library &l) { l.projects[0].acts[0].shots[2].takes[0].notes = "kept"; }, takes},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        SyncDatabase store(folder.filePath("data"));
+        const Library base = sampleLibrary(12, 1);
+        store.commitLocal(Library(), base);
+        store.enable(account, ids(base));
+        const std::vector<SyncOperation> seeded = store.operations(account);
+        Library without = base;
+        c.remove(without);
+        const auto remote = SyncGraph::changes(base, without, seeded, Uuid::random(), ids(base));
+        Library edited = base;
+        c.edit(edited);
+        store.commitLocal(base, edited);
+
+        const SyncProjection pulled = store.accept(account, remote, 1, edited);
+        const auto conflict = std::find_if(pulled.conflicts.begin(), pulled.conflicts.end(),
+                                           [](const SyncConflict &k) { return k.path == "@delete-edit"; });
+        ASSERT_NE(conflict, pulled.conflicts.end());
+        const SyncProjection kept = store.resolve(account, *conflict, false);
+        EXPECT_TRUE(kept.conflicts.empty());
+        EXPECT_EQ(c.list(kept.library), c.list(base));
+        EXPECT_EQ(store.read(), kept.library);
+        // The place is logged work: every device projecting the log sees it.
+        EXPECT_EQ(SyncGraph::project(store.operations(account)).library, kept.library);
+        const auto pending = store.pending(account, 500);
+        EXPECT_TRUE(std::any_of(pending.begin(), pending.end(), [](const PendingOperation &p) {
+            return SyncOperation::decode(p.text).path.starts_with("@order/");
+        }));
+    }
+}
+
 TEST_F(SyncDatabaseTest, ResolveWithoutBoundAccountIsInvalidSession)
 {
     SyncDatabase store(root());
@@ -357,6 +424,13 @@ TEST_F(SyncDatabaseTest, PendingWritableFollowsRolesAndDepth)
     EXPECT_EQ(store.pending(account, -5).size(), 1u);
     EXPECT_LE(store.pending(account, 100000).size(), 500u);
     EXPECT_TRUE(store.pendingWritable(account, access, {}, {owned, edited, viewed}, 500).empty());
+    // Skipped operations are passed over and do not count towards the limit.
+    std::set<Uuid> skipping;
+    for (std::size_t i = 0; i + 1 < writable.size(); ++i)
+        skipping.insert(writable[i].id);
+    const auto after = store.pendingWritable(account, access, {}, {}, 1, skipping);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].id, writable.back().id);
 
     // Acknowledged operations are no longer pending; refused ones stay.
     std::vector<Uuid> acknowledged;

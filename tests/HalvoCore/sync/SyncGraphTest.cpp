@@ -100,26 +100,30 @@ TEST(SyncGraphFlatten, DuplicateIdsAreRefused)
     EXPECT_THROW(SyncGraph::flatten(library), HalvoError);
 }
 
-TEST(SyncGraphProject, SeededLogProjectsTheLibraryExactly)
+TEST(SyncGraphProject, SeededLogProjectsTheLibraryWhateverTheLogOrder)
 {
     for (std::uint64_t seed = 1; seed <= 10; ++seed) {
-        const Library library = synctest::sampleLibrary(seed, 3);
+        Library library = synctest::sampleLibrary(seed, 4);
+        for (Project &p : library.projects)
+            p.createdAt = Date{690000000.0}; // a tie, decided by id
+        library.projects[2].createdAt = Date{600000000.0}; // the oldest
         const auto log = seedLog(library);
+        Library expected = library;
+        SyncGraph::orderProjects(expected.projects);
+        ASSERT_EQ(expected.projects[0].id, library.projects[2].id);
+        for (std::size_t i = 2; i < expected.projects.size(); ++i)
+            EXPECT_LT(expected.projects[i - 1].id, expected.projects[i].id);
         const SyncProjection projection = SyncGraph::project(log);
-        EXPECT_EQ(projection.library, library) << "seed " << seed;
+        EXPECT_EQ(projection.library, expected) << "seed " << seed;
         EXPECT_TRUE(projection.conflicts.empty());
-        // Delivery order does not matter.
+        // Delivery order does not matter, not even for the order of projects.
+        auto reversed = log;
+        std::reverse(reversed.begin(), reversed.end());
+        EXPECT_EQ(SyncGraph::project(reversed), projection) << "seed " << seed;
         auto shuffled = log;
         std::mt19937_64 random(seed);
         std::shuffle(shuffled.begin(), shuffled.end(), random);
-        const SyncProjection again = SyncGraph::project(shuffled);
-        ASSERT_EQ(again.library.projects.size(), library.projects.size());
-        for (const Project &p : library.projects) {
-            auto found = std::find_if(again.library.projects.begin(), again.library.projects.end(),
-                                      [&](const Project &q) { return q.id == p.id; });
-            ASSERT_NE(found, again.library.projects.end());
-            EXPECT_EQ(*found, p);
-        }
+        EXPECT_EQ(SyncGraph::project(shuffled), projection) << "seed " << seed;
     }
 }
 

@@ -123,8 +123,10 @@ inline Library sampleLibrary(std::uint64_t seed = 1, int projects = 2)
 {
     std::mt19937_64 random(seed);
     Library library;
-    for (int i = 0; i < projects; ++i)
+    for (int i = 0; i < projects; ++i) {
         library.projects.push_back(project(random, "Project " + std::to_string(i), i));
+        library.projects.back().createdAt.seconds += i; // listed in the order they were made
+    }
     return library;
 }
 
@@ -137,9 +139,12 @@ public:
 
     void edit(Library &library)
     {
-        if (library.projects.empty())
-            return;
-        Project &p = library.projects.front();
+        if (!library.projects.empty())
+            edit(library.projects.front());
+    }
+
+    void edit(Project &p)
+    {
         switch (pick(10)) {
         case 0:
             p.notes = word();

@@ -148,11 +148,20 @@ void FakeTlsServer::readFrom(QSslSocket *socket)
 
 void FakeTlsServer::forward(QSslSocket *socket, const FakeRequest &request)
 {
+    QByteArray path = request.target;
+    if (!basePath.isEmpty()) {
+        if (!path.startsWith(basePath + '/')) {
+            socket->write(response(404, "Not Found", {}, "{\"message\":\"outside the base path\"}"));
+            socket->disconnectFromHost();
+            return;
+        }
+        path = path.mid(basePath.size());
+    }
     QUrl target = upstream;
-    const qsizetype q = request.target.indexOf('?');
-    target.setPath(QString::fromUtf8(q < 0 ? request.target : request.target.left(q)));
+    const qsizetype q = path.indexOf('?');
+    target.setPath(QString::fromUtf8(q < 0 ? path : path.left(q)));
     if (q >= 0)
-        target.setQuery(QString::fromUtf8(request.target.mid(q + 1)));
+        target.setQuery(QString::fromUtf8(path.mid(q + 1)));
     QNetworkRequest r(target);
     for (const auto &h : request.headers) {
         const QByteArray name = h.first.toLower();
@@ -165,8 +174,11 @@ void FakeTlsServer::forward(QSslSocket *socket, const FakeRequest &request)
     r.setTransferTimeout(60000);
     QNetworkReply *reply = m_manager.sendCustomRequest(r, request.method, request.body);
     const QPointer<QSslSocket> guard(socket);
-    const QByteArray path = target.path().toUtf8();
-    QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, guard, path] {
+    const QByteArray upstreamPath = target.path().toUtf8();
+    const QByteArray upstreamOrigin = upstream.toString(QUrl::RemovePath).toUtf8();
+    const QByteArray ownBase = url().toString(QUrl::RemovePath).toUtf8() + basePath;
+    QObject::connect(reply, &QNetworkReply::finished, reply,
+                     [this, reply, guard, path = upstreamPath, upstreamOrigin, ownBase] {
         reply->deleteLater();
         if (!guard)
             return;
@@ -181,8 +193,10 @@ void FakeTlsServer::forward(QSslSocket *socket, const FakeRequest &request)
         QList<QPair<QByteArray, QByteArray>> headers;
         for (const auto &h : reply->rawHeaderPairs()) {
             const QByteArray name = h.first.toLower();
-            if (name != "content-length" && name != "connection" && name != "transfer-encoding"
-                && name != "keep-alive")
+            if (name == "location" && !basePath.isEmpty() && h.second.startsWith(upstreamOrigin))
+                headers.push_back({h.first, ownBase + h.second.mid(upstreamOrigin.size())});
+            else if (name != "content-length" && name != "connection" && name != "transfer-encoding"
+                     && name != "keep-alive")
                 headers.push_back(h);
         }
         guard->write(response(status, "X", headers, body));

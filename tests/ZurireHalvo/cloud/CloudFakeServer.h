@@ -53,6 +53,9 @@ public:
     Rewrite rewrite;
     QUrl upstream;
     QSslConfiguration upstreamSsl;
+    // When set ("/base"), the fake serves the upstream below this path: other targets get 404,
+    // the prefix is taken off before forwarding and put into the upstream's Location answers.
+    QByteArray basePath;
     std::vector<FakeRequest> requests;
 
     // Closes every open connection at once.

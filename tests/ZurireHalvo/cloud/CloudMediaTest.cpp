@@ -1,4 +1,5 @@
 #include "CloudBackendTest.h"
+#include "CloudFakeServer.h"
 
 #include "model/Codec.h"
 #include "model/HalvoError.h"
@@ -151,4 +152,40 @@ TEST_F(CloudMedia, RefusalsLimitsAndTheSharedFallback)
     // Another account cannot read it, not even through the shared path.
     const Account b = signUp(http);
     EXPECT_FALSE(http.image(keyOf(small), b.id, b.session.access_token, true));
+}
+
+// A service address with a path of its own: every call goes below it, image uploads included,
+// whether the server names the upload by a full address or by one relative to the service.
+TEST(CloudMediaBasePath, EveryCallGoesBelowTheServicePath)
+{
+    for (const char *mode : {"absolute", "relative"}) {
+        SCOPED_TRACE(mode);
+        DevBackend backend(QJsonObject{{QStringLiteral("locationMode"), QString::fromLatin1(mode)}});
+        ASSERT_TRUE(backend.ok());
+        FakeTlsServer fake;
+        ASSERT_TRUE(fake.ok());
+        fake.upstream = QUrl(backend.url());
+        fake.upstreamSsl = backend.ssl();
+        fake.basePath = "/base";
+        Space space(backend);
+        space.route(R"({"protocolVersion":1,"publishableKey":")" + backend.key().toUtf8()
+                        + R"(","serviceURL":")" + fake.url().toString().toUtf8() + R"(/base"})",
+                    fake.clientSsl());
+        ASSERT_TRUE(space.sync->config());
+
+        Project project = sampleProject("Based", 1, 1);
+        project.acts[0].shots[0].imageKey = space.store->addImage(randomBytes(70000, 11));
+        space.store->edit([&](Library &l) { l.projects.push_back(project); });
+        space.signIn(uniqueEmail("base"), password, true);
+        space.run();
+        EXPECT_EQ(space.store->state, QStringLiteral("synced")) << space.store->detail.toStdString();
+        EXPECT_EQ(backend.count("objects"), 1);
+        ASSERT_FALSE(fake.requests.empty());
+        bool patched = false;
+        for (const FakeRequest &r : fake.requests) {
+            EXPECT_TRUE(r.target.startsWith("/base/")) << r.target.toStdString();
+            patched = patched || r.method == "PATCH";
+        }
+        EXPECT_TRUE(patched);
+    }
 }

@@ -91,3 +91,90 @@ TEST_F(CloudSharing, AMemberAddedByBareUsernameEditsButCannotPublish)
     EXPECT_EQ(editor.store->state, stateBefore);
     EXPECT_FALSE(editor.sync->running());
 }
+
+// Refusals of the client itself and a store that cannot save are told as what they are, never as
+// a session to sign in again or another process's change.
+TEST_F(CloudSharing, RefusalsAndSaveFailuresSayWhatWentWrong)
+{
+    Space owner(backend);
+    const Project project = sampleProject("Harbour", 1, 1);
+    owner.store->edit([&](Library &l) { l.projects.push_back(project); });
+    owner.signIn(uniqueEmail("refusals"), password, true);
+    owner.run();
+    ASSERT_EQ(owner.store->state, QStringLiteral("synced")) << owner.store->detail.toStdString();
+    owner.sync->publishProject(project.id);
+    ASSERT_EQ(owner.store->access.size(), 1u);
+    const Uuid shared = owner.store->access[0].sharedID;
+
+    const auto refusal = [](const std::function<void()> &call) -> std::string {
+        try {
+            call();
+        } catch (const CloudSharingRefusal &e) {
+            return e.what();
+        } catch (const std::exception &e) {
+            return std::string("other error: ") + e.what();
+        }
+        return "no error";
+    };
+    owner.trace.clear();
+    for (const char *role : {"owner", "Editor", ""})
+        EXPECT_EQ(refusal([&] { owner.sync->setMember(shared, QStringLiteral("someone"), QString::fromUtf8(role)); }),
+                  CloudSharingRefusal::roleText) << role;
+    EXPECT_TRUE(owner.trace.empty());
+
+    // A space missing from the stored overview whose refresh is skipped (sync paused) or runs
+    // while another run holds the client cannot be listed; one the refresh does not find is
+    // not the account's.
+    const Uuid unknown = Uuid::random();
+    owner.sync->pause();
+    EXPECT_EQ(refusal([&] { owner.sync->members(unknown); }), CloudSharingRefusal::membersText);
+    EXPECT_TRUE(owner.trace.empty());
+    EXPECT_EQ(owner.sync->members(shared).size(), 1u); // the stored list needs no refresh
+    owner.enable();
+    owner.sync->suspend();
+    bool inRun = false;
+    std::string during;
+    owner.onTrace = [&](const CloudTrace &) {
+        if (inRun || !owner.sync->running())
+            return;
+        inRun = true;
+        during = refusal([&] { owner.sync->members(unknown); });
+    };
+    owner.run();
+    owner.onTrace = {};
+    EXPECT_EQ(during, CloudSharingRefusal::membersText);
+    try {
+        owner.sync->members(unknown);
+        ADD_FAILURE();
+    } catch (const SyncStoreError &e) {
+        EXPECT_EQ(e.errorCase(), SyncStoreError::Case::invalidSession);
+    }
+
+    // A store that cannot save: the run (before it starts or when a pull is handed over), the
+    // refresh and a sharing change show the store's text.
+    owner.onTrace = [&](const CloudTrace &t) {
+        if (t.path.endsWith(QStringLiteral("/halvo_sync_pull_review")))
+            owner.store->failFlush = true;
+    };
+    owner.run();
+    owner.onTrace = {};
+    EXPECT_EQ(owner.store->state, QStringLiteral("offline"));
+    EXPECT_EQ(owner.store->detail.toStdString(), owner.store->flushFailure);
+    owner.store->failFlush = true;
+    owner.run();
+    EXPECT_EQ(owner.store->state, QStringLiteral("offline"));
+    EXPECT_EQ(owner.store->detail.toStdString(), owner.store->flushFailure);
+    owner.store->detail.clear();
+    owner.sync->refreshSharing();
+    EXPECT_EQ(owner.store->detail.toStdString(), owner.store->flushFailure);
+    owner.trace.clear();
+    try {
+        owner.sync->setMember(shared, QStringLiteral("someone"), QStringLiteral("viewer"));
+        ADD_FAILURE();
+    } catch (const CloudSaveFailure &e) {
+        EXPECT_EQ(e.what(), owner.store->flushFailure);
+    }
+    EXPECT_TRUE(owner.trace.empty());
+    EXPECT_FALSE(owner.sync->running());
+    EXPECT_FALSE(owner.store->syncing);
+}

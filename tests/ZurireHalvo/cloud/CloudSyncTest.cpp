@@ -126,7 +126,7 @@ TEST_F(CloudSync, ViewersNeverPushAndHeldSharedProjectsWaitForTheUser)
     EXPECT_EQ(parseJson(sent[0].body.toStdString())["identity"], viewerEmail.toStdString());
     const auto members = owner.sync->members(shared);
     ASSERT_EQ(members.size(), 2u);
-    EXPECT_THROW(owner.sync->setMember(shared, viewerEmail, QStringLiteral("owner")), SyncStoreError);
+    EXPECT_THROW(owner.sync->setMember(shared, viewerEmail, QStringLiteral("owner")), CloudSharingRefusal);
 
     viewer.run(true);
     ASSERT_TRUE(projectOf(viewer, project.id)) << viewer.store->detail.toStdString();
@@ -224,6 +224,40 @@ TEST_F(CloudSync, AMissingImageKeepsItsOperationPendingAndTheRestGoesUp)
     EXPECT_EQ(backend.count("objects"), 1);
 }
 
+// More held operations than one look at the queue takes in never stop the rest of it, in any
+// project.
+TEST_F(CloudSync, HundredsOfOperationsHeldForMissingImagesLetTheRestGoUp)
+{
+    Space a(backend);
+    Project held = sampleProject("Held", 1, 600);
+    for (std::size_t i = 0; i < held.acts[0].shots.size(); ++i) {
+        const std::string name = "missing " + std::to_string(i);
+        held.acts[0].shots[i].imageKey = Codec::hash(name); // no file in Media
+    }
+    const Project plain = sampleProject("Plain", 1, 3);
+    a.store->edit([&](Library &l) {
+        l.projects.push_back(held);
+        l.projects.push_back(plain);
+    });
+    const QString email = uniqueEmail("starve");
+    a.signIn(email, password, true);
+    const std::size_t logged = a.store->database()->operations(account(a)).size();
+    a.run();
+    EXPECT_EQ(a.store->state, QStringLiteral("offline"));
+    EXPECT_TRUE(a.store->detail.endsWith(QStringLiteral(", +597"))) << a.store->detail.toStdString();
+    EXPECT_EQ(backend.count("ops"), int(logged - 600));
+    for (const auto &p : a.store->database()->pending(account(a), 500))
+        EXPECT_NE(p.text.find("\"path\":\"/imageKey\""), std::string::npos);
+
+    // Another space of the account receives the plain project whole.
+    Space b(backend);
+    b.signIn(email, password, false);
+    b.run();
+    const Project *received = projectOf(b, plain.id);
+    ASSERT_TRUE(received) << b.store->detail.toStdString();
+    EXPECT_EQ(received->acts[0].shots.size(), 3u);
+}
+
 TEST_F(CloudSync, GuardsRefusedSessionsAndTheLoop)
 {
     Space a(backend);
@@ -274,8 +308,9 @@ TEST_F(CloudSync, GuardsRefusedSessionsAndTheLoop)
     EXPECT_FALSE(a.store->syncing);
     EXPECT_FALSE(a.sync->running());
 
-    // A failing flush ends the run with the concurrent-edit text.
+    // A failing flush ends the run with the store's own text.
     a.store->failFlush = true;
     a.run();
     EXPECT_EQ(a.store->state, QStringLiteral("offline"));
+    EXPECT_EQ(a.store->detail.toStdString(), a.store->flushFailure);
 }

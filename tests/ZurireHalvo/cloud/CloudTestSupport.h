@@ -78,6 +78,7 @@ public:
     SyncDatabase *database() override { return m_db.get(); }
     bool loadFailed() const override { return false; }
     bool flush() override;
+    std::string saveFailure() const override { return flushFailure; }
     std::string language() const override { return "en"; }
     std::set<Uuid> projectIDs() const override;
     QString syncState() const override { return state; }
@@ -109,6 +110,7 @@ public:
     std::vector<QString> states;
     bool syncing = false;
     bool failFlush = false;
+    std::string flushFailure = "disk full / 磁盘已满";
     std::vector<SharedProjectAccess> access;
     std::set<Uuid> hints;
     std::vector<SharedProjectOverview> overview;

@@ -2,9 +2,14 @@
 # Runs a command inside a private D-Bus session with a throw-away, unlocked gnome-keyring whose
 # files live in a temporary home removed afterwards. HALVO_KEYRING tells the command which case
 # it is in: "session", or "missing" when dbus-run-session or gnome-keyring-daemon is absent (the
-# command then runs as it is, to skip).
+# command then runs as it is, to skip). In CI (CI set) missing tools fail instead: scripts/setup
+# installs them, so the real keychain is always exercised there.
 set -u
 if ! command -v dbus-run-session >/dev/null 2>&1 || ! command -v gnome-keyring-daemon >/dev/null 2>&1; then
+  if [ -n "${CI:-}" ]; then
+    echo "keyring-session.sh: dbus-run-session or gnome-keyring-daemon is missing (run scripts/setup)" >&2
+    exit 1
+  fi
   HALVO_KEYRING=missing exec "$@"
 fi
 home=$(mktemp -d "${TMPDIR:-/tmp}/halvo-keyring.XXXXXX") || exit 1

@@ -64,7 +64,17 @@ TEST_F(ControllerTest, ExpandAllCollapseAndNewProject)
     shell->collapseAll();
     EXPECT_TRUE(shell->expanded().empty());
 
-    EXPECT_FALSE(shell->createProject(QStringLiteral("   "), QString()));
+    // The sheet's Create button and the creation share one rule.
+    struct Name { const char16_t *text; bool accepted; };
+    for (const Name &n : {Name{u"", false}, Name{u"   ", false}, Name{u"\u0085", false},
+                          Name{u"\u3000\t\n", false}, Name{u"\u00a0", false}, Name{u" \u0085x", true},
+                          Name{u"雨", true}}) {
+        const QString text = QString::fromUtf16(n.text);
+        EXPECT_EQ(shell->acceptsProjectName(text), n.accepted) << text.toStdString();
+        if (!n.accepted) {
+            EXPECT_FALSE(shell->createProject(text, QString())) << text.toStdString();
+        }
+    }
     EXPECT_EQ(store.lib.projects.size(), 2u);
     shell->go(key(Route::search()));
     EXPECT_TRUE(shell->createProject(QStringLiteral("  Night Ferry  "), QStringLiteral(" Ada ")));

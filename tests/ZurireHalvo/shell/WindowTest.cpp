@@ -1,6 +1,7 @@
 #include "BenchLibrary.h"
 #include "HalvoMotion.h"
 #include "MemoryStore.h"
+#include "TestLibrary.h"
 #include "TestWindow.h"
 
 #include "sync/SyncDatabase.h"
@@ -72,7 +73,15 @@ TEST(WindowTest, NewProjectSheetCreatesOnReturnOnlyWithAName)
     ASSERT_TRUE(name);
     auto *field = name->property("field").value<QQuickItem *>();
     ASSERT_TRUE(field);
-    field->forceActiveFocus();
+    EXPECT_EQ(w.window->activeFocusItem(), field) << "the sheet opens with its name field focused";
+    w.grab(QStringLiteral("new-project-sheet-light"));
+    w.store().setAppearance("dark");
+    w.grab(QStringLiteral("new-project-sheet-dark"));
+    QQuickItem *create = w.find(QStringLiteral("new-project-create"));
+    ASSERT_TRUE(create);
+    name->setProperty("value", QStringLiteral("\u0085"));
+    EXPECT_FALSE(create->isEnabled()) << "Create follows the shell's name rule";
+    name->setProperty("value", QString());
     w.type(QStringLiteral("   "));
     QTest::keyClick(w.window, Qt::Key_Return);
     w.settle();
@@ -104,10 +113,7 @@ TEST(WindowTest, TreeClickDeletionConfirmationUndoBarAndErrorAlert)
     act.shots[0].newTake();
     project.acts = {act};
     library.projects = {project};
-    {
-        SyncDatabase database(folder.path());
-        database.commitLocal(database.read(), library);
-    }
+    test::writeLibrary(folder.path(), library);
     Window w(folder.path());
     ASSERT_TRUE(w.firstFrame());
     w.store().setLanguage("en");
@@ -198,10 +204,7 @@ TEST(WindowTest, ClosingAfterAFailedSaveAsksAndGoBackKeepsTheWindow)
     Library library;
     Project project = Project::make("Harbour");
     library.projects = {project, Project::make("Second")};
-    {
-        SyncDatabase database(folder.path());
-        database.commitLocal(database.read(), library);
-    }
+    test::writeLibrary(folder.path(), library);
     Window w(folder.path());
     ASSERT_TRUE(w.firstFrame());
     {
@@ -238,10 +241,7 @@ TEST(WindowTest, OpensOnTheLargeLibraryAndShowsRecordPages)
 {
     QTemporaryDir folder;
     const Library library = bench::largeLibrary();
-    {
-        SyncDatabase database(folder.path());
-        database.commitLocal(database.read(), library);
-    }
+    test::writeLibrary(folder.path(), library);
     Window w(folder.path());
     ASSERT_TRUE(w.window);
     ASSERT_TRUE(w.firstFrame());
@@ -294,10 +294,7 @@ TEST(WindowTest, ShowsLoadingUntilTheLargeLibraryIsRead)
 {
     QTemporaryDir folder;
     const Library library = bench::largeLibrary();
-    {
-        SyncDatabase database(folder.path());
-        database.commitLocal(database.read(), library);
-    }
+    test::writeLibrary(folder.path(), library);
     Window w(folder.path(), {.loadInBackground = true, .platform = {}});
     ASSERT_TRUE(w.window);
     ASSERT_TRUE(w.store().loading()) << "nothing is handed over before the event loop runs";
@@ -420,10 +417,7 @@ TEST(WindowTest, TreeRowsLieEndToEndAfterAnimatedChanges)
         }
         library.projects.push_back(project);
     }
-    {
-        SyncDatabase database(folder.path());
-        database.commitLocal(database.read(), library);
-    }
+    test::writeLibrary(folder.path(), library);
     Window w(folder.path());
     ASSERT_TRUE(w.firstFrame());
     ShellController *shell = w.shell();
@@ -445,7 +439,7 @@ TEST(WindowTest, TreeRowsLieEndToEndAfterAnimatedChanges)
         step();
         EXPECT_TRUE(tree->property("animated").toBool()) << name;
         std::string fault;
-        QTest::qWaitFor([&] {
+        (void)QTest::qWaitFor([&] {
             fault = treeLayoutFault(tree, shell->treeRowList());
             return fault.empty();
         }, 3000);

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -10,6 +11,10 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
         qputenv("QT_QUICK_BACKEND", "software");
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", "UTC");
+    if (!qEnvironmentVariableIsSet("HALVO_SHELL_GRAB_DIR"))
+        qputenv("HALVO_SHELL_GRAB_DIR", QDir::current().filePath(QStringLiteral("grabs")).toLocal8Bit());
     QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     ::testing::InitGoogleTest(&argc, argv);

@@ -23,6 +23,8 @@ T.TextField {
     verticalAlignment: TextInput.AlignVCenter
     opacity: enabled ? 1 : 0.5
     selectByMouse: true
+    // A hidden field is not read out.
+    Accessible.ignored: !visible
 
     background: HalvoInputSurface {
         visible: field.styled

@@ -32,6 +32,7 @@ Item {
     baselineOffset: row.ascent
     Accessible.role: Accessible.StaticText
     Accessible.name: text
+    Accessible.ignored: !visible
 
     FontMetrics { id: metrics; font: figures.font }
 

@@ -22,6 +22,7 @@ T.TextField {
     verticalAlignment: TextInput.AlignVCenter
     opacity: enabled ? 1 : 0.5
     selectByMouse: true
+    Accessible.ignored: !visible
 
     background: HalvoInputSurface { focused: field.focused; enabled: true }
 }

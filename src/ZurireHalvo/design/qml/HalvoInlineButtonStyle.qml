@@ -10,6 +10,10 @@ T.Button {
     property string glyph: ""
 
     hoverEnabled: true
+    Accessible.name: text
+    // Hidden buttons are not read out; the accessible Press acts as a click.
+    Accessible.ignored: !visible
+    Accessible.onPressAction: if (enabled) clicked()
     padding: 0
     spacing: 4
     implicitWidth: implicitContentWidth + leftPadding + rightPadding

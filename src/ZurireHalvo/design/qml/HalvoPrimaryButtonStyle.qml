@@ -9,6 +9,10 @@ T.Button {
     property string glyph: ""
 
     hoverEnabled: true
+    Accessible.name: text
+    // Hidden buttons are not read out; the accessible Press acts as a click.
+    Accessible.ignored: !visible
+    Accessible.onPressAction: if (enabled) clicked()
     font: HalvoType.label
     leftPadding: 16
     rightPadding: 16

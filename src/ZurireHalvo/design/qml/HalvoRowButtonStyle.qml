@@ -10,6 +10,9 @@ T.Button {
     property bool selected: false
 
     hoverEnabled: true
+    // Hidden buttons are not read out; the accessible Press acts as a click.
+    Accessible.ignored: !visible
+    Accessible.onPressAction: if (enabled) clicked()
     padding: 0
     implicitWidth: Math.max(44, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(44, implicitContentHeight + topPadding + bottomPadding)

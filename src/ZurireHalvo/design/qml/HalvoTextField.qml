@@ -14,12 +14,16 @@ HalvoFieldStyle {
     // the field reads `value` again, once the owner has handled the edit: a write the store
     // refused leaves `value` as it was, and the field snaps back to it.
     property string value
+    // True for an owner that writes only when editing finishes (Return, focus leaving): the
+    // field then reads `value` again after that, not after every keystroke.
+    property bool commitsOnFinish: false
     // False for a field whose text is its own (nothing writes it back): edits are then kept.
     property bool followsValue: true
 
     Accessible.name: title
     onValueChanged: showValue()
-    onTextEdited: if (followsValue) Qt.callLater(field.showValue)
+    onTextEdited: if (followsValue && !commitsOnFinish) Qt.callLater(field.showValue)
+    onEditingFinished: if (followsValue && commitsOnFinish) Qt.callLater(field.showValue)
     Component.onCompleted: if (value.length > 0) text = value
 
     function showValue() {

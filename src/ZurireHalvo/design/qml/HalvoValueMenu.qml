@@ -19,6 +19,9 @@ T.Button {
 
     objectName: identity
     hoverEnabled: true
+    // Hidden buttons are not read out; the accessible Press acts as a click.
+    Accessible.ignored: !visible
+    Accessible.onPressAction: if (enabled) clicked()
     leftPadding: 12
     rightPadding: 12
     topPadding: 10

@@ -15,6 +15,7 @@ Rectangle {
     color: Qt.rgba(tone.r, tone.g, tone.b, 0.09)
     Accessible.role: Accessible.StaticText
     Accessible.name: title
+    Accessible.ignored: !visible
 
     Row {
         id: row

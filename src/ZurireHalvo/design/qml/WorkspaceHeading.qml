@@ -48,6 +48,8 @@ HalvoHeaderLayout {
             wrapMode: TextEdit.Wrap
             Accessible.role: Accessible.Heading
             Accessible.name: heading.title
+            // Hidden while the window's header shows the title: read there only.
+            Accessible.ignored: !visible
             HoverHandler { id: titleHover }
             ToolTip.visible: titleHover.hovered
             ToolTip.text: heading.title

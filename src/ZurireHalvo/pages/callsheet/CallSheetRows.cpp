@@ -72,8 +72,15 @@ void CallSheetRows::apply(std::vector<QVariantMap> rows)
             endMoveRows();
         }
         if (m_rows[std::size_t(i)] != next) {
+            // Only the changed roles: bindings on the others (menus, lists) are not rebuilt.
+            QList<int> roles;
+            for (int r = 0; r < m_roles.size(); ++r) {
+                const QString name = QString::fromLatin1(m_roles[r]);
+                if (m_rows[std::size_t(i)].value(name) != next.value(name))
+                    roles << Qt::UserRole + r;
+            }
             m_rows[std::size_t(i)] = std::move(next);
-            Q_EMIT dataChanged(index(i), index(i));
+            Q_EMIT dataChanged(index(i), index(i), roles);
         }
     }
     if (count() != before)

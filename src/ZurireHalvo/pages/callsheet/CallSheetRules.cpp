@@ -65,10 +65,16 @@ std::string timeText(Date instant, const CallSheet &sheet)
 std::vector<const Shot *> shotsOfDay(const Project &project, const CallSheet &sheet)
 {
     std::vector<const Shot *> shots;
+    // The day's span once, then a comparison per shot (strict both ways, as a schedule occurs).
+    const auto day = daySpan(sheetDay(sheet), calendar(sheet));
+    if (!day)
+        return shots;
     for (const Act &act : project.acts)
-        for (const Shot &shot : act.shots)
-            if (!shot.cancelled && ShootSchedule::occurs(shot, sheet.date, calendar(sheet)))
+        for (const Shot &shot : act.shots) {
+            const auto span = shot.cancelled ? std::nullopt : shotSpan(shot);
+            if (span && span->first < day->second && span->second > day->first)
                 shots.push_back(&shot);
+        }
     std::stable_sort(shots.begin(), shots.end(), [](const Shot *a, const Shot *b) {
         return a->scheduledAt.value_or(Date{INFINITY}) < b->scheduledAt.value_or(Date{INFINITY});
     });

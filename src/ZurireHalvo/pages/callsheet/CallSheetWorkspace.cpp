@@ -1,6 +1,5 @@
 #include "CallSheetWorkspace.h"
 
-#include "export/PdfSaveFlow.h"
 #include "CallSheetRules.h"
 
 #include <QTimeZone>
@@ -45,9 +44,13 @@ void CallSheetWorkspace::setStore(HalvoStore *store)
     if (m_store)
         m_store->disconnect(this);
     m_store = store;
+    Q_EMIT languageChanged();
     if (m_store) {
         connect(m_store, &HalvoStore::libraryChanged, this, &CallSheetWorkspace::refresh);
-        connect(m_store, &HalvoStore::languageChanged, this, &CallSheetWorkspace::refresh);
+        connect(m_store, &HalvoStore::languageChanged, this, [this] {
+            Q_EMIT languageChanged();
+            refresh();
+        });
         connect(m_store, &HalvoStore::sharedProjectsChanged, this, &CallSheetWorkspace::refresh);
         connect(m_store, &HalvoStore::sharedProjectHintsChanged, this, &CallSheetWorkspace::refresh);
         connect(m_store, &HalvoStore::loadFailedChanged, this, &CallSheetWorkspace::refresh);
@@ -221,6 +224,7 @@ bool CallSheetWorkspace::selectSection(int index)
         m_store->callSheetSections()[*m_sheetID] = index;
     if (m_section != index) {
         m_section = index;
+        refreshRows(sheet());
         Q_EMIT sectionChanged();
     }
     return true;
@@ -236,6 +240,7 @@ void CallSheetWorkspace::restoreSection()
     }
     if (m_section != section) {
         m_section = section;
+        refreshRows(sheet());
         Q_EMIT sectionChanged();
     }
 }
@@ -255,72 +260,24 @@ void CallSheetWorkspace::setShootDay(const QDate &day)
     edit([&](CallSheet &sheet) { sheet.date = *noon; });
 }
 
-void CallSheetWorkspace::requestRemoval(const QString &kind, const QString &id, const QString &table)
-{
-    static const std::map<QString, Removal> kinds = {{"site", Removal::site}, {"plan", Removal::plan},
-                                                     {"memo", Removal::memo}, {"person", Removal::person},
-                                                     {"table", Removal::table}};
-    const auto it = kinds.find(kind);
-    const std::optional<Uuid> uuid = Uuid::parse(id.toStdString());
-    if (it == kinds.end() || !uuid || !editable())
-        return;
-    m_pending = Pending{it->second, *uuid, table.toStdString()};
-    Q_EMIT removalChanged();
-}
-
-void CallSheetWorkspace::confirmRemoval()
-{
-    if (!m_pending)
-        return;
-    const Pending pending = *m_pending;
-    if (m_store)
-        m_store->checkpoint();
-    remove(pending);
-    m_pending.reset();
-    Q_EMIT removalChanged();
-}
-
-void CallSheetWorkspace::cancelRemoval()
-{
-    if (!m_pending)
-        return;
-    m_pending.reset();
-    Q_EMIT removalChanged();
-}
-
-void CallSheetWorkspace::remove(const Pending &pending)
-{
-    edit([&](CallSheet &sheet) {
-        switch (pending.kind) {
-        case Removal::site: removeSite(sheet, pending.id); break;
-        case Removal::plan: removePlan(sheet, pending.id); break;
-        case Removal::memo: removeMemo(sheet, pending.id); break;
-        case Removal::table: removeTableRow(sheet, pending.table, pending.id); break;
-        case Removal::person:
-            std::erase_if(sheet.people, [&](const CallSheetPerson &p) { return p.id == pending.id; });
-            break;
-        }
-    });
-}
-
-bool CallSheetWorkspace::exportPdf()
-{
-    const Project *project = liveProject();
-    const CallSheet *s = sheet();
-    if (!project || !s)
-        return false;
-    // Copies: the save flushes, and the library may change under the pointers.
-    const Project projectCopy = *project;
-    const CallSheet sheetCopy = *s;
-    return PdfExport::saveCallSheet(*m_store, projectCopy, sheetCopy);
-}
-
 void CallSheetWorkspace::refresh()
 {
-    const CallSheet *s = sheet();
-    refreshRows(s);
+    refreshFrame();
+    refreshRows(sheet());
     ++m_revision;
     Q_EMIT sheetChanged();
+}
+
+void CallSheetWorkspace::refreshFrame()
+{
+    if (const bool value = editable(); value != m_editable) {
+        m_editable = value;
+        Q_EMIT editableChanged();
+    }
+    if (const QString title = projectTitle(); title != m_projectTitle) {
+        m_projectTitle = title;
+        Q_EMIT projectTitleChanged();
+    }
 }
 
 } // namespace halvo::pages::callsheet

@@ -31,10 +31,10 @@ class CallSheetWorkspace : public QObject {
     Q_PROPERTY(QString sheetId READ sheetId WRITE setSheetId NOTIFY identityChanged)
     Q_PROPERTY(int revision READ revision NOTIFY sheetChanged)
     Q_PROPERTY(bool exists READ exists NOTIFY sheetChanged)
-    Q_PROPERTY(bool english READ english NOTIFY sheetChanged)
-    Q_PROPERTY(bool editable READ editable NOTIFY sheetChanged)
-    Q_PROPERTY(QString projectTitle READ projectTitle NOTIFY sheetChanged)
-    Q_PROPERTY(QStringList titles READ titles NOTIFY sheetChanged)
+    Q_PROPERTY(bool english READ english NOTIFY languageChanged)
+    Q_PROPERTY(bool editable READ editable NOTIFY editableChanged)
+    Q_PROPERTY(QString projectTitle READ projectTitle NOTIFY projectTitleChanged)
+    Q_PROPERTY(QStringList titles READ titles NOTIFY languageChanged)
     Q_PROPERTY(int section READ section NOTIFY sectionChanged)
     Q_PROPERTY(int content READ content NOTIFY sectionChanged)
     Q_PROPERTY(QString timeZoneId READ timeZoneId NOTIFY sheetChanged)
@@ -137,7 +137,11 @@ public:
 
 Q_SIGNALS:
     void identityChanged();
+    // Every change of the library (and every refused edit): what is read from the sheet.
     void sheetChanged();
+    void languageChanged();
+    void editableChanged();
+    void projectTitleChanged();
     void sectionChanged();
     void removalChanged();
     void choosingZoneChanged();
@@ -149,6 +153,7 @@ private:
         std::string table;
     };
     void refresh();
+    void refreshFrame();
     void refreshRows(const CallSheet *sheet);
     bool addThrough(HalvoCreationAction action, const std::function<void(CallSheet &)> &change);
     void remove(const Pending &pending);
@@ -158,6 +163,8 @@ private:
     std::optional<Uuid> m_projectID;
     std::optional<Uuid> m_sheetID;
     int m_revision = 0;
+    bool m_editable = false;
+    QString m_projectTitle;
     int m_section = 0;
     bool m_choosingZone = false;
     std::optional<Pending> m_pending;

@@ -58,7 +58,8 @@ QVariantMap personRow(const CallSheet &sheet, const CallSheetPerson &person, boo
             {"notes", q(person.notes)},
             {"department", q(department)},
             {"departmentKey", q(departmentKey)},
-            {"departmentOptions", options(departmentOptions(department, english))},
+            // The menu exists only while the row is open.
+            {"departmentOptions", expanded ? options(departmentOptions(department, english)) : QVariantList()},
             {"identity", "call-person-" + id}};
 }
 
@@ -97,40 +98,65 @@ std::vector<QVariantMap> planRows(const CallSheet &sheet, bool english)
     }
     return rows;
 }
+
+std::vector<QVariantMap> shotRows(const Project *project, const CallSheet *sheet)
+{
+    std::vector<QVariantMap> rows;
+    if (sheet && project)
+        for (const Shot *shot : shotsOfDay(*project, *sheet))
+            rows.push_back({{"id", q(shot->id.text())}, {"label", q(shotRowLabel(*shot, *sheet))}});
+    return rows;
+}
+
+std::vector<QVariantMap> siteRows(const CallSheet *sheet, bool english)
+{
+    std::vector<QVariantMap> rows;
+    std::size_t position = 0;
+    for (const CallSheetSite &site : sheet ? halvo::sites(*sheet) : std::vector<CallSheetSite>())
+        rows.push_back({{"id", q(site.id.text())},
+                        {"title", q(numbered(english, "Location ", "地点 ", ++position))},
+                        {"nameKey", q(siteKey(*sheet, site.id, "name"))},
+                        {"addressKey", q(siteKey(*sheet, site.id, "address"))},
+                        {"primary", site.id == primarySiteID(*sheet)}});
+    return rows;
+}
+
+std::vector<QVariantMap> memoRows(const CallSheet *sheet, bool english)
+{
+    std::vector<QVariantMap> rows;
+    std::size_t position = 0;
+    for (const CallSheetMemo &memo : sheet ? halvo::memos(*sheet) : std::vector<CallSheetMemo>())
+        rows.push_back({{"id", q(memo.id.text())},
+                        {"title", q(numbered(english, "Note ", "备注 ", ++position))},
+                        {"key", q(memoTextKey(memo.id))}});
+    return rows;
+}
 } // namespace
 
+// Only the lists of the shown tab are kept current: a keystroke rebuilds no hidden list (the
+// others are brought up to date when their tab is chosen).
 void CallSheetWorkspace::refreshRows(const CallSheet *sheet)
 {
     const bool en = english();
-    std::vector<QVariantMap> people, shots, planList, memoList, siteList;
-    if (sheet) {
-        for (const CallSheetPerson &person : sheet->people)
+    switch (content()) {
+    case 0: m_shots->apply(shotRows(liveProject(), sheet)); break;
+    case 1: m_sites->apply(siteRows(sheet, en)); break;
+    case 2: {
+        std::vector<QVariantMap> people;
+        for (const CallSheetPerson &person : sheet ? sheet->people : std::vector<CallSheetPerson>())
             people.push_back(personRow(*sheet, person, en, m_expandedPeople.contains(q(person.id.text()))));
-        if (const Project *project = liveProject())
-            for (const Shot *shot : shotsOfDay(*project, *sheet))
-                shots.push_back({{"id", q(shot->id.text())}, {"label", q(shotRowLabel(*shot, *sheet))}});
-        planList = planRows(*sheet, en);
-        std::size_t position = 0;
-        for (const CallSheetMemo &memo : halvo::memos(*sheet))
-            memoList.push_back({{"id", q(memo.id.text())},
-                                {"title", q(numbered(en, "Note ", "备注 ", ++position))},
-                                {"key", q(memoTextKey(memo.id))}});
-        position = 0;
-        for (const CallSheetSite &site : halvo::sites(*sheet))
-            siteList.push_back({{"id", q(site.id.text())},
-                                {"title", q(numbered(en, "Location ", "地点 ", ++position))},
-                                {"nameKey", q(siteKey(*sheet, site.id, "name"))},
-                                {"addressKey", q(siteKey(*sheet, site.id, "address"))},
-                                {"primary", site.id == primarySiteID(*sheet)}});
+        m_people->apply(std::move(people));
+        m_background->apply(tableRowsOf(sheet, backgroundTable,
+                                        pick(en, "Background & atmosphere", "群众演员／背景人物"), m_expandedRows));
+        break;
     }
-    m_people->apply(std::move(people));
-    m_shots->apply(std::move(shots));
-    m_plans->apply(std::move(planList));
-    m_memos->apply(std::move(memoList));
-    m_sites->apply(std::move(siteList));
-    m_background->apply(tableRowsOf(sheet, backgroundTable, pick(en, "Background & atmosphere", "群众演员／背景人物"),
-                                    m_expandedRows));
-    m_advance->apply(tableRowsOf(sheet, advanceTable, pick(en, "Advance schedule", "后续拍摄安排"), m_expandedRows));
+    case 3:
+        m_plans->apply(sheet ? planRows(*sheet, en) : std::vector<QVariantMap>());
+        m_advance->apply(tableRowsOf(sheet, advanceTable, pick(en, "Advance schedule", "后续拍摄安排"), m_expandedRows));
+        break;
+    case 4: m_memos->apply(memoRows(sheet, en)); break;
+    default: break;
+    }
 }
 
 QVariantList CallSheetWorkspace::catalog(const QString &name) const

@@ -27,6 +27,7 @@ const QHash<QString, QString> &pageFiles()
         {QStringLiteral("take"), QStringLiteral("TakePage.qml")},
         {QStringLiteral("act"), QStringLiteral("ActPage.qml")},
         {QStringLiteral("project"), QStringLiteral("ProjectPage.qml")},
+        {QStringLiteral("calendar"), QStringLiteral("CalendarPage.qml")},
     };
     return files;
 }

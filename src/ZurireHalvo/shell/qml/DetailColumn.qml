@@ -66,6 +66,7 @@ Rectangle {
                     Layout.fillWidth: true
                     Layout.minimumWidth: 220
                     Accessible.role: Accessible.Heading
+                    Accessible.name: text
                     HoverHandler { id: titleHover }
                     ToolTip.visible: titleHover.hovered && text.length > 0
                     ToolTip.text: text
@@ -101,39 +102,60 @@ Rectangle {
             Layout.margins: 8
         }
 
-        // Breadcrumbs, aligned with the page content (1120 wide at most, 24 padding).
+        // Breadcrumbs, aligned with the page content (1120 wide at most, 24 padding). Crumbs
+        // that do not fit shrink and end in "…", the current one last.
         Item {
             visible: column.shell.crumbs.length > 0 && !column.shell.loading
             Layout.fillWidth: true
             implicitHeight: crumbRow.implicitHeight + (column.shell.routeKind === "take" ? 4 : 16)
-            Row {
+            RowLayout {
                 id: crumbRow
                 objectName: "crumbs"
                 y: column.shell.routeKind === "take" ? 4 : 16
                 x: 24 + Math.max(0, (parent.width - 48 - 1120) / 2)
+                width: Math.min(1120, parent.width - 48)
                 spacing: 8
                 Repeater {
                     model: column.shell.crumbs
-                    delegate: Row {
+                    delegate: RowLayout {
+                        id: crumb
                         required property var modelData
                         required property int index
                         spacing: 8
+                        // Layouts round sizes down: a fractional natural width would elide.
+                        Layout.fillWidth: true
+                        Layout.maximumWidth: Math.ceil(implicitWidth)
+                        Layout.minimumWidth: Math.min(Math.ceil(implicitWidth), modelData.current ? crumbRow.width * 0.3 : 48)
                         Text {
-                            visible: index > 0
+                            visible: crumb.index > 0
                             text: "/"
                             font: HalvoType.caption
                             color: HalvoPalette.muted
-                            anchors.verticalCenter: parent.verticalCenter
+                            Accessible.ignored: true
                         }
                         HalvoInlineButtonStyle {
-                            text: modelData.title
+                            objectName: "crumb-" + crumb.index
+                            text: crumb.modelData.title
                             font: HalvoType.caption
-                            foreground: modelData.current ? HalvoPalette.ink : HalvoPalette.link
-                            enabled: !modelData.current
-                            onClicked: column.shell.go(modelData.route)
+                            foreground: crumb.modelData.current ? HalvoPalette.ink : HalvoPalette.link
+                            enabled: !crumb.modelData.current
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: Math.ceil(implicitWidth)
+                            Layout.maximumWidth: Math.ceil(implicitWidth)
+                            Accessible.name: text
+                            Accessible.onPressAction: clicked()
+                            onClicked: column.shell.go(crumb.modelData.route)
+                            contentItem: Text {
+                                text: parent.text
+                                font: parent.font
+                                color: parent.foreground
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
+                            }
                         }
                     }
                 }
+                Item { Layout.fillWidth: true; Layout.preferredWidth: 0 }
             }
         }
 

@@ -1,13 +1,16 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Halvo.Design
 import Halvo.Shell
 
 // A workspace page's scroll view: its content at most 1120 wide at the leading edge, 24 padding on
 // every side, the padded column centred in the full width. The scroll position is remembered per
-// page (and under `memoryKey` when set) and restored when the page is built again.
+// page (and under `memoryKey` when set) and restored when the page is built again. `title`
+// names the page's scroll bar for assistive technology ("页面" / "Page" when empty).
 Flickable {
     id: page
     property string memoryKey
+    property string title
     default property alias content: body.data
     readonly property real bodyWidth: body.width
 
@@ -15,7 +18,9 @@ Flickable {
     contentHeight: holder.height
     clip: true
     boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.vertical: ScrollBar {}
+    ScrollBar.vertical: ScrollBar {
+        Accessible.name: page.title.length > 0 ? page.title : HalvoEnv.language === "en" ? "Page" : "页面"
+    }
 
     Item {
         id: holder

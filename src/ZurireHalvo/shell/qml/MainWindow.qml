@@ -75,21 +75,27 @@ ApplicationWindow {
     Action { id: settingsAction; text: window.t("settings"); shortcut: "Ctrl+,"; onTriggered: window.shell.go("settings") }
 
     menuBar: MenuBar {
-        Menu {
-            title: window.t("file")
-            MenuItem { action: saveCommand }
-            MenuSeparator {}
-            MenuItem { action: exportAction }
-            MenuItem { action: importAction }
-            MenuSeparator {}
-            MenuItem { action: quitAction }
+        // Read out with their titles; the accessible Press opens the menu.
+        delegate: MenuBarItem {
+            Accessible.name: text
+            Accessible.onPressAction: clicked()
         }
-        Menu {
+        HalvoMenu {
+            objectName: "file-menu"
+            title: window.t("file")
+            HalvoMenuItem { action: saveCommand }
+            HalvoMenuSeparator {}
+            HalvoMenuItem { action: exportAction }
+            HalvoMenuItem { action: importAction }
+            HalvoMenuSeparator {}
+            HalvoMenuItem { action: quitAction }
+        }
+        HalvoMenu {
             title: window.t("go")
-            MenuItem { action: libraryAction }
-            MenuItem { action: searchAction }
-            MenuItem { action: calendarAction }
-            MenuItem { action: settingsAction }
+            HalvoMenuItem { action: libraryAction }
+            HalvoMenuItem { action: searchAction }
+            HalvoMenuItem { action: calendarAction }
+            HalvoMenuItem { action: settingsAction }
         }
     }
 
@@ -105,33 +111,15 @@ ApplicationWindow {
         }
     }
 
-    Dialog {
+    HalvoAlert {
         id: quitAlert
         objectName: "quit-alert"
-        width: 460
-        property string message
-        anchors.centerIn: parent
-        modal: true
         title: "Zurire Halvo"
         closePolicy: Popup.CloseOnEscape
-        contentItem: Text {
-            text: quitAlert.message
-            wrapMode: Text.Wrap
-            font: HalvoType.body
-            color: HalvoPalette.ink
-        }
-        footer: DialogButtonBox {
-            Button {
-                objectName: "quit-go-back"
-                text: "返回 / Go back"
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-            }
-            Button {
-                objectName: "quit-anyway"
-                text: "退出 / Quit"
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
-            }
-        }
+        acceptText: "退出 / Quit"
+        acceptName: "quit-anyway"
+        rejectText: "返回 / Go back"
+        rejectName: "quit-go-back"
         onAccepted: { window.quitting = true; Qt.quit() }
     }
 }

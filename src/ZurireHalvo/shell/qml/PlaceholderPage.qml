@@ -17,6 +17,7 @@ Item {
 
     HalvoPage {
         anchors.fill: parent
+        title: page.shell.title
 
         ColumnLayout {
             width: parent.width

@@ -82,73 +82,44 @@ Item {
         }
     }
 
-    Dialog {
+    HalvoAlert {
         objectName: "error-alert"
-        width: 460
-        anchors.centerIn: parent
-        modal: true
         readonly property bool wanted: root.shell.errorText.length > 0
         onWantedChanged: if (wanted) open()
         Component.onCompleted: if (wanted) open()
         title: root.t("errorTitle")
-        contentItem: Text {
-            text: root.shell.errorText
-            wrapMode: Text.Wrap
-            font: HalvoType.body
-            color: HalvoPalette.ink
-        }
-        standardButtons: Dialog.Ok
+        message: root.shell.errorText
+        acceptText: root.t("ok")
+        acceptName: "error-alert-ok"
         onClosed: root.shell.dismissError()
     }
 
-    Dialog {
+    HalvoAlert {
         objectName: "notice-alert"
-        width: 460
-        anchors.centerIn: parent
-        modal: true
         readonly property bool wanted: root.shell.noticeText.length > 0 && root.shell.errorText.length === 0
         onWantedChanged: if (wanted) open()
         Component.onCompleted: if (wanted) open()
         title: root.t("noticeTitle")
-        contentItem: Text {
-            text: root.shell.noticeText
-            wrapMode: Text.Wrap
-            font: HalvoType.body
-            color: HalvoPalette.ink
-        }
-        standardButtons: Dialog.Ok
+        message: root.shell.noticeText
+        acceptText: root.t("ok")
+        acceptName: "notice-alert-ok"
         onClosed: root.shell.dismissNotice()
     }
 
-    Dialog {
+    HalvoAlert {
         id: deletionAlert
         objectName: "deletion-alert"
-        width: 460
-        anchors.centerIn: parent
-        modal: true
         readonly property bool wanted: root.shell.deletionPending
         onWantedChanged: if (wanted) open()
         Component.onCompleted: if (wanted) open()
         title: root.shell.deletionTitle
-        contentItem: Text {
-            text: root.shell.deletionMessage
-            wrapMode: Text.Wrap
-            font: HalvoType.body
-            color: HalvoPalette.ink
-        }
-        footer: DialogButtonBox {
-            Button {
-                objectName: "confirm-delete-record"
-                text: root.t("delete")
-                palette.buttonText: HalvoPalette.danger
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
-                onClicked: { root.shell.confirmDeletion(); deletionAlert.close() }
-            }
-            Button {
-                text: root.t("cancel")
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-            }
-        }
+        message: root.shell.deletionMessage
+        acceptText: root.t("delete")
+        acceptName: "confirm-delete-record"
+        destructive: true
+        rejectText: root.t("cancel")
+        rejectName: "cancel-delete-record"
+        onAcceptClicked: root.shell.confirmDeletion()
         onRejected: root.shell.cancelDeletion()
         onClosed: if (root.shell.deletionPending) root.shell.cancelDeletion()
     }
@@ -161,6 +132,12 @@ Item {
         padding: 28
         width: 420
         background: Rectangle { color: HalvoPalette.canvas; radius: 24; border.color: HalvoPalette.rule }
+        // No title bar or button box of its own (they would be exposed, hidden, to assistive
+        // technology): the content holds the heading and the buttons.
+        header: Item {}
+        footer: Item {}
+        // Typing after New project names the project.
+        onOpened: nameField.field.forceActiveFocus(Qt.PopupFocusReason)
         function create() {
             if (createButton.enabled && root.shell.createProject(nameField.value, directorField.value))
                 close()
@@ -196,13 +173,17 @@ Item {
             }
             RowLayout {
                 Layout.fillWidth: true
-                Button { text: root.t("cancel"); onClicked: newProjectSheet.close() }
+                HalvoQuietButtonStyle {
+                    objectName: "new-project-cancel"
+                    text: root.t("cancel")
+                    onClicked: newProjectSheet.close()
+                }
                 Item { Layout.fillWidth: true }
                 HalvoPrimaryButtonStyle {
                     id: createButton
                     objectName: "new-project-create"
                     text: root.t("create")
-                    enabled: nameField.value.trim().length > 0
+                    enabled: root.shell.acceptsProjectName(nameField.value)
                     onClicked: newProjectSheet.create()
                 }
             }

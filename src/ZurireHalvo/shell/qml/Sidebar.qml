@@ -20,6 +20,7 @@ Rectangle {
         required property var row
         objectName: "nav-" + row.route
         Layout.fillWidth: true
+        Accessible.name: row.title
         Accessible.selected: row.selected
         onClicked: sidebar.shell.go(row.route)
         contentItem: RowLayout {
@@ -67,7 +68,7 @@ Rectangle {
             model: sidebar.shell.treeModel
             reuseItems: true
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: ScrollBar { Accessible.name: sidebar.t("contents") }
 
             readonly property bool animated: sidebar.shell.treeAnimated && !HalvoMotion.reduced
             readonly property int motionDuration: HalvoMotion.reduced ? 0 : HalvoMotion.disclosure.duration

@@ -17,12 +17,16 @@ Item {
     readonly property bool animated: ListView.view ? ListView.view.animated === true : false
     readonly property int motionDuration: ListView.view ? ListView.view.motionDuration : 0
     property bool inPlace: true
-    ListView.onPooled: inPlace = false
+    // A pooled row is only culled by the list: hidden, it is not read out by a screen reader.
+    property bool pooled: false
+    visible: !pooled
+    ListView.onPooled: { inPlace = false; pooled = true }
     // A row taken back from the pool may have been mid-fold when it left.
     ListView.onReused: {
         unfold.stop()
         fold.stop()
         reveal = 1
+        pooled = false
         Qt.callLater(() => item.inPlace = true)
     }
 
@@ -86,6 +90,8 @@ Item {
         x: indicator.x + 20
         width: item.width - x - 4
         opacity: item.row.dimmed ? 0.5 : 1
+        Accessible.name: item.row.title
+        Accessible.description: item.row.subtitle
         Accessible.selected: item.row.selected
         onClicked: item.shell.openTree(item.row.route, item.row.id)
         contentItem: RowLayout {
@@ -130,6 +136,8 @@ Item {
         objectName: "tree-take-" + item.row.id
         x: 4 + item.row.depth * 14 + 20
         width: item.width - x - 4
+        Accessible.name: item.row.title
+        Accessible.description: item.row.subtitle
         Accessible.selected: item.row.selected
         onClicked: item.shell.go(item.row.route)
         contentItem: RowLayout {

@@ -22,6 +22,17 @@ Item {
         }
     }
     Component {
+        id: finishingField
+        HalvoTextField {
+            property QtObject project
+            width: 300
+            title: "Title"
+            value: project.title
+            commitsOnFinish: true
+            onEditingFinished: project.setTitle(text)
+        }
+    }
+    Component {
         id: labeledInput
         LabeledInput {
             property QtObject project
@@ -120,6 +131,31 @@ Item {
             wait(0)
             compare(made.stored, before)
             compare(made.input.text, before)
+        }
+
+        // A field that writes when editing finishes keeps the typing until then.
+        function test_aFieldWritingOnFinishSnapsBackOnlyAfterIt_data() {
+            return [
+                { tag: "refused", project: sharedProject, kept: false },
+                { tag: "accepted", project: ownProject, kept: true },
+            ]
+        }
+        function test_aFieldWritingOnFinishSnapsBackOnlyAfterIt(data) {
+            const field = createTemporaryObject(finishingField, root, { project: data.project })
+            const before = data.project.title
+            field.forceActiveFocus()
+            field.cursorPosition = field.length
+            keyClick(Qt.Key_Q)
+            keyClick(Qt.Key_R)
+            wait(0)
+            compare(field.text, before + "qr")
+            compare(data.project.title, before)
+            keyClick(Qt.Key_Return)
+            wait(0)
+            compare(data.project.title, data.kept ? before + "qr" : before)
+            compare(field.text, data.project.title)
+            if (data.kept)
+                data.project.setTitle(before)
         }
 
         function test_compositionSurvivesAndItsRefusedCommitSnapsBack_data() { return init_data() }

@@ -1,5 +1,6 @@
 #include "CallSheetFixture.h"
 
+#include "CallSheetEditors.h"
 #include "CallSheetRules.h"
 
 #include <gtest/gtest.h>
@@ -249,4 +250,13 @@ TEST(CallSheetRules, ListOrderAndDetailLine)
     EXPECT_EQ(listDetailLine(sheet, true), "07:00 · Pier 4");
     // The sheet's zone names the day.
     EXPECT_EQ(dateText(sheetOn(at(2026, 3, 1, 23, 0), "Asia/Shanghai")), "2026-03-02");
+}
+
+TEST(CallSheetEditorWindow, SizeIsReducedToThePresentingAreaLessForty)
+{
+    struct Case { QSizeF content, screen, expected; };
+    for (const Case &c : {Case{{700, 600}, {1920, 1080}, {660, 560}}, Case{{1400, 900}, {1920, 1080}, {820, 740}},
+                          Case{{}, {800, 700}, {760, 660}}, Case{{}, {}, {820, 640}}})
+        EXPECT_EQ(CallSheetEditors::editorSize(c.content, c.screen), c.expected)
+            << c.content.width() << "x" << c.content.height();
 }

@@ -1,6 +1,6 @@
 #include "CallSheetFixture.h"
 
-#include "CallSheetSyncReport.h"
+#include "CallSheetSync.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 #include "callsheet/CallSheetModel.h"
 #include "store/StoreFixture.h"
 
+#include <QAccessible>
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -44,6 +45,14 @@ void clickAt(QQuickWindow *window, const QString &name)
 {
     QQuickItem *item = findIn(window, name);
     ASSERT_TRUE(item) << name.toStdString();
+    // Scrolled into view first, as a user would.
+    for (QQuickItem *up = item->parentItem(); up; up = up->parentItem())
+        if (up->objectName() == "workspace-scroll") {
+            const QPointF at = item->mapToItem(up, QPointF(0, 0));
+            up->setProperty("contentY", up->property("contentY").toReal() + at.y() - 20);
+            QCoreApplication::processEvents();
+            break;
+        }
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
 }
@@ -99,6 +108,13 @@ protected:
         }
         tw->settle();
     }
+    // Saves the editor as <name>.png when grabs are asked for (HALVO_SHELL_GRAB_DIR).
+    void grab(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("HALVO_SHELL_GRAB_DIR");
+        if (!folder.isEmpty() && editor())
+            editor()->grabWindow().save(folder + "/" + name + ".png");
+    }
     void gap() { QTest::qWait(600); } // past the creation gate's double-click interval
 
     // The PDF save panel answers with a file in the scratch folder, in English.
@@ -142,6 +158,7 @@ TEST_F(EditorWindowTest, CreateEditSyncCloseAndReopen)
     press(editor(), "call-time-zone");
     tw->settle();
     typeInto("call-time-zone-search", "new york");
+    grab("zone-chooser");
     QQuickItem *zoneList = findIn(editor(), "call-time-zone-list");
     ASSERT_TRUE(zoneList);
     EXPECT_EQ(zoneList->property("count").toInt(), 1);
@@ -163,14 +180,25 @@ TEST_F(EditorWindowTest, CreateEditSyncCloseAndReopen)
     const QString person = QString::fromStdString(sheet().people.back().id.text());
     typeInto("call-person-" + person + "name", "Ada");
     EXPECT_EQ(sheet().people.back().name, "Ada");
+    // The four time inputs share one identity and have object names of their own.
     ASSERT_TRUE(findIn(editor(), "call-person-" + person + "generalCall-callTime"));
     ASSERT_TRUE(findIn(editor(), "call-person-" + person + "generalCall-ready") == nullptr);
+    clickAt(editor(), "call-person-cast-" + person);
+    tw->settle();
+    ASSERT_TRUE(sheet().people.back().isCast);
+    tw->settle();
+    for (const char *time : {"callTime", "makeup", "wardrobe", "ready"}) {
+        QQuickItem *input = findIn(editor(), "call-person-" + person + "generalCall-" + time);
+        ASSERT_TRUE(input) << time;
+    }
+    EXPECT_EQ(editors->open(QString::fromStdString(projectID.text()), id, nullptr), editor()) << "one window per sheet";
     tw->store().updateProject(projectID, [](Project &p) {
         p.halvoMembers->push_back(HalvoMember::make(HalvoRole::custom, "Noor", "Sound"));
     });
     press(editor(), "call-sync-people-" + id);
     tw->settle();
     ASSERT_TRUE(findIn(editor(), "people-sync-done"));
+    grab("sync-report");
     EXPECT_TRUE(findIn(editor(), "people-sync-done")->isVisible());
     press(editor(), "people-sync-done");
     tw->settle();
@@ -190,6 +218,7 @@ TEST_F(EditorWindowTest, CreateEditSyncCloseAndReopen)
     QTest::qWait(50);
     EXPECT_FALSE(editor() && editor()->isVisible());
     EXPECT_FALSE(tw->store().hasUnsavedChanges());
+    tw->grab("call-sheet-list");
     press(tw->window, "call-sheet-edit-" + id);
     tw->settle();
     ASSERT_TRUE(workspace());
@@ -207,6 +236,10 @@ TEST_F(EditorWindowTest, EscapeWithAFailingSaveKeepsTheWindowOpen)
     typeInto("call-field-company", "North");
     tw->store().updateSharedAccess({test::accessFor(projectID, "viewer")});
     tw->settle();
+    // A viewer's editor is read only...
+    EXPECT_TRUE(findIn(editor(), "call-field-company")->property("readOnly").toBool());
+    EXPECT_FALSE(findIn(editor(), "call-time-zone")->isEnabled());
+    // ...and the edit it kept cannot be saved: Escape leaves the window open.
     QTest::keyClick(editor(), Qt::Key_Escape);
     tw->settle();
     EXPECT_TRUE(editor() && editor()->isVisible());
@@ -310,4 +343,89 @@ TEST_F(EditorWindowTest, LaysOutWithoutOverlapAtEverySize)
         tw->settle();
         editor()->grabWindow().save(QString("%1/editor-tall-tab%2.png").arg(folder).arg(tab));
     }
+}
+
+namespace {
+
+// Buttons, switches, menus and text inputs reachable through the accessibility tree without a name.
+QStringList unnamedControls(QAccessibleInterface *node, int &seen, int depth = 0)
+{
+    QStringList found;
+    if (!node || depth > 60)
+        return found;
+    static const QSet<QAccessible::Role> controls = {QAccessible::Button, QAccessible::CheckBox,
+                                                     QAccessible::ComboBox, QAccessible::EditableText};
+    if (controls.contains(node->role()) && !node->state().invisible) {
+        ++seen;
+        if (node->text(QAccessible::Name).isEmpty()) {
+            QObject *object = node->object();
+            found << QString("%1 (%2)").arg(object ? object->objectName() : QString(), QString::number(node->role()));
+        }
+    }
+    for (int i = 0; i < node->childCount(); ++i)
+        found << unnamedControls(node->child(i), seen, depth + 1);
+    return found;
+}
+
+} // namespace
+
+TEST_F(EditorWindowTest, EveryControlHasAnAccessibleName)
+{
+    QAccessible::setActive(true);
+    press(tw->window, "call-sheet-new");
+    tw->settle();
+    ASSERT_TRUE(workspace());
+    workspace()->addPerson();
+    for (int tab = 0; tab < 6; ++tab) {
+        ASSERT_TRUE(workspace()->selectSection(tab));
+        tw->settle();
+        int seen = 0;
+        const QStringList unnamed = unnamedControls(QAccessible::queryAccessibleInterface(editor()), seen);
+        EXPECT_GT(seen, 5) << "tab " << tab;
+        EXPECT_TRUE(unnamed.isEmpty()) << "tab " << tab << ": " << unnamed.join(", ").toStdString();
+    }
+}
+
+TEST_F(EditorWindowTest, AnInputMethodCompositionWritesOnlyTheCommittedText)
+{
+    press(tw->window, "call-sheet-new");
+    tw->settle();
+    ASSERT_TRUE(editor());
+    typeInto("call-field-company", "A");
+    QQuickItem *field = findIn(editor(), "call-field-company");
+    ASSERT_TRUE(field && field->hasActiveFocus());
+    const int before = int(tw->store().undoCount());
+    QInputMethodEvent compose(QStringLiteral("bei"), {});
+    QCoreApplication::sendEvent(field, &compose);
+    tw->settle();
+    EXPECT_EQ(sheet()["company"], "A") << "nothing is written while composing";
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("北光"));
+    QCoreApplication::sendEvent(field, &commit);
+    tw->settle();
+    EXPECT_EQ(sheet()["company"], "A北光");
+    EXPECT_EQ(field->property("text").toString(), "A北光");
+    EXPECT_EQ(int(tw->store().undoCount()), before);
+}
+
+TEST_F(EditorWindowTest, EachTabKeepsItsScrollPosition)
+{
+    press(tw->window, "call-sheet-new");
+    tw->settle();
+    ASSERT_TRUE(workspace());
+    QQuickItem *view = findIn(editor(), "workspace-scroll");
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(workspace()->selectSection(5));
+    tw->settle();
+    view->setProperty("contentY", 400);
+    ASSERT_TRUE(workspace()->selectSection(0));
+    tw->settle();
+    EXPECT_EQ(view->property("contentY").toDouble(), 0);
+    view->setProperty("contentY", 120);
+    ASSERT_TRUE(workspace()->selectSection(5));
+    tw->settle();
+    EXPECT_EQ(view->property("contentY").toDouble(), 400);
+    ASSERT_TRUE(workspace()->selectSection(0));
+    tw->settle();
+    EXPECT_EQ(view->property("contentY").toDouble(), 120);
 }

@@ -225,6 +225,7 @@ TEST_F(WorkspaceTest, SuggestionsComeFromTheProjectsSheets)
 TEST_F(WorkspaceTest, AddsPassTheCreationGateAndOpenNewRows)
 {
     auto w = workspace();
+    ASSERT_TRUE(w->selectSection(2)); // the shown tab's lists are the ones kept current
     const std::size_t undoSteps = store->undoCount();
     w->addPerson();
     w->addPerson();
@@ -234,11 +235,14 @@ TEST_F(WorkspaceTest, AddsPassTheCreationGateAndOpenNewRows)
     w->addRow("backgroundRow");
     w->addRow("advanceRow");
     EXPECT_EQ(w->backgroundRows()->count(), 1);
+    EXPECT_EQ(w->advanceRows()->count(), 0) << "hidden until its tab is shown";
+    ASSERT_TRUE(w->selectSection(3));
     EXPECT_EQ(w->advanceRows()->count(), 1);
     EXPECT_TRUE(w->advanceRows()->at(0).value("expanded").toBool());
     w->addRow("otherRow");
     EXPECT_EQ(store->undoCount(), undoSteps) << "adding takes no checkpoint";
     clock += 1;
+    ASSERT_TRUE(w->selectSection(4));
     for (int i = 0; i < 3; ++i, clock += 1)
         w->addMemo();
     EXPECT_EQ(w->memos()->at(2).value("title").toString(), "备注 3");
@@ -251,6 +255,7 @@ TEST_F(WorkspaceTest, AddsPassTheCreationGateAndOpenNewRows)
 TEST_F(WorkspaceTest, PersonEditsGoToTheRow)
 {
     auto w = workspace();
+    ASSERT_TRUE(w->selectSection(2));
     w->addPerson();
     const QString id = w->people()->at(0).value("id").toString();
     w->setPersonText(id, "role", "Gaffer");

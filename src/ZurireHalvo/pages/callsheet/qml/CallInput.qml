@@ -33,7 +33,7 @@ Column {
     }
     HalvoInputSurface {
         width: parent.width
-        height: input.multiline ? 140 : Math.max(44, line.contentHeight + 24)
+        height: input.multiline ? 140 : Math.max(44, line.height + 24)
         focused: input.editing
         enabled: HalvoEnv.projectEditable
         ParagraphEditor {

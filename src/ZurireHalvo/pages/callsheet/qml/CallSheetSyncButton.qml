@@ -11,7 +11,7 @@ HalvoQuietButtonStyle {
     property alias sheetId: sync.sheetId
 
     objectName: "call-sync-people-" + sync.sheetId
-    text: PageServices.store && PageServices.store.language === "en" ? "Sync project people" : "同步项目人员"
+    text: sync.english ? "Sync project people" : "同步项目人员"
     enabled: sync.enabled
     Accessible.name: text
     onClicked: if (sync.run()) reportPopup.open()
@@ -38,7 +38,7 @@ HalvoQuietButtonStyle {
             active: sync.report !== null
             sourceComponent: CallSheetSyncReportView {
                 report: sync.report
-                english: button.text === "Sync project people"
+                english: sync.report.english
                 onDone: reportPopup.close()
             }
         }

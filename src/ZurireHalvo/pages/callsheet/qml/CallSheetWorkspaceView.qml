@@ -4,9 +4,10 @@ import Halvo.Design
 import Halvo.Pages
 
 // The scrolling column of the selected tab (built anew per tab), at most 1100 wide and centred,
-// or the removed-sheet text.
+// or the removed-sheet text. Each tab's scroll position is kept while the window is open.
 Flickable {
     id: view
+    objectName: "workspace-scroll"
     property CallSheetWorkspace workspace
     readonly property var tabFiles: ["ShootDayTab.qml", "CallSheetLocationsTab.qml", "PeopleTab.qml",
                                      "RunningOrderTab.qml", "NotesTab.qml", "DetailsTab.qml"]
@@ -17,15 +18,26 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
+    property var positions: ({})
+    property int shown: -1
+
     function load() {
+        if (shown >= 0)
+            positions[shown] = view.contentY
+        shown = view.workspace ? view.workspace.content : -1
         view.contentY = 0
         if (view.workspace && view.workspace.exists) {
             const properties = { workspace: view.workspace }
             if (view.workspace.content === 1)
                 properties.lookups = lookups
             tab.setSource("qrc:/Halvo/Pages/" + view.tabFiles[view.workspace.content], properties)
+            Qt.callLater(restore)
         } else
             tab.source = ""
+    }
+    function restore() {
+        const y = positions[shown] || 0
+        view.contentY = Math.max(0, Math.min(y, view.contentHeight - view.height))
     }
     Component.onCompleted: load()
 

@@ -3,10 +3,11 @@ import Halvo.Pages
 
 // One text of a people row, identified as "call-person-" + id + the suggestion kind.
 CallInput {
-    property var row
-    property string property_
+    id: input
+    property var person
+    property string field
     fieldKey: ""
-    identity: row.identity + kind
-    value: row[property_]
-    onEdited: (text) => workspace.setPersonText(row.id, property_, text)
+    identity: person ? person.identity + kind : ""
+    value: person ? person[field] : ""
+    onEdited: (text) => workspace.setPersonText(person.id, field, text)
 }

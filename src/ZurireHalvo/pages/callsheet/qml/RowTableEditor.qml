@@ -23,14 +23,22 @@ CallPanel {
             identity: "call-table-row-" + model.id
             label: model.label
             onToggled: (open) => editor.workspace.setExpanded("rows", model.id, open)
-            CallCatalogGrid {
+            Loader {
                 width: parent.width
-                workspace: editor.workspace
-                fields: tableRow.model.expanded ? editor.workspace.catalog(editor.table + ":" + tableRow.model.id) : []
-            }
-            CallRemoveButton {
-                text: editor.en ? "Remove row" : "移除此行"
-                onClicked: editor.workspace.requestRemoval("table", tableRow.model.id, editor.table)
+                active: tableRow.model.expanded
+                sourceComponent: Column {
+                    width: parent ? parent.width : 0
+                    spacing: 8
+                    CallCatalogGrid {
+                        width: parent.width
+                        workspace: editor.workspace
+                        fields: editor.workspace.catalog(editor.table + ":" + tableRow.model.id)
+                    }
+                    CallRemoveButton {
+                        text: editor.en ? "Remove row" : "移除此行"
+                        onClicked: editor.workspace.requestRemoval("table", tableRow.model.id, editor.table)
+                    }
+                }
             }
         }
     }

@@ -84,14 +84,22 @@ Column {
                 width: parent.width
                 label: model.label
                 identity: "call-shot-details-" + model.id
-                CallNote {
-                    text: tab.en ? "Enter this sheet’s scene, cast, D/N and pages. Blank descriptions or locations use the shot plan and main location."
-                                 : "填写本单场次、演员、昼夜和页数。名称／内容或地点留空时沿用分镜与主要场地。"
-                }
-                CallCatalogGrid {
+                Loader {
                     width: parent.width
-                    workspace: tab.workspace
-                    fields: tab.workspace.catalog("shot:" + shotRow.model.id)
+                    active: shotRow.expanded
+                    sourceComponent: Column {
+                        width: parent ? parent.width : 0
+                        spacing: 8
+                        CallNote {
+                            text: tab.en ? "Enter this sheet’s scene, cast, D/N and pages. Blank descriptions or locations use the shot plan and main location."
+                                         : "填写本单场次、演员、昼夜和页数。名称／内容或地点留空时沿用分镜与主要场地。"
+                        }
+                        CallCatalogGrid {
+                            width: parent.width
+                            workspace: tab.workspace
+                            fields: tab.workspace.catalog("shot:" + shotRow.model.id)
+                        }
+                    }
                 }
             }
         }

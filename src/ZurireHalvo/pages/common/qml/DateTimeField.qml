@@ -58,6 +58,7 @@ Row {
             title: PageKit.text("date." + modelData[0], field.language)
             validator: IntValidator { bottom: 0; top: part.modelData[1] }
             value: field.hasValue ? String(field.shownParts[modelData[0]]).padStart(2, "0") : ""
+            commitsOnFinish: true
             enabled: field.hasValue && field.enabled
             onEditingFinished: {
                 const n = parseInt(text, 10)

@@ -50,6 +50,7 @@ Column {
                 horizontalAlignment: TextInput.AlignRight
                 title: fields.t.durationLabel
                 value: model.durationText
+                commitsOnFinish: true
                 onEditingFinished: model.commitDuration(text)
                 onAccepted: model.commitDuration(text)
             }

@@ -46,6 +46,7 @@ Column {
             width: 120
             title: planEditor.t.order
             value: plan.orderText
+            commitsOnFinish: true
             onAccepted: plan.commitOrder(text)
             onEditingFinished: plan.commitOrder(text)
         }

@@ -1,0 +1,121 @@
+// halvo-bench callsheet-typing: typing into a person's name in the call sheet editor window
+// (offscreen) on a sheet of the large library (40 people, 300 fields), timed as `typing` times
+// the store: per key, the key's delivery plus the event loop's work until the next key (the
+// window's frames and the debounced save included), 99th percentile over a 16.7 ms frame.
+#include "Bench.h"
+#include "BenchLibrary.h"
+#include "BenchLoop.h"
+
+#include "CallSheetWorkspace.h"
+#include "DesignSetup.h"
+#include "PageServices.h"
+#include "store/HalvoStore.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace halvo::bench {
+
+namespace {
+
+constexpr int keys = 200;
+constexpr int keyGapMs = 60;
+constexpr int burst = 20;
+constexpr int pauseMs = 500;
+constexpr double frameMs = 16.7;
+
+QQuickItem *find(QQuickItem *item, const QString &name)
+{
+    if (item->objectName() == name)
+        return item;
+    const auto children = item->childItems();
+    for (QQuickItem *child : children)
+        if (QQuickItem *found = find(child, name))
+            return found;
+    return nullptr;
+}
+
+int callSheetTyping(const std::vector<std::string> &)
+{
+    QTemporaryDir dir;
+    StorePlatform platform;
+    platform.settings = std::make_shared<QSettings>(dir.filePath("defaults.ini"), QSettings::IniFormat);
+    HalvoStore store(dir.filePath("data"), platform);
+    store.setLibrary(largeLibrary());
+    if (!store.flush()) {
+        std::fprintf(stderr, "callsheet-typing: first save failed\n");
+        return 1;
+    }
+    const Project &project = store.library().projects[0];
+    const CallSheet &sheet = project.callSheetRecords->front();
+    std::printf("sheet: %zu people, %zu fields\n", sheet.people.size(), sheet.fields.size());
+    const QString projectId = QString::fromStdString(project.id.text());
+    const QString sheetId = QString::fromStdString(sheet.id.text());
+    const QString personId = QString::fromStdString(sheet.people.front().id.text());
+    store.callSheetSections()[sheet.id] = 2;
+
+    QQmlEngine engine;
+    design::initialiseEngine(engine);
+    pages::initialiseEngine(engine, &store);
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Halvo/Pages/CallSheetEditor.qml")));
+    std::unique_ptr<QObject> object(component.createWithInitialProperties(
+        {{"projectId", projectId}, {"sheetId", sheetId}, {"width", 820}, {"height", 740}}));
+    auto *window = qobject_cast<QQuickWindow *>(object.get());
+    if (!window) {
+        std::fprintf(stderr, "callsheet-typing: %s\n", qPrintable(component.errorString()));
+        return 1;
+    }
+    window->show();
+    auto *workspace = window->property("workspace").value<pages::callsheet::CallSheetWorkspace *>();
+    workspace->setExpanded("people", personId, true);
+    runLoopFor(300);
+    QQuickItem *field = find(window->contentItem(), "call-person-" + personId + "name");
+    if (!field) {
+        std::fprintf(stderr, "callsheet-typing: no name field\n");
+        return 1;
+    }
+    window->requestActivate();
+    field->forceActiveFocus();
+    runLoopFor(200);
+
+    std::vector<double> costs;
+    for (int i = 0; i < keys; ++i) {
+        QElapsedTimer key;
+        key.start();
+        QTest::keyClick(window, char('a' + i % 26));
+        const double keyMs = key.nsecsElapsed() / 1e6;
+        costs.push_back(keyMs + runLoopFor((i + 1) % burst == 0 ? pauseMs : keyGapMs));
+    }
+    store.flush();
+    const std::string typed = store.project(project.id)->callSheets().front().people.front().name;
+    if (typed.size() < std::size_t(keys) || store.hasUnsavedChanges()) {
+        std::fprintf(stderr, "callsheet-typing: typing did not reach the store (%zu characters)\n", typed.size());
+        return 1;
+    }
+    std::sort(costs.begin(), costs.end());
+    auto percentile = [&](double p) { return quantile(costs, p); };
+    std::printf("keys %d\n", keys);
+    std::printf("%-40s %10.3f ms\n", "median main-thread time per key", percentile(0.5));
+    std::printf("%-40s %10.3f ms\n", "p99 main-thread time per key", percentile(0.99));
+    std::printf("%-40s %10.3f ms\n", "max main-thread time per key", costs.back());
+    std::printf("callsheet_edit_frame_fraction %.3f\n", percentile(0.99) / frameMs);
+    return 0;
+}
+
+} // namespace
+
+HALVO_BENCH("callsheet-typing", callSheetTyping);
+
+} // namespace halvo::bench

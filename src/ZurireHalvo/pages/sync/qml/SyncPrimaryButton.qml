@@ -1,0 +1,10 @@
+import QtQuick
+import Halvo.Design
+
+// The design system's primary button, exposed to assistive technology as a button named by its
+// text (the style itself does not expose it).
+HalvoPrimaryButtonStyle {
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Accessible.onPressAction: if (enabled) clicked()
+}
