@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 #ifdef HALVO_BENCH_GUI
-#include <QGuiApplication>
+#include <QApplication>
 #endif
 
 #include <map>
@@ -26,12 +26,12 @@ Registration::Registration(const char *name, BenchFn fn)
 int main(int argc, char **argv)
 {
 #ifdef HALVO_BENCH_GUI
-    // Windows of the page benchmarks are drawn offscreen, by the software renderer.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // Window benchmarks draw offscreen with the software scene graph.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
         qputenv("QT_QUICK_BACKEND", "software");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
 #else
     QCoreApplication app(argc, argv);
 #endif

@@ -26,10 +26,13 @@ void RecordPageModel::setStore(HalvoStore *store)
         for (auto signal : {&HalvoStore::libraryChanged, &HalvoStore::languageChanged,
                             &HalvoStore::sharedProjectsChanged, &HalvoStore::sharedProjectHintsChanged,
                             &HalvoStore::canUndoChanged, &HalvoStore::loadFailedChanged})
-            connect(store, signal, this, &RecordPageModel::changed);
+            connect(store, signal, this, &RecordPageModel::libraryMoved);
+        connect(store, &HalvoStore::languageChanged, this, &RecordPageModel::textsChanged);
     }
+    m_shownState = shownState();
     Q_EMIT storeChanged();
     Q_EMIT changed();
+    Q_EMIT textsChanged();
 }
 
 void RecordPageModel::setRouteKey(const QString &key)
@@ -38,7 +41,17 @@ void RecordPageModel::setRouteKey(const QString &key)
         return;
     m_routeKey = key;
     m_ids = RouteIds::parse(key);
+    m_shownState = shownState();
     Q_EMIT routeKeyChanged();
+    Q_EMIT changed();
+}
+
+void RecordPageModel::libraryMoved()
+{
+    QVariant now = shownState();
+    if (now.isValid() && now == m_shownState)
+        return;
+    m_shownState = std::move(now);
     Q_EMIT changed();
 }
 

@@ -46,6 +46,8 @@ Q_SIGNALS:
     void storeChanged();
     void routeKeyChanged();
     void changed();
+    // The interface language changed: the fixed texts of the page.
+    void textsChanged();
 
 protected:
     // English or Chinese by the store's language.
@@ -59,11 +61,19 @@ protected:
     void recordDefaults(bool recordPresent, const Parameters &values);
     // Re-announces every value: after each write, whether the store took it or not.
     void written() { Q_EMIT changed(); }
+    // What the page shows of the library, compared after each change of the store so that a
+    // page whose values stayed the same is not re-read (a keystroke elsewhere wakes every
+    // page's bindings otherwise); an invalid value (the default) announces every change.
+    virtual QVariant shownState() const { return {}; }
+
+private:
+    void libraryMoved();
 
 private:
     QPointer<HalvoStore> m_store;
     QString m_routeKey;
     RouteIds m_ids;
+    QVariant m_shownState;
 };
 
 } // namespace halvo::pages

@@ -76,4 +76,9 @@ QVariantMap ScheduleFieldsModel::texts() const
                                          "设置日期与时间后，会自动显示在日历。")}};
 }
 
+QVariant ScheduleFieldsModel::shownState() const
+{
+    return QVariantList{scheduled(), start(), durationText(), endText(), language()};
+}
+
 } // namespace halvo::pages

@@ -18,7 +18,7 @@ class ScheduleFieldsModel : public RecordPageModel {
     Q_PROPERTY(QDateTime start READ start NOTIFY changed)
     Q_PROPERTY(QString durationText READ durationText NOTIFY changed)
     Q_PROPERTY(QString endText READ endText NOTIFY changed)
-    Q_PROPERTY(QVariantMap texts READ texts NOTIFY changed)
+    Q_PROPERTY(QVariantMap texts READ texts NOTIFY textsChanged)
 public:
     explicit ScheduleFieldsModel(QObject *parent = nullptr);
 
@@ -37,6 +37,7 @@ public:
 
 private:
     void editShot(const std::function<void(Shot &)> &change);
+    QVariant shownState() const override;
     std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };
 };
 

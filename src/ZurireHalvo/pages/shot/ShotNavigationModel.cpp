@@ -100,4 +100,9 @@ QVariantMap ShotNavigationModel::texts() const
                                          "上／下一镜按项目顺序切换，自动跳过已取消的镜头。")}};
 }
 
+QVariant ShotNavigationModel::shownState() const
+{
+    return QVariantList{previousRoute(), nextRoute(), positionText(), currentText(), language()};
+}
+
 } // namespace halvo::pages

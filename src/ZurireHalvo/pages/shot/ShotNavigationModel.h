@@ -18,7 +18,7 @@ class ShotNavigationModel : public RecordPageModel {
     Q_PROPERTY(QString currentText READ currentText NOTIFY changed)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
-    Q_PROPERTY(QVariantMap texts READ texts NOTIFY changed)
+    Q_PROPERTY(QVariantMap texts READ texts NOTIFY textsChanged)
 public:
     explicit ShotNavigationModel(QObject *parent = nullptr);
 
@@ -48,6 +48,7 @@ Q_SIGNALS:
 
 private:
     QString stepRoute(int step) const;
+    QVariant shownState() const override;
     QString m_query;
 };
 

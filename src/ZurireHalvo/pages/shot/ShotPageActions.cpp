@@ -88,6 +88,11 @@ QString ShotPageModel::saveDrawing(const QVariant &strokes)
     return shot->strokes == list ? QStringLiteral("saved") : QStringLiteral("refused");
 }
 
+QString ShotPageModel::cancelShotText() const
+{
+    return cancelled() ? tr2("Restore shot", "恢复拍摄") : tr2("Cancel shot (keep records)", "取消本镜（保留记录）");
+}
+
 QVariantMap ShotPageModel::texts() const
 {
     const auto t = [this](const char *en, const char *zh) { return QVariant(tr2(en, zh)); };
@@ -117,8 +122,6 @@ QVariantMap ShotPageModel::texts() const
             {QStringLiteral("parameters"), t("Lens, camera & recording", "镜头、相机与录制参数")},
             {QStringLiteral("insertAfter"), t("Insert shot after", "在本镜后插镜")},
             {QStringLiteral("menu"), t("Shot actions", "镜头操作")},
-            {QStringLiteral("cancelShot"), cancelled() ? t("Restore shot", "恢复拍摄")
-                                                       : t("Cancel shot (keep records)", "取消本镜（保留记录）")},
             {QStringLiteral("shotGone"), t("This shot no longer exists; the drawing was not saved.",
                                            "镜头已不存在，画稿未保存。")}};
 }

@@ -31,6 +31,16 @@ ShotPageModel::ShotPageModel(QObject *parent)
                                  this))
 {
     connect(this, &RecordPageModel::changed, this, &ShotPageModel::refreshTakes);
+    connect(this, &RecordPageModel::changed, this, &ShotPageModel::announceParameters);
+}
+
+void ShotPageModel::announceParameters()
+{
+    QVariantMap now = parameters();
+    if (now == m_announcedParameters)
+        return;
+    m_announcedParameters = std::move(now);
+    Q_EMIT parametersChanged();
 }
 
 QString ShotPageModel::text(TextField field) const

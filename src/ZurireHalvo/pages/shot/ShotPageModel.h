@@ -24,7 +24,7 @@ class ShotPageModel : public RecordPageModel {
     Q_PROPERTY(QString movement READ movement NOTIFY changed)
     Q_PROPERTY(QString soundDescription READ soundDescription NOTIFY changed)
     Q_PROPERTY(int soundMode READ soundMode NOTIFY changed)
-    Q_PROPERTY(QVariantMap parameters READ parameters NOTIFY changed)
+    Q_PROPERTY(QVariantMap parameters READ parameters NOTIFY parametersChanged)
     Q_PROPERTY(QString parameterSummary READ parameterSummaryText NOTIFY changed)
     Q_PROPERTY(QString imageKey READ imageKey NOTIFY changed)
     Q_PROPERTY(bool hasStoryboard READ hasStoryboard NOTIFY changed)
@@ -34,7 +34,8 @@ class ShotPageModel : public RecordPageModel {
     Q_PROPERTY(QString takeCountText READ takeCountText NOTIFY changed)
     Q_PROPERTY(QString actRoute READ actRouteText NOTIFY changed)
     Q_PROPERTY(QObject *takes READ takes CONSTANT)
-    Q_PROPERTY(QVariantMap texts READ texts NOTIFY changed)
+    Q_PROPERTY(QString cancelShotText READ cancelShotText NOTIFY changed)
+    Q_PROPERTY(QVariantMap texts READ texts NOTIFY textsChanged)
 public:
     explicit ShotPageModel(QObject *parent = nullptr);
 
@@ -57,8 +58,15 @@ public:
     QString takeCountText() const;
     QString actRouteText() const { return actRoute(ids().project(), ids().act()); }
     KeyedRowsModel *takes() const { return m_takes; }
+    QString cancelShotText() const; // "Cancel shot (keep records)" or "Restore shot"
     QVariantMap texts() const;
 
+Q_SIGNALS:
+    // Only when the stored parameters differ from those last announced: the parameters editor
+    // rebinds all sixteen fields on every announcement.
+    void parametersChanged();
+
+public:
     Q_INVOKABLE void edit(const QString &field, const QString &value);
     Q_INVOKABLE void setSoundMode(int mode);
     Q_INVOKABLE void editParameters(const QVariantMap &parameters);
@@ -77,6 +85,8 @@ public:
     std::vector<QVariantMap> takeRows(const Shot *shot) const;
 
 private:
+    void announceParameters();
+    QVariantMap m_announcedParameters;
     QString text(std::string Shot::*field) const;
     void editShot(const std::function<void(Shot &)> &change);
     void refreshTakes();

@@ -205,4 +205,14 @@ QVariantMap ShotPlanningModel::texts() const
             {QStringLiteral("summaryHeading"), t("Continuous actions · one unbroken shot", "连续动作 · 同一镜不喊 cut")}};
 }
 
+QVariant ShotPlanningModel::shownState() const
+{
+    QVariantList ids;
+    if (const Shot *shot = findShot())
+        for (const ShotAction &action : shot->actions())
+            ids.append(idText(action.id));
+    return QVariantList{present(), priority(), ordered(), orderText(), duplicateOrder(), actionLines(), ids,
+                        canEdit(), canUndo(), language()};
+}
+
 } // namespace halvo::pages

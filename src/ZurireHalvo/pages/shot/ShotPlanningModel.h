@@ -17,7 +17,7 @@ class ShotPlanningModel : public RecordPageModel {
     QML_ELEMENT
     Q_PROPERTY(bool present READ present NOTIFY changed)
     Q_PROPERTY(int priority READ priority NOTIFY changed)
-    Q_PROPERTY(QVariantList priorityOptions READ priorityOptions NOTIFY changed)
+    Q_PROPERTY(QVariantList priorityOptions READ priorityOptions NOTIFY textsChanged)
     Q_PROPERTY(QString priorityLabel READ priorityLabel NOTIFY changed)
     Q_PROPERTY(QString priorityAccessible READ priorityAccessible NOTIFY changed)
     Q_PROPERTY(bool ordered READ ordered NOTIFY changed)
@@ -26,7 +26,7 @@ class ShotPlanningModel : public RecordPageModel {
     Q_PROPERTY(bool duplicateOrder READ duplicateOrder NOTIFY changed)
     Q_PROPERTY(QObject *actions READ actions CONSTANT)
     Q_PROPERTY(QStringList actionLines READ actionLines NOTIFY changed)
-    Q_PROPERTY(QVariantMap texts READ texts NOTIFY changed)
+    Q_PROPERTY(QVariantMap texts READ texts NOTIFY textsChanged)
 public:
     explicit ShotPlanningModel(QObject *parent = nullptr);
 
@@ -58,6 +58,7 @@ private:
     void editShot(bool checkpoint, const std::function<void(Shot &)> &change);
     void changeActions(const std::function<void(std::vector<ShotAction> &)> &change);
     void refreshActions();
+    QVariant shownState() const override;
     KeyedRowsModel *m_actions;
 };
 

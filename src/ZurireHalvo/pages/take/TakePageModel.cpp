@@ -18,7 +18,19 @@ QString numberOrDash(const std::optional<std::int64_t> &number)
 }
 } // namespace
 
-TakePageModel::TakePageModel(QObject *parent) : RecordPageModel(parent) {}
+TakePageModel::TakePageModel(QObject *parent) : RecordPageModel(parent)
+{
+    connect(this, &RecordPageModel::changed, this, &TakePageModel::announceParameters);
+}
+
+void TakePageModel::announceParameters()
+{
+    QVariantMap now = parameters();
+    if (now == m_announcedParameters)
+        return;
+    m_announcedParameters = std::move(now);
+    Q_EMIT parametersChanged();
+}
 
 const HalvoTake *TakePageModel::findTake() const
 {

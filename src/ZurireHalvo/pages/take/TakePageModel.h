@@ -28,7 +28,7 @@ class TakePageModel : public RecordPageModel {
     Q_PROPERTY(QString cameraCaption READ cameraCaption NOTIFY changed)
     Q_PROPERTY(QString soundCaption READ soundCaption NOTIFY changed)
     Q_PROPERTY(bool retainedVersion READ retainedVersion NOTIFY changed)
-    Q_PROPERTY(QVariantMap parameters READ parameters NOTIFY changed)
+    Q_PROPERTY(QVariantMap parameters READ parameters NOTIFY parametersChanged)
     Q_PROPERTY(QString parameterSummary READ parameterSummaryText NOTIFY changed)
     Q_PROPERTY(bool shotCancelled READ shotCancelled NOTIFY changed)
     Q_PROPERTY(QString shotRoute READ shotRouteText NOTIFY changed)
@@ -39,7 +39,7 @@ class TakePageModel : public RecordPageModel {
     Q_PROPERTY(QString shotCode READ shotCode NOTIFY changed)
     Q_PROPERTY(QString shotTitle READ shotTitle NOTIFY changed)
     Q_PROPERTY(QString shotDescription READ shotDescription NOTIFY changed)
-    Q_PROPERTY(QVariantMap texts READ texts NOTIFY changed)
+    Q_PROPERTY(QVariantMap texts READ texts NOTIFY textsChanged)
 public:
     explicit TakePageModel(QObject *parent = nullptr);
 
@@ -73,6 +73,12 @@ public:
     QString shotDescription() const;
     QVariantMap texts() const;
 
+Q_SIGNALS:
+    // Only when the stored parameters differ from those last announced: the parameters editor
+    // rebinds all sixteen fields on every announcement.
+    void parametersChanged();
+
+public:
     Q_INVOKABLE void edit(const QString &field, const QString &value);
     Q_INVOKABLE void setResult(int result);
     Q_INVOKABLE void pressStar(int n);
@@ -83,6 +89,8 @@ public:
     Q_INVOKABLE QString newTake();
 
 private:
+    void announceParameters();
+    QVariantMap m_announcedParameters;
     const HalvoTake *findTake() const;
     QString text(std::string HalvoTake::*field) const;
     void editTake(const std::function<void(HalvoTake &)> &change);

@@ -174,15 +174,21 @@ Rectangle {
         }
 
         // The page; a new one for every route: the route kind's page where it is built, else
-        // the placeholder.
+        // the placeholder. The pages sit in a plain item, not in the column layout: a route
+        // change inside an input event (a confirmed deletion of the page's own record) retires
+        // the old page with a deferred delete, which a layout would still measure.
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: !column.shell.loading
         Repeater {
             model: column.shell.loading ? [] : [column.shell.routeKey]
             delegate: Loader {
                 id: pageLoader
                 required property var modelData
                 readonly property url pageUrl: PageServices.pageUrl(column.shell.routeKind)
-                Layout.fillWidth: true
-                Layout.fillHeight: true
+                width: parent ? parent.width : 0
+                height: parent ? parent.height : 0
                 HalvoEnv.pageRoute: modelData
                 HalvoEnv.pageMemory: column.shell
                 Component.onCompleted: {
@@ -205,6 +211,7 @@ Rectangle {
                     function onNewProjectRequested() { column.newProjectRequested() }
                 }
             }
+        }
         }
 
         // Status bar.

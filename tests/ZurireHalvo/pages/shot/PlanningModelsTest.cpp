@@ -226,4 +226,30 @@ TEST_F(Planning, ScheduleFields)
     EXPECT_EQ(schedule->durationText(), QStringLiteral("90")) << "refused by the store, the stored value shows";
 }
 
+TEST_F(Planning, PartsOfThePageAnnounceOnlyWhatTheyShowChanged)
+{
+    const auto &f = *fixture;
+    auto plan = on<ShotPlanningModel>(f.act1, f.shot1);
+    auto schedule = on<ScheduleFieldsModel>(f.act1, f.shot1);
+    auto nav = on<ShotNavigationModel>(f.act1, f.shot1);
+    QSignalSpy planned(plan.get(), &RecordPageModel::changed);
+    QSignalSpy scheduled(schedule.get(), &RecordPageModel::changed);
+    QSignalSpy navigated(nav.get(), &RecordPageModel::changed);
+    store->updateShot(f.project, f.act2, f.shot4, [](Shot &s) { s.description = "typing elsewhere"; });
+    EXPECT_EQ(planned.count() + scheduled.count() + navigated.count(), 0);
+
+    store->updateShot(f.project, f.act1, f.shot1, [](Shot &s) { s.priorityValue = ShotPriority::low; s.durationMinutes = 45; });
+    EXPECT_GE(planned.count(), 1);
+    EXPECT_GE(scheduled.count(), 1);
+    EXPECT_EQ(navigated.count(), 0);
+    store->updateShot(f.project, f.act1, f.shot3, [](Shot &s) { s.cancelled = true; });
+    EXPECT_GE(navigated.count(), 1) << "the next shot changed";
+
+    readOnly();
+    planned.clear();
+    plan->commitOrder(QStringLiteral("4"));
+    EXPECT_GE(planned.count(), 1) << "a refused write still re-announces, for the snap-back";
+    EXPECT_FALSE(plan->ordered());
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 #include "ShotFixture.h"
+#include "AccessibleTree.h"
 #include "TestWindow.h"
 
 #include <QBuffer>
@@ -224,8 +225,7 @@ TEST(ShotWindowTest, TakeResultStarsNamesNextShotAndDeletion)
     QObject *alert = s.find(QStringLiteral("root-view"))->findChild<QObject *>(QStringLiteral("deletion-alert"));
     ASSERT_TRUE(alert && alert->property("visible").toBool());
     EXPECT_TRUE(stored().id == take) << "nothing deleted before the confirmation";
-    QMetaObject::invokeMethod(s.find(QStringLiteral("confirm-delete-record")), "clicked");
-    s.w->settle();
+    s.click(s.find(QStringLiteral("confirm-delete-record")));
     EXPECT_TRUE(s.shot(s.f->act1, s.f->shot1).takes.empty());
     EXPECT_EQ(s.w->shell()->routeKey(), s.f->shotRoute(s.f->act1, s.f->shot1)) << "the shot page after the deletion";
 }
@@ -319,4 +319,81 @@ TEST(ShotWindowTest, TypingIntoAStoreThatFailedToLoadSnapsBack)
     EXPECT_EQ(s.store().shot(p, a, id)->title, "Harbour at dawn");
 }
 
+} // namespace
+
+namespace {
+// Grabs to look at: both pages in both appearances and languages, wide and narrow, on a shot
+// with 40 takes and long mixed Chinese and Latin texts.
+TEST(ShotWindowTest, GrabsOfAFullShot)
+{
+    ShotWindow s;
+    ASSERT_TRUE(s.f);
+    const std::string longTitle = "夜景 Harbour at dawn — 渔船靠岸，镜头缓慢推进到码头尽头的灯塔 with a very long Latin tail";
+    s.store().updateShot(s.f->project, s.f->act1, s.f->shot1, [&](Shot &shot) {
+        shot.title = longTitle;
+        shot.description = "渔船在晨雾中缓缓靠岸。The camera dollies along the pier; 灯塔的光扫过水面。";
+        shot.framing = "全景 Wide";
+        shot.parameters.set("manufacturer", "ARRI");
+        shot.parameters.set("focal", "35mm");
+        shot.parameters.set("fps", "24");
+        shot.strokes.push_back(Stroke::make({{0.1, 0.8}, {0.5, 0.4}, {0.9, 0.8}}));
+        shot.strokes.push_back(Stroke::make({{0.5, 0.2}}));
+        shot.setActions({{Uuid::random(), "船头入画"}, {Uuid::random(), "Pan to the lighthouse 推到灯塔"}});
+        shot.shootingOrder = 3;
+        shot.priorityValue = ShotPriority::must;
+        for (int i = 0; i < 40; ++i) {
+            shot.newTake();
+            HalvoTake &t = shot.takes.back();
+            t.result = i % 3 == 0 ? TakeResult::good : i % 3 == 1 ? TakeResult::ng : TakeResult::pending;
+            t.stars = i % 6;
+            t.notes = i % 4 == 0 ? "" : "第 " + std::to_string(i + 1) + " 条：风大，台词第二句 NG，overall a usable take with a long note";
+            if (i == 5)
+                t.conflictKey = "merge";
+        }
+    });
+    const Uuid take = s.shot(s.f->act1, s.f->shot1).takes[4].id;
+    struct Variant { const char *name; const char *language; const char *appearance; int width; };
+    const Variant variants[] = {
+        {"zh-light-wide", "zh", "light", 1380}, {"en-dark-wide", "en", "dark", 1380},
+        {"zh-dark-narrow", "zh", "dark", 1000}, {"en-light-narrow", "en", "light", 1000},
+    };
+    for (const Variant &v : variants) {
+        s.store().setLanguage(v.language);
+        s.store().setAppearance(v.appearance);
+        s.w->window->resize(v.width, 900);
+        s.go(s.f->shotRoute(s.f->act1, s.f->shot1));
+        s.w->grab(QStringLiteral("full-shot-") + QString::fromLatin1(v.name));
+        QQuickItem *scroll = s.find(QStringLiteral("shot-scroll"));
+        scroll->setProperty("contentY", 900);
+        s.w->grab(QStringLiteral("full-shot-takes-") + QString::fromLatin1(v.name));
+        s.go(pages::takeRoute(s.f->project, s.f->act1, s.f->shot1, take));
+        s.w->grab(QStringLiteral("full-take-") + QString::fromLatin1(v.name));
+    }
+    s.go(s.f->shotRoute(s.f->act1, s.f->shot1));
+    s.click(s.find(QStringLiteral("shot-draw")));
+    s.w->grab(QStringLiteral("full-drawing-sheet"));
+    s.key(Qt::Key_Escape);
+    s.click(s.find(QStringLiteral("storyboard-preview")));
+    s.w->grab(QStringLiteral("full-viewer"));
+    EXPECT_TRUE(s.find(QStringLiteral("viewer-zoom-in")));
+}
+} // namespace
+
+namespace {
+// Every control of both pages has a name, hidden ones are not exposed, and Press works.
+TEST(ShotWindowTest, BothPagesReadWellToAScreenReader)
+{
+    ShotWindow s;
+    ASSERT_TRUE(s.f);
+    const Uuid take = s.store().addTake(s.f->project, s.f->act1, s.f->shot1);
+    s.go(s.f->shotRoute(s.f->act1, s.f->shot1));
+    for (const std::string &fault : test::accessibilityFaults(s.w->window))
+        ADD_FAILURE() << "shot page: " << fault;
+    s.go(pages::takeRoute(s.f->project, s.f->act1, s.f->shot1, take));
+    for (const std::string &fault : test::accessibilityFaults(s.w->window))
+        ADD_FAILURE() << "take page: " << fault;
+    ASSERT_TRUE(test::pressAccessibly(s.find(QStringLiteral("take-star-2"))));
+    s.w->settle();
+    EXPECT_EQ(s.store().take(s.f->project, s.f->act1, s.f->shot1, take)->stars, 2);
+}
 } // namespace

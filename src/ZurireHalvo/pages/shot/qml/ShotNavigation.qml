@@ -103,7 +103,7 @@ Item {
             onClicked: nav.jump(model.nextRoute)
             contentItem: Item { implicitWidth: 44; implicitHeight: 44; HalvoShellIcon { anchors.centerIn: parent; glyph: "next" } }
         }
-        Item { Layout.fillWidth: true; visible: !nav.compact || true; Layout.minimumWidth: 0 }
+        Item { Layout.fillWidth: true }
         Text {
             objectName: "shot-position"
             visible: model.positionText.length > 0

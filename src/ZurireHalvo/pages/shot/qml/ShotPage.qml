@@ -61,7 +61,7 @@ Item {
                         Accessible.name: page.t.shotActions
                         onClicked: headingMenu.popup()
                         contentItem: Item { implicitWidth: 44; implicitHeight: 44; HalvoShellIcon { anchors.centerIn: parent; glyph: "more" } }
-                        Menu {
+                        HalvoMenu {
                             id: headingMenu
                             HalvoDeleteButton {
                                 shell: page.shell
@@ -156,14 +156,14 @@ Item {
                         objectName: "shot-actions-menu"
                         text: page.t.menu
                         onClicked: bottomMenu.popup()
-                        Menu {
+                        HalvoMenu {
                             id: bottomMenu
-                            MenuItem {
+                            HalvoMenuItem {
                                 objectName: "shot-toggle-cancelled"
-                                text: page.t.cancelShot
+                                text: shot.cancelShotText
                                 onTriggered: shot.toggleCancelled()
                             }
-                            MenuSeparator {}
+                            HalvoMenuSeparator {}
                             HalvoDeleteButton {
                                 objectName: "delete-record-" + shot.shotId + "-footer"
                                 shell: page.shell

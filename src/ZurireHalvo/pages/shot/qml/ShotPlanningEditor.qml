@@ -74,15 +74,20 @@ Column {
             width: planEditor.width
             spacing: 4
             Text { text: block.caption; font: HalvoType.label; color: HalvoPalette.ink }
-            ParagraphEditor {
-                id: paragraph
-                objectName: "action-text-" + block.id
+            HalvoInputSurface {
                 width: parent.width
-                height: Math.min(12, Math.max(2, paragraph.editor.lineCount)) * 26 + 20
-                title: planEditor.t.placeholder
-                text: block.text
-                editable: plan.canEdit
-                onTextEdited: function (value) { plan.setActionText(block.id, value) }
+                height: Math.min(12, Math.max(2, paragraph.editor.lineCount)) * 26 + 24
+                focused: paragraph.focused
+                ParagraphEditor {
+                    id: paragraph
+                    objectName: "action-text-" + block.id
+                    anchors.fill: parent
+                    anchors.margins: 2
+                    title: planEditor.t.placeholder
+                    text: block.text
+                    editable: plan.canEdit
+                    onTextEdited: function (value) { plan.setActionText(block.id, value) }
+                }
             }
             RowLayout {
                 width: parent.width

@@ -9,4 +9,5 @@ Text {
     font: HalvoType.label
     color: HalvoPalette.ink
     Accessible.name: plan.priorityAccessible
+    Accessible.ignored: !visible
 }

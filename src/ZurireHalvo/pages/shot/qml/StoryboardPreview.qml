@@ -45,5 +45,6 @@ HalvoInlineButtonStyle {
         imageKey: preview.imageKey
         strokes: preview.strokes
         heading: preview.code + " · " + preview.title
+        language: preview.language // a popup does not sit under the page
     }
 }

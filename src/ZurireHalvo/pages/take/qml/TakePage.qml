@@ -67,6 +67,8 @@ Item {
                     font: HalvoType.title
                     color: HalvoPalette.ink
                     Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                    Accessible.ignored: !visible
                 }
                 HalvoActionWrap {
                     gap: 12
@@ -75,9 +77,9 @@ Item {
                         Accessible.name: page.t.takeActions
                         onClicked: takeMenu.popup()
                         contentItem: Item { implicitWidth: 44; implicitHeight: 44; HalvoShellIcon { anchors.centerIn: parent; glyph: "more" } }
-                        Menu {
+                        HalvoMenu {
                             id: takeMenu
-                            MenuItem {
+                            HalvoMenuItem {
                                 objectName: "delete-record-" + take.takeId + "-menu"
                                 text: page.t.deleteTake
                                 enabled: page.shell.canDelete(take.takeId)

@@ -18,6 +18,7 @@ FirstFit {
     objectName: "take-result-picker"
     enabled: editable
     Accessible.role: Accessible.Grouping
+    Accessible.ignored: !visible
     Accessible.name: ShotKit.storyboardTexts(language).resultLabel
 
     Component {
@@ -35,6 +36,7 @@ FirstFit {
             implicitHeight: 44
             opacity: enabled ? 1 : 0.45
             Accessible.name: text
+            Accessible.ignored: !visible
             Accessible.checkable: true
             Accessible.checked: selected
             onClicked: if (!selected) picker.chosen(modelData.value)

@@ -24,14 +24,15 @@ Row {
             Accessible.name: texts.name
             Accessible.description: texts.value + " · " + texts.hint
             onClicked: stars.pressed(n)
-            contentItem: Text {
-                width: 44
-                height: 44
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                text: star.n <= stars.value ? "★" : "☆"
-                font: HalvoType.font(18, HalvoType.Regular)
-                color: HalvoPalette.ink
+            contentItem: Item {
+                implicitWidth: 44
+                implicitHeight: 44
+                HalvoSymbol {
+                    anchors.centerIn: parent
+                    name: star.n <= stars.value ? "star.fill" : "star"
+                    size: 18
+                    color: HalvoPalette.ink
+                }
             }
         }
     }

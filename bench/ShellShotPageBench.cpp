@@ -1,0 +1,122 @@
+// halvo-bench shotpage: the shot page of the large library in an offscreen window (software
+// scene graph), 200 single-character edits of its title through the page model, 60 ms apart
+// with a 0.5 s pause after every 20 so that the debounced save fires, as `typing` does. The
+// figure is the 99th percentile of the main thread's busy time per edit (the edit, bindings,
+// layout, the window's render and the save when it runs) over a 16.7 ms frame.
+#include "Bench.h"
+#include "BenchLibrary.h"
+#include "BenchLoop.h"
+
+#include "DesignSetup.h"
+#include "RouteIds.h"
+#include "ShellApp.h"
+#include "StoreBridge.h"
+#include "store/HalvoStore.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace halvo::bench {
+
+namespace {
+
+constexpr int edits = 200;
+constexpr int keyGapMs = 60;
+constexpr int burst = 20;
+constexpr int pauseMs = 500;
+constexpr double frameMs = 16.7;
+
+
+QQuickItem *findItem(QQuickItem *item, const QString &name)
+{
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+int shotpage(const std::vector<std::string> &)
+{
+    QTemporaryDir dir;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    design::initialiseApplication();
+    StorePlatform platform;
+    platform.settings = std::make_shared<QSettings>(dir.filePath("defaults.ini"), QSettings::IniFormat);
+    HalvoStore store(dir.filePath("data"), platform);
+    store.setLibrary(largeLibrary());
+    if (!store.flush()) {
+        std::fprintf(stderr, "shotpage: first save failed\n");
+        return 1;
+    }
+    shell::StoreBridge bridge(store);
+    shell::ShellApp app(bridge);
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = app.load(engine);
+    if (!window)
+        return 1;
+    window->resize(1380, 900);
+    runLoopFor(500);
+
+    const Project &project = store.library().projects[1];
+    const Shot &shot = project.acts[0].shots[3];
+    QElapsedTimer open;
+    open.start();
+    app.controller()->go(pages::shotRoute(project.id, project.acts[0].id, shot.id));
+    QQuickItem *page = findItem(window->contentItem(), QStringLiteral("page-shot"));
+    QObject *model = page ? page->property("model").value<QObject *>() : nullptr;
+    if (!model) {
+        std::fprintf(stderr, "shotpage: the shot page did not open\n");
+        return 1;
+    }
+    runLoopFor(300);
+    report("open the shot page (and settle)", open.nsecsElapsed() / 1e9);
+
+    std::vector<double> costs;
+    std::vector<double> editCosts;
+    QString title = model->property("title").toString();
+    for (int i = 0; i < edits; ++i) {
+        QElapsedTimer edit;
+        edit.start();
+        title.append(QChar(u'a' + i % 26));
+        QMetaObject::invokeMethod(model, "edit", Q_ARG(QString, QStringLiteral("title")), Q_ARG(QString, title));
+        const double editMs = edit.nsecsElapsed() / 1e6;
+        const double loopMs = runLoopFor((i + 1) % burst == 0 ? pauseMs : keyGapMs);
+        editCosts.push_back(editMs);
+        costs.push_back(editMs + loopMs);
+    }
+    if (!store.flush() || model->property("title").toString() != title) {
+        std::fprintf(stderr, "shotpage: the edits were not kept\n");
+        return 1;
+    }
+    std::sort(costs.begin(), costs.end());
+    std::sort(editCosts.begin(), editCosts.end());
+    // The edit itself: the store's change and every binding that follows it, before any render.
+    std::printf("%-40s %10.3f ms\n", "median of the edit call alone", editCosts[editCosts.size() / 2]);
+    std::printf("%-40s %10.3f ms\n", "p99 of the edit call alone", editCosts[editCosts.size() * 99 / 100]);
+    const auto percentile = [&](double p) {
+        return costs[std::min(costs.size() - 1, static_cast<std::size_t>(p * costs.size()))];
+    };
+    std::printf("%-40s %10.3f ms\n", "median main-thread time per edit", percentile(0.5));
+    std::printf("%-40s %10.3f ms\n", "p99 main-thread time per edit", percentile(0.99));
+    std::printf("%-40s %10.3f ms\n", "max main-thread time per edit", costs.back());
+    std::printf("shotpage_frame_fraction %.3f\n", percentile(0.99) / frameMs);
+    return 0;
+}
+
+} // namespace
+
+HALVO_BENCH("shotpage", shotpage);
+
+} // namespace halvo::bench
