@@ -19,10 +19,11 @@ ColumnLayout {
         onNavigate: (route) => scheduleView.shell.go(route)
     }
 
-    Text { text: schedule.texts.heading; font: HalvoType.heading; color: HalvoPalette.ink; Accessible.role: Accessible.Heading }
+    Text { text: schedule.texts.heading; font: HalvoType.heading; color: HalvoPalette.ink; Accessible.role: Accessible.Heading; Accessible.name: text }
     Switch {
         objectName: "schedule-by-day"
         text: schedule.texts.filter
+        Accessible.name: text
         font: HalvoType.label
         checked: schedule.byDay
         onToggled: schedule.byDay = checked
