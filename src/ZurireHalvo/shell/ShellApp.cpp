@@ -5,6 +5,7 @@
 #include "cloud/StoreCloudBridge.h"
 
 #include "DesignSetup.h"
+#include "DialogFilePanels.h"
 #include "PageServices.h"
 
 #include <QApplication>
@@ -113,6 +114,7 @@ int runApplication(int argc, char **argv, const EntryRuns &runs)
     design::followDesktop(); // the system appearance and animation setting
     StorePlatform platform = StorePlatform::system();
     platform.cloudFactory = makeCloudClientFactory();
+    platform.panels = std::make_shared<pages::DialogFilePanels>();
     // The library is read on a worker while the window is built; the window shows that it is
     // loading until the store hands it over.
     HalvoStore store(HalvoStore::LoadInBackground{}, std::nullopt, std::move(platform));

@@ -22,9 +22,11 @@ constexpr const char *storeProperty = "halvoPagesStore";
 const QHash<QString, QString> &pageFiles()
 {
     static const QHash<QString, QString> files = {
+        {QStringLiteral("library"), QStringLiteral("LibraryPage.qml")},
         {QStringLiteral("shot"), QStringLiteral("ShotPage.qml")},
         {QStringLiteral("take"), QStringLiteral("TakePage.qml")},
         {QStringLiteral("act"), QStringLiteral("ActPage.qml")},
+        {QStringLiteral("project"), QStringLiteral("ProjectPage.qml")},
         {QStringLiteral("calendar"), QStringLiteral("CalendarPage.qml")},
         {QStringLiteral("search"), QStringLiteral("SearchPage.qml")},
         {QStringLiteral("settings"), QStringLiteral("SettingsPage.qml")},

@@ -74,6 +74,26 @@ void ProjectPageModel::write(const QString &text, std::string Project::*field)
         Q_EMIT changed(); // refused: the field shows the stored text again
 }
 
+QVariantMap ProjectPageModel::defaults() const
+{
+    QVariantMap map;
+    if (const auto p = project())
+        for (const auto &[key, value] : p->defaults.values)
+            map.insert(QString::fromStdString(key), QString::fromStdString(value));
+    return map;
+}
+
+void ProjectPageModel::setDefaults(const QVariantMap &values)
+{
+    if (!store())
+        return;
+    Parameters next;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        next.set(it.key().toStdString(), it.value().toString().toStdString());
+    store()->updateProject(m_project, [&](Project &p) { p.defaults = next; });
+    Q_EMIT changed(); // a refused write shows the stored defaults again
+}
+
 void ProjectPageModel::setTitle(const QString &text) { write(text, &Project::title); }
 void ProjectPageModel::setNotes(const QString &text) { write(text, &Project::notes); }
 

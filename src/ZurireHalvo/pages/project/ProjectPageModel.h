@@ -17,6 +17,7 @@ class ProjectPageModel : public StorePageModel {
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
     Q_PROPERTY(QString notes READ notes NOTIFY changed)
+    Q_PROPERTY(QVariantMap defaults READ defaults NOTIFY changed)
     Q_PROPERTY(QStringList sectionTitles READ sectionTitles NOTIFY changed)
     Q_PROPERTY(int section READ section WRITE setSection NOTIFY sectionChanged)
     Q_PROPERTY(int shownSection READ shownSection NOTIFY sectionChanged)
@@ -31,6 +32,7 @@ public:
     QString title() const;
     QString subtitle() const;
     QString notes() const;
+    QVariantMap defaults() const;
     QStringList sectionTitles() const;
     int section() const { return m_section; }
     void setSection(int value);
@@ -42,6 +44,8 @@ public:
     Q_INVOKABLE bool chooseSection(int index);
     Q_INVOKABLE void setTitle(const QString &text);
     Q_INVOKABLE void setNotes(const QString &text);
+    // The project's camera-parameter defaults, replaced whole; no undo checkpoint.
+    Q_INVOKABLE void setDefaults(const QVariantMap &values);
 
 Q_SIGNALS:
     void routeKeyChanged();

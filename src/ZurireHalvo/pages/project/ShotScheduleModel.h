@@ -17,6 +17,7 @@ class ShotScheduleModel : public StorePageModel {
     Q_PROPERTY(bool missing READ missing NOTIFY changed)
     Q_PROPERTY(bool byDay READ byDay WRITE setByDay NOTIFY filterChanged)
     Q_PROPERTY(QDate day READ dayDate NOTIFY filterChanged)
+    Q_PROPERTY(QDateTime dayInstant READ dayInstant NOTIFY filterChanged)
     Q_PROPERTY(bool empty READ empty NOTIFY changed)
     Q_PROPERTY(QObject *rows READ rows CONSTANT)
 public:
@@ -30,6 +31,9 @@ public:
     QDate dayDate() const;
     // A picked day: noon of it in the zone, never midnight (which some zones skip).
     Q_INVOKABLE void setDayDate(const QDate &date);
+    QDateTime dayInstant() const { return m_day.toDateTime(); }
+    // The day picker's choice (already noon of the picked day): its day in the zone.
+    Q_INVOKABLE void setDayInstant(const QDateTime &instant) { setDayDate(instant.toTimeZone(m_zone).date()); }
     bool empty() const { return m_rows.count() == 0; }
     QObject *rows() { return &m_rows; }
     RecordListModel &scheduleRows() { return m_rows; }

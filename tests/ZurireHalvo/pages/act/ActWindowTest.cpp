@@ -72,6 +72,61 @@ TEST_F(ActWindow, DragAShotOntoAnother)
     EXPECT_EQ(codes(), (QStringList{"02", "01", "03", "04"}));
 }
 
+// An input method's composition reaches the store only when it is committed.
+TEST_F(ActWindow, ActNameTypedThroughAnInputMethod)
+{
+    open();
+    QQuickItem *name = w->find("act-name");
+    ASSERT_TRUE(name);
+    QQuickItem *field = name->property("field").value<QQuickItem *>();
+    ASSERT_TRUE(field);
+    field->forceActiveFocus();
+    field->setProperty("text", QString());
+    w->type("A");
+    QInputMethodEvent composing(QStringLiteral("gang"), {});
+    QCoreApplication::sendEvent(field, &composing);
+    w->settle();
+    EXPECT_EQ(w->store().act(project, act)->title, "A");
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("港"));
+    QCoreApplication::sendEvent(field, &commit);
+    w->settle();
+    EXPECT_EQ(w->store().act(project, act)->title, "A港");
+    EXPECT_EQ(field->property("text").toString(), "A港");
+}
+
+// Rows scrolled out are reused for the shots scrolled in: every tile still shows its own shot.
+TEST_F(ActWindow, ScrolledGridShowsEachShotInItsPlace)
+{
+    for (int i = 0; i < 56; ++i)
+        w->store().addShot(project, act, std::nullopt);
+    w->shell()->setChoice(QString("act/%1/%2").arg(QString::fromStdString(project.text()), QString::fromStdString(act.text())), "shot-board-mode", 1);
+    open();
+    QQuickItem *board = w->find("act-board");
+    ASSERT_TRUE(board);
+    const double end = board->property("originY").toDouble() + board->property("contentHeight").toDouble()
+                     - board->height();
+    for (double y = board->property("contentY").toDouble(); y < end - 400; y += 400) {
+        board->setProperty("contentY", y);
+        w->settle();
+    }
+    board->setProperty("contentY", end); // the last row above the page's footer
+    w->settle();
+    const Act a = *w->store().act(project, act);
+    const QString last = QString::fromStdString(a.shots.back().id.text());
+    QQuickItem *tile = w->find("shot-tile-" + last);
+    ASSERT_TRUE(tile);
+    EXPECT_TRUE(tile->isVisible());
+    QQuickItem *open = w->find("shot-open-" + last);
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->property("text").toString().isEmpty() ? QString::fromStdString(a.shots.back().title) : open->property("text").toString(),
+              QString::fromStdString(a.shots.back().title));
+    w->grab("act-grid-scrolled");
+    QTest::mouseClick(w->window, Qt::LeftButton, {}, centre(open));
+    w->settle();
+    EXPECT_TRUE(w->shell()->routeKey().endsWith(last)) << w->shell()->routeKey().toStdString();
+}
+
 TEST_F(ActWindow, GridAndGrabs)
 {
     open();

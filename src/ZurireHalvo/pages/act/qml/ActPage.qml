@@ -17,6 +17,8 @@ Item {
     property int boardMode: shell.pageChoice("shot-board-mode")
 
     objectName: "page-act"
+    // The project scope: inputs follow whether this account may edit the project.
+    HalvoEnv.projectEditable: shell.projectEditable
 
     ActPageModel {
         id: actModel
@@ -44,9 +46,13 @@ Item {
         readonly property int columns: PageKit.tileColumns(frameWidth, 270, 20)
         readonly property real tileWidth: Math.max(0, (frameWidth - 20 * (columns - 1)) / columns)
         spacing: actPage.mode === 0 ? 16 : 20
-        cacheBuffer: 400
+        // No rows kept beyond the view: reused rows cost little to show, while every row kept
+        // ahead is walked by the renderer in every frame.
+        cacheBuffer: 0
         currentIndex: -1
-        model: actPage.mode === 0 ? actModel.shots : PageKit.tileRows(actModel.shots.count, columns)
+        // Rows leaving the view are kept and handed the next shots, instead of built anew.
+        reuseItems: true
+        model: actPage.mode === 0 ? actModel.shots : Math.ceil(actModel.shots.count / columns)
         header: ActHeader { width: board.width; frameX: board.frameX; frameWidth: board.frameWidth; model: actModel; page: actPage }
         footer: ActFooter { width: board.width; frameX: board.frameX; frameWidth: board.frameWidth; model: actModel; page: actPage }
         delegate: actPage.mode === 0 ? rowDelegate : tileRowDelegate
@@ -68,15 +74,18 @@ Item {
         id: tileRowDelegate
         Row {
             id: tileRow
-            required property var modelData
+            required property int index
             x: board.frameX
             spacing: 20
+            // One slot per column; a reused row shows the shots of its new index.
             Repeater {
-                model: tileRow.modelData
+                model: board.columns
                 ActShotTile {
-                    required property int modelData
+                    required property int index
+                    readonly property int shotIndex: tileRow.index * board.columns + index
+                    visible: shotIndex < actModel.shots.count
                     width: board.tileWidth
-                    shot: actModel.shots.revision >= 0 ? actModel.shots.get(modelData) : ({})
+                    shot: visible && actModel.shots.revision >= 0 ? actModel.shots.get(shotIndex) : ({})
                     act: actModel
                     page: actPage
                 }

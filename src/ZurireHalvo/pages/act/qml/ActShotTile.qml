@@ -35,7 +35,7 @@ Rectangle {
             onClicked: tile.act.open(tile.shot.id)
             contentItem: RowLayout {
                 spacing: 8
-                Text { text: tile.shot.code || ""; font: HalvoType.label; color: HalvoPalette.link; Layout.alignment: Qt.AlignTop }
+                Text { text: tile.shot.code || ""; font: HalvoType.label; color: HalvoPalette.link; Layout.alignment: Qt.AlignBaseline }
                 Text {
                     text: tile.shot.title || ""
                     font: HalvoType.emphasis
@@ -44,6 +44,7 @@ Rectangle {
                     maximumLineCount: 2
                     elide: Text.ElideRight
                     Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignBaseline
                 }
             }
         }

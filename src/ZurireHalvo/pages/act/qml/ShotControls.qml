@@ -32,9 +32,16 @@ RowLayout {
         glyph: "more"
         text: ""
         Accessible.name: controls.act.texts.shotActions
-        onClicked: menu.popup(more, 0, more.height)
+        // Built when opened: a menu per shot would cost every row and tile its creation.
+        onClicked: {
+            const menu = menuComponent.createObject(more)
+            menu.closed.connect(menu.destroy)
+            menu.popup(more, 0, more.height)
+        }
+    }
+    Component {
+        id: menuComponent
         Menu {
-            id: menu
             objectName: "shot-actions-menu-" + controls.shot.id
             MenuItem {
                 objectName: "shot-move-up-" + controls.shot.id

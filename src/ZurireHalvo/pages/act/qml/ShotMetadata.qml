@@ -1,13 +1,12 @@
 import QtQuick
-import QtQuick.Layouts
 import Halvo.Design
 
 // The facts shared by a shot's row and tile: takes, best stars, status, priority and start.
-ColumnLayout {
+Column {
     id: meta
     property var shot
     spacing: 8
-    RowLayout {
+    Row {
         spacing: 10
         Text { text: meta.shot.takesText || ""; font: HalvoType.caption; color: HalvoPalette.ink }
         Text {
@@ -17,6 +16,7 @@ ColumnLayout {
             color: HalvoPalette.warning
         }
         StatusPill {
+            anchors.verticalCenter: parent.verticalCenter
             visible: meta.shot.status !== "toShoot"
             title: meta.shot.statusText || ""
             kind: meta.shot.status === "complete" ? StatusKind.Good : StatusKind.Neutral

@@ -1,0 +1,96 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Halvo.Design
+
+// One project of the library: title, director, the retained-version pill, counts and
+// progress; a click opens it, its menu and a right click offer its deletion.
+HalvoRowButtonStyle {
+    id: card
+    property var project
+    property var texts
+    property var shell
+    signal open()
+
+    objectName: "project-card-" + (project.id || "")
+    Accessible.name: project.title || ""
+    onClicked: card.open()
+
+    function deleteProject() { shell.requestDeletion(project.id) }
+
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: (point) => contextMenu.popup(card, point.position.x, point.position.y)
+    }
+    Menu {
+        id: contextMenu
+        objectName: "project-card-context-" + (card.project.id || "")
+        MenuItem {
+            objectName: "project-card-delete-" + (card.project.id || "")
+            text: card.texts.deleteProject
+            enabled: card.shell.canDelete(card.project.id || "")
+            onTriggered: card.deleteProject()
+        }
+    }
+
+    contentItem: Rectangle {
+        implicitHeight: content.implicitHeight + 48
+        radius: 24
+        color: HalvoPalette.card
+        border.color: HalvoPalette.rule
+        border.width: 1
+        ColumnLayout {
+            id: content
+            x: 24
+            y: 24
+            width: parent.width - 48
+            spacing: 20
+            RowLayout {
+                spacing: 16
+                Layout.fillWidth: true
+                HalvoSymbol { name: "folder"; color: HalvoPalette.link; size: 26; Layout.alignment: Qt.AlignTop }
+                ColumnLayout {
+                    spacing: 8
+                    Layout.fillWidth: true
+                    Text { Layout.fillWidth: true; text: card.project.title || ""; font: HalvoType.heading; color: HalvoPalette.ink; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight }
+                    Text { Layout.fillWidth: true; text: card.project.directorLine || ""; font: HalvoType.label; color: HalvoPalette.muted; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight }
+                }
+                Item { implicitWidth: 44; implicitHeight: 44; Accessible.ignored: true }
+            }
+            StatusPill { visible: card.project.retained || false; title: card.texts.retained; kind: StatusKind.Neutral }
+            Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: HalvoPalette.rule }
+            RowLayout {
+                Layout.fillWidth: true
+                Row {
+                    spacing: 4
+                    HalvoSymbol { name: "film.stack"; size: 14; anchors.verticalCenter: parent.verticalCenter }
+                    Text { text: card.project.actsText || ""; font: HalvoType.caption; color: HalvoPalette.ink }
+                }
+                Text { text: card.project.shotsText || ""; font: HalvoType.caption; color: HalvoPalette.ink }
+                Item { Layout.fillWidth: true }
+                Text { text: card.project.completeText || ""; font: HalvoType.caption; color: HalvoPalette.completed }
+            }
+            CompletionLine { Layout.fillWidth: true; done: card.project.done || 0; total: card.project.total || 0 }
+        }
+        HalvoQuietButtonStyle {
+            id: more
+            objectName: "project-card-actions-" + (card.project.id || "")
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: 12
+            glyph: "more"
+            text: ""
+            Accessible.name: card.texts.projectActions
+            onClicked: moreMenu.popup(more, 0, more.height)
+            Menu {
+                id: moreMenu
+                MenuItem {
+                    objectName: "project-card-menu-delete-" + (card.project.id || "")
+                    text: card.texts.deleteProject
+                    enabled: card.shell.canDelete(card.project.id || "")
+                    onTriggered: card.deleteProject()
+                }
+            }
+        }
+    }
+}

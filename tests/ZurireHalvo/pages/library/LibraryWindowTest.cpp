@@ -1,0 +1,71 @@
+#include "BenchLibrary.h"
+#include "TestWindow.h"
+
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace halvo::test {
+namespace {
+
+class LibraryWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        w = std::make_unique<TestWindow>(dir.path());
+        ASSERT_TRUE(w->firstFrame());
+        w->settle();
+    }
+    QPoint centre(QQuickItem *item) const { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); }
+    QTemporaryDir dir;
+    std::unique_ptr<TestWindow> w;
+};
+
+TEST_F(LibraryWindow, EmptyLibrary)
+{
+    ASSERT_TRUE(w->find("page-library"));
+    EXPECT_TRUE(w->find("library-empty")->isVisible());
+    w->grab("library-empty-zh");
+    w->store().setLanguage("en");
+    w->store().setAppearance("dark");
+    w->settle();
+    w->grab("library-empty-en-dark");
+}
+
+TEST_F(LibraryWindow, DeleteAProjectFromTheContextMenuAfterConfirmation)
+{
+    const Uuid p = w->store().addProject("Harbour", "Lin");
+    w->settle();
+    const QString id = QString::fromStdString(p.text());
+    QQuickItem *card = w->find("project-card-" + id);
+    ASSERT_TRUE(card);
+    QTest::mouseClick(w->window, Qt::RightButton, {}, centre(card));
+    w->settle();
+    QQuickItem *entry = w->find("project-card-delete-" + id);
+    ASSERT_TRUE(entry && entry->isVisible());
+    QTest::mouseClick(w->window, Qt::LeftButton, {}, centre(entry));
+    w->settle();
+    EXPECT_TRUE(w->store().project(p)); // nothing until confirmed
+    EXPECT_TRUE(w->shell()->deletionPending());
+    w->shell()->confirmDeletion();
+    w->settle();
+    EXPECT_FALSE(w->store().project(p));
+    EXPECT_TRUE(w->find("library-empty")->isVisible());
+}
+
+TEST_F(LibraryWindow, LargeLibraryGrabs)
+{
+    w->store().setLibrary(bench::largeLibrary());
+    w->settle();
+    w->grab("library-large-zh");
+    w->store().setLanguage("en");
+    w->window->resize(1000, 800);
+    w->settle();
+    w->grab("library-large-narrow-en");
+}
+
+} // namespace
+} // namespace halvo::test

@@ -1,0 +1,248 @@
+#include "HalvoCore/documents/PdfTestSupport.h"
+#include "PageFixture.h"
+#include "TestWindow.h"
+
+#include <QAccessible>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace halvo::test {
+namespace {
+
+// The project page in the program's window over a real store.
+class ProjectWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        w = std::make_unique<TestWindow>(dir.path());
+        ASSERT_TRUE(w->firstFrame());
+        project = w->store().addProject("港口夜戏 / Harbour Night: a very long production title that wraps", "林导演 Lin");
+        w->store().flush();
+        w->settle();
+    }
+    QString pid() const { return QString::fromStdString(project.text()); }
+    void open()
+    {
+        ASSERT_TRUE(w->shell()->go("project/" + pid()));
+        w->settle();
+        ASSERT_TRUE(w->find("page-project"));
+    }
+    void click(const QString &name)
+    {
+        QQuickItem *item = w->find(name);
+        ASSERT_TRUE(item) << name.toStdString();
+        ASSERT_TRUE(item->isVisible()) << name.toStdString();
+        QTest::mouseClick(w->window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        w->settle();
+    }
+    void section(int index) { click("workspace-tab-" + QString::number(index)); }
+    QTemporaryDir dir;
+    std::unique_ptr<TestWindow> w;
+    Uuid project;
+};
+
+TEST_F(ProjectWindow, AddActThenShot)
+{
+    open();
+    w->grab("project-overview-empty-zh");
+    click("overview-add-act");
+    ASSERT_EQ(w->store().project(project)->acts.size(), 1u);
+    const Uuid act = w->store().project(project)->acts[0].id;
+    EXPECT_EQ(w->shell()->routeKey(), "act/" + pid() + "/" + QString::fromStdString(act.text()));
+    click("act-add-shot");
+    ASSERT_EQ(w->store().act(project, act)->shots.size(), 1u);
+    EXPECT_TRUE(w->shell()->routeKey().startsWith("shot/"));
+}
+
+TEST_F(ProjectWindow, AddStaffMemberFocusesItsName)
+{
+    open();
+    section(1);
+    click("halvo-edit-toggle");
+    click("halvo-add");
+    QTest::qWait(50);
+    const auto members = w->store().project(project)->halvo();
+    ASSERT_EQ(members.size(), 1u);
+    QQuickItem *name = w->find("halvo-name-" + QString::fromStdString(members[0].id.text()));
+    ASSERT_TRUE(name);
+    EXPECT_TRUE(name->hasActiveFocus());
+    w->type("Ana");
+    EXPECT_EQ(w->store().project(project)->halvo()[0].name, "Ana");
+    w->grab("project-people-edit-zh");
+}
+
+TEST_F(ProjectWindow, MergeTwoSameNameMembersAfterConfirmation)
+{
+    HalvoMember a = HalvoMember::make(HalvoRole::gaffer, "Ana");
+    HalvoMember b = HalvoMember::make(HalvoRole::grip, "ana ");
+    w->store().updateProject(project, [&](Project &p) { p.setHalvo({a, b}); });
+    w->shell()->setChoice("project/" + pid(), "project-section", 1);
+    w->shell()->setPanel("project/" + pid(), "halvo-editor", true);
+    w->window->resize(1380, 2000); // both member blocks in view
+    open();
+    const QString ida = QString::fromStdString(a.id.text()), idb = QString::fromStdString(b.id.text());
+    click("halvo-merge-" + ida + "-" + idb);
+    EXPECT_EQ(w->store().project(project)->halvo().size(), 2u); // nothing until confirmed
+    w->grab("project-people-merge-zh");
+    click("halvo-merge-confirm");
+    const auto merged = w->store().project(project)->halvo();
+    ASSERT_EQ(merged.size(), 1u);
+    EXPECT_EQ(merged[0].id, a.id);
+}
+
+// Staff names stay editable in a project this account may not edit; each refused keystroke
+// snaps the field back to the stored name.
+TEST_F(ProjectWindow, RefusedStaffNameSnapsBack)
+{
+    HalvoMember a = HalvoMember::make(HalvoRole::gaffer, "Ana");
+    w->store().updateProject(project, [&](Project &p) { p.setHalvo({a}); });
+    ASSERT_TRUE(w->store().flush());
+    w->store().updateSharedAccess({accessFor(project, "viewer")});
+    w->shell()->setChoice("project/" + pid(), "project-section", 1);
+    w->shell()->setPanel("project/" + pid(), "halvo-editor", true);
+    open();
+    QQuickItem *name = w->find("halvo-name-" + QString::fromStdString(a.id.text()));
+    ASSERT_TRUE(name);
+    EXPECT_TRUE(name->isEnabled());
+    name->forceActiveFocus();
+    w->type("x");
+    EXPECT_EQ(w->store().project(project)->halvo()[0].name, "Ana");
+    EXPECT_EQ(name->property("text").toString(), "Ana");
+    EXPECT_TRUE(w->store().error().has_value());
+    QQuickItem *phone = w->find("halvo-" + QString::fromStdString(a.id.text()) + "-phone");
+    ASSERT_TRUE(phone);
+    EXPECT_FALSE(phone->property("field").value<QQuickItem *>()->isEnabled());
+}
+
+// The controls a screen reader reaches: every shown button, box and field has a name.
+QStringList unnamedControls(QAccessibleInterface *node, int depth = 0)
+{
+    QStringList unnamed;
+    if (!node || depth > 60)
+        return unnamed;
+    static const QList<QAccessible::Role> controls = {QAccessible::Button, QAccessible::CheckBox,
+        QAccessible::RadioButton, QAccessible::ComboBox, QAccessible::EditableText};
+    const bool shown = !node->state().invisible && !node->state().offscreen;
+    if (shown && controls.contains(node->role()) && node->text(QAccessible::Name).trimmed().isEmpty())
+        unnamed.append(node->object() ? node->object()->objectName() + " (" + node->object()->metaObject()->className() + ")" : "?");
+    for (int i = 0; i < node->childCount(); ++i)
+        unnamed += unnamedControls(node->child(i), depth + 1);
+    return unnamed;
+}
+
+TEST(ProjectPagesAccessibility, EveryShownControlHasAName)
+{
+    QAccessible::setActive(true); // before the window: controls name themselves when built
+    QTemporaryDir dir;
+    TestWindow w(dir.path());
+    ASSERT_TRUE(w.firstFrame());
+    const Uuid project = w.store().addProject("Harbour", "Lin");
+    const Uuid act = w.store().addAct(project);
+    w.store().addShot(project, act, std::nullopt);
+    w.store().updateProject(project, [](Project &p) { p.setHalvo({HalvoMember::make(HalvoRole::gaffer, "Kai")}); });
+    const QString pid = QString::fromStdString(project.text());
+    w.shell()->setPanel("project/" + pid, "halvo-editor", true);
+    const QStringList routes = {"project/" + pid, "act/" + pid + "/" + QString::fromStdString(act.text()), "library"};
+    // The page of the route, without the window's own sidebar and header.
+    const auto unnamedOnPage = [&] {
+        QQuickItem *page = w.find("page-" + w.shell()->routeKind());
+        return page ? unnamedControls(QAccessible::queryAccessibleInterface(page)).join(", ").toStdString() : "no page";
+    };
+    for (const QString &route : routes) {
+        w.shell()->go(route);
+        w.settle();
+        ASSERT_EQ(w.shell()->routeKey(), route);
+        EXPECT_EQ(unnamedOnPage(), "") << route.toStdString();
+    }
+    w.shell()->setChoice("project/" + pid, "project-section", 1);
+    w.shell()->go("project/" + pid);
+    w.settle();
+    EXPECT_EQ(unnamedOnPage(), "") << "people";
+}
+
+// Removing a cast entry asks first; Escape keeps it.
+TEST_F(ProjectWindow, CastRemovalAsksFirst)
+{
+    w->store().updateProject(project, [](Project &p) { p.setCast({CastMember::make("A", "Zhou")}); });
+    w->shell()->setChoice("project/" + pid(), "project-section", 1);
+    w->shell()->setPanel("project/" + pid(), "cast-editor", true);
+    open();
+    const QString id = QString::fromStdString(w->store().project(project)->cast()[0].id.text());
+    click("cast-remove-" + id);
+    QQuickItem *confirm = w->find("cast-remove-confirm");
+    ASSERT_TRUE(confirm);
+    EXPECT_TRUE(confirm->isVisible());
+    QTest::keyClick(w->window, Qt::Key_Escape);
+    QTest::qWait(400); // the dialog's exit transition
+    EXPECT_FALSE(confirm->isVisible());
+    EXPECT_EQ(w->store().project(project)->cast().size(), 1u);
+    click("cast-remove-" + id);
+    click("cast-remove-confirm");
+    EXPECT_FALSE(w->store().project(project)->castMembers.has_value());
+}
+
+// The export menu saves the storyboard through the save panel, in the language chosen there.
+TEST(ProjectExportWindow, StoryboardFromTheExportMenu)
+{
+    QTemporaryDir dir;
+    auto panels = std::make_shared<PdfPanels>();
+    const QString target = dir.filePath("board.pdf");
+    panels->pdfAnswer = PdfTarget{target, PDFLanguage::english};
+    QStringList opened;
+    TestWindow::Options options;
+    options.platform = [&](StorePlatform &p) {
+        p.panels = panels;
+        p.openFile = [&](const QString &path) { opened.append(path); };
+    };
+    TestWindow w(dir.filePath("data"), options);
+    ASSERT_TRUE(w.firstFrame());
+    const Uuid project = w.store().addProject("Harbour/Night", "Lin");
+    w.store().addAct(project);
+    ASSERT_TRUE(w.shell()->go("project/" + QString::fromStdString(project.text())));
+    w.settle();
+    const auto click = [&](const QString &name) {
+        QQuickItem *item = w.find(name);
+        ASSERT_TRUE(item && item->isVisible()) << name.toStdString();
+        QTest::mouseClick(w.window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        w.settle();
+    };
+    click("export-menu");
+    EXPECT_FALSE(w.find("export-shot-list")->isEnabled());
+    click("export-storyboard");
+    EXPECT_EQ(panels->pdfProposed, "Harbour-Night-Storyboard.pdf");
+    EXPECT_EQ(panels->pdfInterface, "zh");
+    EXPECT_NE(pdfText(readFile(target)).find("Independent shooting order"), std::string::npos);
+    EXPECT_EQ(opened, QStringList{target});
+}
+
+TEST_F(ProjectWindow, SectionsGrabs)
+{
+    w->store().updateProject(project, [](Project &p) {
+        p.setCast({CastMember::make("A 角", "周 Zhou"), CastMember::make("", "")});
+        p.setHalvo({HalvoMember::make(HalvoRole::cinematographer, "Kai")});
+    });
+    const Uuid act = w->store().addAct(project);
+    for (int i = 0; i < 3; ++i)
+        w->store().addShot(project, act, std::nullopt);
+    open();
+    w->grab("project-overview-zh");
+    section(1);
+    w->grab("project-people-summary-zh");
+    section(3);
+    w->grab("project-details-zh");
+    w->store().setLanguage("en");
+    w->store().setAppearance("dark");
+    section(0);
+    w->grab("project-overview-en-dark");
+    w->window->resize(1000, 800);
+    section(1);
+    click("cast-edit-toggle");
+    w->grab("project-people-cast-edit-narrow-en");
+}
+
+} // namespace
+} // namespace halvo::test
