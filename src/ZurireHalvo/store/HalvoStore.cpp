@@ -86,6 +86,8 @@ StorePlatform StorePlatform::completed() const
         p.doubleClickInterval = systemDoubleClickInterval;
     if (!p.openFile)
         p.openFile = [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    if (!p.openFolder)
+        p.openFolder = [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     return p;
 }
 

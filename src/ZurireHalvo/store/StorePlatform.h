@@ -86,6 +86,8 @@ struct StorePlatform {
     // Opens a file the user just saved in the desktop's viewer (tests replace it: CI has no
     // desktop to open anything).
     std::function<void(const QString &path)> openFile;
+    // Shows a folder in the desktop's file manager; false when the desktop could not.
+    std::function<bool(const QString &path)> openFolder;
 
     // Defaults for the running application: QSettings(), the monotonic clock, the style hints,
     // the desktop's viewer.

@@ -25,7 +25,8 @@ const QHash<QString, QString> &pageFiles()
         {QStringLiteral("shot"), QStringLiteral("ShotPage.qml")},
         {QStringLiteral("take"), QStringLiteral("TakePage.qml")},
         {QStringLiteral("act"), QStringLiteral("ActPage.qml")},
-        {QStringLiteral("calendar"), QStringLiteral("CalendarPage.qml")},
+        {QStringLiteral("search"), QStringLiteral("SearchPage.qml")},
+        {QStringLiteral("settings"), QStringLiteral("SettingsPage.qml")},
     };
     return files;
 }

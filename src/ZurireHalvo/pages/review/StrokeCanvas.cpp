@@ -10,10 +10,10 @@ StrokeCanvas::StrokeCanvas(QQuickItem *parent) : QQuickPaintedItem(parent)
 
 void StrokeCanvas::setStrokes(const QVariant &strokes)
 {
-    StrokeList next = strokes.value<StrokeList>();
-    if (next == m_strokes)
+    StrokeList list = strokes.value<StrokeList>();
+    if (list == m_strokes)
         return;
-    m_strokes = std::move(next);
+    m_strokes = std::move(list);
     Q_EMIT changed();
 }
 

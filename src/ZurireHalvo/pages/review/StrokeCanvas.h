@@ -1,27 +1,23 @@
 #pragma once
 
-#ifndef Q_MOC_RUN
 #include "StoryboardFrame.h"
-#endif
-
-#include <QColor>
-#include <QQuickPaintedItem>
-#include <QtQml/qqmlregistration.h>
 
 namespace halvo::pages {
 
-// Strokes drawn over the whole item: points scaled on each axis to its width and height, in
-// `ink` at 2 pt; nothing else is painted.
+// Freehand strokes over the whole item, each point scaled by the item's width and height
+// (a drawing fills the canvas whatever its proportions), in `ink` at 2 pt; nothing else.
 class StrokeCanvas : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariant strokes READ strokes WRITE setStrokes NOTIFY changed)
     Q_PROPERTY(QColor ink MEMBER m_ink NOTIFY changed)
+    Q_PROPERTY(int count READ count NOTIFY changed)
 public:
     explicit StrokeCanvas(QQuickItem *parent = nullptr);
 
     QVariant strokes() const { return QVariant::fromValue(m_strokes); }
     void setStrokes(const QVariant &strokes);
+    int count() const { return int(m_strokes.strokes.size()); }
     void paint(QPainter *painter) override;
 
 Q_SIGNALS:

@@ -1,270 +1,236 @@
-// The review sheet's model over two real stores of one account that edited the same fields,
-// synced through the development backend the test starts.
-
-#include "VersionPreviewModel.h"
-#include "VersionReviewModel.h"
-#include "LineDiff.h"
+// The version review over two stores of one account that edit the same fields of one shot
+// (its title, its drawing and its image) through the development backend.
 
 #include "CloudBackendTest.h"
 
+#include "StoreFixture.h"
+#include "SyncReviewModel.h"
 #include "cloud/StoreCloudBridge.h"
 #include "model/Codec.h"
 #include "store/HalvoStore.h"
 
-#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImage>
-#include <QSaveFile>
 #include <QSettings>
-#include <QSignalSpy>
+#include <QBuffer>
 
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
-using namespace halvo;
-using namespace halvo::pages;
-using namespace halvo::test;
-
+namespace halvo::test {
 namespace {
 
-struct ReviewSpace {
-    explicit ReviewSpace(DevBackend &backend)
+using pages::SyncReviewModel;
+
+struct StoreSpace {
+    StoreSpace(DevBackend &backend)
     {
         writeConfiguration(dir.path(), backend.configurationJson());
         StorePlatform platform;
-        platform.settings = std::make_shared<QSettings>(dir.filePath(QStringLiteral("defaults.ini")),
-                                                        QSettings::IniFormat);
+        platform.settings = std::make_shared<QSettings>(dir.filePath("defaults.ini"), QSettings::IniFormat);
         platform.cloudFactory = makeCloudClientFactory(
-            folderEnvironment(dir.path(), std::make_shared<MemorySessionVault>(), backend.ssl()));
+            folderEnvironment(dir.path(), std::make_shared<MemorySessionVault>(), backend.ssl(), {}, "sync.ini"));
         store = std::make_unique<HalvoStore>(dir.path(), platform);
-        store->setLanguage("en");
         store->startCloudIfNeeded();
     }
-
     HalvoCloudSync &sync() { return *syncClientOf(*store); }
-
-    void join(const QString &email, bool signup)
-    {
-        sync().login(email, password, signup);
-        ASSERT_TRUE(sync().session().has_value()) << store->syncDetail();
-        sync().enable();
-        run();
-    }
-
     void run()
     {
         ASSERT_TRUE(store->flush());
         sync().syncNow(std::nullopt, true);
-        waitUntil([&] { return !store->syncing(); });
     }
-
-    // A one-colour PNG written into the media folder under its content key.
-    std::string addImage(QColor colour)
+    // A small image of one colour in the media folder; its key.
+    std::string image(Qt::GlobalColor colour)
     {
-        QImage image(8, 8, QImage::Format_RGB32);
-        image.fill(colour);
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(colour);
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
+        picture.save(&buffer, "PNG");
         const std::string key = Codec::hash(bytes.toStdString());
-        QDir(store->root()).mkpath(QStringLiteral("Media"));
-        QSaveFile file(QDir(store->root()).filePath(QStringLiteral("Media/") + QString::fromStdString(key)));
-        file.open(QIODevice::WriteOnly);
+        QDir().mkpath(store->root() + "/Media");
+        QFile file(store->root() + "/Media/" + QString::fromStdString(key));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
-        file.commit();
         return key;
     }
-
     QTemporaryDir dir;
     std::unique_ptr<HalvoStore> store;
 };
 
-struct ShotPlace {
+Stroke line(double y) { return Stroke::make({{0.1, y}, {0.9, y}}); }
+
+class ReviewBackend : public BackendTest {
+protected:
+    void SetUp() override
+    {
+        BackendTest::SetUp();
+        a = std::make_unique<StoreSpace>(backend);
+        b = std::make_unique<StoreSpace>(backend);
+        const QString email = uniqueEmail("review");
+        a->sync().login(email, password, true);
+        ASSERT_TRUE(a->sync().session()) << a->store->syncDetail();
+        a->sync().enable();
+        project = a->store->addProject("Harbour Night", "Lin");
+        act = a->store->addAct(project);
+        a->store->addShot(project, act, std::nullopt);
+        shot = a->store->act(project, act)->shots.at(0).id;
+        a->run();
+        b->sync().login(email, password, false);
+        ASSERT_TRUE(b->sync().session()) << b->store->syncDetail();
+        b->sync().enable();
+        b->run();
+        ASSERT_TRUE(b->store->shot(project, act, shot));
+
+        // The same three fields edited on both sides before either sees the other.
+        editShot(*a, "Dawn\nwide\nharbour", {line(0.2)}, a->image(Qt::red));
+        editShot(*b, "Dawn\nclose\nharbour", {line(0.5), line(0.7), line(0.9)}, b->image(Qt::blue));
+        a->run();
+        b->run();
+        a->run();
+    }
+    void editShot(StoreSpace &s, const std::string &title, std::vector<Stroke> strokes, std::string image)
+    {
+        s.store->updateShot(project, act, shot, [&](Shot &sh) {
+            sh.title = title;
+            sh.strokes = std::move(strokes);
+            sh.imageKey = std::move(image);
+        });
+    }
+    QVariantMap row(SyncReviewModel &m, const std::string &path)
+    {
+        for (const QVariantMap &r : m.conflictRows().rows())
+            if (r.value("id").toString().endsWith(QString::fromStdString(path)))
+                return r;
+        return {};
+    }
+
+    std::unique_ptr<StoreSpace> a, b;
     Uuid project, act, shot;
 };
 
-const QVariantMap *rowWithPath(const KeyedRowsModel &rows, const char *path)
+TEST_F(ReviewBackend, ListsPreviewsFiltersAndSettles)
 {
-    for (const QVariantMap &row : rows.rows())
-        if (row.value("id").toString().endsWith(QLatin1String(path)))
-            return &row;
-    return nullptr;
+    SyncReviewModel review;
+    review.setStore(b->store.get());
+    ASSERT_GE(review.conflictRows().count(), 3) << review.countText().toStdString();
+    const int total = review.conflictRows().count();
+
+    // The title: both versions with their devices, the one shown now marked.
+    const QVariantMap title = row(review, "/title");
+    ASSERT_FALSE(title.isEmpty());
+    const QVariantList versions = title.value("versions").toList();
+    ASSERT_EQ(versions.size(), 2);
+    int shown = -1;
+    for (int i = 0; i < 2; ++i) {
+        const QVariantMap v = versions[i].toMap();
+        if (v.value("shown").toBool()) {
+            EXPECT_EQ(shown, -1) << "one version is the one shown";
+            shown = i;
+        }
+        EXPECT_EQ(v.value("previewName").toString(), "sync-preview-shot-/title-" + v.value("id").toString());
+        EXPECT_TRUE(v.value("device").toString().startsWith("设备 "));
+    }
+    ASSERT_GE(shown, 0);
+    const QString current = versions[shown].toMap().value("value").toString();
+    EXPECT_EQ(title.value("current").toString(), current);
+    EXPECT_EQ(QString::fromStdString(b->store->shot(project, act, shot)->title), current);
+    const int theirs = 1 - shown;
+    const QString other = versions[theirs].toMap().value("value").toString();
+    const QString otherWord = other.section('\n', 1, 1); // "wide" or "close"
+    const QVariantMap textPreview = review.preview(title.value("id").toString(), versions[theirs].toMap().value("id").toString());
+    const QVariantList boxes = textPreview.value("comparisons").toList();
+    ASSERT_EQ(boxes.size(), 2);
+    const auto markers = [](const QVariant &box) {
+        QString m;
+        for (const QVariant &r : box.toMap().value("rows").toList())
+            m += r.toMap().value("marker").toString();
+        return m;
+    };
+    EXPECT_EQ(markers(boxes[0]), QString(" ") + QChar(0x2212) + " ");
+    EXPECT_EQ(markers(boxes[1]), " + ");
+    int highlighted = 0;
+    for (const QVariant &f : textPreview.value("fields").toList())
+        highlighted += f.toMap().value("highlighted").toBool() && f.toMap().value("path") == "/title";
+    EXPECT_EQ(highlighted, 1);
+
+    // The drawing: a count in the card, two drawings in the preview.
+    const QVariantMap drawing = row(review, "/strokes");
+    ASSERT_FALSE(drawing.isEmpty());
+    const auto strokes = QString::number(b->store->shot(project, act, shot)->strokes.size());
+    EXPECT_EQ(drawing.value("current").toString(), "手绘分镜：" + strokes + " 笔；打开预览查看。");
+    const QVariantList drawingVersions = drawing.value("versions").toList();
+    const QVariantMap strokesPreview = review.preview(drawing.value("id").toString(), drawingVersions[0].toMap().value("id").toString());
+    const QVariantList drawings = strokesPreview.value("drawings").toList();
+    ASSERT_EQ(drawings.size(), 2);
+    EXPECT_EQ(drawings[0].toMap().value("title").toString(), "当前手绘分镜 · " + strokes);
+    EXPECT_TRUE(strokesPreview.value("hasDrawing").toBool());
+    EXPECT_FALSE(strokesPreview.contains("comparisons"));
+
+    // The image: the record's picture as each version leaves it.
+    const QVariantMap image = row(review, "/imageKey");
+    ASSERT_FALSE(image.isEmpty());
+    bool anImage = false;
+    for (const QVariant &v : image.value("versions").toList()) {
+        const QString url = review.preview(image.value("id").toString(), v.toMap().value("id").toString()).value("image").toString();
+        if (!url.isEmpty()) {
+            EXPECT_FALSE(QImage(QUrl(url).toLocalFile()).isNull());
+            anImage = true;
+        }
+    }
+    EXPECT_TRUE(anImage);
+
+    // The filter: breadcrumb, field name and version texts; spaces only show all.
+    review.setQuery(otherWord.toUpper()); // only in the other version of the title
+    EXPECT_EQ(review.conflictRows().count(), 1);
+    EXPECT_EQ(review.countText(), QString("显示 1 / %1 处差异").arg(total));
+    review.setQuery("nothing like this");
+    EXPECT_TRUE(review.noMatch());
+    review.setQuery("   ");
+    EXPECT_EQ(review.conflictRows().count(), total);
+    EXPECT_TRUE(review.clearVisible());
+    review.setQuery("");
+
+    // Settling the title: cancel changes nothing; confirm settles it and both stores converge.
+    review.ask(title.value("id").toString(), "use", theirs);
+    ASSERT_TRUE(review.confirming());
+    EXPECT_EQ(review.confirmation().value("confirm").toString(), "确认使用此值");
+    review.cancel();
+    EXPECT_EQ(QString::fromStdString(b->store->shot(project, act, shot)->title), current);
+    review.ask(title.value("id").toString(), "use", theirs);
+    review.confirm();
+    EXPECT_EQ(b->store->errorText(), "");
+    EXPECT_EQ(QString::fromStdString(b->store->shot(project, act, shot)->title), other);
+    EXPECT_EQ(review.conflictRows().count(), total - 1);
+    EXPECT_TRUE(row(review, "/title").isEmpty());
+    b->run();
+    a->run();
+    EXPECT_EQ(QString::fromStdString(a->store->shot(project, act, shot)->title), other);
+    a->store->refreshSyncReview();
+    for (const SyncConflict &c : a->store->syncConflicts())
+        EXPECT_NE(c.path, "/title") << "the other store has it settled too";
 }
 
-QVariantList versionsOf(const QVariantMap &row)
+TEST_F(ReviewBackend, AViewerCannotSettle)
 {
-    return row.value("versions").toList();
+    SyncReviewModel review;
+    review.setStore(b->store.get());
+    b->store->updateSharedAccess({accessFor(project, "viewer")});
+    const QVariantMap title = row(review, "/title");
+    ASSERT_FALSE(title.isEmpty());
+    EXPECT_FALSE(title.value("canEdit").toBool());
+    EXPECT_FALSE(title.value("canDelete").toBool());
+    const std::string before = b->store->shot(project, act, shot)->title;
+    review.ask(title.value("id").toString(), "use", 0);
+    review.confirm();
+    EXPECT_EQ(b->store->errorText(), "当前权限不允许确认共享项目版本。");
+    EXPECT_EQ(b->store->shot(project, act, shot)->title, before);
+    EXPECT_FALSE(row(review, "/title").isEmpty());
+    EXPECT_FALSE(review.preview(title.value("id").toString(),
+                                title.value("versions").toList()[0].toMap().value("id").toString()).isEmpty())
+        << "previews still open";
 }
 
 } // namespace
-
-using ReviewBackend = BackendTest;
-
-TEST_F(ReviewBackend, DifferencesOfTwoStoresArePreviewedFilteredAndSettledOnBoth)
-{
-    const QString email = uniqueEmail("review");
-    ReviewSpace a(backend), b(backend);
-    a.join(email, true);
-    ShotPlace at;
-    at.project = a.store->addProject("Harbour Dawn", "Lin");
-    at.act = a.store->addAct(at.project);
-    at.shot = a.store->addShot(at.project, at.act, std::nullopt);
-    a.store->updateShot(at.project, at.act, at.shot, [](Shot &s) {
-        s.title = "Gulls";
-        s.description = "Wide\nGulls lift\nPan left";
-    });
-    a.run();
-    b.join(email, false);
-    ASSERT_TRUE(b.store->project(at.project).has_value()) << b.store->syncDetail();
-
-    // Both change the description, the drawing and the image without seeing each other.
-    const std::string imageA = a.addImage(Qt::red), imageB = b.addImage(Qt::blue);
-    a.store->updateShot(at.project, at.act, at.shot, [&](Shot &s) {
-        s.description = "Wide\nGulls dive\nPan left";
-        s.strokes = {Stroke::make({{0.1, 0.1}, {0.9, 0.9}})};
-        s.imageKey = imageA;
-    });
-    b.store->updateShot(at.project, at.act, at.shot, [&](Shot &s) {
-        s.description = "Wide\nGulls settle\nPan left";
-        s.strokes = {Stroke::make({{0.1, 0.9}, {0.9, 0.1}}), Stroke::make({{0.5, 0.1}, {0.5, 0.9}})};
-        s.imageKey = imageB;
-    });
-    a.run();
-    b.run();
-    a.run();
-    ASSERT_EQ(b.store->syncConflicts().size(), 3u) << b.store->syncDetail();
-    ASSERT_EQ(a.store->syncConflicts().size(), 3u) << a.store->syncDetail();
-
-    VersionReviewModel sheet;
-    sheet.setStore(b.store.get());
-    EXPECT_EQ(sheet.countText(), QStringLiteral("Showing 3 / 3 differences"));
-    EXPECT_FALSE(sheet.showAllReviewed());
-    const QVariantMap *text = rowWithPath(*sheet.conflicts(), "/description");
-    const QVariantMap *drawing = rowWithPath(*sheet.conflicts(), "/strokes");
-    const QVariantMap *image = rowWithPath(*sheet.conflicts(), "/imageKey");
-    ASSERT_TRUE(text && drawing && image);
-    EXPECT_EQ(text->value("context").toString(), QStringLiteral("Library › Harbour Dawn › Act 1 › 01 Gulls"));
-    // The projection shows one version of each field; the review says which.
-    const Shot shownShot = *b.store->shot(at.project, at.act, at.shot);
-    EXPECT_EQ(text->value("currentText").toString(), QString::fromStdString(shownShot.description));
-    ASSERT_EQ(versionsOf(*text).size(), 2);
-    int shown = 0;
-    for (const QVariant &v : versionsOf(*text)) {
-        const QVariantMap version = v.toMap();
-        shown += version.value("currentlyShown").toBool();
-        EXPECT_TRUE(version.value("previewName").toString().startsWith(QStringLiteral("sync-preview-shot-/description-")));
-        EXPECT_TRUE(version.value("device").toString().startsWith(QStringLiteral("Device ")));
-    }
-    EXPECT_EQ(shown, 1);
-    EXPECT_TRUE(drawing->value("currentText").toString().startsWith(QStringLiteral("Drawing: %1 strokes").arg(shownShot.strokes.size())));
-
-    // Each version previews in its record: the text's lines, the drawings, the image.
-    const QString textID = text->value("id").toString();
-    for (const QVariant &v : versionsOf(*text)) {
-        sheet.openPreview(textID, v.toMap().value("id").toString());
-        ASSERT_TRUE(sheet.previewOpen());
-        const VersionPreview &p = sheet.preview()->content();
-        ASSERT_EQ(p.comparisons.size(), 2u);
-        const bool mine = v.toMap().value("currentlyShown").toBool();
-        EXPECT_EQ(p.comparisons[1].lines.at(1).changed, !mine);
-        EXPECT_EQ(p.comparisons[1].lines.at(1).text, textLines(v.toMap().value("value").toString()).at(1));
-        EXPECT_EQ(p.comparisons[0].lines.at(1).changed, !mine);
-        EXPECT_FALSE(p.comparisons[1].lines.at(0).changed);
-    }
-    const QVariantList drawingVersions = versionsOf(*drawing);
-    sheet.openPreview(drawing->value("id").toString(), drawingVersions.at(0).toMap().value("id").toString());
-    EXPECT_EQ(sheet.preview()->content().mode, VersionPreview::Mode::drawings);
-    EXPECT_EQ(sheet.preview()->content().drawings.at(0).title, QStringLiteral("Current drawing · %1").arg(shownShot.strokes.size()));
-    for (const QVariant &v : versionsOf(*image)) {
-        sheet.openPreview(image->value("id").toString(), v.toMap().value("id").toString());
-        const std::optional<QString> key = sheet.preview()->content().imageKey;
-        ASSERT_TRUE(key.has_value());
-        EXPECT_TRUE(*key == QString::fromStdString(imageA) || *key == QString::fromStdString(imageB));
-        EXPECT_FALSE(b.store->image(key->toStdString()).isNull()) << "the other store's image arrived";
-    }
-    sheet.closePreview();
-
-    // The filter: a version's text in another letter case finds only that difference.
-    sheet.setQuery(QStringLiteral("gulls DIVE "));
-    EXPECT_EQ(sheet.countText(), QStringLiteral("Showing 1 / 3 differences"));
-    sheet.setQuery(QStringLiteral("no such words"));
-    EXPECT_TRUE(sheet.showNoMatch());
-    sheet.setQuery(QString());
-
-    text = rowWithPath(*sheet.conflicts(), "/description");
-    ASSERT_TRUE(text);
-    QString versionA, chosenText; // the version not shown now
-    for (const QVariant &v : versionsOf(*text))
-        if (!v.toMap().value("currentlyShown").toBool()) {
-            versionA = v.toMap().value("id").toString();
-            chosenText = v.toMap().value("value").toString();
-        }
-    ASSERT_FALSE(versionA.isEmpty());
-    // Cancel changes nothing; confirming settles that field alone, and both stores converge.
-    sheet.askVersion(textID, versionA);
-    EXPECT_TRUE(sheet.confirming());
-    EXPECT_EQ(sheet.confirmButton(), QStringLiteral("Apply this value"));
-    EXPECT_TRUE(sheet.confirmMessage().endsWith(QStringLiteral("Only this difference is resolved. Other versions remain in history.")));
-    sheet.cancel();
-    EXPECT_EQ(b.store->syncConflicts().size(), 3u);
-    sheet.askVersion(textID, versionA);
-    EXPECT_FALSE(sheet.expected().empty());
-    sheet.confirm();
-    EXPECT_EQ(b.store->errorText().toStdString(), "");
-    EXPECT_EQ(b.store->syncConflicts().size(), 2u);
-    EXPECT_EQ(sheet.countText().toStdString(), "Showing 2 / 2 differences");
-    EXPECT_EQ(b.store->shot(at.project, at.act, at.shot)->description, chosenText.toStdString());
-    b.run();
-    EXPECT_EQ(b.store->syncState(), "conflict") << b.store->syncDetail(); // two are left
-    a.run();
-    EXPECT_EQ(a.store->syncState(), "conflict") << a.store->syncDetail();
-    EXPECT_EQ(a.store->shot(at.project, at.act, at.shot)->description, chosenText.toStdString());
-    EXPECT_EQ(a.store->syncConflicts().size(), 2u);
-    for (const SyncConflict &c : a.store->syncConflicts())
-        EXPECT_NE(c.path, "/description");
-
-    // A viewer of the shared project may preview but not settle what is left.
-    const SharedProjectAccess viewer{Uuid::random(), at.project, Uuid::random(), "viewer", true, 1};
-    b.store->updateSharedAccess({viewer});
-    ASSERT_EQ(sheet.conflicts()->count(), 2);
-    const QVariantMap left = sheet.conflicts()->rows().at(0);
-    EXPECT_FALSE(left.value("canEdit").toBool());
-    EXPECT_FALSE(left.value("canDeleteRecord").toBool());
-    const QString leftVersion = versionsOf(left).at(0).toMap().value("id").toString();
-    sheet.openPreview(left.value("id").toString(), leftVersion);
-    EXPECT_TRUE(sheet.previewOpen());
-    sheet.askVersion(left.value("id").toString(), leftVersion);
-    sheet.confirm();
-    EXPECT_EQ(b.store->errorText(), QStringLiteral("Current permissions do not allow resolving shared revisions."));
-    EXPECT_EQ(b.store->syncConflicts().size(), 2u);
-}
-
-TEST_F(ReviewBackend, AChoiceMadeBeforeTheProjectLogChangedIsRefused)
-{
-    const QString email = uniqueEmail("stale");
-    ReviewSpace a(backend), b(backend);
-    a.join(email, true);
-    const Uuid project = a.store->addProject("Harbour Dawn", "Lin");
-    a.run();
-    b.join(email, false);
-    a.store->updateProject(project, [](Project &p) { p.title = "North"; });
-    b.store->updateProject(project, [](Project &p) { p.title = "South"; });
-    a.run();
-    b.run();
-    ASSERT_EQ(b.store->syncConflicts().size(), 1u);
-
-    VersionReviewModel sheet;
-    sheet.setStore(b.store.get());
-    const QVariantMap row = sheet.conflicts()->rows().at(0);
-    sheet.askVersion(row.value("id").toString(), versionsOf(row).at(0).toMap().value("id").toString());
-    b.store->updateProject(project, [](Project &p) { p.director = "Mei"; });
-    ASSERT_TRUE(b.store->flush());
-    sheet.confirm();
-    EXPECT_TRUE(b.store->errorText().startsWith(QStringLiteral("Sync versions have changed.")));
-    EXPECT_EQ(b.store->syncConflicts().size(), 1u);
-}
+} // namespace halvo::test

@@ -163,6 +163,10 @@ ColumnLayout {
         }
     }
 
+    SyncReviewSheet {
+        wanted: panel.model.reviewOpen
+        onFinished: panel.model.closeReview()
+    }
     SyncConfirmation {
         objectName: "sync-enable-confirmation"
         wanted: panel.model.confirmingEnable
