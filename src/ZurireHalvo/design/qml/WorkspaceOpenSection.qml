@@ -39,6 +39,7 @@ Item {
             color: HalvoPalette.ink
             wrapMode: Text.Wrap
             Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
         Column {
             id: body
