@@ -2,6 +2,7 @@
 
 #include "DesignSetup.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QSettings>
 #include <QSignalSpy>
@@ -117,4 +118,37 @@ QQuickItem *TestWindow::search(QQuickItem *item, const QString &name)
     return nullptr;
 }
 
+} // namespace halvo::test
+
+namespace halvo::test {
+namespace {
+bool inside(QObject *object, QQuickItem *under)
+{
+    for (auto *item = qobject_cast<QQuickItem *>(object); item; item = item->parentItem())
+        if (item == under)
+            return true;
+    return false;
+}
+
+void collectUnnamed(QAccessibleInterface *node, QQuickItem *under, QStringList &found)
+{
+    if (!node || node->state().invisible)
+        return;
+    const QAccessible::Role role = node->role();
+    const bool interactive = role == QAccessible::Button || role == QAccessible::EditableText
+                          || role == QAccessible::CheckBox || role == QAccessible::Link;
+    if (interactive && node->text(QAccessible::Name).isEmpty() && inside(node->object(), under))
+        found << (node->object()->objectName().isEmpty() ? QStringLiteral("?") : node->object()->objectName());
+    for (int i = 0; i < node->childCount(); ++i)
+        collectUnnamed(node->child(i), under, found);
+}
+} // namespace
+
+QStringList TestWindow::unnamedControls(QQuickItem *under) const
+{
+    QAccessible::setActive(true);
+    QStringList found;
+    collectUnnamed(QAccessible::queryAccessibleInterface(window), under, found);
+    return found;
+}
 } // namespace halvo::test

@@ -68,6 +68,9 @@ public:
     void grab(const QString &name);
 
     static QQuickItem *search(QQuickItem *item, const QString &name);
+    // The object names of the visible buttons, fields, check boxes and links inside `under`
+    // that the accessibility tree gives no name (what a screen reader would read as nothing).
+    QStringList unnamedControls(QQuickItem *under) const;
 
 private:
     TestSettings m_settings;

@@ -81,6 +81,16 @@ QVariantList fieldRows(const SyncReview &review, const SyncOperation &variant,
     return rows;
 }
 
+// The strokes the record keeps as this version leaves them.
+std::vector<Stroke> drawingOf(const std::vector<std::pair<std::string, SyncValue>> &fields)
+{
+    for (const auto &[path, value] : fields) {
+        if (path == "/strokes")
+            return strokesIn(value);
+    }
+    return {};
+}
+
 } // namespace
 
 std::vector<Stroke> strokesIn(const SyncValue &value)
@@ -152,13 +162,7 @@ QVariantMap previewOf(const HalvoStore &store, const SyncReview &review, const S
                          pick(en, "当前内容 · 标红为将替换的行", "Current · red lines will be replaced")),
             comparisonOf(review, conflict.path, variant.value, current, false,
                          pick(en, "此版本 · 标绿为将采用的行", "This version · green lines will be used"))});
-    std::vector<Stroke> drawing;
-    for (const auto &[path, value] : fields) {
-        if (path == "/strokes") {
-            drawing = strokesIn(value);
-            break;
-        }
-    }
+    const std::vector<Stroke> drawing = drawingOf(fields);
     map.insert("drawing", strokesVariant(drawing));
     map.insert("hasDrawing", !drawing.empty());
     return map;

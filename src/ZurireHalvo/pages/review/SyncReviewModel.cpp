@@ -9,7 +9,6 @@ namespace halvo::pages {
 namespace {
 
 QString q(const std::string &text) { return QString::fromStdString(text); }
-bool isDeletion(const SyncConflict &c) { return c.path == "@deleted" || c.path == "@delete-edit"; }
 
 } // namespace
 

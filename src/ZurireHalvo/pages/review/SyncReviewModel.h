@@ -47,6 +47,9 @@ public:
     // The preview of one version (see SyncPreview.h); empty when it is no longer in conflict.
     Q_INVOKABLE QVariantMap preview(const QString &conflictID, const QString &versionID) const;
 
+    // One device deleted the record while another edited it.
+    static bool isDeletion(const SyncConflict &c) { return c.path == "@deleted" || c.path == "@delete-edit"; }
+
 Q_SIGNALS:
     void queryChanged();
     void rowsChanged();

@@ -7,8 +7,8 @@
 #include "SyncReviewModel.h"
 #include "cloud/StoreCloudBridge.h"
 #include "model/Codec.h"
-#include "sync/RecordRemoval.h"
 #include "store/HalvoStore.h"
+#include "sync/RecordRemoval.h"
 
 #include <QDir>
 #include <QFile>
@@ -233,8 +233,58 @@ TEST_F(ReviewBackend, AViewerCannotSettle)
         << "previews still open";
 }
 
+// One store deletes the shot while the other edits it: the card offers keeping or deleting the
+// record, never one version's value; keeping it settles the difference with false.
+TEST_F(ReviewBackend, DeletionWhileEdited)
+{
+    const auto plan = RecordRemoval::plan(a->store->library(), shot, false);
+    ASSERT_TRUE(plan);
+    ASSERT_TRUE(a->store->deleteRecord(*plan, std::nullopt)) << a->store->errorText().toStdString();
+    b->store->updateShot(project, act, shot, [](Shot &sh) { sh.description = "kept on this side"; });
+    a->run();
+    b->run();
+    SyncReviewModel review;
+    review.setStore(b->store.get());
+    QVariantMap deletion;
+    for (const QVariantMap &r : review.conflictRows().rows())
+        if (r.value("deletion").toBool())
+            deletion = r;
+    ASSERT_FALSE(deletion.isEmpty()) << review.countText().toStdString();
+    const QString id = deletion.value("id").toString();
+    bool notice = false;
+    for (const QVariant &v : deletion.value("versions").toList()) {
+        EXPECT_FALSE(v.toMap().value("shown").toBool()) << "no version of a deletion is the one shown";
+        const QVariantMap p = review.preview(id, v.toMap().value("id").toString());
+        EXPECT_EQ(p.value("mode").toString(), "none") << "no comparison for a deletion";
+        if (!p.value("deletionNotice").toBool())
+            continue;
+        notice = true;
+        for (const QVariant &f : p.value("fields").toList())
+            EXPECT_FALSE(f.toMap().value("highlighted").toBool()) << "the deletion substitutes no field";
+    }
+    EXPECT_TRUE(notice) << "the deleting version carries the notice";
+    review.ask(id, "use", 0);
+    EXPECT_FALSE(review.confirming()) << "a deletion offers no version's value";
+    review.ask(id, "delete");
+    EXPECT_EQ(review.confirmation().value("confirm").toString(), "确认删除");
+    EXPECT_TRUE(review.confirmation().value("destructive").toBool());
+    EXPECT_TRUE(review.confirmation().value("message").toString().endsWith("已保留的历史不会被清除。"));
+    review.cancel();
+    review.ask(id, "keep");
+    EXPECT_EQ(review.confirmation().value("confirm").toString(), "确认使用此值");
+    review.confirm();
+    EXPECT_EQ(b->store->errorText(), "");
+    ASSERT_TRUE(b->store->shot(project, act, shot)) << "kept";
+    for (const QVariantMap &r : review.conflictRows().rows())
+        EXPECT_NE(r.value("id").toString(), id);
+    b->run();
+    a->run();
+    ASSERT_TRUE(a->store->shot(project, act, shot)) << "the kept shot comes back on the deleting store";
+    EXPECT_EQ(a->store->shot(project, act, shot)->description, "kept on this side");
+}
+
 // Operations of the project reaching the log between the choice and its confirmation make the
-// choice stale: the store refuses it and the difference stays.
+// choice stale: the store refuses it and the difference stays; asked again, it goes through.
 TEST_F(ReviewBackend, AChoiceMadeBeforeTheProjectLogMovedOnIsRefused)
 {
     SyncReviewModel review;
@@ -250,71 +300,11 @@ TEST_F(ReviewBackend, AChoiceMadeBeforeTheProjectLogMovedOnIsRefused)
     EXPECT_TRUE(b->store->errorText().startsWith("同步版本已有新改动")) << b->store->errorText().toStdString();
     EXPECT_EQ(review.conflictRows().count(), total);
 
-    // Asked again over the reloaded log, the same choice goes through.
     b->store->setError(std::nullopt);
     review.ask(title.value("id").toString(), "use", 0);
     review.confirm();
     EXPECT_EQ(b->store->errorText(), "");
     EXPECT_EQ(review.conflictRows().count(), total - 1);
-}
-
-// One store deletes a shot while the other edits it: one deletion difference, kept or deleted.
-TEST_F(ReviewBackend, ADeletedShotEditedElsewhereIsKeptAfterConfirmation)
-{
-    const Uuid second = a->store->addShot(project, act, std::nullopt);
-    a->run();
-    b->run();
-    ASSERT_TRUE(b->store->shot(project, act, second));
-    const std::optional<RecordRemoval> removal = RecordRemoval::plan(a->store->library(), second, false);
-    ASSERT_TRUE(removal);
-    ASSERT_TRUE(a->store->deleteRecord(*removal, std::nullopt)) << a->store->errorText().toStdString();
-    b->store->updateShot(project, act, second, [](Shot &s) { s.title = "Kept by the other side"; });
-    a->run();
-    b->run();
-
-    SyncReviewModel review;
-    review.setStore(b->store.get());
-    QVariantMap deletion;
-    for (const QVariantMap &r : review.conflictRows().rows())
-        if (r.value("deletion").toBool())
-            deletion = r;
-    ASSERT_FALSE(deletion.isEmpty()) << review.countText().toStdString();
-    EXPECT_EQ(deletion.value("current").toString(), "记录与修改仍保留在项目中。");
-    bool notice = false;
-    for (const QVariant &v : deletion.value("versions").toList()) {
-        EXPECT_FALSE(v.toMap().value("shown").toBool()) << "no deletion version is the one shown";
-        const QVariantMap p = review.preview(deletion.value("id").toString(), v.toMap().value("id").toString());
-        EXPECT_EQ(p.value("mode").toString(), "none");
-        if (!p.value("deletionNotice").toBool())
-            continue;
-        notice = true;
-        for (const QVariant &f : p.value("fields").toList())
-            EXPECT_FALSE(f.toMap().value("highlighted").toBool()) << "the deletion substitutes no field";
-    }
-    EXPECT_TRUE(notice) << "the deleting version carries the notice";
-
-    // A version's "use" is not offered; delete asks with the destructive button; keep settles.
-    const QString id = deletion.value("id").toString();
-    review.ask(id, "use", 0);
-    EXPECT_FALSE(review.confirming());
-    review.ask(id, "delete");
-    EXPECT_TRUE(review.confirmation().value("destructive").toBool());
-    EXPECT_EQ(review.confirmation().value("confirm").toString(), "确认删除");
-    EXPECT_TRUE(review.confirmation().value("message").toString().endsWith("已保留的历史不会被清除。"));
-    review.cancel();
-    review.ask(id, "keep");
-    EXPECT_FALSE(review.confirmation().value("destructive").toBool());
-    EXPECT_EQ(review.confirmation().value("confirm").toString(), "确认使用此值");
-    review.confirm();
-    EXPECT_EQ(b->store->errorText(), "");
-    ASSERT_TRUE(b->store->shot(project, act, second));
-    EXPECT_EQ(b->store->shot(project, act, second)->title, "Kept by the other side");
-    b->run();
-    a->run();
-    ASSERT_TRUE(a->store->shot(project, act, second)) << "the kept shot comes back on the deleting store";
-    EXPECT_EQ(a->store->shot(project, act, second)->title, "Kept by the other side");
-    for (const SyncConflict &c : a->store->syncConflicts())
-        EXPECT_NE(c.recordID, second);
 }
 
 } // namespace

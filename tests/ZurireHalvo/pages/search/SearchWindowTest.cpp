@@ -107,6 +107,37 @@ TEST_F(SearchWindow, TakeRowsOpenTheirTake)
     EXPECT_TRUE(w->shell()->routeKey().endsWith(id(s.takes[1].id)));
 }
 
+TEST_F(SearchWindow, ScrollPositionComesBackWithTheSameSearch)
+{
+    HalvoStore &s = w->store();
+    project = s.addProject("Harbour Night", "Lin");
+    act = s.addAct(project);
+    for (int i = 0; i < 40; ++i)
+        s.addShot(project, act, std::nullopt);
+    s.flush();
+    open();
+    w->window->resize(1200, 700);
+    w->type("0");
+    auto *results = w->find<QQuickItem>("search-results");
+    ASSERT_TRUE(results);
+    results->setProperty("contentY", 900);
+    w->settle();
+    ASSERT_TRUE(w->shell()->go("library"));
+    w->settle();
+    ASSERT_TRUE(w->shell()->go("search"));
+    w->settle();
+    w->settle();
+    results = w->find<QQuickItem>("search-results");
+    ASSERT_TRUE(results);
+    // The list places the cards it has not built yet by estimate, so the origin may shift a little.
+    EXPECT_NEAR(results->property("contentY").toReal(), 900, 40) << "the same query and scope";
+    EXPECT_GT(results->property("contentY").toReal(), 400);
+    w->type("1");
+    results = w->find<QQuickItem>("search-results");
+    ASSERT_TRUE(results);
+    EXPECT_LE(results->property("contentY").toReal(), 0.5) << "a new query starts at the top";
+}
+
 // An empty library at three widths below 600 high, both languages, three queries: the header
 // and the results fit, nothing grows without bound.
 TEST_F(SearchWindow, LayoutBelow600High)
@@ -141,6 +172,7 @@ TEST_F(SearchWindow, Grabs)
     w->window->resize(1380, 900);
     w->type("café");
     w->grab("search-light-zh");
+    EXPECT_EQ(w->unnamedControls(w->find("page-search")), QStringList{}) << "every control has a name";
     w->store().setLanguage("en");
     w->store().setAppearance("dark");
     w->settle();

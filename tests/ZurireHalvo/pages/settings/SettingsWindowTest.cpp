@@ -70,6 +70,9 @@ TEST_F(SettingsWindow, LanguageAndAppearanceSwitchTheWindow)
     start(dir.filePath("data"));
     const QString zhSearch = navTitle("search");
     w->grab("settings-light-zh");
+    EXPECT_EQ(w->unnamedControls(w->find("settings-workspace-column")), QStringList{});
+    EXPECT_EQ(w->unnamedControls(w->find("settings-backup")), QStringList{});
+    EXPECT_EQ(w->unnamedControls(w->find("settings-storage")), QStringList{});
     click("settings-language-picker-en");
     EXPECT_EQ(w->store().languageText(), "en");
     EXPECT_EQ(w->store().platform().settings->value("HalvoLanguage").toString(), "en");

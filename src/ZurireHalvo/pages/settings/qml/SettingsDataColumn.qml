@@ -40,7 +40,6 @@ Column {
                 objectName: "settings-export"
                 text: column.model.texts.export
                 Accessible.name: text
-                glyph: "chevron.down"
                 onClicked: exportMenu.popup(exportButton, 0, exportButton.height)
                 Menu {
                     id: exportMenu

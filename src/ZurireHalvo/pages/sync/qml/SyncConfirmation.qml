@@ -22,6 +22,16 @@ Dialog {
     onWantedChanged: if (wanted) { answered = false; open() } else close()
     onClosed: if (!answered && wanted) cancelled()
 
+    background: Rectangle { color: HalvoPalette.canvas; radius: 12; border.color: HalvoPalette.rule }
+    header: Text {
+        text: dialog.title
+        visible: text.length > 0
+        padding: 16
+        bottomPadding: 0
+        font: HalvoType.emphasis
+        color: HalvoPalette.ink
+        wrapMode: Text.Wrap
+    }
     contentItem: Text {
         text: dialog.message
         wrapMode: Text.Wrap
