@@ -28,6 +28,9 @@ void SyncReviewModel::watchStore()
     if (!store())
         return;
     m_watch.append(connect(store(), &HalvoStore::syncConflictsChanged, this, &SyncReviewModel::versionsChanged));
+    // A save appends the edits to the log after the library changed: a choice asked for after
+    // it must be made against the log as it is now, or the store refuses it as stale.
+    m_watch.append(connect(store(), &HalvoStore::committed, this, &SyncReviewModel::load));
     m_watch.append(connect(store(), &HalvoStore::sharedProjectsChanged, this, &SyncReviewModel::rebuild));
     m_watch.append(connect(store(), &HalvoStore::sharedProjectHintsChanged, this, &SyncReviewModel::rebuild));
 }

@@ -251,8 +251,18 @@ TEST_F(ReviewBackend, DeletionWhileEdited)
             deletion = r;
     ASSERT_FALSE(deletion.isEmpty()) << review.countText().toStdString();
     const QString id = deletion.value("id").toString();
-    for (const QVariant &v : deletion.value("versions").toList())
+    bool notice = false;
+    for (const QVariant &v : deletion.value("versions").toList()) {
         EXPECT_FALSE(v.toMap().value("shown").toBool()) << "no version of a deletion is the one shown";
+        const QVariantMap p = review.preview(id, v.toMap().value("id").toString());
+        EXPECT_EQ(p.value("mode").toString(), "none") << "no comparison for a deletion";
+        if (!p.value("deletionNotice").toBool())
+            continue;
+        notice = true;
+        for (const QVariant &f : p.value("fields").toList())
+            EXPECT_FALSE(f.toMap().value("highlighted").toBool()) << "the deletion substitutes no field";
+    }
+    EXPECT_TRUE(notice) << "the deleting version carries the notice";
     review.ask(id, "use", 0);
     EXPECT_FALSE(review.confirming()) << "a deletion offers no version's value";
     review.ask(id, "delete");
@@ -267,6 +277,34 @@ TEST_F(ReviewBackend, DeletionWhileEdited)
     ASSERT_TRUE(b->store->shot(project, act, shot)) << "kept";
     for (const QVariantMap &r : review.conflictRows().rows())
         EXPECT_NE(r.value("id").toString(), id);
+    b->run();
+    a->run();
+    ASSERT_TRUE(a->store->shot(project, act, shot)) << "the kept shot comes back on the deleting store";
+    EXPECT_EQ(a->store->shot(project, act, shot)->description, "kept on this side");
+}
+
+// Operations of the project reaching the log between the choice and its confirmation make the
+// choice stale: the store refuses it and the difference stays; asked again, it goes through.
+TEST_F(ReviewBackend, AChoiceMadeBeforeTheProjectLogMovedOnIsRefused)
+{
+    SyncReviewModel review;
+    review.setStore(b->store.get());
+    const QVariantMap title = row(review, "/title");
+    ASSERT_FALSE(title.isEmpty());
+    const int total = review.conflictRows().count();
+    review.ask(title.value("id").toString(), "use", 0);
+    ASSERT_TRUE(review.confirming());
+    b->store->updateProject(project, [](Project &p) { p.director = "Mei"; });
+    ASSERT_TRUE(b->store->flush());
+    review.confirm();
+    EXPECT_TRUE(b->store->errorText().startsWith("同步版本已有新改动")) << b->store->errorText().toStdString();
+    EXPECT_EQ(review.conflictRows().count(), total);
+
+    b->store->setError(std::nullopt);
+    review.ask(title.value("id").toString(), "use", 0);
+    review.confirm();
+    EXPECT_EQ(b->store->errorText(), "");
+    EXPECT_EQ(review.conflictRows().count(), total - 1);
 }
 
 } // namespace

@@ -22,6 +22,10 @@ TEST(LineDiff, MarksOnlyInsertedLinesOfAMinimalScript)
         {{"A", "B"}, {"B"}, {false}},                       // removals are not reported
         {{"A", "B", "C", "D"}, {"X", "A", "C", "Y"}, {true, false, false, true}},
         {{"B", "A", "B"}, {"A", "B", "A"}, {false, false, true}}, // one of the minimal scripts
+        {{"A", "B", "C", "A", "B", "B", "A"}, {"C", "B", "A", "B", "A", "C"}, {false, true, false, false, false, true}},
+        {{"x", "x"}, {"x", "x", "x"}, {false, false, true}}, // repeated lines: one comes in
+        {{"A", "B"}, {""}, {true}},
+        {{}, {}, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.to.join("|").toStdString());

@@ -3,6 +3,7 @@
 // difference, previews a version and settles it after confirmation.
 
 #include "CloudTestSupport.h"
+#include "AccessibleTree.h"
 #include "TestWindow.h"
 
 #include "cloud/StoreCloudBridge.h"
@@ -80,6 +81,19 @@ protected:
         w->settle();
     }
 
+    // Every control of what is shown has a name, and nothing hidden is exposed.
+    void expectAccessible(const char *state)
+    {
+        std::string faults;
+        (void)QTest::qWaitFor([&] {
+            faults.clear();
+            for (const std::string &fault : accessibilityFaults(w->window))
+                faults += fault + "\n";
+            return faults.empty();
+        }, 2000);
+        EXPECT_EQ(faults, "") << state;
+    }
+
     DevBackend backend;
     QTemporaryDir windowDir, otherDir;
     std::unique_ptr<TestWindow> w;
@@ -98,6 +112,7 @@ TEST_F(ReviewWindow, ReviewPreviewAndSettle)
     const QString id = QString::fromStdString(conflict.id());
     ASSERT_TRUE(w->find("sync-conflict-" + id));
     w->grab("review-sheet-zh");
+    expectAccessible("the sheet");
 
     const SyncOperation &first = conflict.variants.front();
     click("sync-preview-" + QString::fromStdString(conflict.kind + "-" + conflict.path + "-" + first.id.text()));
@@ -106,17 +121,20 @@ TEST_F(ReviewWindow, ReviewPreviewAndSettle)
     EXPECT_TRUE(w->find("sync-comparison-1"));
     EXPECT_TRUE(w->find("sync-field-/title"));
     w->grab("review-preview-zh");
+    expectAccessible("the preview");
     click("sync-preview-close");
 
     w->store().setLanguage("en");
     w->store().setAppearance("dark");
     w->settle();
     w->grab("review-sheet-dark-en");
+    expectAccessible("the sheet in English");
 
     const std::string chosen = first.value.get<std::string>();
     click("sync-use-" + QString::fromStdString(first.id.text()));
     ASSERT_TRUE(w->find("sync-review-confirmation-confirm"));
     w->grab("review-confirmation-dark-en");
+    expectAccessible("the confirmation");
     click("sync-review-confirmation-confirm");
     EXPECT_EQ(w->store().shot(project, act, shot)->title, chosen);
     EXPECT_TRUE(w->find("sync-review-all-done") && w->find("sync-review-all-done")->isVisible());

@@ -42,6 +42,7 @@ Popup {
                     font: HalvoType.font(20, HalvoType.Bold)
                     color: HalvoPalette.ink
                     Accessible.role: Accessible.Heading
+                    Accessible.name: text
                 }
                 HalvoPrimaryButtonStyle {
                     objectName: "sync-review-done"
@@ -58,6 +59,11 @@ Popup {
                 Layout.bottomMargin: 8
                 focused: search.activeFocus
                 implicitHeight: 44
+                // Only the surface: the search field inside takes the typing and the name.
+                readOnly: true
+                activeFocusOnPress: false
+                activeFocusOnTab: false
+                Accessible.ignored: true
                 RowLayout {
                     anchors.fill: parent
                     spacing: 8
@@ -92,7 +98,7 @@ Popup {
                 clip: true
                 spacing: 22
                 boundsBehavior: Flickable.StopAtBounds
-                ScrollBar.vertical: ScrollBar {}
+                ScrollBar.vertical: ScrollBar { Accessible.name: reviewModel.texts.title }
                 model: reviewModel.conflicts
                 header: Column {
                     x: 20

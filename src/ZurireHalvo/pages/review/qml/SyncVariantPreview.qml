@@ -49,7 +49,7 @@ Popup {
                 clip: true
                 contentHeight: body.implicitHeight + 40
                 boundsBehavior: Flickable.StopAtBounds
-                ScrollBar.vertical: ScrollBar {}
+                ScrollBar.vertical: ScrollBar { Accessible.name: sheet.d.title || "" }
                 Column {
                     id: body
                     x: 20
@@ -95,6 +95,7 @@ Popup {
                         border.width: 1
                         border.color: Qt.rgba(HalvoPalette.muted.r, HalvoPalette.muted.g, HalvoPalette.muted.b, 0.3)
                         Accessible.name: sheet.d.drawingLabel || ""
+                        Accessible.ignored: !visible
                         StrokeCanvas { anchors.fill: parent; strokes: sheet.d.drawing; ink: HalvoPalette.ink }
                     }
                     Text { text: sheet.d.contentTitle || ""; font: HalvoType.emphasis; color: HalvoPalette.ink }

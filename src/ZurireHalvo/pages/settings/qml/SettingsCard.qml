@@ -30,6 +30,7 @@ Rectangle {
             color: HalvoPalette.ink
             wrapMode: Text.Wrap
             Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
         Column {
             id: body

@@ -117,6 +117,7 @@ Column {
                 font.pointSize: HalvoType.caption.pointSize
                 color: HalvoPalette.muted
                 Accessible.name: column.model.texts.location
+                Accessible.ignored: !visible
             }
         }
     }
