@@ -19,8 +19,8 @@ ColumnLayout {
     RowLayout {
         spacing: 6
         Image {
-            visible: panel.model.syncing
-            source: "image://halvo/symbol/arrow.triangle.2.circlepath/" + String(HalvoPalette.ink).substring(1)
+            source: "image://halvo/symbol/" + (panel.model.syncing ? "arrow.triangle.2.circlepath" : "externaldrive.badge.icloud")
+                    + "/" + String(HalvoPalette.ink).substring(1)
             sourceSize: Qt.size(16, 16)
         }
         Text {
