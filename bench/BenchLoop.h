@@ -1,15 +1,10 @@
 #pragma once
 
-// What the typing benchmarks share: the main thread's working time in its event loop, and the
-// timing of one key per sample.
+// What the typing benchmarks share: the main thread's working time in its event loop.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
-
-#include <algorithm>
-#include <cstddef>
-#include <vector>
 
 namespace halvo::bench {
 
@@ -30,12 +25,6 @@ inline double runLoopFor(int ms)
         QThread::usleep(200);
     }
     return busy;
-}
-
-// The p-quantile (0...1) of samples sorted in ascending order.
-inline double quantile(const std::vector<double> &sorted, double p)
-{
-    return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(p * sorted.size()))];
 }
 
 } // namespace halvo::bench
