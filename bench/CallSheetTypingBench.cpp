@@ -1,7 +1,8 @@
 // halvo-bench callsheet-typing: typing into a person's name in the call sheet editor window
 // (offscreen) on a sheet of the large library (40 people, 300 fields), timed as `typing` times
 // the store: per key, the key's delivery plus the event loop's work until the next key (the
-// window's frames and the debounced save included), 99th percentile over a 16.7 ms frame.
+// window's frames and the debounced save included); seven runs, the median of their 99th
+// percentiles over a 16.7 ms frame.
 #include "Bench.h"
 #include "BenchLibrary.h"
 #include "BenchLoop.h"
@@ -90,27 +91,36 @@ int callSheetTyping(const std::vector<std::string> &)
     field->forceActiveFocus();
     runLoopFor(200);
 
-    std::vector<double> costs;
-    for (int i = 0; i < keys; ++i) {
-        QElapsedTimer key;
-        key.start();
-        QTest::keyClick(window, char('a' + i % 26));
-        const double keyMs = key.nsecsElapsed() / 1e6;
-        costs.push_back(keyMs + runLoopFor((i + 1) % burst == 0 ? pauseMs : keyGapMs));
+    // Seven runs of the typing, each from the stored name (reset outside the clock); each run gives
+    // its 99th percentile, and the figure is their median.
+    const QString original = QString::fromStdString(sheet.people.front().name);
+    Spread fractions;
+    for (int run = 0; run < minimumPairs; ++run) {
+        workspace->setPersonText(personId, "name", original);
+        runLoopFor(200);
+        store.flush();
+        std::vector<double> costs;
+        for (int i = 0; i < keys; ++i) {
+            QElapsedTimer key;
+            key.start();
+            QTest::keyClick(window, char('a' + i % 26));
+            const double keyMs = key.nsecsElapsed() / 1e6;
+            costs.push_back(keyMs + runLoopFor((i + 1) % burst == 0 ? pauseMs : keyGapMs));
+        }
+        store.flush();
+        const std::string typed = store.project(project.id)->callSheets().front().people.front().name;
+        if (typed.size() < original.toStdString().size() + std::size_t(keys) || store.hasUnsavedChanges()) {
+            std::fprintf(stderr, "callsheet-typing: typing did not reach the store (%zu characters)\n",
+                         typed.size());
+            return 1;
+        }
+        std::printf("run %d: median %.3f ms, p99 %.3f ms, max %.3f ms per key\n", run + 1, median(costs),
+                    quantile(costs, 0.99), quantile(costs, 1));
+        fractions.values.push_back(quantile(costs, 0.99) / frameMs);
     }
-    store.flush();
-    const std::string typed = store.project(project.id)->callSheets().front().people.front().name;
-    if (typed.size() < std::size_t(keys) || store.hasUnsavedChanges()) {
-        std::fprintf(stderr, "callsheet-typing: typing did not reach the store (%zu characters)\n", typed.size());
-        return 1;
-    }
-    std::sort(costs.begin(), costs.end());
-    auto percentile = [&](double p) { return quantile(costs, p); };
-    std::printf("keys %d\n", keys);
-    std::printf("%-40s %10.3f ms\n", "median main-thread time per key", percentile(0.5));
-    std::printf("%-40s %10.3f ms\n", "p99 main-thread time per key", percentile(0.99));
-    std::printf("%-40s %10.3f ms\n", "max main-thread time per key", costs.back());
-    std::printf("callsheet_edit_frame_fraction %.3f\n", percentile(0.99) / frameMs);
+    std::printf("keys %d per run\n", keys);
+    fractions.print("callsheet_edit_frame_fraction");
+    std::printf("callsheet_edit_frame_fraction %.3f\n", fractions.median());
     return 0;
 }
 

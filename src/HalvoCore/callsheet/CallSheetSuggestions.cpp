@@ -78,6 +78,13 @@ int naturalCompare(const QString &a, const QString &b, const QCollator &collator
     return j < b.size() ? -1 : 0;
 }
 
+template <typename T>
+const std::vector<T> &orEmpty(const std::optional<std::vector<T>> &list)
+{
+    static const std::vector<T> none;
+    return list ? *list : none;
+}
+
 void sheetPeople(std::vector<std::string> &out, const std::vector<CallSheet> &sheets,
                  std::string (*pick)(const CallSheetPerson &))
 {
@@ -91,9 +98,10 @@ void sheetPeople(std::vector<std::string> &out, const std::vector<CallSheet> &sh
 std::vector<std::string> values(const Project &project, std::string_view key)
 {
     std::vector<std::string> out;
-    const std::vector<CallSheet> sheets = project.callSheets();
-    const std::vector<HalvoMember> staff = project.halvo();
-    const std::vector<CastMember> cast = project.cast();
+    // Read in place: these run on every keystroke of a suggesting input.
+    const std::vector<CallSheet> &sheets = orEmpty(project.callSheetRecords);
+    const std::vector<HalvoMember> &staff = orEmpty(project.halvoMembers);
+    const std::vector<CastMember> &cast = orEmpty(project.castMembers);
     const std::optional<PersonContact> director = project.directorContact();
 
     if (key == "name") {
@@ -138,8 +146,9 @@ std::vector<std::string> values(const Project &project, std::string_view key)
         for (const CallSheet &sheet : sheets)
             for (const CallSheetPlan &plan : plans(sheet))
                 out.push_back(plan["event"]);
-        for (const Shot &shot : project.shots())
-            out.push_back(shot.title);
+        for (const Act &act : project.acts)
+            for (const Shot &shot : act.shots)
+                out.push_back(shot.title);
     } else if (key == "people") {
         for (const CallSheet &sheet : sheets) {
             for (const CallSheetPlan &plan : plans(sheet))

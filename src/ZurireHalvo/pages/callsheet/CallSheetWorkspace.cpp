@@ -166,6 +166,7 @@ void CallSheetWorkspace::edit(const std::function<void(CallSheet &)> &change)
 {
     if (!m_store || !m_projectID || !m_sheetID)
         return;
+    const int revision = m_revision;
     m_store->updateProject(*m_projectID, [&](Project &project) {
         CallSheet *target = findSheet(project, *m_sheetID);
         if (!target)
@@ -176,8 +177,11 @@ void CallSheetWorkspace::edit(const std::function<void(CallSheet &)> &change)
             invalidateLookupContexts(*target);
     });
     // A refused edit changes nothing: notify all the same so bound fields show the stored text.
-    ++m_revision;
-    Q_EMIT sheetChanged();
+    // An accepted one has already been read back (once) through the library's change.
+    if (m_revision == revision) {
+        ++m_revision;
+        Q_EMIT sheetChanged();
+    }
 }
 
 QString CallSheetWorkspace::field(const QString &key) const

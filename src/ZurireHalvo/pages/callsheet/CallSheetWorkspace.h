@@ -15,6 +15,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -155,6 +156,8 @@ private:
     void refresh();
     void refreshFrame();
     void refreshRows(const CallSheet *sheet);
+    void refreshPeople(const CallSheet *sheet);
+    void refreshBackground(const CallSheet *sheet);
     bool addThrough(HalvoCreationAction action, const std::function<void(CallSheet &)> &change);
     void remove(const Pending &pending);
 
@@ -170,6 +173,22 @@ private:
     std::optional<Pending> m_pending;
     std::set<QString> m_expandedPeople;
     std::set<QString> m_expandedRows;
+    // What the shown rows were built from: a keystroke rebuilds only the rows it changed.
+    struct PersonRowSource {
+        CallSheetPerson person;
+        std::string department;
+        bool expanded = false;
+        bool english = false;
+        QVariantMap row;
+    };
+    std::map<QString, PersonRowSource> m_personRows;
+    struct TableRowSource {
+        std::vector<std::pair<std::string, std::string>> fields;
+        std::set<QString> expanded;
+        bool english = false;
+        std::vector<QVariantMap> rows;
+    };
+    std::optional<TableRowSource> m_backgroundRows;
     CallSheetRows *m_people;
     CallSheetRows *m_shots;
     CallSheetRows *m_plans;

@@ -273,6 +273,17 @@ TEST_F(WorkspaceTest, PersonEditsGoToTheRow)
     w->setPersonText(id, "name", "Ada");
     EXPECT_EQ(resets.count(), 0);
     EXPECT_EQ(changes.count(), 1);
+    // What the rows show from the sheet's fields follows those fields, and the language.
+    w->setField(w->people()->at(0).value("departmentKey").toString(), "script");
+    EXPECT_EQ(w->people()->at(0).value("department").toString(), "script");
+    w->addRow("backgroundRow");
+    const QString row = w->backgroundRows()->at(0).value("id").toString();
+    w->setField("backgroundRow." + row + ".description", "Crowd");
+    EXPECT_EQ(w->backgroundRows()->at(0).value("label").toString(), "群众演员／背景人物 1 · Crowd");
+    store->setLanguage("en");
+    EXPECT_EQ(w->backgroundRows()->at(0).value("label").toString(), "Background & atmosphere 1 · Crowd");
+    w->setPersonText(id, "name", "");
+    EXPECT_EQ(w->people()->at(0).value("title").toString(), "Name not set");
 }
 
 TEST_F(WorkspaceTest, CatalogsNameTheirKeys)

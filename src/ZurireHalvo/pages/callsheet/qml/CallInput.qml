@@ -43,7 +43,8 @@ Column {
             objectName: input.multiline ? input.identity + input.nameSuffix : ""
             Accessible.description: input.identity
             title: input.title
-            text: input.value
+            // A one-line input keeps its hidden editor empty: typing lays out one editor, not two.
+            text: input.multiline ? input.value : ""
             onTextEdited: (text) => input.edited(text)
         }
         TextEdit {
@@ -66,7 +67,7 @@ Column {
             Accessible.name: input.title
             Accessible.description: input.identity.length > 0 ? input.identity : input.title
             Keys.onReturnPressed: (event) => event.accepted = true
-            Component.onCompleted: text = input.value
+            Component.onCompleted: showValue()
             onTextChanged: {
                 if (!inputMethodComposing && text !== input.value) {
                     input.edited(text)
@@ -77,12 +78,15 @@ Column {
                 if (!inputMethodComposing && text !== input.value)
                     text = input.value
             }
+            // The value, unless a paragraph shows it instead or a composition is under way.
+            function showValue() {
+                if (!input.multiline && !inputMethodComposing && text !== input.value)
+                    text = input.value
+            }
             Connections {
                 target: input
-                function onValueChanged() {
-                    if (!line.inputMethodComposing && line.text !== input.value)
-                        line.text = input.value
-                }
+                function onValueChanged() { line.showValue() }
+                function onMultilineChanged() { line.showValue() }
             }
             FontMetrics { id: fontMetrics; font: HalvoType.body }
             Text {
