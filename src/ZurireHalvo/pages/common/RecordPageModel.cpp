@@ -1,5 +1,7 @@
 #include "RecordPageModel.h"
 
+#include "RouteIds.h"
+
 #include <algorithm>
 
 namespace halvo::pages {
@@ -114,6 +116,34 @@ const Shot *RecordPageModel::findShot() const
 {
     const Act *act = m_ids.count >= 3 ? findAct() : nullptr;
     return act ? byID(act->shots, m_ids.shot()) : nullptr;
+}
+
+QString RecordPageModel::insertShotForEditing()
+{
+    if (!m_store)
+        return {};
+    const std::optional<Uuid> id = m_store->insertShotForEditing(m_ids.project(), m_ids.act(), m_ids.shot());
+    written();
+    const Act *act = findAct();
+    if (!id || !act || std::none_of(act->shots.begin(), act->shots.end(), [&](const Shot &s) { return s.id == *id; }))
+        return {};
+    return shotRoute(m_ids.project(), m_ids.act(), *id);
+}
+
+// The gate first; a shot that is gone or cancelled gets no take, so no checkpoint either.
+QString RecordPageModel::addTakeToShot()
+{
+    const Shot *shot = findShot();
+    if (!m_store || !m_store->acceptCreation(HalvoCreationAction::in(HalvoCreationAction::Kind::take, m_ids.shot())))
+        return {};
+    if (!shot || shot->cancelled)
+        return {};
+    const Uuid id = m_store->addTake(m_ids.project(), m_ids.act(), m_ids.shot());
+    written();
+    const Shot *after = findShot();
+    if (!after || std::none_of(after->takes.begin(), after->takes.end(), [&](const HalvoTake &t) { return t.id == id; }))
+        return {};
+    return takeRoute(m_ids.project(), m_ids.act(), m_ids.shot(), id);
 }
 
 } // namespace halvo::pages

@@ -59,6 +59,11 @@ protected:
     // store; nothing when the record is gone or nothing would change (the parameters editor
     // finishes also while its page is torn down, and a page going must not edit the library).
     void recordDefaults(bool recordPresent, const Parameters &values);
+    // A new shot after the route's shot and a new take of it, made for the shot and take pages:
+    // the route of what the store made, empty when it made nothing (the gate refused, the shot
+    // is gone or cancelled), and no checkpoint then.
+    QString insertShotForEditing();
+    QString addTakeToShot();
     // Re-announces every value: after each write, whether the store took it or not.
     void written() { Q_EMIT changed(); }
     // What the page shows of the library, compared after each change of the store so that a

@@ -8,43 +8,15 @@
 namespace halvo::pages {
 
 namespace {
-bool holdsTake(const Shot *shot, const Uuid &takeID)
-{
-    return shot && std::any_of(shot->takes.begin(), shot->takes.end(),
-                               [&](const HalvoTake &t) { return t.id == takeID; });
-}
-
 bool holdsShot(const Act *act, const Uuid &shotID)
 {
     return act && std::any_of(act->shots.begin(), act->shots.end(), [&](const Shot &s) { return s.id == shotID; });
 }
 } // namespace
 
-QString ShotPageModel::newShot()
-{
-    if (!store())
-        return {};
-    const std::optional<Uuid> id = store()->insertShotForEditing(ids().project(), ids().act(), ids().shot());
-    written();
-    if (!id || !holdsShot(findAct(), *id))
-        return {};
-    return shotRoute(ids().project(), ids().act(), *id);
-}
+QString ShotPageModel::newShot() { return insertShotForEditing(); }
 
-// The gate first; a shot that is gone or cancelled gets no take, so no checkpoint either.
-QString ShotPageModel::newTake()
-{
-    const Shot *shot = findShot();
-    if (!store() || !store()->acceptCreation(HalvoCreationAction::in(HalvoCreationAction::Kind::take, ids().shot())))
-        return {};
-    if (!shot || shot->cancelled)
-        return {};
-    const Uuid id = store()->addTake(ids().project(), ids().act(), ids().shot());
-    written();
-    if (!holdsTake(findShot(), id))
-        return {};
-    return takeRoute(ids().project(), ids().act(), ids().shot(), id);
-}
+QString ShotPageModel::newTake() { return addTakeToShot(); }
 
 QString ShotPageModel::insertShotAfter()
 {

@@ -69,33 +69,9 @@ void TakePageModel::finishParameters(const QVariantMap &parameters)
     RecordPageModel::recordDefaults(findTake() != nullptr, parametersFrom(parameters));
 }
 
-QString TakePageModel::newShot()
-{
-    if (!store())
-        return {};
-    const std::optional<Uuid> id = store()->insertShotForEditing(ids().project(), ids().act(), ids().shot());
-    written();
-    const Act *act = findAct();
-    if (!id || !act || std::none_of(act->shots.begin(), act->shots.end(), [&](const Shot &s) { return s.id == *id; }))
-        return {};
-    return shotRoute(ids().project(), ids().act(), *id);
-}
+QString TakePageModel::newShot() { return insertShotForEditing(); }
 
-// As on the shot page: the gate first, and no checkpoint when the shot is gone or cancelled.
-QString TakePageModel::newTake()
-{
-    const Shot *shot = findShot();
-    if (!store() || !store()->acceptCreation(HalvoCreationAction::in(HalvoCreationAction::Kind::take, ids().shot())))
-        return {};
-    if (!shot || shot->cancelled)
-        return {};
-    const Uuid id = store()->addTake(ids().project(), ids().act(), ids().shot());
-    written();
-    const Shot *after = findShot();
-    if (!after || std::none_of(after->takes.begin(), after->takes.end(), [&](const HalvoTake &t) { return t.id == id; }))
-        return {};
-    return takeRoute(ids().project(), ids().act(), ids().shot(), id);
-}
+QString TakePageModel::newTake() { return addTakeToShot(); }
 
 QVariantMap TakePageModel::texts() const
 {
