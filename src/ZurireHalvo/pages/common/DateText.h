@@ -10,5 +10,7 @@
 namespace halvo::pages {
 
 QString dateText(const QDateTime &instant, bool english, const QTimeZone &zone = QTimeZone());
+// The day alone, for date-only choices: English "Mar 4, 2026", Chinese "2026年3月4日".
+QString dayText(const QDateTime &instant, bool english, const QTimeZone &zone = QTimeZone());
 
 } // namespace halvo::pages

@@ -53,6 +53,11 @@ QString PageKit::dateText(const QDateTime &instant, const QString &language, con
     return pages::dateText(instant, language == QLatin1String("en"), zoneNamed(zone));
 }
 
+QString PageKit::dayText(const QDateTime &instant, const QString &language, const QString &zone)
+{
+    return pages::dayText(instant, language == QLatin1String("en"), zoneNamed(zone));
+}
+
 bool PageKit::foldContains(const QString &text, const QString &query)
 {
     return pages::foldContains(text, query);

@@ -50,6 +50,12 @@ TEST(DateText, OneFormPerLanguageInTheZoneGiven)
     EXPECT_EQ(dateText(QDateTime(), true), QString());
     EXPECT_EQ(PageKit::dateText(utc, QStringLiteral("en"), QStringLiteral("UTC")), QStringLiteral("Mar 4, 2:05 PM"));
     EXPECT_EQ(PageKit::dateText(utc, QStringLiteral("zh"), QStringLiteral("Asia/Shanghai")), QStringLiteral("3月4日 22:05"));
+    // The day alone, in the zone given: late in UTC is the next day in Shanghai.
+    const QDateTime late(QDate(2026, 3, 4), QTime(20, 0), QTimeZone::utc());
+    EXPECT_EQ(dayText(late, true, QTimeZone::utc()), QStringLiteral("Mar 4, 2026"));
+    EXPECT_EQ(dayText(late, false, shanghai), QStringLiteral("2026年3月5日"));
+    EXPECT_EQ(PageKit::dayText(late, QStringLiteral("en"), QStringLiteral("Asia/Shanghai")), QStringLiteral("Mar 5, 2026"));
+    EXPECT_EQ(dayText(QDateTime(), false), QString());
 }
 
 TEST(DateTimeRules, ADayAloneIsNoonEvenWhereMidnightIsSkipped)

@@ -36,8 +36,9 @@ Row {
     HalvoQuietButtonStyle {
         id: dayButton
         objectName: "date-field-day"
-        text: field.hasValue ? PageKit.dateText(field.value, field.language, field.zone)
-                             : PageKit.text("date.choose", field.language)
+        text: !field.hasValue ? PageKit.text("date.choose", field.language)
+              : field.showsTime ? PageKit.dateText(field.value, field.language, field.zone)
+              : PageKit.dayText(field.value, field.language, field.zone)
         Accessible.name: field.title.length > 0 ? field.title : PageKit.text("date.choose", field.language)
         Accessible.description: text
         onClicked: {
