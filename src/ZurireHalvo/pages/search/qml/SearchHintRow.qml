@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Halvo.Design
 import Halvo.Pages
 
@@ -40,6 +41,9 @@ HalvoRowButtonStyle {
                 width: parent.width
                 text: row.shot.project
                 font: HalvoType.caption
+                HoverHandler { id: projectHover }
+                ToolTip.visible: projectHover.hovered && ToolTip.text.length > 0
+                ToolTip.text: row.shot.project
                 color: HalvoPalette.muted
                 wrapMode: Text.Wrap
                 maximumLineCount: 2

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Halvo.Design
 import Halvo.Pages
 
@@ -43,6 +44,9 @@ Column {
                             width: parent.width
                             text: row.model.title
                             font: HalvoType.emphasis
+                            HoverHandler { id: titleHover }
+                            ToolTip.visible: titleHover.hovered && ToolTip.text.length > 0
+                            ToolTip.text: row.model.title
                             color: HalvoPalette.ink
                             wrapMode: Text.Wrap
                             maximumLineCount: 2
@@ -52,6 +56,9 @@ Column {
                             width: parent.width
                             text: row.model.subtitle
                             font: HalvoType.label
+                            HoverHandler { id: subtitleHover }
+                            ToolTip.visible: subtitleHover.hovered && ToolTip.text.length > 0
+                            ToolTip.text: row.model.subtitle
                             color: HalvoPalette.muted
                             wrapMode: Text.Wrap
                             maximumLineCount: 2

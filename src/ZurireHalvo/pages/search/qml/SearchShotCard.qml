@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Halvo.Design
 import Halvo.Pages
 
@@ -43,6 +44,9 @@ Rectangle {
                         width: parent.width
                         text: card.shot.line
                         font: HalvoType.emphasis
+                        HoverHandler { id: titleHover }
+                        ToolTip.visible: titleHover.hovered && ToolTip.text.length > 0
+                        ToolTip.text: card.shot.title
                         color: HalvoPalette.ink
                         wrapMode: Text.Wrap
                         maximumLineCount: 2
