@@ -133,7 +133,11 @@ std::vector<std::uint64_t> seeds()
 {
     if (const char *fixed = std::getenv("HALVO_SYNC_SEED"))
         return {std::strtoull(fixed, nullptr, 10)};
+#if defined(__SANITIZE_ADDRESS__)
+    return {1, 2}; // about fifty times slower under the sanitizers; the main tree runs all four
+#else
     return {1, 2, 3, 4};
+#endif
 }
 
 // The store's own projection, checked against the generic one of its whole log.
