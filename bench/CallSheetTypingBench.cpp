@@ -5,6 +5,7 @@
 // percentiles over a 16.7 ms frame.
 #include "Bench.h"
 #include "BenchLibrary.h"
+#include "BenchWindow.h"
 #include "BenchLoop.h"
 
 #include "CallSheetWorkspace.h"
@@ -32,21 +33,7 @@ namespace halvo::bench {
 namespace {
 
 constexpr int keys = 200;
-constexpr int keyGapMs = 60;
-constexpr int burst = 20;
-constexpr int pauseMs = 500;
-constexpr double frameMs = 16.7;
 
-QQuickItem *find(QQuickItem *item, const QString &name)
-{
-    if (item->objectName() == name)
-        return item;
-    const auto children = item->childItems();
-    for (QQuickItem *child : children)
-        if (QQuickItem *found = find(child, name))
-            return found;
-    return nullptr;
-}
 
 int callSheetTyping(const std::vector<std::string> &)
 {
@@ -82,7 +69,7 @@ int callSheetTyping(const std::vector<std::string> &)
     auto *workspace = window->property("workspace").value<pages::callsheet::CallSheetWorkspace *>();
     workspace->setExpanded("people", personId, true);
     runLoopFor(300);
-    QQuickItem *field = find(window->contentItem(), "call-person-" + personId + "name");
+    QQuickItem *field = findItem(window->contentItem(), "call-person-" + personId + "name");
     if (!field) {
         std::fprintf(stderr, "callsheet-typing: no name field\n");
         return 1;

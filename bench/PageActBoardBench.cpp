@@ -6,6 +6,7 @@
 // percentile over a 16.7 ms frame.
 #include "Bench.h"
 #include "BenchLibrary.h"
+#include "BenchWindow.h"
 
 #include "ShellApp.h"
 #include "ShellController.h"
@@ -71,15 +72,6 @@ Library boardLibrary(const QString &root)
     return library;
 }
 
-QQuickItem *findItem(QQuickItem *item, const QString &name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    return nullptr;
-}
 
 // Runs the event loop until the window drew a frame; the time spent working, idle waits left out.
 double busyUntilFrame(const int &frames)

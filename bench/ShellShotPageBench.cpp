@@ -5,6 +5,7 @@
 // layout, the window's render and the save when it runs) over a 16.7 ms frame.
 #include "Bench.h"
 #include "BenchLibrary.h"
+#include "BenchWindow.h"
 #include "BenchLoop.h"
 
 #include "DesignSetup.h"
@@ -30,21 +31,8 @@ namespace halvo::bench {
 namespace {
 
 constexpr int edits = 200;
-constexpr int keyGapMs = 60;
-constexpr int burst = 20;
-constexpr int pauseMs = 500;
-constexpr double frameMs = 16.7;
 
 
-QQuickItem *findItem(QQuickItem *item, const QString &name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    return nullptr;
-}
 
 int shotpage(const std::vector<std::string> &)
 {

@@ -23,10 +23,6 @@ namespace halvo::bench {
 namespace {
 
 constexpr int edits = 200;
-constexpr int keyGapMs = 60;    // a quick typist
-constexpr int burst = 20;       // characters between pauses
-constexpr int pauseMs = 500;    // longer than the save delay: the save fires
-constexpr double frameMs = 16.7;
 
 int typing(const std::vector<std::string> &)
 {
