@@ -170,34 +170,42 @@ TEST(SyncPanelWindow, SignedInControlsAndTheEnableConfirmation)
     w.grab(QStringLiteral("sync-panel-signed-in-en-light"));
 }
 
+// What the accessibility tree of the window exposes, by role: names of the shown controls.
+// Assistive technology may start before the panel is built or after it; the password field
+// keeps its name and still reads as a password field either way.
 TEST(SyncPanelWindow, EveryShownControlHasAnAccessibleName)
 {
-    QAccessible::setActive(true);
-    PanelWindow w;
-    ASSERT_TRUE(w.window);
-    w.store->setLanguage("en");
-    w.settle();
-    // What the accessibility tree of the window exposes, by role: names of the shown controls.
-    std::vector<std::pair<QAccessible::Role, QString>> exposed;
-    std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *node) {
-        if (!node || node->state().invisible)
-            return;
-        exposed.emplace_back(node->role(), node->text(QAccessible::Name));
-        for (int i = 0; i < node->childCount(); ++i)
-            walk(node->child(i));
-    };
-    walk(QAccessible::queryAccessibleInterface(w.window.get()));
-    const auto has = [&](QAccessible::Role role, const char *name) {
-        return std::find(exposed.begin(), exposed.end(), std::pair(role, QString::fromUtf8(name))) != exposed.end();
-    };
-    EXPECT_TRUE(has(QAccessible::EditableText, "Sync email or username"));
-    EXPECT_TRUE(has(QAccessible::EditableText, "Password"));
-    EXPECT_TRUE(has(QAccessible::Button, "Sign in"));
-    EXPECT_TRUE(has(QAccessible::Button, "Create sync account"));
-    // The signed-in controls are hidden while signed out, and not exposed.
-    EXPECT_FALSE(has(QAccessible::Button, "Sync now"));
-    EXPECT_FALSE(has(QAccessible::Button, "Sign out of sync"));
-    for (const auto &[role, name] : exposed)
-        if (role == QAccessible::Button || role == QAccessible::EditableText)
-            EXPECT_FALSE(name.isEmpty()) << "a control without a name, role " << int(role);
+    for (const bool activeFirst : {true, false}) {
+        QAccessible::setActive(activeFirst);
+        PanelWindow w;
+        ASSERT_TRUE(w.window);
+        w.store->setLanguage("en");
+        w.settle();
+        QAccessible::setActive(true);
+        std::vector<std::pair<QAccessible::Role, QString>> exposed;
+        std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *node) {
+            if (!node || node->state().invisible)
+                return;
+            exposed.emplace_back(node->role(), node->text(QAccessible::Name));
+            for (int i = 0; i < node->childCount(); ++i)
+                walk(node->child(i));
+        };
+        walk(QAccessible::queryAccessibleInterface(w.window.get()));
+        const auto has = [&](QAccessible::Role role, const char *name) {
+            return std::find(exposed.begin(), exposed.end(), std::pair(role, QString::fromUtf8(name))) != exposed.end();
+        };
+        const char *when = activeFirst ? "started before the panel" : "started after the panel";
+        EXPECT_TRUE(has(QAccessible::EditableText, "Sync email or username")) << when;
+        EXPECT_TRUE(has(QAccessible::EditableText, "Password")) << when;
+        EXPECT_TRUE(has(QAccessible::Button, "Sign in")) << when;
+        EXPECT_TRUE(has(QAccessible::Button, "Create sync account")) << when;
+        EXPECT_TRUE(QAccessible::queryAccessibleInterface(w.find("sync-password"))->state().passwordEdit) << when;
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(w.find("sync-identity"))->state().passwordEdit) << when;
+        // The signed-in controls are hidden while signed out, and not exposed.
+        EXPECT_FALSE(has(QAccessible::Button, "Sync now")) << when;
+        EXPECT_FALSE(has(QAccessible::Button, "Sign out of sync")) << when;
+        for (const auto &[role, name] : exposed)
+            if (role == QAccessible::Button || role == QAccessible::EditableText)
+                EXPECT_FALSE(name.isEmpty()) << "a control without a name, role " << int(role) << ", " << when;
+    }
 }
