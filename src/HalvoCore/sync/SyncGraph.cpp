@@ -309,15 +309,18 @@ template <class Rec>
 class Assembler {
 public:
     template <class Map>
-    explicit Assembler(const Map &records) : m_children(records) {}
+    explicit Assembler(const Map &records)
+        : m_children(records), m_parallel(records.size() >= Codec::parallel::minimumRecords)
+    {
+    }
 
     std::optional<Project> project(const Rec &record) const
     {
         std::optional<Project> p = decodeRecord<Project>(record, {"acts"});
         if (!p)
             return p;
-        for (const Rec *child : m_children.ordered(record, SyncKind::act, "@order/acts"))
-            if (auto act = this->act(*child))
+        for (std::optional<Act> &act : acts(m_children.ordered(record, SyncKind::act, "@order/acts")))
+            if (act)
                 p->acts.push_back(std::move(*act));
         fill(record, SyncKind::halvo, "@order/halvoMembers", p->halvoMembers);
         fill(record, SyncKind::cast, "@order/castMembers", p->castMembers);
@@ -342,6 +345,19 @@ private:
         for (const Rec *child : m_children.ordered(parent, kind, orderPath))
             if (auto item = decodeRecord<T>(*child))
                 list->push_back(std::move(*item));
+    }
+
+    // The acts of a large library are put together on several threads, each act whole by one.
+    std::vector<std::optional<Act>> acts(const std::vector<const Rec *> &records) const
+    {
+        std::vector<std::optional<Act>> out(records.size());
+        const auto one = [&](std::size_t i) { out[i] = act(*records[i]); };
+        if (m_parallel && records.size() > 1)
+            Codec::parallel::forEach(records.size(), one);
+        else
+            for (std::size_t i = 0; i < records.size(); ++i)
+                one(i);
+        return out;
     }
 
     std::optional<Act> act(const Rec &record) const
@@ -375,6 +391,7 @@ private:
     }
 
     ChildIndex<Rec> m_children;
+    bool m_parallel;
 };
 
 bool sameValue(const SyncFields &fields, const std::string &path, const SyncValue &value)
