@@ -25,8 +25,8 @@ JsonValue idList(const auto &items)
     return out;
 }
 
-template <class T>
-JsonValue optionalIdList(const std::optional<std::vector<T>> &items)
+template <class List>
+JsonValue optionalIdList(const std::optional<List> &items)
 {
     return items ? idList(*items) : JsonValue(nullptr);
 }
@@ -491,9 +491,9 @@ Library assembleRecords(const Map &records, const std::vector<Uuid> &projectOrde
     return library;
 }
 
-void orderProjects(std::vector<Project> &projects)
+void orderProjects(SharedList<Project> &projects)
 {
-    std::sort(projects.begin(), projects.end(), [](const Project &a, const Project &b) {
+    projects.sort([](const Project &a, const Project &b) {
         if (a.createdAt.seconds != b.createdAt.seconds)
             return a.createdAt.seconds < b.createdAt.seconds;
         return a.id < b.id;
@@ -639,10 +639,11 @@ public:
         m_diff.removed.push_back(std::move(entry));
     }
 
-    template <class T, class Same>
-    void list(const std::vector<T> &before, const std::vector<T> &after, const Uuid &projectID,
-              const Uuid &parentID, Same &&same)
+    template <class List, class Same>
+    void list(const List &before, const List &after, const Uuid &projectID, const Uuid &parentID,
+              Same &&same)
     {
+        using T = typename List::value_type;
         std::unordered_map<Uuid, const T *, UuidHash> old;
         old.reserve(before.size());
         for (const T &item : before)
@@ -663,11 +664,12 @@ public:
                 removed(item, projectID, parentID);
     }
 
-    template <class T>
-    void leaves(const std::optional<std::vector<T>> &before, const std::optional<std::vector<T>> &after,
+    template <class List>
+    void leaves(const std::optional<List> &before, const std::optional<List> &after,
                 const Uuid &projectID, const Uuid &parentID)
     {
-        static const std::vector<T> none;
+        using T = typename List::value_type;
+        static const List none;
         list(before ? *before : none, after ? *after : none, projectID, parentID,
              [&](const T &b, const T &a) {
                  compare(leafRecord(leafKind(b), b, projectID, parentID),
@@ -681,7 +683,7 @@ public:
         list(b.acts, a.acts, a.id, a.id, [&](const Act &x, const Act &y) { act(x, y, a.id); });
         leaves(b.halvoMembers, a.halvoMembers, a.id, a.id);
         leaves(b.castMembers, a.castMembers, a.id, a.id);
-        static const std::vector<CallSheet> none;
+        static const SharedList<CallSheet> none;
         list(b.callSheetRecords ? *b.callSheetRecords : none, a.callSheetRecords ? *a.callSheetRecords : none,
              a.id, a.id, [&](const CallSheet &x, const CallSheet &y) { sheet(x, y, a.id); });
         leaves(b.relatedFileRecords, a.relatedFileRecords, a.id, a.id);
@@ -698,7 +700,7 @@ private:
     void shot(const Shot &b, const Shot &a, const Uuid &projectID, const Uuid &actID)
     {
         compare(shotRecord(b, projectID, actID), shotRecord(a, projectID, actID));
-        std::optional<std::vector<HalvoTake>> before(b.takes), after(a.takes);
+        std::optional<SharedList<HalvoTake>> before(b.takes), after(a.takes);
         leaves(before, after, projectID, a.id);
     }
 
