@@ -1,5 +1,6 @@
 import QtQuick
 import Halvo.Design
+import Halvo.Pages
 
 // The facts shared by a shot's row and tile: takes, best stars, status, priority and start.
 Column {
@@ -28,7 +29,7 @@ Column {
             color: HalvoPalette.muted
         }
     }
-    Text { text: meta.shot.priorityText || ""; font: HalvoType.caption; color: HalvoPalette.muted }
+    ShotPriorityLabel { label: meta.shot.priorityLabel || ""; spoken: meta.shot.priorityName || "" }
     Row {
         visible: (meta.shot.scheduleText || "").length > 0
         spacing: 4
