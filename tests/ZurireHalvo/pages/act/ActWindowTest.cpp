@@ -222,6 +222,7 @@ TEST_F(ActWindow, StoryboardFrameOpensTheViewer)
     open();
     for (int mode : {0, 1}) {
         click(w->find(QStringLiteral("act-board-mode-%1").arg(mode)));
+        w->grab(mode ? "act-storyboards-grid" : "act-storyboards-list");
         EXPECT_FALSE(w->find("shot-frame-" + id(2))->isEnabled()) << "no storyboard, nothing to enlarge";
         for (int shot : {0, 1}) {
             click(w->find("shot-frame-" + id(shot)));

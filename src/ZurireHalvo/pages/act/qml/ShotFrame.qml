@@ -48,15 +48,11 @@ T.AbstractButton {
             fillMode: Image.PreserveAspectFit
             asynchronous: true
         }
-        Loader {
+        BoardStrokes {
             anchors.fill: parent
-            active: frame.hasStrokes
-            sourceComponent: StoryboardFrame {
-                strokes: frame.shot.strokes
-                canvas: "transparent"
-                rule: "transparent"
-                ink: HalvoPalette.dark ? "#ffffff" : "#000000"
-            }
+            visible: frame.hasStrokes
+            strokes: frame.shot.strokes
+            ink: HalvoPalette.dark ? "#ffffff" : "#000000"
         }
         HalvoSymbol {
             anchors.centerIn: parent
