@@ -239,6 +239,10 @@ TEST_F(ActWindow, StoryboardFrameOpensTheViewer)
             EXPECT_FALSE(w->find("viewer-area") && w->find("viewer-area")->isVisible());
         }
     }
+    w->store().setLanguage("zh");
+    w->store().setAppearance("dark");
+    w->settle();
+    w->grab("act-storyboards-grid-zh-dark");
 }
 
 TEST_F(ActWindow, GridAndGrabs)
