@@ -16,11 +16,19 @@ Column {
             font: HalvoType.caption
             color: HalvoPalette.warning
         }
+        // One pill per kind: a pill changing kind would draw its glyph anew in the other colour
+        // each time a reused tile shows another shot.
         StatusPill {
             anchors.verticalCenter: parent.verticalCenter
-            visible: meta.shot.status !== "toShoot"
+            visible: meta.shot.status === "complete"
             title: meta.shot.statusText || ""
-            kind: meta.shot.status === "complete" ? StatusKind.Good : StatusKind.Neutral
+            kind: StatusKind.Good
+        }
+        StatusPill {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: meta.shot.status === "cancelled"
+            title: meta.shot.statusText || ""
+            kind: StatusKind.Neutral
         }
         Text {
             visible: meta.shot.status === "toShoot"
