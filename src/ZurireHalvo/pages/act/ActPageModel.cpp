@@ -11,7 +11,8 @@ const QStringList shotKeys = {
     QStringLiteral("code"), QStringLiteral("title"), QStringLiteral("description"),
     QStringLiteral("takesText"), QStringLiteral("starsText"), QStringLiteral("status"),
     QStringLiteral("statusText"), QStringLiteral("priorityLabel"), QStringLiteral("priorityName"),
-    QStringLiteral("scheduleText"), QStringLiteral("imageKey"), QStringLiteral("hasStrokes"), QStringLiteral("strokes"), QStringLiteral("cancelled"), QStringLiteral("firstShot"),
+    QStringLiteral("scheduleText"), QStringLiteral("imageKey"), QStringLiteral("hasStrokes"),
+    QStringLiteral("strokes"), QStringLiteral("cancelled"), QStringLiteral("firstShot"),
     QStringLiteral("lastShot"), QStringLiteral("cancelText"), QStringLiteral("dragText")};
 }
 
