@@ -1,6 +1,8 @@
 #include "ActPageModel.h"
 
 #include "DateText.h"
+#include "ShotRules.h"
+#include "StoryboardFrame.h"
 
 namespace halvo::pages {
 
@@ -8,8 +10,9 @@ namespace {
 const QStringList shotKeys = {
     QStringLiteral("code"), QStringLiteral("title"), QStringLiteral("description"),
     QStringLiteral("takesText"), QStringLiteral("starsText"), QStringLiteral("status"),
-    QStringLiteral("statusText"), QStringLiteral("priorityText"), QStringLiteral("scheduleText"),
-    QStringLiteral("imageKey"), QStringLiteral("cancelled"), QStringLiteral("firstShot"),
+    QStringLiteral("statusText"), QStringLiteral("priorityLabel"), QStringLiteral("priorityName"),
+    QStringLiteral("scheduleText"), QStringLiteral("imageKey"), QStringLiteral("hasStrokes"),
+    QStringLiteral("strokes"), QStringLiteral("cancelled"), QStringLiteral("firstShot"),
     QStringLiteral("lastShot"), QStringLiteral("cancelText"), QStringLiteral("dragText")};
 }
 
@@ -73,9 +76,12 @@ QVariantMap ActPageModel::shotRow(const Shot &shot, const Act &act) const
         {QStringLiteral("starsText"), shot.maxStars() > 0 ? QString::number(shot.maxStars()) + QStringLiteral(" ★") : QString()},
         {QStringLiteral("status"), status},
         {QStringLiteral("statusText"), statusText},
-        {QStringLiteral("priorityText"), QString::fromStdString(symbol(shot.priority()) + " " + halvo::title(shot.priority(), english()))},
+        {QStringLiteral("priorityLabel"), priorityLabel(shot.priority(), english())},
+        {QStringLiteral("priorityName"), priorityName(shot.priority(), english())},
         {QStringLiteral("scheduleText"), shot.scheduledAt ? dateText(shot.scheduledAt->toDateTime(), english()) : QString()},
         {QStringLiteral("imageKey"), QString::fromStdString(shot.imageKey.value_or(std::string()))},
+        {QStringLiteral("hasStrokes"), !shot.strokes.empty()},
+        {QStringLiteral("strokes"), shot.strokes.empty() ? QVariant() : QVariant::fromValue(StrokeList{shot.strokes})},
         {QStringLiteral("cancelled"), shot.cancelled},
         {QStringLiteral("firstShot"), act.shots.front().id == shot.id},
         {QStringLiteral("lastShot"), act.shots.back().id == shot.id},

@@ -25,21 +25,19 @@ QVariantList ShotPlanningModel::priorityOptions() const
     for (std::size_t i = 0; i < allShotPriorities.size(); ++i) {
         const ShotPriority p = allShotPriorities[i];
         options.append(QVariantMap{{QStringLiteral("value"), int(i)},
-                                   {QStringLiteral("title"), QString::fromStdString(symbol(p) + " " + title(p, english()))}});
+                                   {QStringLiteral("title"), pages::priorityLabel(p, english())}});
     }
     return options;
 }
 
 QString ShotPlanningModel::priorityLabel() const
 {
-    const ShotPriority p = allShotPriorities[std::size_t(priority())];
-    return QString::fromStdString(symbol(p) + " " + title(p, english()));
+    return pages::priorityLabel(allShotPriorities[std::size_t(priority())], english());
 }
 
 QString ShotPlanningModel::priorityAccessible() const
 {
-    const ShotPriority p = allShotPriorities[std::size_t(priority())];
-    return tr2("Priority: ", "重要程度：") + QString::fromStdString(title(p, english()));
+    return priorityName(allShotPriorities[std::size_t(priority())], english());
 }
 
 bool ShotPlanningModel::ordered() const

@@ -29,6 +29,16 @@ QString takeNumberText(std::int64_t number)
     return QStringLiteral("Take %1").arg(number, 2, 10, QLatin1Char('0'));
 }
 
+QString priorityLabel(ShotPriority priority, bool english)
+{
+    return QString::fromStdString(symbol(priority) + " " + title(priority, english));
+}
+
+QString priorityName(ShotPriority priority, bool english)
+{
+    return QString::fromUtf8(english ? "Priority: " : "重要程度：") + QString::fromStdString(title(priority, english));
+}
+
 int starsAfterPress(int current, int n)
 {
     return current == n ? 0 : std::clamp(n, 0, 5);

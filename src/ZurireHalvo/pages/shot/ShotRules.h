@@ -18,6 +18,9 @@ namespace halvo::pages {
 QString parameterSummary(const Parameters &parameters);
 // "Take 07", "Take 123".
 QString takeNumberText(std::int64_t number);
+// A shot's priority line, symbol and title ("‼ Must"), and what it reads as ("Priority: Must").
+QString priorityLabel(ShotPriority priority, bool english);
+QString priorityName(ShotPriority priority, bool english);
 // Pressing star n: the current rating again clears it, any other sets n.
 int starsAfterPress(int current, int n);
 

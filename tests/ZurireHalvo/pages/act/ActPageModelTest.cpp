@@ -49,6 +49,10 @@ TEST_F(ActModelTest, BandCountsLeaveCancelledShotsOut)
     EXPECT_EQ(row(2, "takesText"), "0 Take");
     EXPECT_EQ(row(2, "starsText"), "");
     EXPECT_EQ(row(2, "description"), "Add image & action notes");
+    store->updateShot(project, act, ids[2], [](Shot &s) { s.priorityValue = ShotPriority::must; });
+    EXPECT_EQ(row(1, "priorityLabel"), QString::fromUtf8("• Normal")) << "absent reads as normal";
+    EXPECT_EQ(row(2, "priorityLabel"), QString::fromUtf8("‼ Must"));
+    EXPECT_EQ(row(2, "priorityName"), "Priority: Must");
 }
 
 TEST_F(ActModelTest, EmptyActAndMissingAct)

@@ -1,5 +1,13 @@
 #include "TestWindow.h"
 
+#include "StoryboardFrame.h"
+#include "model/Codec.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QImage>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,11 +33,8 @@ protected:
         s.flush();
         w->settle();
     }
-    QString id(int i) const
-    {
-        const Act a = *w->store().act(project, act);
-        return QString::fromStdString(a.shots[static_cast<std::size_t>(i)].id.text());
-    }
+    Uuid shotId(int i) const { return w->store().act(project, act)->shots[static_cast<std::size_t>(i)].id; }
+    QString id(int i) const { return QString::fromStdString(shotId(i).text()); }
     QStringList codes() const
     {
         QStringList list;
@@ -46,6 +51,28 @@ protected:
         ASSERT_TRUE(page);
     }
     QPoint centre(QQuickItem *item) const { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); }
+    void click(QQuickItem *item)
+    {
+        QTest::mouseClick(w->window, Qt::LeftButton, {}, centre(item));
+        w->settle();
+    }
+    // A media file in the store's folder, named by the hash of its bytes as imports name them.
+    std::string writeMedia()
+    {
+        QImage image(640, 360, QImage::Format_RGB32);
+        image.fill(QColor(40, 120, 200));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        const std::string key = Codec::hash(std::string(bytes.constData(), std::size_t(bytes.size())));
+        const QString path = *w->store().mediaPath(key);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return key;
+    }
 
     QTemporaryDir dir;
     std::unique_ptr<TestWindow> w;
@@ -125,6 +152,97 @@ TEST_F(ActWindow, ScrolledGridShowsEachShotInItsPlace)
     QTest::mouseClick(w->window, Qt::LeftButton, {}, centre(open));
     w->settle();
     EXPECT_TRUE(w->shell()->routeKey().endsWith(last)) << w->shell()->routeKey().toStdString();
+}
+
+// Each entry of a shot's actions menu, opened from a row and from a tile with the mouse and
+// run through the page; the store after each step.
+TEST_F(ActWindow, ShotActionsMenuFromRowsAndTiles)
+{
+    w->store().setLanguage("en");
+    open();
+    w->window->resize(1380, 1700);
+    w->settle();
+    struct Step {
+        int mode; // 0 row, 1 tile
+        int shot;
+        const char *entry;
+        QStringList codes;
+        bool firstCancelled = false;
+        bool opensNewShot = false;
+        bool disabled = false;
+    };
+    const Step steps[] = {
+        {0, 0, "shot-move-up-", {"01", "02", "03", "04"}, false, false, true},
+        {0, 0, "shot-move-down-", {"02", "01", "03", "04"}},
+        {1, 3, "shot-move-down-", {"02", "01", "03", "04"}, false, false, true},
+        {1, 3, "shot-move-up-", {"02", "01", "04", "03"}},
+        {0, 1, "shot-insert-after-", {"02", "01", "01A", "04", "03"}, false, true},
+        {1, 0, "shot-cancel-", {"02", "01", "01A", "04", "03"}, true},
+        {0, 0, "shot-cancel-", {"02", "01", "01A", "04", "03"}, false},
+        {1, 4, "delete-record-", {"02", "01", "01A", "04"}},
+    };
+    for (const Step &step : steps) {
+        const std::string what = std::string(step.mode ? "tile " : "row ") + step.entry + std::to_string(step.shot);
+        if (w->shell()->routeKind() != "act")
+            open();
+        click(w->find(QStringLiteral("act-board-mode-%1").arg(step.mode)));
+        const QString shot = id(step.shot);
+        QQuickItem *holder = w->find((step.mode ? "shot-tile-" : "shot-row-") + shot);
+        ASSERT_TRUE(holder && holder->isVisible()) << what;
+        QQuickItem *button = w->find("shot-actions-" + shot);
+        ASSERT_TRUE(button) << what;
+        click(button);
+        QQuickItem *entry = w->find(step.entry + shot);
+        ASSERT_TRUE(entry && entry->isVisible()) << what;
+        EXPECT_EQ(entry->isEnabled(), !step.disabled) << what;
+        click(entry);
+        if (step.disabled)
+            QTest::keyClick(w->window, Qt::Key_Escape);
+        if (QString(step.entry) == "delete-record-")
+            click(w->find("confirm-delete-record"));
+        w->settle();
+        EXPECT_EQ(codes(), step.codes) << what;
+        EXPECT_EQ(w->store().act(project, act)->shots.front().cancelled, step.firstCancelled) << what;
+        const QString route = w->shell()->routeKey();
+        EXPECT_EQ(route.startsWith("shot/"), step.opensNewShot) << what << " " << route.toStdString();
+        if (step.opensNewShot)
+            EXPECT_TRUE(route.endsWith(id(step.shot + 1))) << what;
+        EXPECT_FALSE(w->find("shot-actions-menu-" + shot) && w->find("shot-actions-menu-" + shot)->isVisible()) << what;
+    }
+}
+
+// A click on a storyboard opens the viewer with that shot's image or strokes; a frame without
+// one opens nothing.
+TEST_F(ActWindow, StoryboardFrameOpensTheViewer)
+{
+    const std::string key = writeMedia();
+    w->store().updateShot(project, act, shotId(0), [&](Shot &s) { s.imageKey = key; });
+    w->store().updateShot(project, act, shotId(1), [](Shot &s) { s.strokes = {Stroke{Uuid::random(), {{0.1, 0.1}, {0.9, 0.9}}}}; });
+    w->store().setLanguage("en");
+    open();
+    for (int mode : {0, 1}) {
+        click(w->find(QStringLiteral("act-board-mode-%1").arg(mode)));
+        w->grab(mode ? "act-storyboards-grid" : "act-storyboards-list");
+        EXPECT_FALSE(w->find("shot-frame-" + id(2))->isEnabled()) << "no storyboard, nothing to enlarge";
+        for (int shot : {0, 1}) {
+            click(w->find("shot-frame-" + id(shot)));
+            QQuickItem *viewer = w->find("viewer-area");
+            ASSERT_TRUE(viewer && viewer->isVisible()) << mode << shot;
+            QQuickItem *image = w->find("viewer-image");
+            ASSERT_TRUE(image);
+            EXPECT_EQ(image->property("imageKey").toString().toStdString(), shot == 0 ? key : std::string());
+            EXPECT_EQ(image->property("strokes").value<pages::StrokeList>().strokes.size(), shot == 1 ? 1u : 0u);
+            if (mode == 1 && shot == 0)
+                w->grab("act-storyboard-viewer");
+            QTest::keyClick(w->window, Qt::Key_Escape);
+            w->settle();
+            EXPECT_FALSE(w->find("viewer-area") && w->find("viewer-area")->isVisible());
+        }
+    }
+    w->store().setLanguage("zh");
+    w->store().setAppearance("dark");
+    w->settle();
+    w->grab("act-storyboards-grid-zh-dark");
 }
 
 TEST_F(ActWindow, GridAndGrabs)

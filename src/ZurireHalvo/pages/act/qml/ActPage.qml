@@ -15,6 +15,8 @@ Item {
     property bool internalDrag: false
     readonly property int mode: boardMode
     property int boardMode: shell.pageChoice("shot-board-mode")
+    readonly property string language: actModel.english ? "en" : "zh"
+    readonly property var storyboardTexts: ShotKit.storyboardTexts(language)
 
     objectName: "page-act"
     // The project scope: inputs follow whether this account may edit the project.

@@ -28,7 +28,7 @@ Rectangle {
         ColumnLayout {
             spacing: 8
             Layout.alignment: Qt.AlignTop
-            ShotFrame { imageKey: (row.shot.imageKey || ""); Layout.preferredWidth: 170; Layout.preferredHeight: 108 }
+            ShotFrame { shot: row.shot; page: row.page; Layout.preferredWidth: 170; Layout.preferredHeight: 108 }
             Text {
                 text: (row.shot.code || "")
                 font: HalvoType.label

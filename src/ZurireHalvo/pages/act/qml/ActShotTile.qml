@@ -24,7 +24,8 @@ Rectangle {
         width: parent.width - 32
         spacing: 14
         ShotFrame {
-            imageKey: tile.shot.imageKey || ""
+            shot: tile.shot
+            page: tile.page
             Layout.fillWidth: true
             Layout.preferredHeight: width * 9 / 16
         }

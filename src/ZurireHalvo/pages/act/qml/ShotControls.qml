@@ -12,11 +12,15 @@ RowLayout {
     property bool showEdit: true
     spacing: 10
 
-    HalvoQuietButtonStyle {
-        visible: controls.showEdit
-        objectName: "shot-edit-" + controls.shot.id
-        text: controls.act.texts.editShot
-        onClicked: controls.act.open(controls.shot.id)
+    // Rows only: tiles build no hidden button.
+    Loader {
+        active: controls.showEdit
+        visible: active
+        sourceComponent: HalvoQuietButtonStyle {
+            objectName: "shot-edit-" + controls.shot.id
+            text: controls.act.texts.editShot
+            onClicked: controls.act.open(controls.shot.id)
+        }
     }
     HalvoQuietButtonStyle {
         objectName: "shot-new-take-" + controls.shot.id

@@ -1,5 +1,6 @@
 import QtQuick
 import Halvo.Design
+import Halvo.Pages
 
 // The facts shared by a shot's row and tile: takes, best stars, status, priority and start.
 Column {
@@ -15,11 +16,19 @@ Column {
             font: HalvoType.caption
             color: HalvoPalette.warning
         }
+        // One pill per kind: a pill changing kind would draw its glyph anew in the other colour
+        // each time a reused tile shows another shot.
         StatusPill {
             anchors.verticalCenter: parent.verticalCenter
-            visible: meta.shot.status !== "toShoot"
+            visible: meta.shot.status === "complete"
             title: meta.shot.statusText || ""
-            kind: meta.shot.status === "complete" ? StatusKind.Good : StatusKind.Neutral
+            kind: StatusKind.Good
+        }
+        StatusPill {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: meta.shot.status === "cancelled"
+            title: meta.shot.statusText || ""
+            kind: StatusKind.Neutral
         }
         Text {
             visible: meta.shot.status === "toShoot"
@@ -28,7 +37,7 @@ Column {
             color: HalvoPalette.muted
         }
     }
-    Text { text: meta.shot.priorityText || ""; font: HalvoType.caption; color: HalvoPalette.muted }
+    ShotPriorityLabel { label: meta.shot.priorityLabel || ""; spoken: meta.shot.priorityName || "" }
     Row {
         visible: (meta.shot.scheduleText || "").length > 0
         spacing: 4

@@ -18,12 +18,12 @@ Column {
         width: parent.width
         Row {
             spacing: 12
-            ShotPriorityLabel { plan: plan; anchors.verticalCenter: parent.verticalCenter }
+            ShotPriorityLabel { label: plan.priorityLabel; spoken: plan.priorityAccessible; anchors.verticalCenter: parent.verticalCenter }
             Text { text: plan.orderSummary; font: HalvoType.caption; color: HalvoPalette.ink; anchors.verticalCenter: parent.verticalCenter }
         }
         Column {
             spacing: 4
-            ShotPriorityLabel { plan: plan }
+            ShotPriorityLabel { label: plan.priorityLabel; spoken: plan.priorityAccessible }
             Text { text: plan.orderSummary; font: HalvoType.caption; color: HalvoPalette.ink }
         }
     }

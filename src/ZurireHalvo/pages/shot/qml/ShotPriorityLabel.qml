@@ -1,13 +1,14 @@
 import QtQuick
 import Halvo.Design
 
-// The priority as symbol and title ("‼ Must"); read as "Priority: Must". `plan` is a
-// ShotPlanningModel of the shot.
+// A shot's priority as symbol and title ("‼ Must"), read as "Priority: Must". The host hands in
+// both texts from its model (ShotPlanningModel, or a board's shot row).
 Text {
-    required property var plan
-    text: plan.priorityLabel
+    required property string label
+    required property string spoken
+    text: label
     font: HalvoType.label
     color: HalvoPalette.ink
-    Accessible.name: plan.priorityAccessible
+    Accessible.name: spoken
     Accessible.ignored: !visible
 }
