@@ -16,7 +16,9 @@ constexpr int pauseMs = 500;
 constexpr double frameMs = 16.7;
 
 // Runs the main thread's event loop for `ms` and returns the time it spent working: each pass
-// over the pending events is timed, and idle passes (well under 0.05 ms) are not counted.
+// over the pending events is timed, and idle passes (well under 0.05 ms) are not counted. Each
+// pass also deletes what was retired with deleteLater, as the application's own loop does
+// (processEvents alone never does: a page left behind would keep working on every edit).
 inline double runLoopFor(int ms)
 {
     QElapsedTimer t;
@@ -26,6 +28,7 @@ inline double runLoopFor(int ms)
         QElapsedTimer pass;
         pass.start();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const double passMs = pass.nsecsElapsed() / 1e6;
         if (passMs > 0.05)
             busy += passMs;

@@ -192,7 +192,8 @@ void readSharing(SyncDatabase &db, Result &r)
 }
 
 // What reading the folder allocated and freed again (the parser's buffers, the row bytes, the
-// helper threads' temporaries) goes back to the system instead of staying with the process.
+// helper threads' temporaries) goes back to the system instead of staying with the process. On
+// the thread that read it, once the library is handed over.
 void releaseReadBuffers()
 {
     jsondom::releaseThreadParser();
@@ -216,8 +217,10 @@ HalvoStore::HalvoStore(std::optional<QString> root, StorePlatform platform, QObj
     , m_platform(platform.completed())
 {
     setUpSaveTimer();
-    if (chooseFolder(root))
+    if (chooseFolder(root)) {
         applyLoad(readFolder(m_root));
+        releaseReadBuffers();
+    }
     m_lastCanUndo = canUndo();
 }
 
@@ -244,6 +247,7 @@ HalvoStore::HalvoStore(LoadInBackground, std::optional<QString> root, StorePlatf
                 promise.set_exception(std::current_exception());
             }
             QMetaObject::invokeMethod(this, [this] { finishLoading(); }, Qt::QueuedConnection);
+            releaseReadBuffers(); // while the window shows the library
         });
     } catch (const std::system_error &) {
         // No thread to be had: read the folder here.
@@ -305,7 +309,6 @@ HalvoStore::LoadResult HalvoStore::readFolder(const QString &root)
         r.library = r.database->read();
         r.savedLibrary = r.library; // shares every record until one of them changes
         readSharing(*r.database, r);
-        releaseReadBuffers();
     } catch (const std::exception &e) {
         // What was read before the failure stays (the library, an access list that failed
         // validation).

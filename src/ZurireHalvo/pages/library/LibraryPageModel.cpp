@@ -43,11 +43,13 @@ void LibraryPageModel::setClock(std::function<Date()> clock)
 QVariantMap LibraryPageModel::card(const Project &p) const
 {
     int shots = 0, complete = 0;
-    for (const Shot &s : p.shots())
-        if (!s.cancelled) {
-            ++shots;
-            complete += s.complete() ? 1 : 0;
-        }
+    // Read in place: a card is built on every change of the library.
+    for (const Act &a : p.acts)
+        for (const Shot &s : a.shots)
+            if (!s.cancelled) {
+                ++shots;
+                complete += s.complete() ? 1 : 0;
+            }
     return {{QStringLiteral("id"), idText(p.id)},
             {QStringLiteral("title"), q(p.title)},
             {QStringLiteral("directorLine"), pick("导演 · ", "Director · ") + (p.director.empty() ? pick("待填写", "Not set") : q(p.director))},

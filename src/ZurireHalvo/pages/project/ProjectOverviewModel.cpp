@@ -28,13 +28,14 @@ QString ProjectOverviewModel::badge(int position)
 
 void ProjectOverviewModel::count(const Project &project)
 {
-    for (const Shot &s : project.shots()) {
-        if (s.cancelled)
-            continue;
-        ++m_planned;
-        m_complete += s.complete() ? 1 : 0;
-        m_takes += static_cast<int>(s.takes.size());
-    }
+    for (const Act &a : project.acts)
+        for (const Shot &s : a.shots) {
+            if (s.cancelled)
+                continue;
+            ++m_planned;
+            m_complete += s.complete() ? 1 : 0;
+            m_takes += static_cast<int>(s.takes.size());
+        }
     m_staff = static_cast<int>(project.halvo().size()) + (project.director.empty() ? 0 : 1);
     m_cast = static_cast<int>(project.cast().size());
     const auto sheets = PdfExport::sheetsByDate(project);

@@ -115,12 +115,14 @@ Rectangle {
                 x: 24 + Math.max(0, (parent.width - 48 - 1120) / 2)
                 width: Math.min(1120, parent.width - 48)
                 spacing: 8
+                // Counted, not listed: a renamed record (every keystroke in a title) updates
+                // the crumbs in place instead of building them all again.
                 Repeater {
-                    model: column.shell.crumbs
+                    model: column.shell.crumbs.length
                     delegate: RowLayout {
                         id: crumb
-                        required property var modelData
                         required property int index
+                        readonly property var modelData: column.shell.crumbs[index] || ({})
                         spacing: 8
                         // Layouts round sizes down: a fractional natural width would elide.
                         Layout.fillWidth: true

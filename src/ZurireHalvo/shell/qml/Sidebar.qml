@@ -47,8 +47,9 @@ Rectangle {
             Layout.rightMargin: 12
             spacing: 8
             Repeater {
-                model: sidebar.shell.navRows.slice(0, 3)
-                delegate: NavRow { required property var modelData; row: modelData }
+                // Counted, not sliced: a new array on every change would build the rows again.
+                model: Math.min(3, sidebar.shell.navRows.length)
+                delegate: NavRow { required property int index; row: sidebar.shell.navRows[index] }
             }
         }
 
