@@ -115,6 +115,18 @@ protected:
         if (!folder.isEmpty() && editor())
             editor()->grabWindow().save(folder + "/" + name + ".png");
     }
+    // The people-sync report's window, presented by the people tab's sync button.
+    QQuickWindow *reportWindow() const
+    {
+        QQuickItem *button = findIn(editor(), "call-sync-people-" + QString::fromStdString(sheet().id.text()));
+        return button ? button->property("reportWindow").value<QQuickWindow *>() : nullptr;
+    }
+    void grabReport(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("HALVO_SHELL_GRAB_DIR");
+        if (!folder.isEmpty() && reportWindow())
+            reportWindow()->grabWindow().save(folder + "/" + name + ".png");
+    }
     void gap() { QTest::qWait(600); } // past the creation gate's double-click interval
 
     // The PDF save panel answers with a file in the scratch folder, in English.
@@ -197,11 +209,13 @@ TEST_F(EditorWindowTest, CreateEditSyncCloseAndReopen)
     });
     press(editor(), "call-sync-people-" + id);
     tw->settle();
-    ASSERT_TRUE(findIn(editor(), "people-sync-done"));
-    grab("sync-report");
-    EXPECT_TRUE(findIn(editor(), "people-sync-done")->isVisible());
-    press(editor(), "people-sync-done");
+    QQuickWindow *report = reportWindow();
+    ASSERT_TRUE(report && report->isVisible());
+    ASSERT_TRUE(findIn(report, "people-sync-done"));
+    grabReport("sync-report");
+    press(report, "people-sync-done");
     tw->settle();
+    EXPECT_FALSE(report->isVisible());
     bool noor = false;
     for (const CallSheetPerson &p : sheet().people)
         noor = noor || p.name == "Noor";
@@ -224,6 +238,53 @@ TEST_F(EditorWindowTest, CreateEditSyncCloseAndReopen)
     ASSERT_TRUE(workspace());
     EXPECT_EQ(workspace()->section(), 3);
     EXPECT_TRUE(findIn(editor(), "call-add-plan"));
+}
+
+TEST_F(EditorWindowTest, TheSyncReportIsAWindowOfItsOwnOverTheEditor)
+{
+    press(tw->window, "call-sheet-new");
+    tw->settle();
+    ASSERT_TRUE(workspace() && workspace()->selectSection(2));
+    tw->settle();
+    struct Case {
+        const char *closing;
+        QSize editorSize, reportSize;
+    };
+    // 720 x 690, each side reduced to the editor's content less 40.
+    const Case cases[] = {{"done", {820, 740}, {720, 690}},
+                          {"escape", {640, 420}, {600, 380}},
+                          {"return", {1000, 680}, {720, 640}},
+                          {"window", {380, 360}, {340, 320}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.closing);
+        editor()->resize(c.editorSize);
+        tw->settle();
+        press(editor(), "call-sync-people-" + QString::fromStdString(sheet().id.text()));
+        tw->settle();
+        QQuickWindow *report = reportWindow();
+        ASSERT_TRUE(report && report->isVisible());
+        EXPECT_NE(report, editor());
+        EXPECT_EQ(report->transientParent(), editor());
+        EXPECT_EQ(report->size(), c.reportSize);
+        EXPECT_EQ(report->modality(), Qt::WindowModal);
+        QQuickItem *done = findIn(report, "people-sync-done");
+        ASSERT_TRUE(done && done->isVisible());
+        EXPECT_FALSE(test::TestWindow::search(editor()->contentItem(), "people-sync-done"))
+            << "nothing of the report inside the editor";
+        const QString closing = c.closing;
+        if (closing == "done") {
+            press(report, "people-sync-done");
+        } else if (closing == "window") {
+            report->close();
+        } else {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(report));
+            QTest::keyClick(report, closing == "escape" ? Qt::Key_Escape : Qt::Key_Return);
+        }
+        tw->settle();
+        EXPECT_FALSE(report->isVisible());
+        EXPECT_FALSE(findIn(report, "people-sync-done")) << "the report of that run is gone";
+        EXPECT_TRUE(editor()->isVisible()) << "closing the report leaves the editor open";
+    }
 }
 
 TEST_F(EditorWindowTest, EscapeWithAFailingSaveKeepsTheWindowOpen)
