@@ -469,6 +469,46 @@ TEST_F(EditorWindowTest, AnInputMethodCompositionWritesOnlyTheCommittedText)
     EXPECT_EQ(int(tw->store().undoCount()), before);
 }
 
+TEST_F(EditorWindowTest, AOneLineInputPastFiveLinesScrollsToItsCursor)
+{
+    press(tw->window, "call-sheet-new");
+    tw->settle();
+    ASSERT_TRUE(editor());
+    editor()->resize(640, 420);
+    tw->settle();
+    const QString text = QString("north light ").repeated(36);
+    typeInto("call-field-company", text);
+    EXPECT_EQ(sheet()["company"], text.toStdString());
+    QQuickItem *field = findIn(editor(), "call-field-company");
+    ASSERT_TRUE(field);
+    QQuickItem *view = field->parentItem()->parentItem(); // the field's Flickable
+    ASSERT_TRUE(view && view->inherits("QQuickFlickable"));
+    const qreal line = field->height() / field->property("lineCount").toInt();
+    ASSERT_GT(field->property("lineCount").toInt(), 8);
+    EXPECT_NEAR(view->height(), 5 * line, line / 2) << "five lines shown";
+
+    struct Move {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int times;
+    };
+    const Move moves[] = {{"typed to the end", Qt::Key_unknown, {}, 0},
+                          {"to the start", Qt::Key_Home, Qt::ControlModifier, 1},
+                          {"down past the fifth line", Qt::Key_Down, {}, 6},
+                          {"back to the end", Qt::Key_End, Qt::ControlModifier, 1}};
+    for (const Move &move : moves) {
+        SCOPED_TRACE(move.name);
+        for (int i = 0; i < move.times; ++i)
+            QTest::keyClick(editor(), move.key, move.modifiers);
+        tw->settle();
+        const QRectF cursor = field->mapRectToItem(view, field->property("cursorRectangle").toRectF());
+        EXPECT_GE(cursor.top(), -0.5);
+        EXPECT_LE(cursor.bottom(), view->height() + 0.5);
+    }
+    EXPECT_GT(view->property("contentY").toReal(), 3 * line) << "the end is shown, not the start";
+}
+
 TEST_F(EditorWindowTest, EachTabKeepsItsScrollPosition)
 {
     press(tw->window, "call-sheet-new");

@@ -33,7 +33,7 @@ Column {
     }
     HalvoInputSurface {
         width: parent.width
-        height: input.multiline ? 140 : Math.max(44, line.height + 24)
+        height: input.multiline ? 140 : Math.max(44, lineView.height + 24)
         focused: input.editing
         enabled: HalvoEnv.projectEditable
         ParagraphEditor {
@@ -47,57 +47,83 @@ Column {
             text: input.multiline ? input.value : ""
             onTextEdited: (text) => input.edited(text)
         }
-        TextEdit {
-            id: line
+        // Up to five lines are shown; past them the text scrolls to keep the cursor in view.
+        Flickable {
+            id: lineView
             visible: !input.multiline
-            objectName: input.multiline ? "" : (input.identity.length > 0 ? input.identity : input.title) + input.nameSuffix
             x: 12
             y: 12
             width: parent.width - 24
-            height: Math.min(contentHeight, 5 * fontMetrics.lineSpacing)
+            height: Math.min(line.height, 5 * fontMetrics.lineSpacing)
+            contentWidth: width
+            contentHeight: line.height
             clip: true
-            font: HalvoType.body
-            color: HalvoPalette.ink
-            selectionColor: HalvoPalette.tint
-            wrapMode: TextEdit.Wrap
-            selectByMouse: true
-            readOnly: !HalvoEnv.projectEditable
-            activeFocusOnTab: true
-            Accessible.role: Accessible.EditableText
-            Accessible.name: input.title
-            Accessible.description: input.identity.length > 0 ? input.identity : input.title
-            Keys.onReturnPressed: (event) => event.accepted = true
-            Component.onCompleted: showValue()
-            onTextChanged: {
-                if (!inputMethodComposing && text !== input.value) {
-                    input.edited(text)
-                    Qt.callLater(snapBack)
+            // No flicking: a drag selects text; the wheel scrolls only a field that overflows.
+            interactive: false
+            WheelHandler {
+                enabled: lineView.contentHeight > lineView.height
+                target: null
+                onWheel: (event) => lineView.scrollBy(-event.angleDelta.y / 2)
+            }
+            function scrollBy(dy) {
+                contentY = Math.max(0, Math.min(contentY + dy, contentHeight - height))
+            }
+            function ensureVisible(r) {
+                if (contentY > r.y)
+                    contentY = r.y
+                else if (contentY + height < r.y + r.height)
+                    contentY = r.y + r.height - height
+                scrollBy(0)
+            }
+            onHeightChanged: ensureVisible(line.cursorRectangle)
+            TextEdit {
+                id: line
+                objectName: input.multiline ? "" : (input.identity.length > 0 ? input.identity : input.title) + input.nameSuffix
+                width: lineView.width
+                font: HalvoType.body
+                color: HalvoPalette.ink
+                selectionColor: HalvoPalette.tint
+                wrapMode: TextEdit.Wrap
+                selectByMouse: true
+                readOnly: !HalvoEnv.projectEditable
+                activeFocusOnTab: true
+                Accessible.role: Accessible.EditableText
+                Accessible.name: input.title
+                Accessible.description: input.identity.length > 0 ? input.identity : input.title
+                Keys.onReturnPressed: (event) => event.accepted = true
+                Component.onCompleted: showValue()
+                onCursorRectangleChanged: lineView.ensureVisible(cursorRectangle)
+                onTextChanged: {
+                    if (!inputMethodComposing && text !== input.value) {
+                        input.edited(text)
+                        Qt.callLater(snapBack)
+                    }
+                }
+                function snapBack() {
+                    if (!inputMethodComposing && text !== input.value)
+                        text = input.value
+                }
+                // The value, unless a paragraph shows it instead or a composition is under way.
+                function showValue() {
+                    if (!input.multiline && !inputMethodComposing && text !== input.value)
+                        text = input.value
+                }
+                Connections {
+                    target: input
+                    function onValueChanged() { line.showValue() }
+                    function onMultilineChanged() { line.showValue() }
+                }
+                Text {
+                    anchors.fill: parent
+                    visible: line.text.length === 0 && line.preeditText.length === 0
+                    text: input.title
+                    font: HalvoType.body
+                    color: HalvoPalette.muted
+                    elide: Text.ElideRight
+                    Accessible.ignored: true
                 }
             }
-            function snapBack() {
-                if (!inputMethodComposing && text !== input.value)
-                    text = input.value
-            }
-            // The value, unless a paragraph shows it instead or a composition is under way.
-            function showValue() {
-                if (!input.multiline && !inputMethodComposing && text !== input.value)
-                    text = input.value
-            }
-            Connections {
-                target: input
-                function onValueChanged() { line.showValue() }
-                function onMultilineChanged() { line.showValue() }
-            }
             FontMetrics { id: fontMetrics; font: HalvoType.body }
-            Text {
-                anchors.fill: parent
-                visible: line.text.length === 0 && line.preeditText.length === 0
-                text: input.title
-                font: HalvoType.body
-                color: HalvoPalette.muted
-                elide: Text.ElideRight
-                Accessible.ignored: true
-            }
         }
     }
     Rectangle {
