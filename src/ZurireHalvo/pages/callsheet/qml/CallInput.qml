@@ -8,20 +8,34 @@ Column {
     id: input
     property CallSheetWorkspace workspace
     property string title
-    property string value
     property bool multiline: false
     property string identity
     // Appended to the object name only: inputs that share one identity stay findable apart.
     property string nameSuffix
     property string fieldKey     // the suggestions' key
     property string kind         // the suggestions' kind, else derived from the key
-    signal edited(string text)
+    // What the text is: a key of the sheet, or a person's property.
+    property string key
+    property string personId
+    property string personField
+    readonly property string value: link.value
 
     readonly property bool editing: multiline ? paragraph.focused : line.activeFocus
-    readonly property var suggestions: editing && HalvoEnv.projectEditable && workspace
-                                       ? workspace.suggestions(fieldKey, kind, value) : []
+    readonly property var suggestions: link.suggestions
 
     spacing: 8
+
+    CallTextLink {
+        id: link
+        workspace: input.workspace
+        key: input.key
+        personId: input.personId
+        personField: input.personField
+        editor: input.multiline ? null : line
+        active: input.editing && HalvoEnv.projectEditable
+        suggestionKey: input.fieldKey
+        suggestionKind: input.kind
+    }
 
     Text {
         width: parent.width
@@ -44,8 +58,8 @@ Column {
             Accessible.description: input.identity
             title: input.title
             // A one-line input keeps its hidden editor empty: typing lays out one editor, not two.
-            text: input.multiline ? input.value : ""
-            onTextEdited: (text) => input.edited(text)
+            text: input.multiline ? link.value : ""
+            onTextEdited: (text) => link.write(text)
         }
         // Up to five lines are shown; past them the text scrolls to keep the cursor in view.
         Flickable {
@@ -91,31 +105,10 @@ Column {
                 Accessible.name: input.title
                 Accessible.description: input.identity.length > 0 ? input.identity : input.title
                 Keys.onReturnPressed: (event) => event.accepted = true
-                Component.onCompleted: showValue()
                 onCursorRectangleChanged: lineView.ensureVisible(cursorRectangle)
-                onTextChanged: {
-                    if (!inputMethodComposing && text !== input.value) {
-                        input.edited(text)
-                        Qt.callLater(snapBack)
-                    }
-                }
-                function snapBack() {
-                    if (!inputMethodComposing && text !== input.value)
-                        text = input.value
-                }
-                // The value, unless a paragraph shows it instead or a composition is under way.
-                function showValue() {
-                    if (!input.multiline && !inputMethodComposing && text !== input.value)
-                        text = input.value
-                }
-                Connections {
-                    target: input
-                    function onValueChanged() { line.showValue() }
-                    function onMultilineChanged() { line.showValue() }
-                }
                 Text {
                     anchors.fill: parent
-                    visible: line.text.length === 0 && line.preeditText.length === 0
+                    visible: line.length === 0 && line.preeditText.length === 0
                     text: input.title
                     font: HalvoType.body
                     color: HalvoPalette.muted
@@ -143,7 +136,7 @@ Column {
                     width: suggestionColumn.width
                     Accessible.name: input.title + ": " + modelData
                     onClicked: {
-                        input.edited(modelData)
+                        link.write(modelData)
                         line.focus = false
                         paragraph.editor.focus = false
                         input.forceActiveFocus()
