@@ -509,6 +509,29 @@ TEST_F(EditorWindowTest, AOneLineInputPastFiveLinesScrollsToItsCursor)
     EXPECT_GT(view->property("contentY").toReal(), 3 * line) << "the end is shown, not the start";
 }
 
+TEST_F(EditorWindowTest, AFieldShowsTheStoredTextAfterARefusalOrAnOutsideChange)
+{
+    press(tw->window, "call-sheet-new");
+    tw->settle();
+    ASSERT_TRUE(workspace());
+    typeInto("call-field-company", "North");
+    QQuickItem *field = findIn(editor(), "call-field-company");
+    ASSERT_TRUE(field);
+    // Changed elsewhere: the field follows.
+    workspace()->setField("company", "South");
+    tw->settle();
+    EXPECT_EQ(field->property("text").toString(), "South");
+    // Refused: the field goes back to what is stored.
+    tw->store().updateSharedAccess({test::accessFor(projectID, "viewer")});
+    tw->settle();
+    field->setProperty("text", "West");
+    tw->settle();
+    EXPECT_EQ(sheet()["company"], "South");
+    EXPECT_EQ(field->property("text").toString(), "South");
+    tw->store().updateSharedAccess({});
+    tw->settle();
+}
+
 TEST_F(EditorWindowTest, EachTabKeepsItsScrollPosition)
 {
     press(tw->window, "call-sheet-new");
