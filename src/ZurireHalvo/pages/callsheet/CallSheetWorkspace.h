@@ -121,7 +121,8 @@ public:
     // The day of a picked instant in the sheet's zone.
     Q_INVOKABLE void setShootInstant(const QDateTime &instant);
 
-    // A person's text by its property name ("name", "email", ...); empty when the person is gone.
+    // A person's text by its property name ("name", "email", ..., "title" for the row's title);
+    // empty when the person is gone.
     QString personText(const QString &personId, const QString &property) const;
     Q_INVOKABLE void setPersonText(const QString &personId, const QString &property, const QString &text);
     Q_INVOKABLE void setPersonCast(const QString &personId, bool cast);

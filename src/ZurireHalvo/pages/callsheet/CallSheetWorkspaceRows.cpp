@@ -97,6 +97,8 @@ QString CallSheetWorkspace::personText(const QString &personId, const QString &p
             continue;
         if (property == QLatin1String("email"))
             return q(person.email());
+        if (property == QLatin1String("title"))
+            return q(personTitle(person, english()));
         const std::string *member = callsheet::personText(person, property);
         return member ? q(*member) : QString();
     }

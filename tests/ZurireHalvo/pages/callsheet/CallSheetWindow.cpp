@@ -192,6 +192,14 @@ TEST_F(EditorWindowTest, CreateEditSyncCloseAndReopen)
     const QString person = QString::fromStdString(sheet().people.back().id.text());
     typeInto("call-person-" + person + "name", "Ada");
     EXPECT_EQ(sheet().people.back().name, "Ada");
+    // The row's title follows the typing; an unnamed row says so.
+    QQuickItem *toggle = findIn(editor(), "call-person-toggle-" + person);
+    ASSERT_TRUE(toggle);
+    EXPECT_EQ(toggle->property("label").toString(), "Ada");
+    const QString unnamed = QString::fromStdString(sheet().people.at(prefilled).id.text());
+    ASSERT_TRUE(findIn(editor(), "call-person-toggle-" + unnamed));
+    EXPECT_EQ(findIn(editor(), "call-person-toggle-" + unnamed)->property("label").toString(),
+              workspace()->english() ? "Name not set" : "姓名待填");
     // The four time inputs share one identity and have object names of their own.
     ASSERT_TRUE(findIn(editor(), "call-person-" + person + "generalCall-callTime"));
     ASSERT_TRUE(findIn(editor(), "call-person-" + person + "generalCall-ready") == nullptr);
