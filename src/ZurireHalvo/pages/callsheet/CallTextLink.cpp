@@ -18,31 +18,31 @@ void CallTextLink::setWorkspace(CallSheetWorkspace *workspace)
     reread();
 }
 
+bool CallTextLink::retarget(QString &member, const QString &value)
+{
+    if (member == value)
+        return false;
+    member = value;
+    Q_EMIT targetChanged();
+    return true;
+}
+
 void CallTextLink::setKey(const QString &key)
 {
-    if (m_key == key)
-        return;
-    m_key = key;
-    Q_EMIT targetChanged();
-    reread();
+    if (retarget(m_key, key))
+        reread();
 }
 
 void CallTextLink::setPersonId(const QString &id)
 {
-    if (m_personId == id)
-        return;
-    m_personId = id;
-    Q_EMIT targetChanged();
-    reread();
+    if (retarget(m_personId, id))
+        reread();
 }
 
 void CallTextLink::setPersonField(const QString &field)
 {
-    if (m_personField == field)
-        return;
-    m_personField = field;
-    Q_EMIT targetChanged();
-    reread();
+    if (retarget(m_personField, field))
+        reread();
 }
 
 void CallTextLink::setEditor(QObject *editor)
@@ -68,20 +68,14 @@ void CallTextLink::setActive(bool active)
 
 void CallTextLink::setSuggestionKey(const QString &key)
 {
-    if (m_suggestionKey == key)
-        return;
-    m_suggestionKey = key;
-    Q_EMIT targetChanged();
-    updateSuggestions();
+    if (retarget(m_suggestionKey, key))
+        updateSuggestions();
 }
 
 void CallTextLink::setSuggestionKind(const QString &kind)
 {
-    if (m_suggestionKind == kind)
-        return;
-    m_suggestionKind = kind;
-    Q_EMIT targetChanged();
-    updateSuggestions();
+    if (retarget(m_suggestionKind, kind))
+        updateSuggestions();
 }
 
 void CallTextLink::write(const QString &text)

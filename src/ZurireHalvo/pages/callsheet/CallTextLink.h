@@ -65,6 +65,8 @@ private Q_SLOTS:
     void editorEdited();
 
 private:
+    // Sets a member naming the target; true when it changed (and targetChanged was emitted).
+    bool retarget(QString &member, const QString &value);
     void reread();
     void showValue();
     bool composing() const;
