@@ -277,6 +277,9 @@ TEST_F(EditorWindowTest, TheSyncReportIsAWindowOfItsOwnOverTheEditor)
         EXPECT_EQ(report->modality(), Qt::WindowModal);
         QQuickItem *done = findIn(report, "people-sync-done");
         ASSERT_TRUE(done && done->isVisible());
+        const QRectF doneRect = done->mapRectToScene(QRectF(0, 0, done->width(), done->height()));
+        EXPECT_LE(doneRect.right(), report->width() - 19) << "Done sits inside the window's margin";
+        grabReport(QString("sync-report-%1x%2").arg(c.reportSize.width()).arg(c.reportSize.height()));
         EXPECT_FALSE(test::TestWindow::search(editor()->contentItem(), "people-sync-done"))
             << "nothing of the report inside the editor";
         const QString closing = c.closing;
@@ -515,6 +518,7 @@ TEST_F(EditorWindowTest, AOneLineInputPastFiveLinesScrollsToItsCursor)
         EXPECT_LE(cursor.bottom(), view->height() + 0.5);
     }
     EXPECT_GT(view->property("contentY").toReal(), 3 * line) << "the end is shown, not the start";
+    grab("one-line-input-scrolled");
 }
 
 TEST_F(EditorWindowTest, AFieldShowsTheStoredTextAfterARefusalOrAnOutsideChange)

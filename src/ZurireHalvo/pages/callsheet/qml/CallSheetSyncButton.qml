@@ -60,8 +60,11 @@ HalvoQuietButtonStyle {
             context: Qt.WindowShortcut
             onActivated: reportWindow.close()
         }
+        // Sized by the window's own size: a hidden window's content item learns a new size only
+        // once the window system answers, after the first frame.
         Loader {
-            anchors.fill: parent
+            width: reportWindow.width
+            height: reportWindow.height
             active: sync.report !== null
             HalvoEnv.language: sync.english ? "en" : "zh"
             sourceComponent: CallSheetSyncReportView {
