@@ -78,14 +78,14 @@ int naturalCompare(const QString &a, const QString &b, const QCollator &collator
     return j < b.size() ? -1 : 0;
 }
 
-template <typename T>
-const std::vector<T> &orEmpty(const std::optional<std::vector<T>> &list)
+template <typename List>
+const List &orEmpty(const std::optional<List> &list)
 {
-    static const std::vector<T> none;
+    static const List none;
     return list ? *list : none;
 }
 
-void sheetPeople(std::vector<std::string> &out, const std::vector<CallSheet> &sheets,
+void sheetPeople(std::vector<std::string> &out, const SharedList<CallSheet> &sheets,
                  std::string (*pick)(const CallSheetPerson &))
 {
     for (const CallSheet &sheet : sheets)
@@ -99,7 +99,7 @@ std::vector<std::string> values(const Project &project, std::string_view key)
 {
     std::vector<std::string> out;
     // Read in place: these run on every keystroke of a suggesting input.
-    const std::vector<CallSheet> &sheets = orEmpty(project.callSheetRecords);
+    const SharedList<CallSheet> &sheets = orEmpty(project.callSheetRecords);
     const std::vector<HalvoMember> &staff = orEmpty(project.halvoMembers);
     const std::vector<CastMember> &cast = orEmpty(project.castMembers);
     const std::optional<PersonContact> director = project.directorContact();

@@ -18,11 +18,11 @@ void writeDate(JsonWriter &w, const Date &date)
     w.number(date.seconds);
 }
 
-template <class T>
-void writeList(JsonWriter &w, const std::vector<T> &items)
+template <class List>
+void writeList(JsonWriter &w, const List &items)
 {
     w.beginArray();
-    for (const T &item : items)
+    for (const auto &item : items)
         write(w, item);
     w.endArray();
 }
@@ -43,8 +43,8 @@ void optionalInteger(JsonWriter &w, std::string_view key, const std::optional<st
     }
 }
 
-template <class T>
-void optionalList(JsonWriter &w, std::string_view key, const std::optional<std::vector<T>> &items)
+template <class List>
+void optionalList(JsonWriter &w, std::string_view key, const std::optional<List> &items)
 {
     if (items) {
         w.fieldKey(key);

@@ -252,8 +252,9 @@ void readValue(element e, T &out)
     read(e, out);
 }
 
-template <class T>
-void readValue(element e, std::vector<T> &out)
+template <class List>
+    requires requires(List &l) { l.emplace_back(); l.reserve(1); }
+void readValue(element e, List &out)
 {
     simdjson::dom::array array;
     if (e.get_array().get(array))
@@ -422,7 +423,7 @@ template <> const char *recordName<CallSheetPerson>() { return "CallSheetPerson"
 namespace {
 
 // readValue(e, projects) with the projects read on several threads.
-void readProjectsInParallel(element e, std::vector<Project> &out)
+void readProjectsInParallel(element e, SharedList<Project> &list)
 {
     simdjson::dom::array array;
     if (e.get_array().get(array))
@@ -431,8 +432,7 @@ void readProjectsInParallel(element e, std::vector<Project> &out)
     items.reserve(array.size());
     for (element item : array)
         items.push_back(item);
-    out.clear();
-    out.resize(items.size());
+    std::vector<Project> out(items.size());
     parallel::forEach(items.size(), [&](std::size_t i) {
         try {
             // Read into a record of the thread's own, away from its neighbours' cache lines.
@@ -443,6 +443,7 @@ void readProjectsInParallel(element e, std::vector<Project> &out)
             rethrowInside("[" + std::to_string(i) + "]", inner);
         }
     });
+    list = SharedList<Project>(std::move(out));
 }
 
 void readLibrary(element e, Library &out, bool inParallel)

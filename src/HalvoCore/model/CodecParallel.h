@@ -83,14 +83,18 @@ void forEach(std::size_t count, Work &&work)
 }
 
 // Whether each pair of projects is equal, the pairs of a large library compared on several
-// threads (the answer is that of comparing them in turn).
+// threads (the answer is that of comparing them in turn). A project shared by both sides is
+// equal at once.
 inline std::vector<char> equalPairs(const std::vector<std::pair<const Project *, const Project *>> &pairs)
 {
     std::vector<char> same(pairs.size(), 0);
     std::size_t count = 0;
     for (const auto &[a, b] : pairs)
-        count += records(*b);
-    const auto compare = [&](std::size_t i) { same[i] = *pairs[i].first == *pairs[i].second; };
+        if (a != b)
+            count += records(*b);
+    const auto compare = [&](std::size_t i) {
+        same[i] = pairs[i].first == pairs[i].second || *pairs[i].first == *pairs[i].second;
+    };
     if (count >= minimumRecords && pairs.size() > 1)
         forEach(pairs.size(), compare);
     else
@@ -104,6 +108,8 @@ inline bool equal(const Library &a, const Library &b)
 {
     if (a.format != b.format || a.version != b.version || a.projects.size() != b.projects.size())
         return false;
+    if (a.projects.sharesWith(b.projects))
+        return true;
     std::vector<std::pair<const Project *, const Project *>> pairs;
     pairs.reserve(a.projects.size());
     for (std::size_t i = 0; i < a.projects.size(); ++i)

@@ -352,6 +352,12 @@ Document::~Document()
         threadParserLeased = false;
 }
 
+void releaseThreadParser()
+{
+    if (!threadParserLeased)
+        threadParser() = simdjson::dom::parser();
+}
+
 JsonValue toValue(simdjson::dom::element element)
 {
     using simdjson::dom::element_type;

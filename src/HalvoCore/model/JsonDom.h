@@ -32,6 +32,10 @@ private:
     simdjson::dom::element m_root;
 };
 
+// Frees the buffers of this thread's parser (sized for the largest document it read) when no
+// document of the thread is alive; the next document allocates them again.
+void releaseThreadParser();
+
 // The generic value of an element; duplicate keys throw DecodingError.
 JsonValue toValue(simdjson::dom::element element);
 

@@ -22,8 +22,8 @@ struct ListOps {
     std::function<T(const T &b, const T &a, const T &c)> merge;
 };
 
-template <class T, class Id>
-std::map<Id, const T *> byId(const std::vector<T> &list, const ListOps<T, Id> &ops)
+template <class T, class Id, class List>
+std::map<Id, const T *> byId(const List &list, const ListOps<T, Id> &ops)
 {
     std::map<Id, const T *> index;
     for (const T &item : list)
@@ -31,9 +31,8 @@ std::map<Id, const T *> byId(const std::vector<T> &list, const ListOps<T, Id> &o
     return index;
 }
 
-template <class T, class Id>
-std::vector<T> revertList(const std::vector<T> &b, const std::vector<T> &a, const std::vector<T> &c,
-                          const ListOps<T, Id> &ops)
+template <class T, class Id, class List>
+std::vector<T> revertList(const List &b, const List &a, const List &c, const ListOps<T, Id> &ops)
 {
     const std::map<Id, const T *> inB = byId(b, ops), inA = byId(a, ops), inC = byId(c, ops);
     const auto common = [&](const Id &id) { return inB.count(id) && inA.count(id) && inC.count(id); };
@@ -216,7 +215,7 @@ Library undo(const Library &before, const Library &after, const Library &current
         result.format = revertScalar(before.format, after.format, current.format);
         result.version = revertScalar(before.version, after.version, current.version);
         const ListOps<Project, Uuid> ops{[](const Project &p) { return p.id; }, mergeProject};
-        result.projects = revertList(before.projects, after.projects, current.projects, ops);
+        result.projects = SharedList<Project>(revertList(before.projects, after.projects, current.projects, ops));
     }
     result.validate();
     return result;

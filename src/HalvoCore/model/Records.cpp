@@ -128,7 +128,7 @@ std::int64_t Shot::nextNumber(const std::vector<std::int64_t> &numbers)
 
 namespace {
 
-std::vector<std::int64_t> presentNumbers(const std::vector<HalvoTake> &takes,
+std::vector<std::int64_t> presentNumbers(const SharedList<HalvoTake> &takes,
                                          std::optional<std::int64_t> HalvoTake::*field)
 {
     std::vector<std::int64_t> numbers;
@@ -604,13 +604,13 @@ std::vector<Shot> Project::shots() const
 
 namespace {
 
-template <class T>
-void storeUnlessEmpty(std::optional<std::vector<T>> &field, std::vector<T> list)
+template <class List, class T>
+void storeUnlessEmpty(std::optional<List> &field, std::vector<T> list)
 {
     if (list.empty())
         field.reset();
     else
-        field = std::move(list);
+        field = List(std::move(list));
 }
 
 } // namespace
@@ -619,7 +619,7 @@ std::vector<HalvoMember> Project::halvo() const { return halvoMembers.value_or(s
 void Project::setHalvo(std::vector<HalvoMember> members) { storeUnlessEmpty(halvoMembers, std::move(members)); }
 std::vector<CastMember> Project::cast() const { return castMembers.value_or(std::vector<CastMember>()); }
 void Project::setCast(std::vector<CastMember> members) { storeUnlessEmpty(castMembers, std::move(members)); }
-std::vector<CallSheet> Project::callSheets() const { return callSheetRecords.value_or(std::vector<CallSheet>()); }
+std::vector<CallSheet> Project::callSheets() const { return callSheetRecords ? callSheetRecords->toVector() : std::vector<CallSheet>(); }
 void Project::setCallSheets(std::vector<CallSheet> sheets) { storeUnlessEmpty(callSheetRecords, std::move(sheets)); }
 std::vector<RelatedFile> Project::relatedFiles() const
 {

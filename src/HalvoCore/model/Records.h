@@ -2,6 +2,7 @@
 
 #include "Date.h"
 #include "Enums.h"
+#include "SharedList.h"
 #include "Uuid.h"
 
 #include <array>
@@ -16,7 +17,8 @@
 namespace halvo {
 
 // All texts are UTF-8. Records are plain values compared field by field; the JSON key of every
-// field is its name.
+// field is its name. The long lists (projects, acts, shots, takes, call sheets) are SharedLists:
+// copies of a library share every record neither of them changed.
 
 struct PersonContact {
     std::string phone;
@@ -98,7 +100,7 @@ struct Shot {
     std::optional<std::vector<ShotAction>> actionRecords;
     std::int64_t durationMinutes = 30;
     bool cancelled = false;
-    std::vector<HalvoTake> takes;
+    SharedList<HalvoTake> takes;
 
     // Fresh id, the given code, title and parameters; everything else as for a new shot.
     static Shot make(std::string code, std::string title, Parameters parameters);
@@ -122,7 +124,7 @@ struct Act {
     Uuid id;
     std::optional<std::string> conflictKey;
     std::string title;
-    std::vector<Shot> shots;
+    SharedList<Shot> shots;
 
     static Act make(std::string title); // fresh id, no shots
 
@@ -265,11 +267,11 @@ struct Project {
     std::optional<std::string> conflictKey;
     std::optional<std::vector<HalvoMember>> halvoMembers;
     std::optional<std::vector<CastMember>> castMembers;
-    std::optional<std::vector<CallSheet>> callSheetRecords;
+    std::optional<SharedList<CallSheet>> callSheetRecords;
     std::optional<std::vector<RelatedFile>> relatedFileRecords;
     std::string notes;
     Parameters defaults;
-    std::vector<Act> acts;
+    SharedList<Act> acts;
     std::optional<ProjectScript> scriptDocument;
     Date createdAt;
 
@@ -307,7 +309,7 @@ struct Project {
 struct Library {
     std::string format = "ZurireHalvo";
     std::int64_t version = 1;
-    std::vector<Project> projects;
+    SharedList<Project> projects;
 
     std::set<std::string> mediaKeys() const;
     void validate() const; // throws HalvoError::invalidBackup

@@ -12,11 +12,11 @@ namespace {
 
 using IdSet = std::unordered_set<Uuid, UuidHash>;
 
-template <class T>
-void addIds(const std::optional<std::vector<T>> &list, IdSet &out)
+template <class List>
+void addIds(const std::optional<List> &list, IdSet &out)
 {
     if (list)
-        for (const T &item : *list)
+        for (const auto &item : *list)
             out.insert(item.id);
 }
 
@@ -217,17 +217,17 @@ private:
         retain(list, at + 1, in);
     }
 
-    template <class T>
-    static std::size_t findIndex(const std::vector<T> &list, const Uuid &id)
+    template <class List>
+    static std::size_t findIndex(const List &list, const Uuid &id)
     {
-        const auto it = std::find_if(list.begin(), list.end(), [&](const T &r) { return r.id == id; });
+        const auto it = std::find_if(list.begin(), list.end(), [&](const auto &r) { return r.id == id; });
         return static_cast<std::size_t>(it - list.begin());
     }
 
     // A record new to its parent. When any of its ids is already used elsewhere (for example a
     // shot moved to another act) it is kept as a copy instead, so ids stay unique.
-    template <class T>
-    void add(std::vector<T> &list, std::size_t at, const T &in)
+    template <class List, class T>
+    void add(List &list, std::size_t at, const T &in)
     {
         const IdSet ids = idsOf(in);
         for (const auto &id : ids) {
@@ -239,8 +239,8 @@ private:
         ++m_report.added;
     }
 
-    template <class T>
-    void retain(std::vector<T> &list, std::size_t at, const T &in)
+    template <class List, class T>
+    void retain(List &list, std::size_t at, const T &in)
     {
         std::string key = Codec::hash(Codec::encode(in));
         T copy = in;
@@ -254,7 +254,7 @@ private:
         ++m_report.conflicts;
     }
 
-    void addIds(const std::vector<Project> &projects)
+    void addIds(const SharedList<Project> &projects)
     {
         for (const auto &project : projects)
             halvo::addIds(project, m_ids);

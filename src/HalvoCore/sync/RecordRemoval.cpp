@@ -38,21 +38,22 @@ void writeRecord(JsonWriter &w, const SyncRecord &record)
 }
 
 // Removes the element with the id; false when there is none.
-template <class T>
-bool eraseID(std::vector<T> &list, const Uuid &id)
+template <class List>
+bool eraseID(List &list, const Uuid &id)
 {
-    const auto it = std::find_if(list.begin(), list.end(), [&](const T &r) { return r.id == id; });
-    if (it == list.end())
+    const auto it = std::find_if(list.cbegin(), list.cend(), [&](const auto &r) { return r.id == id; });
+    if (it == list.cend())
         return false;
     list.erase(it);
     return true;
 }
 
-template <class T>
-T *findID(std::vector<T> &list, const Uuid &id)
+// Searched without writing, so that a shared list clones only the element found.
+template <class List>
+auto findID(List &list, const Uuid &id) -> decltype(&list[0])
 {
-    const auto it = std::find_if(list.begin(), list.end(), [&](const T &r) { return r.id == id; });
-    return it == list.end() ? nullptr : &*it;
+    const auto it = std::find_if(list.cbegin(), list.cend(), [&](const auto &r) { return r.id == id; });
+    return it == list.cend() ? nullptr : &list[static_cast<std::size_t>(it - list.cbegin())];
 }
 
 // Removes from an optional list through the model's setter, so that an emptied list is stored

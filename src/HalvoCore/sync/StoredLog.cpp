@@ -1,5 +1,6 @@
 #include "sync/StoredLog.h"
 
+#include "sync/LaterDisposal.h"
 #include "sync/Sqlite.h"
 #include "sync/SyncFlatProjection.h"
 #include "sync/SyncOperationText.h"
@@ -11,7 +12,6 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
-#include <iterator>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -242,9 +242,10 @@ private:
 };
 
 
+// The operations stay in their batches; `ops` lists them in log order.
 struct Log {
     std::vector<std::unique_ptr<Batch>> batches;
-    std::vector<StoredOp> ops;
+    std::vector<const StoredOp *> ops;
 };
 
 void read(sqlite::Connection &db, const std::string &account, Log &log)
@@ -291,19 +292,27 @@ void read(sqlite::Connection &db, const std::string &account, Log &log)
         total += batch->ops.size();
     }
     log.ops.reserve(total);
-    for (const auto &batch : log.batches) {
-        std::move(batch->ops.begin(), batch->ops.end(), std::back_inserter(log.ops));
-        std::vector<StoredOp>().swap(batch->ops);
-    }
+    for (const auto &batch : log.batches)
+        for (const StoredOp &op : batch->ops)
+            log.ops.push_back(&op);
+}
+
+// The read log is freed on a thread of its own: the caller goes on with its projection meanwhile.
+void disposeLater(std::unique_ptr<Log> log)
+{
+    static LaterDisposal<Log> disposal;
+    disposal.dispose(std::move(log));
 }
 
 } // namespace
 
 SyncProjection project(sqlite::Connection &db, const std::string &account)
 {
-    Log log;
-    read(db, account, log);
-    return SyncGraph::flat::projectFlat(log.ops);
+    auto log = std::make_unique<Log>();
+    read(db, account, *log);
+    SyncProjection projection = SyncGraph::flat::projectFlat<StoredOp>(log->ops);
+    disposeLater(std::move(log));
+    return projection;
 }
 
 } // namespace halvo::storedlog

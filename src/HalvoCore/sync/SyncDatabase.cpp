@@ -133,14 +133,20 @@ bool sameOutline(const Library &a, const Library &b)
         const Project &y = b.projects[p];
         if (x.id != y.id || x.acts.size() != y.acts.size())
             return false;
+        if (x.acts.sharesWith(y.acts))
+            continue; // shared storage: the same outline
         for (std::size_t i = 0; i < x.acts.size(); ++i) {
-            const std::vector<Shot> &xs = x.acts[i].shots;
-            const std::vector<Shot> &ys = y.acts[i].shots;
+            const SharedList<Shot> &xs = x.acts[i].shots;
+            const SharedList<Shot> &ys = y.acts[i].shots;
             if (x.acts[i].id != y.acts[i].id || xs.size() != ys.size())
                 return false;
+            if (xs.sharesWith(ys))
+                continue;
             for (std::size_t k = 0; k < xs.size(); ++k) {
                 if (xs[k].id != ys[k].id || xs[k].takes.size() != ys[k].takes.size())
                     return false;
+                if (xs[k].takes.sharesWith(ys[k].takes))
+                    continue;
                 for (std::size_t t = 0; t < xs[k].takes.size(); ++t)
                     if (xs[k].takes[t].id != ys[k].takes[t].id)
                         return false;
@@ -226,8 +232,8 @@ private:
         add(SyncKind::take, withProject(project), take.id);
     }
 
-    template <class T>
-    static Project withList(Project project, std::optional<std::vector<T>> Project::*list, T item)
+    template <class List, class T>
+    static Project withList(Project project, std::optional<List> Project::*list, T item)
     {
         (project.*list).emplace().push_back(std::move(item));
         return project;
@@ -1294,7 +1300,7 @@ void SyncDatabase::enable(std::string_view account, const std::set<Uuid> &projec
             fresh.insert(p.id);
     if (!fresh.empty()) {
         Library without = stored;
-        std::erase_if(without.projects, [&](const Project &p) { return fresh.count(p.id) > 0; });
+        erase_if(without.projects, [&](const Project &p) { return fresh.count(p.id) > 0; });
         s.logChanges(wanted, without, stored, fresh);
     }
     transaction.commit();

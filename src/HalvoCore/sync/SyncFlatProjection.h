@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -76,9 +77,10 @@ inline bool lessID(const Uuid &a, const Uuid &b)
     return x != y ? x < y : idWord(a, 8) < idWord(b, 8);
 }
 
-// Whether two operations name the same record kind, project and parent.
-template <class Op>
-bool sameIdentity(const Op &a, const Op &b)
+// Whether two operations (or an operation and a record's identity) name the same record kind,
+// project and parent.
+template <class A, class B>
+bool sameIdentity(const A &a, const B &b)
 {
     return a.kind == b.kind && sameID(a.projectID, b.projectID) && a.parentID.has_value() == b.parentID.has_value()
         && (!a.parentID || sameID(*a.parentID, *b.parentID));
@@ -177,7 +179,8 @@ struct PairMix {
 
 
 // The log grouped by record and path, as LogIndex, but in flat arrays built in a few linear passes.
-// `Op` has the members of SyncOperation (texts may be views, parents any range of ids).
+// `Op` has the members of SyncOperation (texts may be views, parents any range of ids); the log
+// is a list of the operations in log order, which stay where they are.
 template <class Op>
 class FlatIndex {
 public:
@@ -195,7 +198,7 @@ public:
         std::uint32_t groupsBegin = 0, groupsEnd = 0; // ascending path
     };
 
-    explicit FlatIndex(const std::vector<Op> &log);
+    explicit FlatIndex(Ops log);
 
     const std::vector<Record> &records() const { return m_records; }
     std::uint32_t recordIndex(const Uuid &id) const { return m_recordIndex.find(id); }
@@ -230,7 +233,7 @@ private:
 };
 
 template <class Op>
-FlatIndex<Op>::FlatIndex(const std::vector<Op> &log)
+FlatIndex<Op>::FlatIndex(Ops log)
 {
     if (log.size() >= IndexTable<Uuid, UuidMix>::none)
         throw HalvoError::tooLarge();
@@ -245,9 +248,13 @@ FlatIndex<Op>::FlatIndex(const std::vector<Op> &log)
     std::vector<std::uint32_t> groupOf(log.size(), IndexTable<Uuid, UuidMix>::none);
     constexpr std::uint32_t none = IndexTable<Uuid, UuidMix>::none;
     // Records first (identity from the smallest id), then the groups of the operations that name
-    // their record's kind, project and parent; `groupOf` holds the record until then.
+    // their record's kind, project and parent; `groupOf` holds the record until then. The id
+    // table's slots are fetched a few operations ahead.
+    constexpr std::size_t ahead = 8;
     for (std::size_t seq = 0; seq < log.size(); ++seq) {
-        const Op &op = log[seq];
+        if (seq + ahead < log.size())
+            seen.prefetch(log[seq + ahead]->id);
+        const Op &op = *log[seq];
         // Operations repeated under one id are taken once (the first).
         if (seen.insert(op.id, std::uint32_t(seq)) != seq)
             continue;
@@ -260,15 +267,25 @@ FlatIndex<Op>::FlatIndex(const std::vector<Op> &log)
         }
         groupOf[seq] = r;
     }
+    // Each record's identity beside the others, so that checking an operation against it does
+    // not reach into the log a second time.
+    struct Identity {
+        std::string_view kind;
+        Uuid projectID;
+        std::optional<Uuid> parentID;
+    };
+    std::vector<Identity> identities;
+    identities.reserve(m_records.size());
+    for (const Record &record : m_records)
+        identities.push_back({record.first->kind, record.first->projectID, record.first->parentID});
     std::string_view lastPath;
     std::uint32_t lastPathID = 0;
     for (std::size_t seq = 0; seq < log.size(); ++seq) {
         const std::uint32_t r = groupOf[seq];
         if (r == none)
             continue;
-        const Op &op = log[seq];
-        const Op &first = *m_records[r].first;
-        if (&op != &first && !sameIdentity(op, first)) {
+        const Op &op = *log[seq];
+        if (&op != m_records[r].first && !sameIdentity(op, identities[r])) {
             groupOf[seq] = none;
             continue;
         }
@@ -295,9 +312,13 @@ FlatIndex<Op>::FlatIndex(const std::vector<Op> &log)
         b.count = 0;
     }
     m_ops.resize(offset);
+    std::vector<std::uint32_t> seqAt(offset); // log place of each entry of m_ops
     for (std::size_t seq = 0; seq < log.size(); ++seq)
-        if (const std::uint32_t g = groupOf[seq]; g != IndexTable<Uuid, UuidMix>::none)
-            m_ops[building[g].begin + building[g].count++] = &log[seq];
+        if (const std::uint32_t g = groupOf[seq]; g != IndexTable<Uuid, UuidMix>::none) {
+            const std::uint32_t at = building[g].begin + building[g].count++;
+            m_ops[at] = log[seq];
+            seqAt[at] = std::uint32_t(seq);
+        }
 
     // Groups of a record together, ascending path.
     std::vector<std::uint32_t> pathRank(paths.size());
@@ -318,15 +339,14 @@ FlatIndex<Op>::FlatIndex(const std::vector<Op> &log)
     // parents are looked up in log order, their table slots fetched a few operations ahead. A
     // group where a parent is named at or after its operation's place may hold a cycle.
     std::vector<char> superseded(log.size(), 0), cyclic(building.size(), 0);
-    constexpr std::size_t ahead = 8;
     for (std::size_t seq = 0; seq < log.size(); ++seq) {
         if (seq + ahead < log.size())
-            for (const Uuid &parent : log[seq + ahead].parents)
+            for (const Uuid &parent : log[seq + ahead]->parents)
                 seen.prefetch(parent);
         const std::uint32_t g = groupOf[seq];
         if (g == IndexTable<Uuid, UuidMix>::none)
             continue;
-        for (const Uuid &parent : log[seq].parents) {
+        for (const Uuid &parent : log[seq]->parents) {
             const std::uint32_t named = seen.find(parent);
             if (named != IndexTable<Uuid, UuidMix>::none && groupOf[named] == g) {
                 superseded[named] = 1;
@@ -352,9 +372,9 @@ FlatIndex<Op>::FlatIndex(const std::vector<Op> &log)
             std::sort(m_heads.begin() + group.headsBegin, m_heads.end(),
                       [](const Op *x, const Op *y) { return lessID(x->id, y->id); });
         } else {
-            for (const Op *op : ops)
-                if (!superseded[std::size_t(op - log.data())])
-                    m_heads.push_back(op);
+            for (std::uint32_t at = group.opsBegin; at < group.opsEnd; ++at)
+                if (!superseded[seqAt[at]])
+                    m_heads.push_back(m_ops[at]);
             std::sort(m_heads.begin() + group.headsBegin, m_heads.end(),
                       [](const Op *x, const Op *y) { return lessID(x->id, y->id); });
         }
@@ -407,9 +427,9 @@ const SyncValue *winner(Ops heads, std::string_view path)
     return &valueOf(*heads.front());
 }
 
-
+// The projection of the operations in log order.
 template <class Op>
-SyncProjection projectFlat(const std::vector<Op> &log)
+SyncProjection projectFlat(std::span<const Op *const> log)
 {
     using Index = FlatIndex<Op>;
     using Ops = typename Index::Ops;

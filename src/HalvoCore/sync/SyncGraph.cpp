@@ -25,8 +25,8 @@ JsonValue idList(const auto &items)
     return out;
 }
 
-template <class T>
-JsonValue optionalIdList(const std::optional<std::vector<T>> &items)
+template <class List>
+JsonValue optionalIdList(const std::optional<List> &items)
 {
     return items ? idList(*items) : JsonValue(nullptr);
 }
@@ -309,15 +309,18 @@ template <class Rec>
 class Assembler {
 public:
     template <class Map>
-    explicit Assembler(const Map &records) : m_children(records) {}
+    explicit Assembler(const Map &records)
+        : m_children(records), m_parallel(records.size() >= Codec::parallel::minimumRecords)
+    {
+    }
 
     std::optional<Project> project(const Rec &record) const
     {
         std::optional<Project> p = decodeRecord<Project>(record, {"acts"});
         if (!p)
             return p;
-        for (const Rec *child : m_children.ordered(record, SyncKind::act, "@order/acts"))
-            if (auto act = this->act(*child))
+        for (std::optional<Act> &act : acts(m_children.ordered(record, SyncKind::act, "@order/acts")))
+            if (act)
                 p->acts.push_back(std::move(*act));
         fill(record, SyncKind::halvo, "@order/halvoMembers", p->halvoMembers);
         fill(record, SyncKind::cast, "@order/castMembers", p->castMembers);
@@ -342,6 +345,19 @@ private:
         for (const Rec *child : m_children.ordered(parent, kind, orderPath))
             if (auto item = decodeRecord<T>(*child))
                 list->push_back(std::move(*item));
+    }
+
+    // The acts of a large library are put together on several threads, each act whole by one.
+    std::vector<std::optional<Act>> acts(const std::vector<const Rec *> &records) const
+    {
+        std::vector<std::optional<Act>> out(records.size());
+        const auto one = [&](std::size_t i) { out[i] = act(*records[i]); };
+        if (m_parallel && records.size() > 1)
+            Codec::parallel::forEach(records.size(), one);
+        else
+            for (std::size_t i = 0; i < records.size(); ++i)
+                one(i);
+        return out;
     }
 
     std::optional<Act> act(const Rec &record) const
@@ -375,6 +391,7 @@ private:
     }
 
     ChildIndex<Rec> m_children;
+    bool m_parallel;
 };
 
 bool sameValue(const SyncFields &fields, const std::string &path, const SyncValue &value)
@@ -474,9 +491,9 @@ Library assembleRecords(const Map &records, const std::vector<Uuid> &projectOrde
     return library;
 }
 
-void orderProjects(std::vector<Project> &projects)
+void orderProjects(SharedList<Project> &projects)
 {
-    std::sort(projects.begin(), projects.end(), [](const Project &a, const Project &b) {
+    projects.sort([](const Project &a, const Project &b) {
         if (a.createdAt.seconds != b.createdAt.seconds)
             return a.createdAt.seconds < b.createdAt.seconds;
         return a.id < b.id;
@@ -622,10 +639,11 @@ public:
         m_diff.removed.push_back(std::move(entry));
     }
 
-    template <class T, class Same>
-    void list(const std::vector<T> &before, const std::vector<T> &after, const Uuid &projectID,
-              const Uuid &parentID, Same &&same)
+    template <class List, class Same>
+    void list(const List &before, const List &after, const Uuid &projectID, const Uuid &parentID,
+              Same &&same)
     {
+        using T = typename List::value_type;
         std::unordered_map<Uuid, const T *, UuidHash> old;
         old.reserve(before.size());
         for (const T &item : before)
@@ -646,11 +664,12 @@ public:
                 removed(item, projectID, parentID);
     }
 
-    template <class T>
-    void leaves(const std::optional<std::vector<T>> &before, const std::optional<std::vector<T>> &after,
+    template <class List>
+    void leaves(const std::optional<List> &before, const std::optional<List> &after,
                 const Uuid &projectID, const Uuid &parentID)
     {
-        static const std::vector<T> none;
+        using T = typename List::value_type;
+        static const List none;
         list(before ? *before : none, after ? *after : none, projectID, parentID,
              [&](const T &b, const T &a) {
                  compare(leafRecord(leafKind(b), b, projectID, parentID),
@@ -664,7 +683,7 @@ public:
         list(b.acts, a.acts, a.id, a.id, [&](const Act &x, const Act &y) { act(x, y, a.id); });
         leaves(b.halvoMembers, a.halvoMembers, a.id, a.id);
         leaves(b.castMembers, a.castMembers, a.id, a.id);
-        static const std::vector<CallSheet> none;
+        static const SharedList<CallSheet> none;
         list(b.callSheetRecords ? *b.callSheetRecords : none, a.callSheetRecords ? *a.callSheetRecords : none,
              a.id, a.id, [&](const CallSheet &x, const CallSheet &y) { sheet(x, y, a.id); });
         leaves(b.relatedFileRecords, a.relatedFileRecords, a.id, a.id);
@@ -681,7 +700,7 @@ private:
     void shot(const Shot &b, const Shot &a, const Uuid &projectID, const Uuid &actID)
     {
         compare(shotRecord(b, projectID, actID), shotRecord(a, projectID, actID));
-        std::optional<std::vector<HalvoTake>> before(b.takes), after(a.takes);
+        std::optional<SharedList<HalvoTake>> before(b.takes), after(a.takes);
         leaves(before, after, projectID, a.id);
     }
 

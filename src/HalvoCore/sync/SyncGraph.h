@@ -26,7 +26,7 @@ void flattenProject(const Project &project, RecordMap &out);
 Library assemble(const RecordMap &records, const std::vector<Uuid> &projectOrder = {});
 
 // Puts projects in the order every device lists them: by creation time, then by id.
-void orderProjects(std::vector<Project> &projects);
+void orderProjects(SharedList<Project> &projects);
 
 // One new operation per changed record path of the given projects between two libraries, with
 // parents = the current heads of that path in `log`, stamped with the device. Library-root

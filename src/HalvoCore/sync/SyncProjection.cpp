@@ -378,7 +378,11 @@ SyncProjection projectIndexed(const LogIndex &index)
 
 SyncProjection project(const std::vector<SyncOperation> &log)
 {
-    return flat::projectFlat(log);
+    std::vector<const SyncOperation *> ops;
+    ops.reserve(log.size());
+    for (const SyncOperation &op : log)
+        ops.push_back(&op);
+    return flat::projectFlat<SyncOperation>(ops);
 }
 
 } // namespace halvo::SyncGraph

@@ -506,100 +506,146 @@ void HalvoCloudSync::runSteps(Run &run)
     }
 }
 
+// What a pull has read and not yet handed over to the store.
+struct HalvoCloudSync::Pulled {
+    std::int64_t start = 0; // the stored position the texts follow
+    std::int64_t asked = 0; // the position the next page follows
+    std::vector<std::string> texts;
+    std::vector<SharedProjectUpdate> notices;
+    std::size_t bytes = 0;
+    int fullPages = 0;
+    // How much of the above came from the held cache.
+    bool cached = false;
+    std::size_t cachedTexts = 0, cachedNotices = 0, cachedBytes = 0;
+    std::int64_t cachedEnd = 0;
+
+    // After a hand-over: what follows starts at `position`.
+    void handedOver(std::int64_t position)
+    {
+        start = position;
+        texts.clear();
+        notices.clear();
+        bytes = 0;
+        fullPages = 0;
+    }
+};
+
+namespace {
+
+// One page of the pull answer, its members checked.
+struct PullPage {
+    JsonValue payloads;
+    JsonValue updates;
+    std::int64_t cursor = 0;
+    std::size_t bytes = 0; // of the payload texts
+};
+
+PullPage fetchPullPage(HalvoCloudHTTP &http, const std::string &token, std::int64_t after)
+{
+    JsonValue body = JsonValue::object();
+    body["after_seq"] = after;
+    body["page_size"] = HalvoCloudSync::pageSize;
+    JsonValue page = parseAnswer(
+        http.request(QStringLiteral("rest/v1/rpc/halvo_sync_pull_review"), "POST", encodeBody(body), token));
+    if (!page.is_object())
+        throw DecodingError("pull: not an object");
+    const auto payloads = page.find("payloads");
+    const auto cursor = page.find("cursor");
+    const auto updates = page.find("externalUpdates");
+    if (payloads == page.end() || !payloads->is_array() || cursor == page.end() || !cursor->is_number_integer()
+        || updates == page.end() || !updates->is_array())
+        throw DecodingError("pull: missing or mistyped member");
+    PullPage out{std::move(*payloads), std::move(*updates), cursor->get<std::int64_t>(), 0};
+    if (out.cursor < after || out.payloads.size() > std::size_t(HalvoCloudSync::pageSize))
+        throw SyncStoreError::archiveMismatch();
+    for (const auto &p : out.payloads) {
+        if (!p.is_string())
+            throw DecodingError("pull: payload is no text");
+        out.bytes += p.get_ref<const std::string &>().size();
+    }
+    return out;
+}
+
+} // namespace
+
 void HalvoCloudSync::pull(Run &run)
 {
     SyncDatabase *db = m_store ? m_store->database() : nullptr;
     if (!db)
         throw SyncStoreError::concurrentEdit();
-    std::int64_t start = db->cursor(run.account);
-    std::int64_t asked = start;
-    std::vector<std::string> texts;
-    std::vector<SharedProjectUpdate> notices;
-    std::size_t bytes = 0;
-    int fullPages = 0;
-    const bool cached = m_heldCache && m_heldCache->account == run.account && m_heldCache->start == start;
-    if (cached) {
-        texts = std::move(m_heldCache->texts);
-        notices = std::move(m_heldCache->notices);
-        asked = m_heldCache->end;
-        bytes = m_heldCache->bytes;
-    }
-    m_heldCache.reset();
-    const std::size_t cachedTexts = texts.size(), cachedNotices = notices.size(), cachedBytes = bytes;
-    const std::int64_t cachedEnd = asked;
+    Pulled pulled;
+    pulled.start = pulled.asked = db->cursor(run.account);
+    takeHeldCache(run.account, pulled);
     const int deliveries = run.deliveries;
     const QPointer<HalvoCloudSync> self(this);
-
     try {
-        for (;;) {
-            JsonValue body = JsonValue::object();
-            body["after_seq"] = asked;
-            body["page_size"] = pageSize;
-            const QByteArray answer =
-                run.http.request(QStringLiteral("rest/v1/rpc/halvo_sync_pull_review"), "POST",
-                                 encodeBody(body), run.token);
-            const JsonValue page = parseAnswer(answer);
-            if (!page.is_object())
-                throw DecodingError("pull: not an object");
-            const auto payloads = page.find("payloads");
-            const auto cursor = page.find("cursor");
-            const auto updates = page.find("externalUpdates");
-            if (payloads == page.end() || !payloads->is_array() || cursor == page.end()
-                || !cursor->is_number_integer() || updates == page.end() || !updates->is_array())
-                throw DecodingError("pull: missing or mistyped member");
-            const std::int64_t pageCursor = cursor->get<std::int64_t>();
-            if (pageCursor < asked || payloads->size() > std::size_t(pageSize))
-                throw SyncStoreError::archiveMismatch();
-            std::size_t pageBytes = 0;
-            for (const auto &p : *payloads) {
-                if (!p.is_string())
-                    throw DecodingError("pull: payload is no text");
-                pageBytes += p.get_ref<const std::string &>().size();
-            }
-            if (bytes + pageBytes > maxPullBytes) {
-                // A log larger than one pull may hold: what was read so far is handed over first
-                // when none of it is held back (otherwise the limit ends the pull).
-                if (pageBytes > maxPullBytes || texts.empty())
-                    throw HalvoError::tooLarge();
-                deliver(run, texts, notices, start, asked, true);
-                start = asked;
-                texts.clear();
-                notices.clear();
-                bytes = 0;
-                fullPages = 0;
-            }
-            bytes += pageBytes;
-            for (const auto &p : *payloads)
-                texts.push_back(p.get<std::string>());
-            for (const auto &u : *updates)
-                notices.push_back(SharedProjectJson::update(u));
-            if (payloads->size() < std::size_t(pageSize)) {
-                deliver(run, texts, notices, start, pageCursor, false);
-                return;
-            }
-            if (++fullPages == maxFullPages) {
-                deliver(run, texts, notices, start, pageCursor, true);
-                start = pageCursor;
-                texts.clear();
-                notices.clear();
-                bytes = 0;
-                fullPages = 0;
-            }
-            asked = pageCursor;
+        while (!pullPage(run, pulled)) {
         }
     } catch (...) {
-        // A pull that ends before handing anything over (cancelled, failed) keeps what was
-        // kept for held projects, which still follows the stored position, unless the account
-        // signed out meanwhile.
-        if (self && cached && run.deliveries == deliveries && !m_heldCache && m_session
-            && sameAccount(m_session->user.id, run.account)) {
-            texts.erase(texts.begin() + std::ptrdiff_t(cachedTexts), texts.end());
-            notices.erase(notices.begin() + std::ptrdiff_t(cachedNotices), notices.end());
-            m_heldCache = HeldCache{run.account, start, cachedEnd, std::move(texts), std::move(notices),
-                                    cachedBytes};
-        }
+        if (self && run.deliveries == deliveries)
+            restoreHeldCache(run.account, pulled);
         throw;
     }
+}
+
+// Operations kept for held projects follow the stored position: a pull from there starts after
+// them.
+void HalvoCloudSync::takeHeldCache(const std::string &account, Pulled &pulled)
+{
+    if (m_heldCache && m_heldCache->account == account && m_heldCache->start == pulled.start) {
+        pulled.texts = std::move(m_heldCache->texts);
+        pulled.notices = std::move(m_heldCache->notices);
+        pulled.asked = m_heldCache->end;
+        pulled.bytes = m_heldCache->bytes;
+        pulled.cached = true;
+    }
+    m_heldCache.reset();
+    pulled.cachedTexts = pulled.texts.size();
+    pulled.cachedNotices = pulled.notices.size();
+    pulled.cachedBytes = pulled.bytes;
+    pulled.cachedEnd = pulled.asked;
+}
+
+// A pull that ends before handing anything over (cancelled, failed) keeps what was kept for held
+// projects, which still follows the stored position, unless the account signed out meanwhile.
+void HalvoCloudSync::restoreHeldCache(const std::string &account, Pulled &pulled)
+{
+    if (!pulled.cached || m_heldCache || !m_session || !sameAccount(m_session->user.id, account))
+        return;
+    pulled.texts.erase(pulled.texts.begin() + std::ptrdiff_t(pulled.cachedTexts), pulled.texts.end());
+    pulled.notices.erase(pulled.notices.begin() + std::ptrdiff_t(pulled.cachedNotices), pulled.notices.end());
+    m_heldCache = HeldCache{account, pulled.start, pulled.cachedEnd, std::move(pulled.texts),
+                            std::move(pulled.notices), pulled.cachedBytes};
+}
+
+// Reads the page after the asked position and hands what was read over to the store at the end
+// of the log or at a limit of one hand-over; true at the end of the log.
+bool HalvoCloudSync::pullPage(Run &run, Pulled &pulled)
+{
+    PullPage page = fetchPullPage(run.http, run.token, pulled.asked);
+    if (pulled.bytes + page.bytes > maxPullBytes) {
+        // A log larger than one pull may hold: what was read so far is handed over first when
+        // none of it is held back (otherwise the limit ends the pull).
+        if (page.bytes > maxPullBytes || pulled.texts.empty())
+            throw HalvoError::tooLarge();
+        deliver(run, pulled.texts, pulled.notices, pulled.start, pulled.asked, true);
+        pulled.handedOver(pulled.asked);
+    }
+    pulled.bytes += page.bytes;
+    for (auto &p : page.payloads)
+        pulled.texts.push_back(std::move(p.get_ref<std::string &>()));
+    for (const auto &u : page.updates)
+        pulled.notices.push_back(SharedProjectJson::update(u));
+    if (page.payloads.size() < std::size_t(pageSize)) {
+        deliver(run, pulled.texts, pulled.notices, pulled.start, page.cursor, false);
+        return true;
+    }
+    if (++pulled.fullPages == maxFullPages) {
+        deliver(run, pulled.texts, pulled.notices, pulled.start, page.cursor, true);
+        pulled.handedOver(page.cursor);
+    }
+    pulled.asked = page.cursor;
+    return false;
 }
 
 void HalvoCloudSync::deliver(Run &run, std::vector<std::string> &texts,
@@ -671,114 +717,149 @@ void HalvoCloudSync::deliver(Run &run, std::vector<std::string> &texts,
     }
 }
 
+// What one push has learnt so far.
+struct HalvoCloudSync::Pushing {
+    QDir media;
+    std::set<Uuid> skipped;     // operations held for a missing image
+    std::set<std::string> stored; // images known to be on the backend in this run
+};
+
 void HalvoCloudSync::push(Run &run)
 {
-    std::set<Uuid> skipped;
-    std::set<std::string> stored; // images known to be on the backend in this run
-    const QDir media(QDir(m_store->root()).filePath(QStringLiteral("Media")));
+    Pushing pushing{QDir(QDir(m_store->root()).filePath(QStringLiteral("Media"))), {}, {}};
     for (int counter = 0;;) {
         run.checkCancelled();
-        SyncDatabase *db = m_store ? m_store->database() : nullptr;
-        if (!db)
-            throw SyncStoreError::concurrentEdit();
-        // Operations held for a missing image are passed over, however many there are.
-        const auto batch = db->pendingWritable(run.account, m_store->sharedProjects(),
-                                               m_store->sharedProjectHints(), run.held, batchSize, skipped);
+        const std::vector<PendingOperation> batch = pendingBatch(run, pushing.skipped, batchSize);
         if (batch.empty())
             return;
-
-        std::vector<PendingOperation> ready;
-        for (const auto &entry : batch) {
-            const SyncOperation op = SyncOperation::decode(entry.text);
-            std::vector<std::pair<std::string, QByteArray>> images;
-            bool complete = true;
-            for (const auto &key : op.referencedMediaKeys()) {
-                if (!isMediaKey(key))
-                    throw HalvoError::invalidBackup();
-                if (stored.count(key))
-                    continue;
-                QFile file(media.filePath(QString::fromStdString(key)));
-                QByteArray bytes;
-                if (file.open(QIODevice::ReadOnly))
-                    bytes = file.readAll();
-                if (!file.isOpen() || bytes.size() > HalvoCloudHTTP::maxMediaBytes
-                    || Codec::hash(view(bytes)) != key) {
-                    run.missingMedia.push_back(key);
-                    complete = false;
-                    continue;
-                }
-                images.emplace_back(key, std::move(bytes));
-            }
-            if (!complete) {
-                skipped.insert(entry.id);
-                continue;
-            }
-            for (const auto &[key, bytes] : images) {
-                if (stored.count(key))
-                    continue;
-                const std::string transferKey = "upload/" + run.account + "/" + key;
-                std::optional<QUrl> progress;
-                if (const auto saved = db->transferValue(transferKey)) {
-                    const QUrl u(QString::fromStdString(*saved), QUrl::StrictMode);
-                    if (u.isValid() && !u.isRelative())
-                        progress = u;
-                }
-                run.http.uploadImage(bytes, key, run.account, run.token, progress,
-                                     [&](const std::optional<QUrl> &address) {
-                                         SyncDatabase *current = m_store ? m_store->database() : nullptr;
-                                         if (!current)
-                                             throw SyncStoreError::concurrentEdit();
-                                         current->setTransferValue(
-                                             transferKey,
-                                             address ? std::optional<std::string>(
-                                                 address->toString(QUrl::FullyEncoded).toStdString())
-                                                     : std::nullopt);
-                                     });
-                stored.insert(key);
-            }
-            ready.push_back(entry);
-        }
+        const std::vector<PendingOperation> ready = readyToSend(run, pushing, batch);
         if (ready.empty())
             continue;
-
-        JsonValue payloads = JsonValue::array();
-        for (const auto &entry : ready)
-            payloads.push_back(entry.text);
-        JsonValue body = JsonValue::object();
-        body["payloads"] = std::move(payloads);
-        const QByteArray answer = run.http.request(QStringLiteral("rest/v1/rpc/halvo_sync_push"),
-                                                   "POST", encodeBody(body), run.token);
-        const JsonValue push = parseAnswer(answer);
-        const auto ack = push.is_object() ? push.find("acknowledged") : push.end();
-        if (!push.is_object() || ack == push.end() || !ack->is_array())
-            throw DecodingError("push: missing acknowledged");
-        std::vector<Uuid> acknowledged;
-        for (const auto &v : *ack) {
-            const auto id = v.is_string() ? Uuid::parse(v.get<std::string>()) : std::nullopt;
-            if (!id)
-                throw DecodingError("push: acknowledged id is no UUID");
-            acknowledged.push_back(*id);
-        }
-        std::set<Uuid> sent, got(acknowledged.begin(), acknowledged.end());
-        for (const auto &entry : ready)
-            sent.insert(entry.id);
-        if (acknowledged.size() != ready.size() || got != sent)
-            throw SyncStoreError::archiveMismatch();
-        if (!m_store || !m_store->database())
-            throw SyncStoreError::concurrentEdit();
-        m_store->database()->acknowledge(run.account, acknowledged);
-
+        sendBatch(run, ready);
         if (counter == m_environment.maxBatches - 1) {
             // The limit of one run: fail only when something is still waiting to go up.
-            if (!m_store->database()
-                     ->pendingWritable(run.account, m_store->sharedProjects(),
-                                       m_store->sharedProjectHints(), run.held, 1, skipped)
-                     .empty())
+            if (!pendingBatch(run, pushing.skipped, 1).empty())
                 throw HalvoError::tooLarge();
             return;
         }
         ++counter;
     }
+}
+
+// Operations held for a missing image are passed over, however many there are.
+std::vector<PendingOperation> HalvoCloudSync::pendingBatch(Run &run, const std::set<Uuid> &skipped, int limit)
+{
+    SyncDatabase *db = m_store ? m_store->database() : nullptr;
+    if (!db)
+        throw SyncStoreError::concurrentEdit();
+    return db->pendingWritable(run.account, m_store->sharedProjects(), m_store->sharedProjectHints(), run.held,
+                               limit, skipped);
+}
+
+// The operations of the batch whose images are all on the backend, uploading those that are not;
+// one naming an image that is missing here is skipped from now on.
+std::vector<PendingOperation> HalvoCloudSync::readyToSend(Run &run, Pushing &pushing,
+                                                          const std::vector<PendingOperation> &batch)
+{
+    std::vector<PendingOperation> ready;
+    for (const auto &entry : batch) {
+        const std::optional<std::vector<std::pair<std::string, QByteArray>>> images =
+            imagesOf(run, pushing, SyncOperation::decode(entry.text));
+        if (!images) {
+            pushing.skipped.insert(entry.id);
+            continue;
+        }
+        for (const auto &[key, bytes] : *images) {
+            if (pushing.stored.count(key))
+                continue;
+            uploadImage(run, key, bytes);
+            pushing.stored.insert(key);
+        }
+        ready.push_back(entry);
+    }
+    return ready;
+}
+
+// The bytes of the images the operation names and this run has not uploaded; none when one is
+// missing or does not match its key (every such key is noted as missing).
+std::optional<std::vector<std::pair<std::string, QByteArray>>>
+HalvoCloudSync::imagesOf(Run &run, const Pushing &pushing, const SyncOperation &op)
+{
+    std::vector<std::pair<std::string, QByteArray>> images;
+    bool complete = true;
+    for (const auto &key : op.referencedMediaKeys()) {
+        if (!isMediaKey(key))
+            throw HalvoError::invalidBackup();
+        if (pushing.stored.count(key))
+            continue;
+        QFile file(pushing.media.filePath(QString::fromStdString(key)));
+        QByteArray bytes;
+        if (file.open(QIODevice::ReadOnly))
+            bytes = file.readAll();
+        if (!file.isOpen() || bytes.size() > HalvoCloudHTTP::maxMediaBytes || Codec::hash(view(bytes)) != key) {
+            run.missingMedia.push_back(key);
+            complete = false;
+            continue;
+        }
+        images.emplace_back(key, std::move(bytes));
+    }
+    if (!complete)
+        return std::nullopt;
+    return images;
+}
+
+// Uploads one image, resuming an upload an earlier run began; the upload's address is kept in
+// the store while it is under way.
+void HalvoCloudSync::uploadImage(Run &run, const std::string &key, const QByteArray &bytes)
+{
+    SyncDatabase *db = m_store ? m_store->database() : nullptr;
+    if (!db)
+        throw SyncStoreError::concurrentEdit();
+    const std::string transferKey = "upload/" + run.account + "/" + key;
+    std::optional<QUrl> progress;
+    if (const auto saved = db->transferValue(transferKey)) {
+        const QUrl u(QString::fromStdString(*saved), QUrl::StrictMode);
+        if (u.isValid() && !u.isRelative())
+            progress = u;
+    }
+    run.http.uploadImage(bytes, key, run.account, run.token, progress, [&](const std::optional<QUrl> &address) {
+        SyncDatabase *current = m_store ? m_store->database() : nullptr;
+        if (!current)
+            throw SyncStoreError::concurrentEdit();
+        current->setTransferValue(transferKey, address ? std::optional<std::string>(
+                                                             address->toString(QUrl::FullyEncoded).toStdString())
+                                                       : std::nullopt);
+    });
+}
+
+// Sends the operations and marks them uploaded once the backend acknowledges exactly them.
+void HalvoCloudSync::sendBatch(Run &run, const std::vector<PendingOperation> &ready)
+{
+    JsonValue payloads = JsonValue::array();
+    for (const auto &entry : ready)
+        payloads.push_back(entry.text);
+    JsonValue body = JsonValue::object();
+    body["payloads"] = std::move(payloads);
+    const JsonValue push = parseAnswer(
+        run.http.request(QStringLiteral("rest/v1/rpc/halvo_sync_push"), "POST", encodeBody(body), run.token));
+    const auto ack = push.is_object() ? push.find("acknowledged") : push.end();
+    if (!push.is_object() || ack == push.end() || !ack->is_array())
+        throw DecodingError("push: missing acknowledged");
+    std::vector<Uuid> acknowledged;
+    for (const auto &v : *ack) {
+        const auto id = v.is_string() ? Uuid::parse(v.get<std::string>()) : std::nullopt;
+        if (!id)
+            throw DecodingError("push: acknowledged id is no UUID");
+        acknowledged.push_back(*id);
+    }
+    std::set<Uuid> sent, got(acknowledged.begin(), acknowledged.end());
+    for (const auto &entry : ready)
+        sent.insert(entry.id);
+    if (acknowledged.size() != ready.size() || got != sent)
+        throw SyncStoreError::archiveMismatch();
+    if (!m_store || !m_store->database())
+        throw SyncStoreError::concurrentEdit();
+    m_store->database()->acknowledge(run.account, acknowledged);
 }
 
 // ---- sharing ----

@@ -5,6 +5,7 @@
 #include "cloud/CloudSession.h"
 #include "cloud/CloudStoreSide.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QSslConfiguration>
 #include <QStringList>
@@ -15,9 +16,12 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace halvo {
+
+struct PendingOperation;
 
 // A flush that failed during a run or a sharing call; what() is the store's description of it.
 class CloudSaveFailure : public std::runtime_error {
@@ -123,11 +127,23 @@ private:
 
     bool performRun(const std::optional<Uuid> &project, bool userInitiated,
                     const std::shared_ptr<CancelToken> &cancel, bool keepHeld);
+    struct Pulled;
+    struct Pushing;
+
     void runSteps(Run &run);
     void pull(Run &run);
+    void takeHeldCache(const std::string &account, Pulled &pulled);
+    void restoreHeldCache(const std::string &account, Pulled &pulled);
+    bool pullPage(Run &run, Pulled &pulled);
     void deliver(Run &run, std::vector<std::string> &texts, std::vector<SharedProjectUpdate> &notices,
                  std::int64_t start, std::int64_t end, bool partial);
     void push(Run &run);
+    std::vector<PendingOperation> pendingBatch(Run &run, const std::set<Uuid> &skipped, int limit);
+    std::vector<PendingOperation> readyToSend(Run &run, Pushing &pushing, const std::vector<PendingOperation> &batch);
+    std::optional<std::vector<std::pair<std::string, QByteArray>>> imagesOf(Run &run, const Pushing &pushing,
+                                                                           const SyncOperation &op);
+    void uploadImage(Run &run, const std::string &key, const QByteArray &bytes);
+    void sendBatch(Run &run, const std::vector<PendingOperation> &ready);
     void flushStore();
     bool refreshSharingState();
     void fetchSharing(HalvoCloudHTTP &http, const std::string &token);

@@ -3,6 +3,7 @@
 
 #include "model/Codec.h"
 #include "model/HalvoError.h"
+#include "model/JsonDom.h"
 #include "model/RecordDelta.h"
 #include "sync/DiskStore.h"
 #include "sync/SyncAccountSpace.h"
@@ -23,6 +24,9 @@
 #include <QStyleHints>
 
 #include <charconv>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstdlib>
 #include <thread>
 
@@ -187,29 +191,14 @@ void readSharing(SyncDatabase &db, Result &r)
         r.syncConflicts = SyncGraph::project(db.operations(*account)).conflicts;
 }
 
-// A copy of the library whose projects are copied side by side, each on its own thread (a large
-// library is mostly a few large projects).
-Library copyOf(Library &library)
+// What reading the folder allocated and freed again (the parser's buffers, the row bytes, the
+// helper threads' temporaries) goes back to the system instead of staying with the process.
+void releaseReadBuffers()
 {
-    std::vector<Project> projects = std::move(library.projects);
-    Library copy = library; // every other field
-    library.projects = std::move(projects);
-    copy.projects.resize(library.projects.size());
-    std::vector<std::future<void>> parts;
-    try {
-        for (std::size_t i = 1; i < library.projects.size(); ++i)
-            parts.push_back(std::async(std::launch::async,
-                                       [&, i] { copy.projects[i] = library.projects[i]; }));
-    } catch (const std::system_error &) {
-        // No more threads: the rest is copied here.
-    }
-    if (!library.projects.empty())
-        copy.projects[0] = library.projects[0];
-    for (std::size_t i = parts.size() + 1; i < library.projects.size(); ++i)
-        copy.projects[i] = library.projects[i];
-    for (std::future<void> &part : parts)
-        part.get();
-    return copy;
+    jsondom::releaseThreadParser();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 } // namespace
@@ -314,8 +303,9 @@ HalvoStore::LoadResult HalvoStore::readFolder(const QString &root)
     try {
         r.database = std::make_unique<SyncDatabase>(root);
         r.library = r.database->read();
-        r.savedLibrary = copyOf(r.library);
+        r.savedLibrary = r.library; // shares every record until one of them changes
         readSharing(*r.database, r);
+        releaseReadBuffers();
     } catch (const std::exception &e) {
         // What was read before the failure stays (the library, an access list that failed
         // validation).
@@ -378,7 +368,6 @@ void HalvoStore::setLibrary(Library library)
 
 void HalvoStore::replaceLibrary(Library library)
 {
-    waitForSnapshot();
     if (assign(this, m_library, std::move(library), &HalvoStore::libraryChanged)) {
         m_dirtyAll = true;
         noteUndoState();
@@ -610,7 +599,7 @@ bool HalvoStore::flush()
             if (saved != m_savedLibrary.projects.end() && !(*saved == p) && !canEditProject(p.id))
                 p = *saved;
         }
-        std::erase_if(restored.projects, [&](const Project &p) {
+        erase_if(restored.projects, [&](const Project &p) {
             return std::none_of(m_savedLibrary.projects.begin(), m_savedLibrary.projects.end(),
                                 [&](const Project &s) { return s.id == p.id; })
                 && !canEditProject(p.id);
@@ -730,13 +719,15 @@ void HalvoStore::updateProject(const Uuid &projectID, const std::function<void(P
     finishLoading();
     if (m_loadFailed)
         return;
-    const auto it = std::find_if(m_library.projects.begin(), m_library.projects.end(),
+    // Looked up without writing: only the project changed is cloned out of shared storage.
+    const SharedList<Project> &projects = m_library.projects;
+    const auto it = std::find_if(projects.begin(), projects.end(),
                                  [&](const Project &p) { return p.id == projectID; });
-    if (it == m_library.projects.end())
+    if (it == projects.end())
         return;
+    const auto index = static_cast<std::size_t>(it - projects.begin());
     if (canEditProject(projectID)) {
-        waitForSnapshot();
-        change(*it);
+        change(m_library.projects[index]);
         m_dirty.insert(projectID);
         Q_EMIT libraryChanged();
         saveSoon();
@@ -744,7 +735,7 @@ void HalvoStore::updateProject(const Uuid &projectID, const std::function<void(P
         return;
     }
     Library copy = m_library;
-    change(copy.projects[static_cast<std::size_t>(it - m_library.projects.begin())]);
+    change(copy.projects[index]);
     if (!(copy == m_library))
         retainRestrictedDraft(copy, std::nullopt);
 }

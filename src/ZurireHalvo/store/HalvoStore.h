@@ -311,7 +311,6 @@ private:
     void saveFromTimer();
     void setUpSaveTimer();
     void joinSave();
-    void waitForSnapshot(); // before any change of m_library while a save copies from it
     void applyBackgroundResult(BackgroundResult result);
     void rememberSharedHints(const std::set<Uuid> &ids); // throws
     void commitCheckpoint();
@@ -385,7 +384,6 @@ private:
     std::future<BackgroundResult> m_saveJob;
     std::set<Uuid> m_saveJobProjects;
     std::future<void> m_disposal;
-    std::shared_future<void> m_snapshotTaken; // the worker has copied what it saves
     bool m_loading = false;
     bool m_cloudWhenLoaded = false; // startCloudIfNeeded came during the load
     std::unique_ptr<LoadJob> m_loadJob;

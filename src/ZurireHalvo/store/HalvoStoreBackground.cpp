@@ -1,7 +1,8 @@
 // The debounced save of in-place project edits, committed on a worker thread. The store's state
-// stays on the main thread, which alone changes it. The worker first copies the changed projects
-// out of the library (the main thread waits for that copy before its next change of the library)
-// and reads the saved library, which the main thread leaves alone until it has joined the worker.
+// stays on the main thread, which alone changes it. The worker gets copies of the saved library
+// and of the changed projects, taken on the main thread before it starts: copies share their
+// records, and a record either side changes later is cloned first, so neither thread ever
+// writes what the other reads.
 #include "store/HalvoStore.h"
 
 #include "sync/DiskStore.h"
@@ -19,10 +20,8 @@ namespace halvo {
 namespace {
 
 struct SaveInput {
-    const Library *saved;
-    const Library *current;
-    std::vector<Uuid> changed;
-    std::shared_ptr<std::promise<void>> copied;
+    Library saved;
+    std::vector<Project> changed;
     SyncDatabase *database;
     std::string account;
     bool english;
@@ -31,16 +30,11 @@ struct SaveInput {
 HalvoStore::BackgroundResult commitInBackground(SaveInput input)
 {
     HalvoStore::BackgroundResult result;
-    for (const Uuid &id : input.changed)
-        for (const Project &p : input.current->projects)
-            if (p.id == id) {
-                result.projects.push_back(p);
-                break;
-            }
-    input.copied->set_value(); // from here on the main thread may change its library again
+    result.projects = std::move(input.changed);
+    const Library &saved = input.saved;
     // Edits that left a project as saved need no commit.
     std::erase_if(result.projects, [&](const Project &changed) {
-        return std::any_of(input.saved->projects.begin(), input.saved->projects.end(),
+        return std::any_of(saved.projects.begin(), saved.projects.end(),
                            [&](const Project &p) { return p.id == changed.id && p == changed; });
     });
     if (result.projects.empty()) {
@@ -48,15 +42,15 @@ HalvoStore::BackgroundResult commitInBackground(SaveInput input)
         result.unchanged = true;
         return result;
     }
-    Library value = *input.saved;
+    Library value = saved;
     for (const Project &changed : result.projects)
-        for (Project &p : value.projects)
-            if (p.id == changed.id) {
-                p = changed;
+        for (std::size_t i = 0; i < value.projects.size(); ++i)
+            if (std::as_const(value.projects)[i].id == changed.id) {
+                value.projects[i] = changed;
                 break;
             }
     try {
-        input.database->commitLocal(*input.saved, value);
+        input.database->commitLocal(saved, value);
         result.ok = true;
     } catch (const std::exception &e) {
         result.error = e.what();
@@ -108,16 +102,16 @@ void HalvoStore::saveFromTimer()
     }
     if (m_dirty.empty())
         return;
-    SaveInput input{&m_savedLibrary, &m_library, {}, std::make_shared<std::promise<void>>(),
-                    m_database.get(), {}, english()};
+    SaveInput input{m_savedLibrary, {}, m_database.get(), {}, english()};
+    const Library &library = m_library;
     for (const Uuid &id : m_dirty) {
-        const bool present = std::any_of(m_library.projects.begin(), m_library.projects.end(),
-                                         [&](const Project &p) { return p.id == id; });
-        if (!present || !canEditProject(id)) {
+        const auto found = std::find_if(library.projects.begin(), library.projects.end(),
+                                        [&](const Project &p) { return p.id == id; });
+        if (found == library.projects.end() || !canEditProject(id)) {
             flush();
             return;
         }
-        input.changed.push_back(id);
+        input.changed.push_back(*found);
     }
     try {
         input.account = reviewAccount();
@@ -126,7 +120,6 @@ void HalvoStore::saveFromTimer()
     }
     m_saveJobProjects = std::move(m_dirty);
     m_dirty.clear();
-    m_snapshotTaken = input.copied->get_future().share();
     m_saveJob = std::async(std::launch::async, [this, input = std::move(input)]() mutable {
         BackgroundResult result = commitInBackground(std::move(input));
         QMetaObject::invokeMethod(this, [this] { joinSave(); }, Qt::QueuedConnection);
@@ -134,20 +127,11 @@ void HalvoStore::saveFromTimer()
     });
 }
 
-void HalvoStore::waitForSnapshot()
-{
-    if (m_snapshotTaken.valid()) {
-        m_snapshotTaken.wait();
-        m_snapshotTaken = {};
-    }
-}
-
 void HalvoStore::joinSave()
 {
     if (!m_saveJob.valid())
         return;
     applyBackgroundResult(m_saveJob.get());
-    m_snapshotTaken = {};
 }
 
 void HalvoStore::applyBackgroundResult(BackgroundResult result)
@@ -166,9 +150,9 @@ void HalvoStore::applyBackgroundResult(BackgroundResult result)
     // The committed versions take the place of the saved ones, whose release (thousands of
     // records) is left to a worker as well.
     for (Project &committed : result.projects)
-        for (Project &p : m_savedLibrary.projects)
-            if (p.id == committed.id) {
-                std::swap(p, committed);
+        for (std::size_t i = 0; i < m_savedLibrary.projects.size(); ++i)
+            if (std::as_const(m_savedLibrary.projects)[i].id == committed.id) {
+                std::swap(m_savedLibrary.projects[i], committed);
                 break;
             }
     m_disposal = std::async(std::launch::async,

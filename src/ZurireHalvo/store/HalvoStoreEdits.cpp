@@ -7,11 +7,12 @@ namespace halvo {
 
 namespace {
 
+// Searched without writing, so that a shared list clones only the element found.
 template <class List, class Id>
 auto findByID(List &list, const Id &id) -> decltype(&list[0])
 {
-    const auto it = std::find_if(list.begin(), list.end(), [&](const auto &e) { return e.id == id; });
-    return it == list.end() ? nullptr : &*it;
+    const auto it = std::find_if(list.cbegin(), list.cend(), [&](const auto &e) { return e.id == id; });
+    return it == list.cend() ? nullptr : &list[static_cast<std::size_t>(it - list.cbegin())];
 }
 
 } // namespace
@@ -88,7 +89,6 @@ Uuid HalvoStore::addProject(const std::string &title, const std::string &directo
     Project project = Project::make(title);
     project.director = director;
     const Uuid id = project.id;
-    waitForSnapshot();
     m_library.projects.push_back(std::move(project));
     libraryEdited();
     flush();

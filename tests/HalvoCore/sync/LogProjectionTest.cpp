@@ -293,6 +293,42 @@ TEST_P(StoredLogTest, ABrokenRowAnywhereIsAnArchiveMismatchAndChangesNothing)
     EXPECT_EQ(store->projection(account), before);
 }
 
+// A project of many acts is put together an act per thread: the acts in their order, moved and
+// removed ones too, each whole.
+TEST(StoredLogAssembly, ALargeProjectKeepsItsActsInOrder)
+{
+    QTemporaryDir dir;
+    SyncDatabase store(dir.filePath("data"));
+    std::mt19937_64 random(21);
+    Library library = sampleLibrary(5, 1);
+    auto &acts = library.projects[0].acts;
+    for (int a = 0; a < 6; ++a) {
+        Act act;
+        act.id = seededID(random);
+        act.title = "Act " + std::to_string(acts.size() + 1);
+        for (int i = 0; i < 160; ++i)
+            act.shots.push_back(shot(random, i, 4));
+        acts.push_back(std::move(act));
+    }
+    store.commitLocal(Library(), library);
+    store.enable(account, ids(library));
+    Library edited = library;
+    auto &order = edited.projects[0].acts;
+    order.erase(order.begin() + 3);
+    std::rotate(order.begin(), order.begin() + 4, order.begin() + 5);
+    order[0].shots[7].takes[2].notes = "moved along";
+    const auto expectProjected = [&](const Library &expected) {
+        const SyncProjection projection = store.projection(account);
+        ASSERT_EQ(projection.library.projects.size(), 1u);
+        EXPECT_EQ(projection.library.projects[0], expected.projects[0]);
+        EXPECT_EQ(projection, SyncGraph::project(store.operations(account)));
+    };
+    store.commitLocal(library, edited);
+    expectProjected(edited);
+    store.commitLocal(edited, library); // the removed act back in its place
+    expectProjected(library);
+}
+
 // Short logs are read on the calling thread, long ones in batches on helper threads.
 INSTANTIATE_TEST_SUITE_P(Lengths, StoredLogTest, ::testing::Values(std::size_t(0), std::size_t(9000)),
                          [](const auto &info) { return info.param ? "Long" : "Short"; });

@@ -25,7 +25,7 @@ Library largeLibrary()
     std::mt19937_64 random(9077);
     Library library = sampleLibrary(77, 4);
     for (std::size_t p : {0, 2, 3}) {
-        std::vector<Shot> &shots = library.projects[p].acts[0].shots;
+        SharedList<Shot> &shots = library.projects[p].acts[0].shots;
         for (int i = 0; i < 340; ++i) {
             Shot s;
             s.id = seededID(random);

@@ -58,10 +58,7 @@ TEST(WindowAccessibilityTest, EveryControlIsNamedAndNothingHiddenIsExposed)
         {"library, outline open", [&] { shell->expandAll(); }},
         {"English", [&] { w.store().setLanguage("en"); }},
         {"a project", [&] { shell->go(Route::project(f.project).key()); }},
-        // The settings page checks its own controls in its window test. Reached from here, its
-        // sync panel's password field reads with no accessible name (not yet understood; Qt 6.4
-        // clears a password field's name when assistive technology starts after it exists).
-        {"the calendar", [&] { shell->go(QStringLiteral("calendar")); }},
+        {"settings", [&] { shell->go(QStringLiteral("settings")); }},
         {"the deletion confirmation", [&] { shell->requestDeletion(shotID); }},
         {"the deletion notice", [&] {
              QMetaObject::invokeMethod(w.find(QStringLiteral("confirm-delete-record")), "clicked");

@@ -12,7 +12,7 @@ TEST_F(StoreTest, ActTitlesCountTheActs)
     EXPECT_EQ(store->project(project)->acts[0].title, "第 1 幕");
     EXPECT_EQ(store->project(project)->acts[1].title, "Act 2");
     store->updateProject(project, [&](Project &p) {
-        std::erase_if(p.acts, [&](const Act &a) { return a.id == first; });
+        erase_if(p.acts, [&](const Act &a) { return a.id == first; });
     });
     store->addAct(project);
     EXPECT_EQ(store->project(project)->acts[1].title, "Act 2"); // a count, not the highest number

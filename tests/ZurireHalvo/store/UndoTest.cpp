@@ -1,5 +1,6 @@
 #include "StoreFixture.h"
 
+#include "model/Codec.h"
 #include "sync/SyncDatabase.h"
 
 #include <QSignalSpy>
@@ -111,6 +112,51 @@ TEST_F(StoreTest, CanUndoNotifiesOnChangeOnly)
     store->updateProject(project, [](Project &p) { p.title = "a"; });
     store->updateProject(project, [](Project &p) { p.title = "ab"; });
     EXPECT_EQ(spy.count(), 1);
+}
+
+} // namespace halvo::test
+
+namespace halvo::test {
+
+// The saved library, the pending checkpoint and every undo entry share records with the library
+// being edited: many edits with saves between them (at once and debounced on the worker) never
+// reach an earlier copy, and undo walks back through the exact state of every step, keeping the
+// later edits that belong to no step.
+TEST_F(StoreTest, UndoAfterManyEditsAndSavesRestoresEveryStepExactly)
+{
+    auto store = open();
+    const Uuid project = store->addProject("P", "");
+    const Uuid act = store->addAct(project);
+    std::vector<Uuid> shots;
+    for (int i = 0; i < 3; ++i)
+        shots.push_back(store->addShot(project, act, std::nullopt));
+    const Uuid take = store->addTake(project, act, shots[0]);
+    ASSERT_TRUE(store->flush());
+    QSignalSpy commits(store.get(), &HalvoStore::committed);
+    std::vector<Library> steps{store->library()};
+    for (int step = 0; step < 8; ++step) {
+        const char mark = char('a' + step);
+        // The first edit after a checkpoint makes the step.
+        store->checkpoint();
+        store->updateShot(project, act, shots[std::size_t(step % 3)], [&](Shot &s) { s.title += mark; });
+        steps.push_back(store->library());
+        // Edits of another field that no step holds, saved on the worker or at once.
+        store->updateTake(project, act, shots[0], take, [&](HalvoTake &t) { t.notes += mark; });
+        if (step % 2 == 0)
+            ASSERT_TRUE(commits.wait(2000));
+        else
+            ASSERT_TRUE(store->flush());
+        EXPECT_EQ(store->savedLibrary(), store->library());
+        EXPECT_EQ(Codec::encode(store->database()->read()), Codec::encode(store->library()));
+    }
+    const std::string notes = store->take(project, act, shots[0], take)->notes;
+    for (std::size_t step = steps.size() - 1; step-- > 0;) {
+        store->undo();
+        Library expected = steps[step];
+        expected.projects[0].acts[0].shots[0].takes[0].notes = notes;
+        EXPECT_EQ(Codec::encode(store->library()), Codec::encode(expected)) << "undone to step " << step;
+        EXPECT_EQ(Codec::encode(store->database()->read()), Codec::encode(expected));
+    }
 }
 
 } // namespace halvo::test

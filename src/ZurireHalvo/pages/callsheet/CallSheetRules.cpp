@@ -193,7 +193,7 @@ std::vector<const CallSheetField *> detailFields(std::size_t section)
     return fields;
 }
 
-std::vector<const CallSheet *> listOrder(const std::vector<CallSheet> &sheets)
+std::vector<const CallSheet *> listOrder(const SharedList<CallSheet> &sheets)
 {
     std::vector<const CallSheet *> order;
     for (const CallSheet &sheet : sheets)

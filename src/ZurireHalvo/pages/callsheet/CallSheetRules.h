@@ -72,7 +72,8 @@ std::string tableHint(std::string_view table, bool english);
 std::vector<const CallSheetField *> detailFields(std::size_t section);
 
 // The call sheet list.
-std::vector<const CallSheet *> listOrder(const std::vector<CallSheet> &sheets);
+std::vector<const CallSheet *> listOrder(const SharedList<CallSheet> &sheets);
+std::vector<const CallSheet *> listOrder(SharedList<CallSheet> &&) = delete; // would point into a temporary
 std::string listDetailLine(const CallSheet &sheet, bool english);
 std::string dateText(const CallSheet &sheet); // "yyyy-MM-dd" in the sheet's zone
 

@@ -7,10 +7,10 @@
 namespace halvo::pages {
 
 namespace {
-template<typename T>
-const T *byID(const std::vector<T> &list, const Uuid &id)
+template<typename List>
+const typename List::value_type *byID(const List &list, const Uuid &id)
 {
-    const auto found = std::find_if(list.begin(), list.end(), [&](const T &x) { return x.id == id; });
+    const auto found = std::find_if(list.begin(), list.end(), [&](const auto &x) { return x.id == id; });
     return found == list.end() ? nullptr : &*found;
 }
 } // namespace

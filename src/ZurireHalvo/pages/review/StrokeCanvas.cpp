@@ -1,5 +1,8 @@
 #include "StrokeCanvas.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace halvo::pages {
 
 StrokeCanvas::StrokeCanvas(QQuickItem *parent) : QQuickPaintedItem(parent)
@@ -19,8 +22,11 @@ void StrokeCanvas::setStrokes(const QVariant &strokes)
 
 void StrokeCanvas::paint(QPainter *painter)
 {
+    std::vector<Stroke> paths;
+    std::copy_if(m_strokes.strokes.begin(), m_strokes.strokes.end(), std::back_inserter(paths),
+                 [](const Stroke &stroke) { return stroke.points.size() > 1; });
     painter->setRenderHint(QPainter::Antialiasing);
-    paintStrokes(*painter, m_strokes.strokes, QRectF(0, 0, width(), height()), m_ink);
+    paintStrokes(*painter, paths, QRectF(0, 0, width(), height()), m_ink);
 }
 
 } // namespace halvo::pages

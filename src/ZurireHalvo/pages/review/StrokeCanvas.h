@@ -6,6 +6,8 @@ namespace halvo::pages {
 
 // Freehand strokes over the whole item, each point scaled by the item's width and height
 // (a drawing fills the canvas whatever its proportions), in `ink` at 2 pt; nothing else.
+// Each stroke is one open path, so a stroke of one point has no length and leaves no mark
+// (unlike the shot's frame, which shows it as a dot).
 class StrokeCanvas : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT

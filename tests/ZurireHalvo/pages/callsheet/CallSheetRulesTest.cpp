@@ -230,8 +230,8 @@ TEST(CallSheetRules, NumberedTitlesAndTableLabels)
 
 TEST(CallSheetRules, ListOrderAndDetailLine)
 {
-    std::vector<CallSheet> sheets = {sheetOn(at(2026, 3, 5, 12, 0)), sheetOn(at(2026, 3, 1, 12, 0)),
-                                     sheetOn(at(2026, 3, 3, 12, 0)), sheetOn(at(2026, 3, 1, 12, 0))};
+    const SharedList<CallSheet> sheets = {sheetOn(at(2026, 3, 5, 12, 0)), sheetOn(at(2026, 3, 1, 12, 0)),
+                                          sheetOn(at(2026, 3, 3, 12, 0)), sheetOn(at(2026, 3, 1, 12, 0))};
     const auto order = listOrder(sheets);
     EXPECT_EQ(order[0], &sheets[1]);
     EXPECT_EQ(order[1], &sheets[3]);

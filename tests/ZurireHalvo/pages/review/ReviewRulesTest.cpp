@@ -1,5 +1,9 @@
 #include "LineDiff.h"
+#include "StrokeCanvas.h"
 #include "SyncPreview.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +56,37 @@ TEST(SyncPreview, StrokesFromAValue)
         SCOPED_TRACE(bad);
         EXPECT_TRUE(pages::strokesIn(parseJson(bad)).empty());
     }
+}
+
+// What a preview canvas paints: each stroke as one open path, so a single point leaves no mark.
+TEST(StrokeCanvas, PaintsPathsAndNoMarkForASinglePoint)
+{
+    const auto painted = [](const std::vector<Stroke> &strokes, QPoint at) {
+        pages::StrokeCanvas canvas;
+        canvas.setSize(QSizeF(200, 100));
+        canvas.setStrokes(QVariant::fromValue(pages::StrokeList{strokes}));
+        QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        canvas.paint(&painter);
+        painter.end();
+        int marked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                marked += qAlpha(image.pixel(x, y)) > 0;
+        return std::pair(marked, qAlpha(image.pixel(at)) > 0);
+    };
+    const Stroke dot = Stroke::make({{0.5, 0.5}});
+    const Stroke line = Stroke::make({{0.1, 0.2}, {0.3, 0.2}});
+    EXPECT_EQ(painted({dot}, {100, 50}), std::pair(0, false)) << "one point: nothing painted";
+    EXPECT_EQ(painted({Stroke::make({})}, {100, 50}), std::pair(0, false)) << "no points: nothing painted";
+    const auto [lineMarks, onLine] = painted({line}, {40, 20});
+    EXPECT_GT(lineMarks, 0);
+    EXPECT_TRUE(onLine) << "points scaled by the canvas's width and height";
+    EXPECT_EQ(painted({dot, line}, {100, 50}), std::pair(lineMarks, false)) << "the line alone";
+    pages::StrokeCanvas canvas;
+    canvas.setStrokes(QVariant::fromValue(pages::StrokeList{{dot, line}}));
+    EXPECT_EQ(canvas.count(), 2) << "the title's count is of every stroke";
 }
 
 TEST(SyncPreview, ComparisonBoxes)

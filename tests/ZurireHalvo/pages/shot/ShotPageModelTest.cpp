@@ -102,7 +102,7 @@ TEST_F(ShotPage, MissingShotReadsFallbacksAndWritesNothing)
 
     open(fixture->act1, fixture->shot3);
     EXPECT_FALSE(page->missing());
-    store->updateAct(fixture->project, fixture->act1, [&](Act &a) { std::erase_if(a.shots, [&](const Shot &s) { return s.id == fixture->shot3; }); });
+    store->updateAct(fixture->project, fixture->act1, [&](Act &a) { erase_if(a.shots, [&](const Shot &s) { return s.id == fixture->shot3; }); });
     EXPECT_TRUE(page->missing()) << "a deletion elsewhere turns the page into the missing view";
 }
 

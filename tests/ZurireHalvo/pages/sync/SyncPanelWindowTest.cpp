@@ -1,3 +1,4 @@
+#include "CloudTestSupport.h"
 #include "SyncPanelModel.h"
 #include "TestWindow.h"
 
@@ -8,23 +9,32 @@
 
 #include <QAccessible>
 #include <QQmlComponent>
+#include <QSettings>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace halvo;
 using namespace halvo::test;
 
 namespace {
 
-// The panel alone in a window over a real store whose cloud client keeps sessions in memory
-// (no backend configured: nothing is sent).
+// The panel alone in a window over a real store whose cloud client keeps sessions in memory;
+// without a backend none is configured and nothing is sent.
 struct PanelWindow {
-    PanelWindow()
+    explicit PanelWindow(DevBackend *backend = nullptr)
     {
         StorePlatform platform = settings.platform();
-        platform.cloudFactory = makeCloudClientFactory(
-            {std::make_shared<MemorySessionVault>(), settings.path() + QStringLiteral("/sync.ini"), {}, {}, {}});
+        if (backend) {
+            writeConfiguration(folder.path(), backend->configurationJson());
+            platform.cloudFactory = makeCloudClientFactory(folderEnvironment(
+                folder.path(), std::make_shared<MemorySessionVault>(), backend->ssl(), {}, QStringLiteral("sync.ini")));
+        } else {
+            platform.cloudFactory = makeCloudClientFactory(
+                {std::make_shared<MemorySessionVault>(), settings.path() + QStringLiteral("/sync.ini"), {}, {}, {}});
+        }
         store = std::make_unique<HalvoStore>(folder.path(), std::move(platform));
         design::initialiseEngine(engine);
         pages::initialiseEngine(engine, store.get());
@@ -50,6 +60,21 @@ struct PanelWindow {
     {
         for (const char *c = text; *c; ++c)
             QTest::keyClick(window.get(), *c);
+    }
+    void click(const char *name)
+    {
+        QQuickItem *item = find(name);
+        ASSERT_TRUE(item && item->isVisible() && item->isEnabled()) << name;
+        QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        settle();
+    }
+    // Types into a field after selecting what it holds.
+    void fill(const char *field, const QString &text)
+    {
+        find(field)->forceActiveFocus();
+        QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+        type(text.toUtf8().constData());
     }
     QQuickItem *find(const char *name) const
     {
@@ -170,34 +195,171 @@ TEST(SyncPanelWindow, SignedInControlsAndTheEnableConfirmation)
     w.grab(QStringLiteral("sync-panel-signed-in-en-light"));
 }
 
+// What the accessibility tree of the window exposes, by role: names of the shown controls.
+// Assistive technology may start before the panel is built or after it; the password field
+// keeps its name and still reads as a password field either way.
 TEST(SyncPanelWindow, EveryShownControlHasAnAccessibleName)
 {
-    QAccessible::setActive(true);
-    PanelWindow w;
+    for (const bool activeFirst : {true, false}) {
+        QAccessible::setActive(activeFirst);
+        PanelWindow w;
+        ASSERT_TRUE(w.window);
+        w.store->setLanguage("en");
+        w.settle();
+        QAccessible::setActive(true);
+        std::vector<std::pair<QAccessible::Role, QString>> exposed;
+        std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *node) {
+            if (!node || node->state().invisible)
+                return;
+            exposed.emplace_back(node->role(), node->text(QAccessible::Name));
+            for (int i = 0; i < node->childCount(); ++i)
+                walk(node->child(i));
+        };
+        walk(QAccessible::queryAccessibleInterface(w.window.get()));
+        const auto has = [&](QAccessible::Role role, const char *name) {
+            return std::find(exposed.begin(), exposed.end(), std::pair(role, QString::fromUtf8(name))) != exposed.end();
+        };
+        const char *when = activeFirst ? "started before the panel" : "started after the panel";
+        EXPECT_TRUE(has(QAccessible::EditableText, "Sync email or username")) << when;
+        EXPECT_TRUE(has(QAccessible::EditableText, "Password")) << when;
+        EXPECT_TRUE(has(QAccessible::Button, "Sign in")) << when;
+        EXPECT_TRUE(has(QAccessible::Button, "Create sync account")) << when;
+        EXPECT_TRUE(QAccessible::queryAccessibleInterface(w.find("sync-password"))->state().passwordEdit) << when;
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(w.find("sync-identity"))->state().passwordEdit) << when;
+        // The signed-in controls are hidden while signed out, and not exposed.
+        EXPECT_FALSE(has(QAccessible::Button, "Sync now")) << when;
+        EXPECT_FALSE(has(QAccessible::Button, "Sign out of sync")) << when;
+        for (const auto &[role, name] : exposed)
+            if (role == QAccessible::Button || role == QAccessible::EditableText)
+                EXPECT_FALSE(name.isEmpty()) << "a control without a name, role " << int(role) << ", " << when;
+    }
+}
+
+namespace {
+
+std::vector<std::string> projectTitles(const HalvoStore &store)
+{
+    std::vector<std::string> titles;
+    for (const Project &project : store.library().projects)
+        titles.push_back(project.title);
+    std::sort(titles.begin(), titles.end());
+    return titles;
+}
+
+// Signs in from the form as a user does, and waits for the attempt to end.
+void signIn(PanelWindow &w, const QString &email)
+{
+    w.fill("sync-identity", email);
+    w.fill("sync-password", password);
+    w.click("sync-sign-in");
+    waitUntil([&] { return w.model()->password().isEmpty() && !w.store->syncing(); });
+}
+
+void enableAndSync(PanelWindow &w)
+{
+    w.click("sync-enable");
+    w.click("sync-enable-confirmation-confirm");
+    waitUntil([&] { return !w.store->syncing() && w.store->syncState() == "synced"; });
+    ASSERT_EQ(w.store->syncState(), "synced") << w.model()->detail().toStdString();
+}
+
+// What the backend holds for an account: a fresh folder signed in to it, after one sync run.
+std::vector<std::string> cloudTitles(DevBackend &backend, const QString &email, bool signup = false)
+{
+    QTemporaryDir dir;
+    writeConfiguration(dir.path(), backend.configurationJson());
+    StorePlatform platform;
+    platform.settings = std::make_shared<QSettings>(dir.filePath(QStringLiteral("defaults.ini")), QSettings::IniFormat);
+    platform.cloudFactory = makeCloudClientFactory(
+        folderEnvironment(dir.path(), std::make_shared<MemorySessionVault>(), backend.ssl()));
+    HalvoStore store(dir.path(), platform);
+    store.startCloudIfNeeded();
+    HalvoCloudSync &sync = *syncClientOf(store);
+    sync.login(email, password, signup);
+    EXPECT_TRUE(sync.session()) << store.syncDetail();
+    sync.enable();
+    sync.syncNow(std::nullopt, true);
+    EXPECT_EQ(store.syncState(), "synced") << store.syncDetail();
+    return projectTitles(store);
+}
+
+} // namespace
+
+// Two real accounts on one data folder: signing in to the second one while the folder belongs to
+// the first asks first, then opens the second account's own library; the first account's
+// projects and queued changes stay where they were, and nothing of them reaches the second.
+TEST(SyncPanelWindow, SignInToAnotherAccountOpensItsOwnLibrary)
+{
+    DevBackend backend;
+    ASSERT_TRUE(backend.ok()) << "the development backend did not start";
+    const QString first = uniqueEmail("first"), second = uniqueEmail("second");
+    for (const QString &email : {first, second})
+        EXPECT_TRUE(cloudTitles(backend, email, true).empty()) << "signed up";
+
+    PanelWindow w(&backend);
     ASSERT_TRUE(w.window);
     w.store->setLanguage("en");
-    w.settle();
-    // What the accessibility tree of the window exposes, by role: names of the shown controls.
-    std::vector<std::pair<QAccessible::Role, QString>> exposed;
-    std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *node) {
-        if (!node || node->state().invisible)
-            return;
-        exposed.emplace_back(node->role(), node->text(QAccessible::Name));
-        for (int i = 0; i < node->childCount(); ++i)
-            walk(node->child(i));
-    };
-    walk(QAccessible::queryAccessibleInterface(w.window.get()));
-    const auto has = [&](QAccessible::Role role, const char *name) {
-        return std::find(exposed.begin(), exposed.end(), std::pair(role, QString::fromUtf8(name))) != exposed.end();
-    };
-    EXPECT_TRUE(has(QAccessible::EditableText, "Sync email or username"));
-    EXPECT_TRUE(has(QAccessible::EditableText, "Password"));
-    EXPECT_TRUE(has(QAccessible::Button, "Sign in"));
-    EXPECT_TRUE(has(QAccessible::Button, "Create sync account"));
-    // The signed-in controls are hidden while signed out, and not exposed.
-    EXPECT_FALSE(has(QAccessible::Button, "Sync now"));
-    EXPECT_FALSE(has(QAccessible::Button, "Sign out of sync"));
-    for (const auto &[role, name] : exposed)
-        if (role == QAccessible::Button || role == QAccessible::EditableText)
-            EXPECT_FALSE(name.isEmpty()) << "a control without a name, role " << int(role);
+    const QString home = w.store->root();
+    w.store->addProject("First", "Lin");
+    signIn(w, first);
+    ASSERT_TRUE(w.model()->signedIn()) << w.model()->detail().toStdString();
+    enableAndSync(w);
+    w.click("sync-pause");
+    w.store->addProject("Queued", "Lin"); // saved here, not yet sent
+    ASSERT_TRUE(w.store->flush());
+    w.click("sync-sign-out");
+
+    // The confirmation names the other account; declining keeps this library, signed out.
+    signIn(w, second);
+    auto *dialog = w.window->findChild<QObject *>(QStringLiteral("sync-switch-confirmation"));
+    ASSERT_TRUE(dialog);
+    const auto opened = [&] { return QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }); };
+    ASSERT_TRUE(opened()) << w.model()->detail().toStdString();
+    EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Open a separate library for %1?").arg(second));
+    w.grab(QStringLiteral("sync-panel-account-switch-en-light"));
+    w.store->setLanguage("zh");
+    EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("为 %1 打开独立资料库？").arg(second));
+    ::Palette::instance()->setDark(true);
+    w.grab(QStringLiteral("sync-panel-account-switch-zh-dark"));
+    ::Palette::instance()->setDark(false);
+    w.store->setLanguage("en");
+    w.click("sync-switch-confirmation-cancel");
+    EXPECT_FALSE(w.model()->confirmingAccountSwitch());
+    EXPECT_FALSE(syncClientOf(*w.store)->pendingAccountSession());
+    EXPECT_FALSE(w.model()->signedIn());
+    EXPECT_TRUE(w.find("sync-identity")->isVisible());
+    EXPECT_EQ(w.store->root(), home);
+    EXPECT_EQ(projectTitles(*w.store), (std::vector<std::string>{"First", "Queued"}));
+
+    // Confirming opens the second account's library: empty, signed in, sync off until enabled.
+    signIn(w, second);
+    ASSERT_TRUE(w.model()->confirmingAccountSwitch());
+    ASSERT_TRUE(opened());
+    w.click("sync-switch-confirmation-confirm");
+    EXPECT_FALSE(dialog->property("visible").toBool());
+    EXPECT_NE(w.store->root(), home);
+    EXPECT_TRUE(projectTitles(*w.store).empty());
+    EXPECT_EQ(w.find("sync-account")->property("text").toString(), second);
+    EXPECT_EQ(w.find("sync-status")->property("text").toString(), QStringLiteral("Sync paused · saving locally"));
+    EXPECT_TRUE(w.find("sync-enable")->isVisible());
+    EXPECT_EQ(w.store->notice(), std::optional<std::string>(
+        "This account\u2019s separate library is open. Existing data is retained; enable sync in Settings."));
+    w.store->addProject("Second", "Lin");
+    enableAndSync(w);
+    EXPECT_EQ(cloudTitles(backend, second), std::vector<std::string>{"Second"});
+    EXPECT_EQ(cloudTitles(backend, first), std::vector<std::string>{"First"}) << "the queued change waits";
+
+    // Signing in to the first account again returns to its library, queued change included,
+    // which then reaches that account alone.
+    w.click("sync-sign-out");
+    signIn(w, first);
+    ASSERT_TRUE(w.model()->confirmingAccountSwitch()) << w.model()->detail().toStdString();
+    ASSERT_TRUE(opened());
+    w.click("sync-switch-confirmation-confirm");
+    EXPECT_EQ(w.store->root(), home);
+    EXPECT_EQ(projectTitles(*w.store), (std::vector<std::string>{"First", "Queued"}));
+    EXPECT_EQ(w.find("sync-account")->property("text").toString(), first);
+    enableAndSync(w);
+    EXPECT_EQ(cloudTitles(backend, first), (std::vector<std::string>{"First", "Queued"}));
+    EXPECT_EQ(cloudTitles(backend, second), std::vector<std::string>{"Second"});
 }

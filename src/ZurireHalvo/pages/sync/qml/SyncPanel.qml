@@ -101,6 +101,10 @@ ColumnLayout {
             echoMode: TextInput.Password
             placeholderText: panel.t.passwordPlaceholder
             Accessible.name: panel.t.passwordPlaceholder
+            // Qt Quick reports no name for an item whose attached password flag is set, and the
+            // text field sets that flag when assistive technology starts. The interface takes the
+            // password state from the echo mode anyway, so the flag is kept off to keep the name.
+            Accessible.onPasswordEditChanged: if (Accessible.passwordEdit) Accessible.passwordEdit = false
             inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
             onTextEdited: panel.model.password = text
         }
