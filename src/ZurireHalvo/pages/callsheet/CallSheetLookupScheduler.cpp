@@ -233,11 +233,7 @@ void CallSheetLookupScheduler::setMessage(const Uuid &siteID, std::optional<std:
     Q_EMIT lookupStateChanged();
 }
 
-std::string CallSheetLookupScheduler::context() const
-{
-    const CallSheet *live = m_workspace.sheet();
-    return live ? lookupContext(*live) : std::string();
-}
+std::string CallSheetLookupScheduler::context() const { return m_workspace.lookupContext(); }
 
 bool CallSheetLookupScheduler::english() const { return m_workspace.english(); }
 

@@ -148,12 +148,6 @@ bool CallSheetWorkspace::callTimeValid() const
     return !s || callsheet::callTimeValid(*s);
 }
 
-QString CallSheetWorkspace::backgroundTotalLine() const
-{
-    const CallSheet *s = sheet();
-    return s ? q(callsheet::backgroundTotalLine(*s, english())) : QString();
-}
-
 void CallSheetWorkspace::setChoosingZone(bool value)
 {
     if (m_choosingZone == value)
@@ -171,11 +165,17 @@ void CallSheetWorkspace::edit(const std::function<void(CallSheet &)> &change)
         CallSheet *target = findSheet(project, *m_sheetID);
         if (!target)
             return;
-        const std::string before = lookupContext(*target);
+        const std::string before = halvo::lookupContext(*target);
         change(*target);
-        if (lookupContext(*target) != before)
+        std::string after = halvo::lookupContext(*target);
+        if (after != before)
             invalidateLookupContexts(*target);
+        // Clearing stale lookups leaves the context as it is: when the change is made on the live
+        // library (not on a refused copy), its reading serves the refresh that follows.
+        if (&project == liveProject())
+            m_editedContext = std::move(after);
     });
+    m_editedContext.reset();
     // A refused edit changes nothing: notify all the same so bound fields show the stored text.
     // An accepted one has already been read back (once) through the library's change.
     if (m_revision == revision) {
@@ -264,12 +264,25 @@ void CallSheetWorkspace::setShootDay(const QDate &day)
     edit([&](CallSheet &sheet) { sheet.date = *noon; });
 }
 
+const std::string &CallSheetWorkspace::lookupContext() const
+{
+    if (!m_lookupContext) {
+        const CallSheet *s = sheet();
+        m_lookupContext = s ? halvo::lookupContext(*s) : std::string();
+    }
+    return *m_lookupContext;
+}
+
 void CallSheetWorkspace::refresh()
 {
+    m_lookupContext = std::exchange(m_editedContext, std::nullopt);
     refreshFrame();
     refreshRows(sheet());
+    const QString line = m_totalLine ? m_totalLine->line : QString();
     ++m_revision;
     Q_EMIT sheetChanged();
+    if (backgroundTotalLine() != line)
+        Q_EMIT backgroundTotalLineChanged();
 }
 
 void CallSheetWorkspace::refreshFrame()

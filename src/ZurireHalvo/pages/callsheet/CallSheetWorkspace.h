@@ -42,7 +42,7 @@ class CallSheetWorkspace : public QObject {
     Q_PROPERTY(QDate shootDay READ shootDay NOTIFY sheetChanged)
     Q_PROPERTY(QDateTime shootInstant READ shootInstant NOTIFY sheetChanged)
     Q_PROPERTY(bool callTimeValid READ callTimeValid NOTIFY sheetChanged)
-    Q_PROPERTY(QString backgroundTotalLine READ backgroundTotalLine NOTIFY sheetChanged)
+    Q_PROPERTY(QString backgroundTotalLine READ backgroundTotalLine NOTIFY backgroundTotalLineChanged)
     Q_PROPERTY(bool removalPending READ removalPending NOTIFY removalChanged)
     Q_PROPERTY(bool choosingZone READ choosingZone WRITE setChoosingZone NOTIFY choosingZoneChanged)
     Q_PROPERTY(halvo::pages::callsheet::CallSheetRows *people READ people CONSTANT)
@@ -93,6 +93,8 @@ public:
     // The live sheet and project, or null; valid until the library next changes.
     const CallSheet *sheet() const;
     const Project *liveProject() const;
+    // The live sheet's lookup context (empty when it is gone), worked out once per change.
+    const std::string &lookupContext() const;
 
     // The one edit path: the change runs inside the store's edit of the project.
     void edit(const std::function<void(CallSheet &)> &change);
@@ -119,6 +121,9 @@ public:
     // The day of a picked instant in the sheet's zone.
     Q_INVOKABLE void setShootInstant(const QDateTime &instant);
 
+    // A person's text by its property name ("name", "email", ..., "title" for the row's title);
+    // empty when the person is gone.
+    QString personText(const QString &personId, const QString &property) const;
     Q_INVOKABLE void setPersonText(const QString &personId, const QString &property, const QString &text);
     Q_INVOKABLE void setPersonCast(const QString &personId, bool cast);
     Q_INVOKABLE void setExpanded(const QString &group, const QString &id, bool open);
@@ -146,6 +151,7 @@ Q_SIGNALS:
     void sectionChanged();
     void removalChanged();
     void choosingZoneChanged();
+    void backgroundTotalLineChanged();
 
 private:
     struct Pending {
@@ -189,6 +195,17 @@ private:
         std::vector<QVariantMap> rows;
     };
     std::optional<TableRowSource> m_backgroundRows;
+    // The background total line and what it was worked out from (the table and the typed total).
+    struct TotalLineSource {
+        std::vector<std::pair<std::string, std::string>> fields;
+        std::string typed;
+        bool english = false;
+        QString line;
+    };
+    mutable std::optional<TotalLineSource> m_totalLine;
+    // Cleared by every change of the library; an edit seeds it with the context it left.
+    mutable std::optional<std::string> m_lookupContext;
+    std::optional<std::string> m_editedContext;
     CallSheetRows *m_people;
     CallSheetRows *m_shots;
     CallSheetRows *m_plans;

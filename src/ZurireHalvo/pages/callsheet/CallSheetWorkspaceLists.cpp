@@ -54,6 +54,22 @@ std::vector<std::pair<std::string, std::string>> tableFields(const CallSheet *sh
     return fields;
 }
 
+// Whether the sheet's fields of the table are still `fields`, read in place.
+bool sameTable(const std::vector<std::pair<std::string, std::string>> &fields, const CallSheet *sheet,
+               std::string_view table)
+{
+    if (!sheet)
+        return fields.empty();
+    const std::string head = std::string(table) + '.';
+    auto it = sheet->fields.lower_bound(head);
+    for (const auto &field : fields) {
+        if (it == sheet->fields.end() || it->first != field.first || it->second != field.second)
+            return false;
+        ++it;
+    }
+    return it == sheet->fields.end() || !it->first.starts_with(head);
+}
+
 std::vector<QVariantMap> tableRowsOf(const CallSheet *sheet, std::string_view table, const std::string &title,
                                      const std::set<QString> &expanded)
 {
@@ -173,14 +189,30 @@ void CallSheetWorkspace::refreshPeople(const CallSheet *sheet)
 void CallSheetWorkspace::refreshBackground(const CallSheet *sheet)
 {
     const bool en = english();
-    auto fields = tableFields(sheet, backgroundTable);
-    if (!m_backgroundRows || m_backgroundRows->fields != fields || m_backgroundRows->expanded != m_expandedRows
-        || m_backgroundRows->english != en) {
+    if (!m_backgroundRows || !sameTable(m_backgroundRows->fields, sheet, backgroundTable)
+        || m_backgroundRows->expanded != m_expandedRows || m_backgroundRows->english != en) {
         m_backgroundRows = TableRowSource{
-            std::move(fields), m_expandedRows, en,
+            tableFields(sheet, backgroundTable), m_expandedRows, en,
             tableRowsOf(sheet, backgroundTable, pick(en, "Background & atmosphere", "群众演员／背景人物"), m_expandedRows)};
     }
     m_background->apply(m_backgroundRows->rows);
+}
+
+// Worked out again only when the background rows, the typed total or the language changed.
+QString CallSheetWorkspace::backgroundTotalLine() const
+{
+    const CallSheet *s = sheet();
+    if (!s) {
+        m_totalLine.reset();
+        return {};
+    }
+    const bool en = english();
+    const std::string &typed = (*s)["backgroundTotal"];
+    if (!m_totalLine || m_totalLine->english != en || m_totalLine->typed != typed
+        || !sameTable(m_totalLine->fields, s, backgroundTable))
+        m_totalLine = TotalLineSource{tableFields(s, backgroundTable), typed, en,
+                                      q(callsheet::backgroundTotalLine(*s, en))};
+    return m_totalLine->line;
 }
 
 } // namespace halvo::pages::callsheet

@@ -17,7 +17,9 @@ QVariantList fieldList(const std::vector<CallSheetField> &fields, bool english, 
     return list;
 }
 
-std::string *personText(CallSheetPerson &person, const QString &property)
+// The text member of a person by its property name (the email has accessors of its own).
+template <typename Person>
+auto personText(Person &person, const QString &property) -> decltype(&person.name)
 {
     static const std::map<QString, std::string CallSheetPerson::*> members = {
         {"role", &CallSheetPerson::role},         {"name", &CallSheetPerson::name},
@@ -84,6 +86,25 @@ QString CallSheetWorkspace::tableHint(const QString &table) const
     return q(callsheet::tableHint(table.toStdString(), english()));
 }
 
+QString CallSheetWorkspace::personText(const QString &personId, const QString &property) const
+{
+    const CallSheet *s = sheet();
+    const std::optional<Uuid> id = Uuid::parse(personId.toStdString());
+    if (!s || !id)
+        return {};
+    for (const CallSheetPerson &person : s->people) {
+        if (person.id != *id)
+            continue;
+        if (property == QLatin1String("email"))
+            return q(person.email());
+        if (property == QLatin1String("title"))
+            return q(personTitle(person, english()));
+        const std::string *member = callsheet::personText(person, property);
+        return member ? q(*member) : QString();
+    }
+    return {};
+}
+
 void CallSheetWorkspace::setPersonText(const QString &personId, const QString &property, const QString &text)
 {
     const std::optional<Uuid> id = Uuid::parse(personId.toStdString());
@@ -96,7 +117,7 @@ void CallSheetWorkspace::setPersonText(const QString &personId, const QString &p
                 continue;
             if (property == QLatin1String("email"))
                 person.setEmail(std::move(value));
-            else if (std::string *member = personText(person, property))
+            else if (std::string *member = callsheet::personText(person, property))
                 *member = std::move(value);
             return;
         }

@@ -115,6 +115,18 @@ protected:
         if (!folder.isEmpty() && editor())
             editor()->grabWindow().save(folder + "/" + name + ".png");
     }
+    // The people-sync report's window, presented by the people tab's sync button.
+    QQuickWindow *reportWindow() const
+    {
+        QQuickItem *button = findIn(editor(), "call-sync-people-" + QString::fromStdString(sheet().id.text()));
+        return button ? button->property("reportWindow").value<QQuickWindow *>() : nullptr;
+    }
+    void grabReport(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("HALVO_SHELL_GRAB_DIR");
+        if (!folder.isEmpty() && reportWindow())
+            reportWindow()->grabWindow().save(folder + "/" + name + ".png");
+    }
     void gap() { QTest::qWait(600); } // past the creation gate's double-click interval
 
     // The PDF save panel answers with a file in the scratch folder, in English.
@@ -180,6 +192,14 @@ TEST_F(EditorWindowTest, CreateEditSyncCloseAndReopen)
     const QString person = QString::fromStdString(sheet().people.back().id.text());
     typeInto("call-person-" + person + "name", "Ada");
     EXPECT_EQ(sheet().people.back().name, "Ada");
+    // The row's title follows the typing; an unnamed row says so.
+    QQuickItem *toggle = findIn(editor(), "call-person-toggle-" + person);
+    ASSERT_TRUE(toggle);
+    EXPECT_EQ(toggle->property("label").toString(), "Ada");
+    const QString unnamed = QString::fromStdString(sheet().people.at(prefilled).id.text());
+    ASSERT_TRUE(findIn(editor(), "call-person-toggle-" + unnamed));
+    EXPECT_EQ(findIn(editor(), "call-person-toggle-" + unnamed)->property("label").toString(),
+              workspace()->english() ? "Name not set" : "姓名待填");
     // The four time inputs share one identity and have object names of their own.
     ASSERT_TRUE(findIn(editor(), "call-person-" + person + "generalCall-callTime"));
     ASSERT_TRUE(findIn(editor(), "call-person-" + person + "generalCall-ready") == nullptr);
@@ -197,11 +217,13 @@ TEST_F(EditorWindowTest, CreateEditSyncCloseAndReopen)
     });
     press(editor(), "call-sync-people-" + id);
     tw->settle();
-    ASSERT_TRUE(findIn(editor(), "people-sync-done"));
-    grab("sync-report");
-    EXPECT_TRUE(findIn(editor(), "people-sync-done")->isVisible());
-    press(editor(), "people-sync-done");
+    QQuickWindow *report = reportWindow();
+    ASSERT_TRUE(report && report->isVisible());
+    ASSERT_TRUE(findIn(report, "people-sync-done"));
+    grabReport("sync-report");
+    press(report, "people-sync-done");
     tw->settle();
+    EXPECT_FALSE(report->isVisible());
     bool noor = false;
     for (const CallSheetPerson &p : sheet().people)
         noor = noor || p.name == "Noor";
@@ -224,6 +246,56 @@ TEST_F(EditorWindowTest, CreateEditSyncCloseAndReopen)
     ASSERT_TRUE(workspace());
     EXPECT_EQ(workspace()->section(), 3);
     EXPECT_TRUE(findIn(editor(), "call-add-plan"));
+}
+
+TEST_F(EditorWindowTest, TheSyncReportIsAWindowOfItsOwnOverTheEditor)
+{
+    press(tw->window, "call-sheet-new");
+    tw->settle();
+    ASSERT_TRUE(workspace() && workspace()->selectSection(2));
+    tw->settle();
+    struct Case {
+        const char *closing;
+        QSize editorSize, reportSize;
+    };
+    // 720 x 690, each side reduced to the editor's content less 40.
+    const Case cases[] = {{"done", {820, 740}, {720, 690}},
+                          {"escape", {640, 420}, {600, 380}},
+                          {"return", {1000, 680}, {720, 640}},
+                          {"window", {380, 360}, {340, 320}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.closing);
+        editor()->resize(c.editorSize);
+        tw->settle();
+        press(editor(), "call-sync-people-" + QString::fromStdString(sheet().id.text()));
+        tw->settle();
+        QQuickWindow *report = reportWindow();
+        ASSERT_TRUE(report && report->isVisible());
+        EXPECT_NE(report, editor());
+        EXPECT_EQ(report->transientParent(), editor());
+        EXPECT_EQ(report->size(), c.reportSize);
+        EXPECT_EQ(report->modality(), Qt::WindowModal);
+        QQuickItem *done = findIn(report, "people-sync-done");
+        ASSERT_TRUE(done && done->isVisible());
+        const QRectF doneRect = done->mapRectToScene(QRectF(0, 0, done->width(), done->height()));
+        EXPECT_LE(doneRect.right(), report->width() - 19) << "Done sits inside the window's margin";
+        grabReport(QString("sync-report-%1x%2").arg(c.reportSize.width()).arg(c.reportSize.height()));
+        EXPECT_FALSE(test::TestWindow::search(editor()->contentItem(), "people-sync-done"))
+            << "nothing of the report inside the editor";
+        const QString closing = c.closing;
+        if (closing == "done") {
+            press(report, "people-sync-done");
+        } else if (closing == "window") {
+            report->close();
+        } else {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(report));
+            QTest::keyClick(report, closing == "escape" ? Qt::Key_Escape : Qt::Key_Return);
+        }
+        tw->settle();
+        EXPECT_FALSE(report->isVisible());
+        EXPECT_FALSE(findIn(report, "people-sync-done")) << "the report of that run is gone";
+        EXPECT_TRUE(editor()->isVisible()) << "closing the report leaves the editor open";
+    }
 }
 
 TEST_F(EditorWindowTest, EscapeWithAFailingSaveKeepsTheWindowOpen)
@@ -406,6 +478,70 @@ TEST_F(EditorWindowTest, AnInputMethodCompositionWritesOnlyTheCommittedText)
     EXPECT_EQ(sheet()["company"], "A北光");
     EXPECT_EQ(field->property("text").toString(), "A北光");
     EXPECT_EQ(int(tw->store().undoCount()), before);
+}
+
+TEST_F(EditorWindowTest, AOneLineInputPastFiveLinesScrollsToItsCursor)
+{
+    press(tw->window, "call-sheet-new");
+    tw->settle();
+    ASSERT_TRUE(editor());
+    editor()->resize(640, 420);
+    tw->settle();
+    const QString text = QString("north light ").repeated(36);
+    typeInto("call-field-company", text);
+    EXPECT_EQ(sheet()["company"], text.toStdString());
+    QQuickItem *field = findIn(editor(), "call-field-company");
+    ASSERT_TRUE(field);
+    QQuickItem *view = field->parentItem()->parentItem(); // the field's Flickable
+    ASSERT_TRUE(view && view->inherits("QQuickFlickable"));
+    const qreal line = field->height() / field->property("lineCount").toInt();
+    ASSERT_GT(field->property("lineCount").toInt(), 8);
+    EXPECT_NEAR(view->height(), 5 * line, line / 2) << "five lines shown";
+
+    struct Move {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int times;
+    };
+    const Move moves[] = {{"typed to the end", Qt::Key_unknown, {}, 0},
+                          {"to the start", Qt::Key_Home, Qt::ControlModifier, 1},
+                          {"down past the fifth line", Qt::Key_Down, {}, 6},
+                          {"back to the end", Qt::Key_End, Qt::ControlModifier, 1}};
+    for (const Move &move : moves) {
+        SCOPED_TRACE(move.name);
+        for (int i = 0; i < move.times; ++i)
+            QTest::keyClick(editor(), move.key, move.modifiers);
+        tw->settle();
+        const QRectF cursor = field->mapRectToItem(view, field->property("cursorRectangle").toRectF());
+        EXPECT_GE(cursor.top(), -0.5);
+        EXPECT_LE(cursor.bottom(), view->height() + 0.5);
+    }
+    EXPECT_GT(view->property("contentY").toReal(), 3 * line) << "the end is shown, not the start";
+    grab("one-line-input-scrolled");
+}
+
+TEST_F(EditorWindowTest, AFieldShowsTheStoredTextAfterARefusalOrAnOutsideChange)
+{
+    press(tw->window, "call-sheet-new");
+    tw->settle();
+    ASSERT_TRUE(workspace());
+    typeInto("call-field-company", "North");
+    QQuickItem *field = findIn(editor(), "call-field-company");
+    ASSERT_TRUE(field);
+    // Changed elsewhere: the field follows.
+    workspace()->setField("company", "South");
+    tw->settle();
+    EXPECT_EQ(field->property("text").toString(), "South");
+    // Refused: the field goes back to what is stored.
+    tw->store().updateSharedAccess({test::accessFor(projectID, "viewer")});
+    tw->settle();
+    field->setProperty("text", "West");
+    tw->settle();
+    EXPECT_EQ(sheet()["company"], "South");
+    EXPECT_EQ(field->property("text").toString(), "South");
+    tw->store().updateSharedAccess({});
+    tw->settle();
 }
 
 TEST_F(EditorWindowTest, EachTabKeepsItsScrollPosition)

@@ -70,6 +70,7 @@ TEST_F(WorkspaceTest, EditsClearOnlyTheLookupResultsWhoseContextChanged)
         const CallSheet s = stored(sheetID);
         EXPECT_EQ(s["weather"] == "Sunny", c.weatherKept) << c.name;
         EXPECT_EQ(s["hospital"] == "General", c.hospitalKept) << c.name;
+        EXPECT_EQ(w->lookupContext(), lookupContext(s)) << c.name;
         store->updateProject(projectID, [&](Project &p) {
             auto list = p.callSheets();
             list.back().set("address", "1 Pier Rd");
@@ -77,6 +78,7 @@ TEST_F(WorkspaceTest, EditsClearOnlyTheLookupResultsWhoseContextChanged)
             list.back().date = at(2026, 6, 14, 4, 0);
             p.setCallSheets(std::move(list));
         });
+        EXPECT_EQ(w->lookupContext(), lookupContext(stored(sheetID))) << c.name << ", changed in the store";
     }
     // A value the user typed over the automatic one stays.
     lookUp();
@@ -84,6 +86,42 @@ TEST_F(WorkspaceTest, EditsClearOnlyTheLookupResultsWhoseContextChanged)
     w->setField("weather", "Rain later");
     w->setField("address", "3 Quay");
     EXPECT_EQ(stored(sheetID)["weather"], "Rain later");
+}
+
+TEST_F(WorkspaceTest, TheBackgroundTotalLineFollowsItsRowsAndAnnouncesOnlyChanges)
+{
+    auto w = workspace();
+    ASSERT_TRUE(w->selectSection(2));
+    QSignalSpy announced(w.get(), &CallSheetWorkspace::backgroundTotalLineChanged);
+    w->addRow("backgroundRow");
+    clock += 1; // past the creation gate's double-click interval
+    w->addRow("backgroundRow");
+    const auto rows = tableRows(stored(sheetID), backgroundTable);
+    ASSERT_EQ(rows.size(), 2u);
+    const auto count = [&](std::size_t row) { return tableKey(backgroundTable, rows[row].id, "count"); };
+    struct Step {
+        const char *name;
+        std::function<void()> change;
+        QString line;
+        bool announces;
+    };
+    const std::vector<Step> steps = {
+        {"one row counted", [&] { w->setField(QString::fromStdString(count(0)), "12"); }, "", false},
+        {"both rows counted", [&] { w->setField(QString::fromStdString(count(1)), "8"); }, "Exported total: 20", true},
+        {"an unrelated field", [&] { w->setField("company", "North"); }, "Exported total: 20", false},
+        {"a row recounted", [&] { w->setField(QString::fromStdString(count(1)), "9"); }, "Exported total: 21", true},
+        {"a typed total", [&] { w->setField("backgroundTotal", "40"); }, "Exported total: 40", true},
+        {"in Chinese", [&] { store->setLanguage("zh"); }, "导出总数：40", true},
+        {"the total cleared", [&] { w->setField("backgroundTotal", ""); }, "导出总数：21", true},
+    };
+    store->setLanguage("en");
+    announced.clear();
+    for (const Step &step : steps) {
+        step.change();
+        EXPECT_EQ(w->backgroundTotalLine(), step.line) << step.name;
+        EXPECT_EQ(announced.count(), step.announces ? 1 : 0) << step.name;
+        announced.clear();
+    }
 }
 
 TEST_F(WorkspaceTest, ZoneAndDateKeepTheShownDayAtNoon)

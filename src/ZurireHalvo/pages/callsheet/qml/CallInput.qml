@@ -8,20 +8,34 @@ Column {
     id: input
     property CallSheetWorkspace workspace
     property string title
-    property string value
     property bool multiline: false
     property string identity
     // Appended to the object name only: inputs that share one identity stay findable apart.
     property string nameSuffix
     property string fieldKey     // the suggestions' key
     property string kind         // the suggestions' kind, else derived from the key
-    signal edited(string text)
+    // What the text is: a key of the sheet, or a person's property.
+    property string key
+    property string personId
+    property string personField
+    readonly property string value: link.value
 
     readonly property bool editing: multiline ? paragraph.focused : line.activeFocus
-    readonly property var suggestions: editing && HalvoEnv.projectEditable && workspace
-                                       ? workspace.suggestions(fieldKey, kind, value) : []
+    readonly property var suggestions: link.suggestions
 
     spacing: 8
+
+    CallTextLink {
+        id: link
+        workspace: input.workspace
+        key: input.key
+        personId: input.personId
+        personField: input.personField
+        editor: input.multiline ? null : line
+        active: input.editing && HalvoEnv.projectEditable
+        suggestionKey: input.fieldKey
+        suggestionKind: input.kind
+    }
 
     Text {
         width: parent.width
@@ -33,7 +47,7 @@ Column {
     }
     HalvoInputSurface {
         width: parent.width
-        height: input.multiline ? 140 : Math.max(44, line.height + 24)
+        height: input.multiline ? 140 : Math.max(44, lineView.height + 24)
         focused: input.editing
         enabled: HalvoEnv.projectEditable
         ParagraphEditor {
@@ -44,60 +58,65 @@ Column {
             Accessible.description: input.identity
             title: input.title
             // A one-line input keeps its hidden editor empty: typing lays out one editor, not two.
-            text: input.multiline ? input.value : ""
-            onTextEdited: (text) => input.edited(text)
+            text: input.multiline ? link.value : ""
+            onTextEdited: (text) => link.write(text)
         }
-        TextEdit {
-            id: line
+        // Up to five lines are shown; past them the text scrolls to keep the cursor in view.
+        Flickable {
+            id: lineView
             visible: !input.multiline
-            objectName: input.multiline ? "" : (input.identity.length > 0 ? input.identity : input.title) + input.nameSuffix
             x: 12
             y: 12
             width: parent.width - 24
-            height: Math.min(contentHeight, 5 * fontMetrics.lineSpacing)
+            height: Math.min(line.height, 5 * fontMetrics.lineSpacing)
+            contentWidth: width
+            contentHeight: line.height
             clip: true
-            font: HalvoType.body
-            color: HalvoPalette.ink
-            selectionColor: HalvoPalette.tint
-            wrapMode: TextEdit.Wrap
-            selectByMouse: true
-            readOnly: !HalvoEnv.projectEditable
-            activeFocusOnTab: true
-            Accessible.role: Accessible.EditableText
-            Accessible.name: input.title
-            Accessible.description: input.identity.length > 0 ? input.identity : input.title
-            Keys.onReturnPressed: (event) => event.accepted = true
-            Component.onCompleted: showValue()
-            onTextChanged: {
-                if (!inputMethodComposing && text !== input.value) {
-                    input.edited(text)
-                    Qt.callLater(snapBack)
+            // No flicking: a drag selects text; the wheel scrolls only a field that overflows.
+            interactive: false
+            WheelHandler {
+                enabled: lineView.contentHeight > lineView.height
+                target: null
+                onWheel: (event) => lineView.scrollBy(-event.angleDelta.y / 2)
+            }
+            function scrollBy(dy) {
+                contentY = Math.max(0, Math.min(contentY + dy, contentHeight - height))
+            }
+            function ensureVisible(r) {
+                if (contentY > r.y)
+                    contentY = r.y
+                else if (contentY + height < r.y + r.height)
+                    contentY = r.y + r.height - height
+                scrollBy(0)
+            }
+            onHeightChanged: ensureVisible(line.cursorRectangle)
+            TextEdit {
+                id: line
+                objectName: input.multiline ? "" : (input.identity.length > 0 ? input.identity : input.title) + input.nameSuffix
+                width: lineView.width
+                font: HalvoType.body
+                color: HalvoPalette.ink
+                selectionColor: HalvoPalette.tint
+                wrapMode: TextEdit.Wrap
+                selectByMouse: true
+                readOnly: !HalvoEnv.projectEditable
+                activeFocusOnTab: true
+                Accessible.role: Accessible.EditableText
+                Accessible.name: input.title
+                Accessible.description: input.identity.length > 0 ? input.identity : input.title
+                Keys.onReturnPressed: (event) => event.accepted = true
+                onCursorRectangleChanged: lineView.ensureVisible(cursorRectangle)
+                Text {
+                    anchors.fill: parent
+                    visible: line.length === 0 && line.preeditText.length === 0
+                    text: input.title
+                    font: HalvoType.body
+                    color: HalvoPalette.muted
+                    elide: Text.ElideRight
+                    Accessible.ignored: true
                 }
             }
-            function snapBack() {
-                if (!inputMethodComposing && text !== input.value)
-                    text = input.value
-            }
-            // The value, unless a paragraph shows it instead or a composition is under way.
-            function showValue() {
-                if (!input.multiline && !inputMethodComposing && text !== input.value)
-                    text = input.value
-            }
-            Connections {
-                target: input
-                function onValueChanged() { line.showValue() }
-                function onMultilineChanged() { line.showValue() }
-            }
             FontMetrics { id: fontMetrics; font: HalvoType.body }
-            Text {
-                anchors.fill: parent
-                visible: line.text.length === 0 && line.preeditText.length === 0
-                text: input.title
-                font: HalvoType.body
-                color: HalvoPalette.muted
-                elide: Text.ElideRight
-                Accessible.ignored: true
-            }
         }
     }
     Rectangle {
@@ -117,7 +136,7 @@ Column {
                     width: suggestionColumn.width
                     Accessible.name: input.title + ": " + modelData
                     onClicked: {
-                        input.edited(modelData)
+                        link.write(modelData)
                         line.focus = false
                         paragraph.editor.focus = false
                         input.forceActiveFocus()

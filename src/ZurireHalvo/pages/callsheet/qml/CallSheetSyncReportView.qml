@@ -11,10 +11,6 @@ Item {
     property bool english
     signal done()
 
-    focus: true
-    Keys.onEscapePressed: view.done()
-    Keys.onReturnPressed: view.done()
-
     Column {
         id: header
         width: parent.width

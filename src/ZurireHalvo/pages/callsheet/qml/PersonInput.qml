@@ -8,6 +8,6 @@ CallInput {
     property string field
     fieldKey: ""
     identity: person ? person.identity + kind : ""
-    value: person ? person[field] : ""
-    onEdited: (text) => workspace.setPersonText(person.id, field, text)
+    personId: person ? person.id : ""
+    personField: field
 }

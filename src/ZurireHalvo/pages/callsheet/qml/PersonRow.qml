@@ -14,12 +14,20 @@ HalvoExpandableGroup {
     external: true
     externalExpanded: person.expanded
     identity: "call-person-toggle-" + person.id
-    label: person.title
+    label: title.value
     onToggled: (open) => workspace.setExpanded("people", person.id, open)
     labelComponent: Column {
         spacing: 2
-        Text { text: row.person.title; font: HalvoType.emphasis; color: HalvoPalette.ink }
+        Text { text: title.value; font: HalvoType.emphasis; color: HalvoPalette.ink }
         Text { text: row.person.subtitle; font: HalvoType.caption; color: HalvoPalette.muted }
+    }
+
+    // Read in C++: a keystroke in the name reaches the title without a script string.
+    CallTextLink {
+        id: title
+        workspace: row.workspace
+        personId: row.person.id
+        personField: "title"
     }
 
     // A closed row builds none of its inputs: forty people stay light to lay out and to type in.
