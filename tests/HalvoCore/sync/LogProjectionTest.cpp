@@ -301,7 +301,7 @@ TEST(StoredLogAssembly, ALargeProjectKeepsItsActsInOrder)
     SyncDatabase store(dir.filePath("data"));
     std::mt19937_64 random(21);
     Library library = sampleLibrary(5, 1);
-    std::vector<Act> &acts = library.projects[0].acts;
+    auto &acts = library.projects[0].acts;
     for (int a = 0; a < 6; ++a) {
         Act act;
         act.id = seededID(random);
@@ -313,10 +313,11 @@ TEST(StoredLogAssembly, ALargeProjectKeepsItsActsInOrder)
     store.commitLocal(Library(), library);
     store.enable(account, ids(library));
     Library edited = library;
-    std::vector<Act> &order = edited.projects[0].acts;
+    std::vector<Act> order = edited.projects[0].acts.toVector();
     order.erase(order.begin() + 3);
     std::rotate(order.begin(), order.begin() + 4, order.begin() + 5);
     order[0].shots[7].takes[2].notes = "moved along";
+    edited.projects[0].acts = std::move(order);
     const auto expectProjected = [&](const Library &expected) {
         const SyncProjection projection = store.projection(account);
         ASSERT_EQ(projection.library.projects.size(), 1u);
