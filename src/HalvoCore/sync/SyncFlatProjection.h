@@ -6,12 +6,14 @@
 
 #include "sync/SyncGraphIndex.h"
 
+#include "model/CodecParallel.h"
 #include "model/HalvoError.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -515,7 +517,10 @@ SyncProjection projectFlat(std::span<const Op *const> log)
             pending.push_back({child.id, kind, projectID});
         }
     }
-    for (auto &[id, view] : present) {
+    // The winners and conflicts of each present record; the records of a large library are shared
+    // out among threads (each operation belongs to one record, the conflicts are sorted later).
+    const auto decide = [&](std::pair<const Uuid, RecordView> &entry, std::vector<SyncConflict> &found) {
+        auto &[id, view] = entry;
         const std::uint32_t r = index.recordIndex(id);
         if (r != IndexTable<Uuid, UuidMix>::none) {
             const typename Index::Record &logged = records[r];
@@ -531,16 +536,32 @@ SyncProjection projectFlat(std::span<const Op *const> log)
                         view.fields.emplace_back(group.path, value);
                 }
                 if (!headsAgree(heads))
-                    conflicts.push_back({id, logged.first->projectID, std::string(logged.first->kind),
-                                         std::string(group.path), operations(heads)});
+                    found.push_back({id, logged.first->projectID, std::string(logged.first->kind),
+                                     std::string(group.path), operations(heads)});
             }
             auto deleteEdit = deleteEdits.find(r);
             if (deleteEdit != deleteEdits.end())
-                conflicts.push_back(deleteEdit->second);
+                found.push_back(deleteEdit->second);
         }
         if (id == root)
             keepRootDefaults(view);
-    }
+    };
+    std::vector<std::pair<const Uuid, RecordView> *> views;
+    views.reserve(present.size());
+    for (auto &entry : present)
+        views.push_back(&entry);
+    const std::size_t parts = views.size() >= Codec::parallel::minimumRecords ? 16 : 1;
+    std::vector<std::vector<SyncConflict>> found(parts);
+    const auto decidePart = [&](std::size_t part) {
+        for (std::size_t i = part * views.size() / parts; i < (part + 1) * views.size() / parts; ++i)
+            decide(*views[i], found[part]);
+    };
+    if (parts > 1)
+        Codec::parallel::forEach(parts, decidePart);
+    else
+        decidePart(0);
+    for (std::vector<SyncConflict> &part : found)
+        std::move(part.begin(), part.end(), std::back_inserter(conflicts));
     return finishProjection(present, std::move(projectOrder), std::move(conflicts));
 }
 

@@ -313,10 +313,11 @@ TEST(StoredLogAssembly, ALargeProjectKeepsItsActsInOrder)
     store.commitLocal(Library(), library);
     store.enable(account, ids(library));
     Library edited = library;
-    auto &order = edited.projects[0].acts;
+    std::vector<Act> order = edited.projects[0].acts.toVector();
     order.erase(order.begin() + 3);
     std::rotate(order.begin(), order.begin() + 4, order.begin() + 5);
     order[0].shots[7].takes[2].notes = "moved along";
+    edited.projects[0].acts = std::move(order);
     const auto expectProjected = [&](const Library &expected) {
         const SyncProjection projection = store.projection(account);
         ASSERT_EQ(projection.library.projects.size(), 1u);
@@ -327,6 +328,27 @@ TEST(StoredLogAssembly, ALargeProjectKeepsItsActsInOrder)
     expectProjected(edited);
     store.commitLocal(edited, library); // the removed act back in its place
     expectProjected(library);
+
+    // Two devices' concurrent notes of one take: the conflict is found wherever its record is
+    // decided, as the plain projection finds it.
+    const std::vector<SyncOperation> log = store.operations(account);
+    const auto last = std::find_if(log.rbegin(), log.rend(),
+                                   [](const SyncOperation &op) { return op.kind == "take" && op.path == "/notes"; });
+    ASSERT_NE(last, log.rend());
+    std::vector<SyncOperation> pulled;
+    for (const char *text : {"left", "right"}) {
+        SyncOperation op = *last;
+        op.id = seededID(random);
+        op.deviceID = device;
+        op.parents = {last->id};
+        op.value = text;
+        pulled.push_back(op);
+    }
+    store.accept(account, pulled, 1, store.read());
+    const SyncProjection projection = store.projection(account);
+    ASSERT_EQ(projection.conflicts.size(), 1u);
+    EXPECT_EQ(projection.conflicts[0].recordID, last->recordID);
+    EXPECT_EQ(projection, SyncGraph::projectIndexed(SyncGraph::LogIndex(store.operations(account))));
 }
 
 // Short logs are read on the calling thread, long ones in batches on helper threads.
