@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StoryboardFrame.h"
+#include "StrokeItem.h"
 
 namespace halvo::pages {
 
@@ -8,26 +8,15 @@ namespace halvo::pages {
 // (a drawing fills the canvas whatever its proportions), in `ink` at 2 pt; nothing else.
 // Each stroke is one open path, so a stroke of one point has no length and leaves no mark
 // (unlike the shot's frame, which shows it as a dot).
-class StrokeCanvas : public QQuickPaintedItem {
+class StrokeCanvas : public StrokeItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant strokes READ strokes WRITE setStrokes NOTIFY changed)
-    Q_PROPERTY(QColor ink MEMBER m_ink NOTIFY changed)
     Q_PROPERTY(int count READ count NOTIFY changed)
 public:
     explicit StrokeCanvas(QQuickItem *parent = nullptr);
 
-    QVariant strokes() const { return QVariant::fromValue(m_strokes); }
-    void setStrokes(const QVariant &strokes);
-    int count() const { return int(m_strokes.strokes.size()); }
+    int count() const { return int(strokeList().strokes.size()); }
     void paint(QPainter *painter) override;
-
-Q_SIGNALS:
-    void changed();
-
-private:
-    StrokeList m_strokes;
-    QColor m_ink = Qt::black;
 };
 
 } // namespace halvo::pages
