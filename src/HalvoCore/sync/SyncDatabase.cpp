@@ -21,12 +21,16 @@
 #include <functional>
 #include <future>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <time.h>
 
 namespace halvo {
 
 namespace {
+
+// Whole-log reads (projection, backups) run from memory-mapped pages.
+constexpr std::string_view mmapPragma = "PRAGMA mmap_size = 1073741824";
 
 constexpr const char *schemaVersion = "1";
 constexpr double snapshotInterval = 24 * 60 * 60;
@@ -937,7 +941,7 @@ SyncDatabase::SyncDatabase(const QString &root) : m_root(root), m_state(std::mak
     }
     db.exec("PRAGMA synchronous = FULL");
     // Whole-log reads (projection, backups) run from memory-mapped pages and a larger cache.
-    db.exec("PRAGMA mmap_size = 1073741824");
+    db.exec(mmapPragma);
     db.exec("PRAGMA cache_size = -65536");
 
     {
@@ -1045,6 +1049,16 @@ Library SyncDatabase::read()
 {
     std::lock_guard lock(m_mutex);
     return m_state->libraryCopy();
+}
+
+void SyncDatabase::releaseMemory()
+{
+    std::lock_guard lock(m_mutex);
+    sqlite::Connection &db = *m_state->db;
+    // A new mapping size drops the current mapping; the pages a later read touches map again.
+    db.exec("PRAGMA mmap_size = 0");
+    db.exec(mmapPragma);
+    sqlite3_db_release_memory(db.handle());
 }
 
 std::shared_ptr<const std::string> SyncDatabase::readEncoded()

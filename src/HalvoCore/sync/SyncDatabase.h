@@ -56,6 +56,8 @@ public:
     // The stored library's canonical bytes (Codec::encode of read()), shared rather than copied:
     // what a save hands on to DiskStore::write so that the library is encoded once.
     std::shared_ptr<const std::string> readEncoded();
+    // Gives back the connection's cached pages that no statement holds (after a whole read).
+    void releaseMemory();
 
     void commitLocal(const Library &expected, const Library &value,
                      const std::optional<std::string> &originalBackup = std::nullopt,

@@ -309,6 +309,7 @@ HalvoStore::LoadResult HalvoStore::readFolder(const QString &root)
         r.library = r.database->read();
         r.savedLibrary = r.library; // shares every record until one of them changes
         readSharing(*r.database, r);
+        r.database->releaseMemory(); // the library row's pages, decoded now
     } catch (const std::exception &e) {
         // What was read before the failure stays (the library, an access list that failed
         // validation).
