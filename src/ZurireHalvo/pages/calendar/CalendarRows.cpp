@@ -3,6 +3,7 @@
 #include "CalendarFormat.h"
 #include "callsheet/CallSheetDays.h"
 #include "RouteIds.h"
+#include "ShotRules.h"
 #include "model/Enums.h"
 
 namespace halvo::cal {
@@ -16,7 +17,6 @@ QVariantMap shotRow(const ShotLocation &location, bool english, const OverlapInd
     const Shot &shot = *location.shot;
     const Date start = *shot.scheduledAt, end = *shot.scheduledEnd();
     const bool overnight = dayOf(start, zone) != dayOf(end, zone);
-    const QString priority = text(title(shot.priority(), english));
     return {
         {QStringLiteral("startText"), clockText(start, english, zone)},
         {QStringLiteral("endText"), clockText(end, english, zone)},
@@ -24,8 +24,8 @@ QVariantMap shotRow(const ShotLocation &location, bool english, const OverlapInd
         {QStringLiteral("context"), text(location.project->title + " / " + location.act->title)},
         {QStringLiteral("title"), text(shot.code + " · " + shot.title)},
         {QStringLiteral("titleTip"), text(shot.title)},
-        {QStringLiteral("priorityText"), text(symbol(shot.priority())) + QLatin1Char(' ') + priority},
-        {QStringLiteral("priorityName"), pick(english, "Priority: ", "重要程度：") + priority},
+        {QStringLiteral("priorityText"), pages::priorityLabel(shot.priority(), english)},
+        {QStringLiteral("priorityName"), pages::priorityName(shot.priority(), english)},
         {QStringLiteral("durationText"), QString::number(shot.durationMinutes) + pick(english, " min", " 分钟")},
         {QStringLiteral("soundText"), text(title(shot.soundMode, english))},
         {QStringLiteral("complete"), shot.complete()},

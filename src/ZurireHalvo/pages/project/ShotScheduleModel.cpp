@@ -1,5 +1,7 @@
 #include "ShotScheduleModel.h"
 
+#include "ShotRules.h"
+
 #include "model/Schedule.h"
 
 #include <QLocale>
@@ -73,7 +75,7 @@ QVariantMap ShotScheduleModel::row(const ScheduledShot &entry) const
             {QStringLiteral("actID"), idText(entry.actID)},
             {QStringLiteral("orderText"), s.shootingOrder ? QString::number(*s.shootingOrder) : pick("未定序", "Unsequenced")},
             {QStringLiteral("placeText"), QString::fromStdString(entry.actTitle + " · " + s.code + " · " + s.title)},
-            {QStringLiteral("priorityText"), QString::fromStdString(symbol(s.priority()) + " " + title(s.priority(), english()))},
+            {QStringLiteral("priorityText"), priorityLabel(s.priority(), english())},
             {QStringLiteral("startText"), start},
             {QStringLiteral("cancelledText"), s.cancelled ? pick("已取消拍摄 · 记录保留", "Cancelled · records retained") : QString()},
             {QStringLiteral("actionsText"), actions.join(QLatin1Char('\n'))}};
