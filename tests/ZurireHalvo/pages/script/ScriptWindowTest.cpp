@@ -145,5 +145,24 @@ TEST_F(ScriptWindow, SectionGrabs)
     EXPECT_TRUE(w->find("script-import-stacked")->isVisible());
 }
 
+TEST_F(ScriptWindow, OverviewButtonSavesTheScriptPdf)
+{
+    ASSERT_TRUE(w->shell()->go("project/" + pid()));
+    w->settle();
+    EXPECT_FALSE(w->find("overview-script-pdf")->isEnabled()) << "no script yet";
+    w->store().updateProject(project, [](Project &p) { p.scriptDocument = ProjectScript{"", "第一场 日 内", std::nullopt, {}}; });
+    w->settle();
+    click("overview-script-pdf");
+    QObject *options = w->find("overview-script-pdf")->findChild<QObject *>("overview-script-pdf-options");
+    ASSERT_TRUE(options);
+    EXPECT_TRUE(options->property("opened").toBool());
+    w->grab("script-pdf-options-zh");
+    panels->saveAnswer = dir.filePath("script.pdf");
+    click("overview-script-pdf-continue");
+    EXPECT_EQ(panels->proposed, "港口夜戏 - Harbour Night-Script.pdf");
+    EXPECT_TRUE(QFileInfo(dir.filePath("script.pdf")).size() > 0);
+    EXPECT_FALSE(options->property("visible").toBool());
+}
+
 } // namespace
 } // namespace halvo::test
