@@ -49,7 +49,17 @@ protected:
         QQuickItem *page = w->find("script-workspace");
         return page ? qobject_cast<pages::ScriptWorkspaceModel *>(page->property("model").value<QObject *>()) : nullptr;
     }
-    // A kept PDF of two pages and a kept text file, the text taken from the PDF.
+    // Scrolls the section's scroll area to its end, or back to its top.
+    void scrollSection(bool toEnd)
+    {
+        QQuickItem *item = w->find("script-workspace");
+        while (item && item->metaObject()->indexOfProperty("contentY") < 0)
+            item = item->parentItem();
+        ASSERT_TRUE(item);
+        item->setProperty("contentY", toEnd ? item->property("contentHeight").toReal() - item->height() : 0.0);
+        w->settle();
+    }
+    // A kept PDF and a kept text file, the text taken from the PDF.
     void importSamples()
     {
         const QString text = dir.filePath("scene.txt");
@@ -109,6 +119,10 @@ TEST_F(ScriptWindow, SectionGrabs)
     importSamples();
     openScript();
     w->grab("script-full-zh");
+    EXPECT_EQ(w->unnamedControls(w->find("script-workspace")).join(", ").toStdString(), "");
+    scrollSection(true);
+    w->grab("script-originals-zh");
+    scrollSection(false);
     ASSERT_TRUE(model());
     const auto originals = w->store().project(project)->scriptDocument->originals;
     // The rows stand below the window's height: their buttons' actions directly.
