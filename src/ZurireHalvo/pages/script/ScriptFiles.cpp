@@ -64,6 +64,16 @@ std::optional<std::string> renderPdf(HalvoStore &store, const Uuid &projectID, P
     }
 }
 
+bool savePdf(HalvoStore &store, const Uuid &projectID, PDFLanguage language, const std::function<void()> &rendered)
+{
+    const std::optional<std::string> pdf = renderPdf(store, projectID, language);
+    if (!pdf)
+        return false;
+    if (rendered)
+        rendered();
+    return exportBytes(store, pdfName(findProject(store, projectID)), *pdf);
+}
+
 bool exportBytes(HalvoStore &store, const QString &proposedName, const std::string &bytes)
 {
     FilePanels *panels = store.platform().panels.get();

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -33,6 +34,10 @@ QString pdfName(const Project *project);
 // when the save failed (the store reports it), the project is gone, or the render threw (its
 // text becomes the store's error).
 std::optional<std::string> renderPdf(HalvoStore &store, const Uuid &projectID, PDFLanguage language);
+// Renders as above, then asks where to save it under the project's script PDF name;
+// `rendered` runs between the two. True when a file was written.
+bool savePdf(HalvoStore &store, const Uuid &projectID, PDFLanguage language,
+             const std::function<void()> &rendered = {});
 // Asks where to save `bytes` under the proposed name and writes them in one step. A write that
 // fails puts its text into the store's error. True when a file was written.
 bool exportBytes(HalvoStore &store, const QString &proposedName, const std::string &bytes);

@@ -43,15 +43,8 @@ void ScriptPdfButtonModel::press()
 
 bool ScriptPdfButtonModel::continueExport()
 {
-    HalvoStore *s = store();
-    if (!s)
-        return false;
     const PDFLanguage language = m_headingEnglish ? PDFLanguage::english : PDFLanguage::chinese;
-    const std::optional<std::string> pdf = ScriptFiles::renderPdf(*s, m_project, language);
-    if (!pdf)
-        return false;
-    setOptions(false);
-    return ScriptFiles::exportBytes(*s, ScriptFiles::pdfName(ScriptFiles::findProject(*s, m_project)), *pdf);
+    return store() && ScriptFiles::savePdf(*store(), m_project, language, [this] { setOptions(false); });
 }
 
 void ScriptPdfButtonModel::setOptions(bool shown)

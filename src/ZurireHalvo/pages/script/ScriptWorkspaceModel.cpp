@@ -134,15 +134,8 @@ void ScriptWorkspaceModel::appeared()
 
 bool ScriptWorkspaceModel::exportScript()
 {
-    HalvoStore *s = store();
-    if (!s)
-        return false;
     const PDFLanguage language = m_headingEnglish ? PDFLanguage::english : PDFLanguage::chinese;
-    const std::optional<std::string> pdf = ScriptFiles::renderPdf(*s, m_project, language);
-    if (!pdf)
-        return false;
-    const Project *project = ScriptFiles::findProject(*s, m_project);
-    return ScriptFiles::exportBytes(*s, ScriptFiles::pdfName(project), *pdf);
+    return store() && ScriptFiles::savePdf(*store(), m_project, language);
 }
 
 } // namespace halvo::pages
