@@ -55,8 +55,10 @@ void ScriptWorkspaceModel::setProjectText(const QString &id)
 void ScriptWorkspaceModel::refresh()
 {
     ++m_refreshes;
+    static const ProjectScript none;
     const HalvoStore *s = store();
-    const ProjectScript script = s ? ScriptFiles::scriptOf(*s, m_project) : ProjectScript();
+    const Project *p = s ? ScriptFiles::findProject(*s, m_project) : nullptr;
+    const ProjectScript &script = p && p->scriptDocument ? *p->scriptDocument : none;
     m_title = QString::fromStdString(script.title);
     m_text = QString::fromStdString(script.text);
     m_bodyEmpty = Text::isBlank(script.text);

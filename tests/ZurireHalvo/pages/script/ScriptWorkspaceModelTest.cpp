@@ -96,6 +96,23 @@ TEST_F(ScriptWorkspace, DebouncedSaveEndsInSaved)
     EXPECT_EQ(open()->project(project)->scriptDocument->text, "AB");
 }
 
+// A bound status line re-reads only on the signal: it must fire once the save settles, also
+// when the save found nothing to write (typed, then typed back within the delay).
+TEST_F(ScriptWorkspace, StatusIsAnnouncedWhenTheSaveSettles)
+{
+    setScript({"", "X", std::nullopt, {}});
+    // First a real change to "XB"; then "XA" typed and "XB" typed back, which leaves nothing to write.
+    for (const char *final : {"XB", "XB"}) {
+        QString shown = model.saveStateText();
+        QObject line; // the bound text, gone at the end of the round
+        QObject::connect(&model, &ScriptWorkspaceModel::statusChanged, &line, [&] { shown = model.saveStateText(); });
+        model.setText("XA");
+        model.setText(final);
+        EXPECT_EQ(shown, "正在保存…") << final;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown == "已保存在本机 · 联网后按原同步设置同步"; }, 10000)) << final;
+    }
+}
+
 TEST_F(ScriptWorkspace, BlankBodyRule)
 {
     const struct {
