@@ -159,6 +159,32 @@ TEST_F(ScriptWindow, SectionGrabs)
     EXPECT_TRUE(w->find("script-import-stacked")->isVisible());
 }
 
+TEST_F(ScriptWindow, ImportSheetEscapeCancelsAndConfirmImports)
+{
+    w->store().updateProject(project, [](Project &p) { p.scriptDocument = ProjectScript{"", "A", std::nullopt, {}}; });
+    openScript();
+    writeFile(dir.filePath("b.txt"), "B");
+    panels->openAnswer = dir.filePath("b.txt");
+    const auto importFile = [&] {
+        click("script-import");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return model()->importFlow()->pending(); }, 20000));
+        w->settle();
+    };
+    importFile();
+    QTest::keyClick(w->window, Qt::Key_Escape);
+    w->settle();
+    EXPECT_FALSE(model()->importFlow()->pending());
+    EXPECT_TRUE(w->store().project(project)->scriptDocument->originals.empty());
+
+    importFile();
+    model()->importFlow()->setMode(1);
+    click("script-import-confirm");
+    EXPECT_FALSE(model()->importFlow()->pending());
+    EXPECT_EQ(w->store().project(project)->scriptDocument->text, "A\n\nB");
+    EXPECT_EQ(w->store().project(project)->scriptDocument->originals.size(), 1u);
+    EXPECT_TRUE(w->find("script-source")->isVisible());
+}
+
 TEST_F(ScriptWindow, OverviewButtonSavesTheScriptPdf)
 {
     ASSERT_TRUE(w->shell()->go("project/" + pid()));
