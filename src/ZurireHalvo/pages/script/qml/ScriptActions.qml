@@ -60,6 +60,7 @@ GridLayout {
         objectName: "script-import-busy" + actions.suffix
         visible: actions.model.importBusy
         running: visible
+        Accessible.name: actions.t.importFile
         implicitWidth: 24
         implicitHeight: 24
     }
