@@ -3,6 +3,8 @@
 #include "ScriptFiles.h"
 #include "ScriptTexts.h"
 
+#include <QFileInfo>
+
 #include <exception>
 
 namespace halvo::pages {
@@ -66,7 +68,10 @@ bool ScriptOriginalsModel::exportOriginal(const QString &key)
         m_store->setError(std::string(e.what()));
         return false;
     }
-    return ScriptFiles::exportBytes(*m_store, QString::fromStdString(o->name), bytes.toStdString());
+    // The stored name may come from another device: only its last component is proposed, so it
+    // cannot point the save panel at another folder.
+    const QString name = QFileInfo(QString::fromStdString(o->name)).fileName();
+    return ScriptFiles::exportBytes(*m_store, name, bytes.toStdString());
 }
 
 void ScriptOriginalsModel::closeViewer() { setPreview(std::nullopt); }

@@ -274,6 +274,12 @@ TEST_F(KeptFiles, ExportWritesTheExactBytesUnderTheStoredName)
     ASSERT_TRUE(originals().exportOriginal(pdfKey));
     EXPECT_EQ(pdf->proposed, "Draft.pdf");
     EXPECT_EQ(readFile(dir.filePath("exported")), readFile(dir.filePath("Draft.pdf")));
+    // A name synced from elsewhere proposes no other folder.
+    ProjectScript synced = script();
+    synced.originals[0].name = "../../Draft copy.pdf";
+    setScript(synced);
+    ASSERT_TRUE(originals().exportOriginal(pdfKey));
+    EXPECT_EQ(pdf->proposed, "Draft copy.pdf");
     pdf->saveAnswer.reset();
     EXPECT_FALSE(originals().exportOriginal(textKey)) << "a cancelled panel writes nothing";
     EXPECT_EQ(error(), "");
