@@ -31,6 +31,7 @@ Rectangle {
             ShotFrame { shot: row.shot; page: row.page; Layout.preferredWidth: 170; Layout.preferredHeight: 108 }
             Text {
                 text: row.shot.code
+                textFormat: Text.PlainText
                 font: HalvoType.label
                 color: HalvoPalette.link
                 Layout.alignment: Qt.AlignHCenter
@@ -51,6 +52,7 @@ Rectangle {
                     Text {
                         width: parent.width - 8
                         text: row.shot.title
+                        textFormat: Text.PlainText
                         font: HalvoType.emphasis
                         color: HalvoPalette.ink
                         wrapMode: Text.Wrap
@@ -60,6 +62,7 @@ Rectangle {
                     Text {
                         width: parent.width - 8
                         text: row.shot.description
+                        textFormat: Text.PlainText
                         font: HalvoType.label
                         color: HalvoPalette.muted
                         wrapMode: Text.Wrap

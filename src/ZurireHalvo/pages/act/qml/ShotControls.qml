@@ -1,20 +1,21 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Layouts
 import Halvo.Design
 import Halvo.Pages
 
-// A shot's controls line: "Edit shot" (rows only), "New take" and the shot actions menu.
-RowLayout {
+// A shot's controls line: "Edit shot" (rows only), "New take" and, at the end, the shot
+// actions menu.
+Item {
     id: controls
     property ShotCard shot
     property var act
     property var page
     property bool showEdit: true
-    spacing: 10
+    implicitHeight: Math.max(newTake.implicitHeight, more.implicitHeight)
 
     // Rows only: tiles build no hidden button.
     Loader {
+        id: edit
         active: controls.showEdit
         visible: active
         sourceComponent: HalvoQuietButtonStyle {
@@ -24,15 +25,17 @@ RowLayout {
         }
     }
     HalvoQuietButtonStyle {
+        id: newTake
+        x: edit.active ? edit.width + 10 : 0
         objectName: "shot-new-take-" + controls.shot.id
         glyph: "add"
         text: controls.page.texts.newTake
         enabled: !controls.shot.cancelled
         onClicked: controls.act.newTake(controls.shot.id)
     }
-    Item { Layout.fillWidth: true }
     HalvoQuietButtonStyle {
         id: more
+        anchors.right: parent.right
         objectName: "shot-actions-" + controls.shot.id
         glyph: "more"
         text: ""
