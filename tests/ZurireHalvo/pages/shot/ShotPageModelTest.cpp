@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <set>
+
 using namespace halvo;
 using namespace halvo::pages;
 
@@ -86,6 +90,55 @@ TEST_F(ShotPage, RefusedWritesSnapBack)
         if (!loadFailed)
             EXPECT_FALSE(page->canEdit());
     }
+}
+
+// The names of the model's own change signals that fired during `action`.
+std::set<std::string> announced(ShotPageModel &model, const std::function<void()> &action)
+{
+    std::vector<std::pair<std::string, std::unique_ptr<QSignalSpy>>> spies;
+    const QMetaObject &type = ShotPageModel::staticMetaObject;
+    for (int i = type.methodOffset(); i < type.methodCount(); ++i) {
+        const QMetaMethod method = type.method(i);
+        if (method.methodType() == QMetaMethod::Signal)
+            spies.emplace_back(method.name().toStdString(), std::make_unique<QSignalSpy>(&model, method));
+    }
+    action();
+    std::set<std::string> fired;
+    for (const auto &[name, spy] : spies)
+        if (spy->count() > 0)
+            fired.insert(name);
+    return fired;
+}
+
+TEST_F(ShotPage, AChangeAnnouncesOnlyTheValuesItChanged)
+{
+    using Names = std::set<std::string>;
+    struct Case { const char *what; std::function<void()> action; Names expected; };
+    const auto editing = [this](const char *field, const char *value) {
+        return [this, field, value] { page->edit(QString::fromLatin1(field), QString::fromUtf8(value)); };
+    };
+    const Case cases[] = {
+        {"a title keystroke", editing("title", "Harbour at dawnx"), {"titleChanged"}},
+        {"the code, and the section line that shows it", editing("code", "01B"), {"codeChanged", "sectionLineChanged"}},
+        {"the description", editing("description", "浪\nwave"), {"descriptionChanged"}},
+        {"the sound mode", [this] { page->setSoundMode(int(SoundMode::mos)); }, {"soundModeChanged"}},
+        {"a take added elsewhere", [this] { store->addTake(fixture->project, fixture->act1, fixture->shot1); },
+         {"takeCountTextChanged"}},
+        {"cancelling", [this] { page->toggleCancelled(); }, {"cancelledChanged", "cancelShotTextChanged"}},
+        {"another shot's title", [this] { store->updateShot(fixture->project, fixture->act1, fixture->shot2, [](Shot &s) { s.title = "x"; }); },
+         {}},
+        {"the language", [this] { store->setLanguage("en"); }, {"sectionLineChanged", "cancelShotTextChanged"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(announced(*page, c.action), c.expected) << c.what;
+    EXPECT_EQ(page->sectionLine(), QStringLiteral("Shot plan · 01B"));
+    EXPECT_EQ(page->takes()->count(), 1);
+
+    readOnly();
+    const Names all = announced(*page, editing("title", "refused"));
+    EXPECT_EQ(page->title(), QStringLiteral("Harbour at dawnx"));
+    for (const char *name : {"titleChanged", "codeChanged", "strokesChanged", "parametersChanged", "cancelledChanged"})
+        EXPECT_TRUE(all.count(name)) << name << ": a refused write announces every value again";
 }
 
 TEST_F(ShotPage, MissingShotReadsFallbacksAndWritesNothing)
