@@ -4,10 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
-#include <set>
-
 using namespace halvo;
 using namespace halvo::pages;
 
@@ -92,24 +88,6 @@ TEST_F(ShotPage, RefusedWritesSnapBack)
     }
 }
 
-// The names of the model's own change signals that fired during `action`.
-std::set<std::string> announced(ShotPageModel &model, const std::function<void()> &action)
-{
-    std::vector<std::pair<std::string, std::unique_ptr<QSignalSpy>>> spies;
-    const QMetaObject &type = ShotPageModel::staticMetaObject;
-    for (int i = type.methodOffset(); i < type.methodCount(); ++i) {
-        const QMetaMethod method = type.method(i);
-        if (method.methodType() == QMetaMethod::Signal)
-            spies.emplace_back(method.name().toStdString(), std::make_unique<QSignalSpy>(&model, method));
-    }
-    action();
-    std::set<std::string> fired;
-    for (const auto &[name, spy] : spies)
-        if (spy->count() > 0)
-            fired.insert(name);
-    return fired;
-}
-
 TEST_F(ShotPage, AChangeAnnouncesOnlyTheValuesItChanged)
 {
     using Names = std::set<std::string>;
@@ -130,12 +108,12 @@ TEST_F(ShotPage, AChangeAnnouncesOnlyTheValuesItChanged)
         {"the language", [this] { store->setLanguage("en"); }, {"sectionLineChanged", "cancelShotTextChanged"}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(announced(*page, c.action), c.expected) << c.what;
+        EXPECT_EQ(test::announced(*page, c.action), c.expected) << c.what;
     EXPECT_EQ(page->sectionLine(), QStringLiteral("Shot plan · 01B"));
     EXPECT_EQ(page->takes()->count(), 1);
 
     readOnly();
-    const Names all = announced(*page, editing("title", "refused"));
+    const Names all = test::announced(*page, editing("title", "refused"));
     EXPECT_EQ(page->title(), QStringLiteral("Harbour at dawnx"));
     for (const char *name : {"titleChanged", "codeChanged", "strokesChanged", "parametersChanged", "cancelledChanged"})
         EXPECT_TRUE(all.count(name)) << name << ": a refused write announces every value again";
