@@ -22,7 +22,11 @@ std::optional<Uuid> parseID(const QString &text)
 } // namespace
 
 ShellController::ShellController(ShellStore &store, QObject *parent, Date now)
-    : QObject(parent), m_store(store), m_navigator(store), m_calendar(CalendarViewState::startingAt(now))
+    : QObject(parent), m_store(store), m_navigator(store), m_calendar(CalendarViewState::startingAt(now)),
+      m_announcer(this, {"english", "title", "crumbs", "canGoBack", "canUndo", "saveIndicator", "loadFailed",
+                         "loading", "loadFailedBanner", "navRows", "recordMissing", "errorText", "noticeText",
+                         "structureNotice", "deletionPending", "deletionTitle", "deletionMessage", "appearance",
+                         "historyLength", "sharedUpdateCount", "localeName", "projectScoped", "projectEditable"})
 {
     connect(&store, &ShellStore::libraryChanged, this, &ShellController::libraryChanged);
     connect(&store, &ShellStore::stateChanged, this, [this] {
@@ -40,7 +44,9 @@ ShellController::ShellController(ShellStore &store, QObject *parent, Date now)
     };
     // Connected first, so the rows are current before anything else hears of a change.
     connect(this, &ShellController::changed, this, [this] { m_treeModel.setRows(treeRowList()); });
+    connect(this, &ShellController::changed, this, [this] { m_announcer.update(); });
     m_treeModel.setRows(treeRowList());
+    m_announcer.update();
 }
 
 void ShellController::libraryChanged()

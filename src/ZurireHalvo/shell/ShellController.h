@@ -2,6 +2,7 @@
 
 #ifndef Q_MOC_RUN // moc cannot read the standard library's concepts
 #include "Navigator.h"
+#include "PropertyAnnouncer.h"
 #include "TreeRowModel.h"
 #include "WindowState.h"
 #endif
@@ -20,39 +21,39 @@ class ShellStore;
 // text the sidebar, header, breadcrumbs, status bar, alerts and deletion confirmation show.
 class ShellController : public QObject {
     Q_OBJECT
-    Q_PROPERTY(bool english READ english NOTIFY changed)
+    Q_PROPERTY(bool english READ english NOTIFY englishChanged)
     Q_PROPERTY(QString routeKey READ routeKey NOTIFY routeChanged)
     Q_PROPERTY(QString routeKind READ routeKind NOTIFY routeChanged)
-    Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(QVariantList crumbs READ crumbList NOTIFY changed)
-    Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY changed)
-    Q_PROPERTY(bool canUndo READ canUndo NOTIFY changed)
-    Q_PROPERTY(QVariantMap saveIndicator READ saveIndicatorMap NOTIFY changed)
-    Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    Q_PROPERTY(QVariantList crumbs READ crumbList NOTIFY crumbsChanged)
+    Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY canGoBackChanged)
+    Q_PROPERTY(bool canUndo READ canUndo NOTIFY canUndoChanged)
+    Q_PROPERTY(QVariantMap saveIndicator READ saveIndicatorMap NOTIFY saveIndicatorChanged)
+    Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY loadFailedChanged)
     // The data folder is still being read: the window shows that instead of an empty library.
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(QString loadFailedBanner READ loadFailedBannerText NOTIFY changed)
-    Q_PROPERTY(QVariantList navRows READ navRowList NOTIFY changed)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    Q_PROPERTY(QString loadFailedBanner READ loadFailedBannerText NOTIFY loadFailedBannerChanged)
+    Q_PROPERTY(QVariantList navRows READ navRowList NOTIFY navRowsChanged)
     Q_PROPERTY(QVariantList treeRows READ treeRowList NOTIFY changed)
     // The same rows as a list model that reports each opened or closed node's rows alone.
     Q_PROPERTY(QObject *treeModel READ treeModel CONSTANT)
     // Whether the tree's last change of open nodes is one the sidebar animates (a disclosure
     // toggle, Expand all, Collapse) rather than a node opened by navigating or creating.
     Q_PROPERTY(bool treeAnimated READ treeAnimated NOTIFY treeAnimatedChanged)
-    Q_PROPERTY(bool recordMissing READ recordMissing NOTIFY changed)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
-    Q_PROPERTY(QString noticeText READ noticeText NOTIFY changed)
-    Q_PROPERTY(QString structureNotice READ structureNotice NOTIFY changed)
-    Q_PROPERTY(bool deletionPending READ deletionPending NOTIFY changed)
-    Q_PROPERTY(QString deletionTitle READ deletionTitle NOTIFY changed)
-    Q_PROPERTY(QString deletionMessage READ deletionMessageText NOTIFY changed)
-    Q_PROPERTY(QString appearance READ appearance NOTIFY changed)
+    Q_PROPERTY(bool recordMissing READ recordMissing NOTIFY recordMissingChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
+    Q_PROPERTY(QString noticeText READ noticeText NOTIFY noticeTextChanged)
+    Q_PROPERTY(QString structureNotice READ structureNotice NOTIFY structureNoticeChanged)
+    Q_PROPERTY(bool deletionPending READ deletionPending NOTIFY deletionPendingChanged)
+    Q_PROPERTY(QString deletionTitle READ deletionTitle NOTIFY deletionTitleChanged)
+    Q_PROPERTY(QString deletionMessage READ deletionMessageText NOTIFY deletionMessageChanged)
+    Q_PROPERTY(QString appearance READ appearance NOTIFY appearanceChanged)
     Q_PROPERTY(QString rootPath READ rootPath NOTIFY rootChanged)
-    Q_PROPERTY(int historyLength READ historyLength NOTIFY changed)
-    Q_PROPERTY(int sharedUpdateCount READ sharedUpdateCount NOTIFY changed)
-    Q_PROPERTY(QString localeName READ localeName NOTIFY changed)
-    Q_PROPERTY(bool projectScoped READ projectScoped NOTIFY changed)
-    Q_PROPERTY(bool projectEditable READ projectEditable NOTIFY changed)
+    Q_PROPERTY(int historyLength READ historyLength NOTIFY historyLengthChanged)
+    Q_PROPERTY(int sharedUpdateCount READ sharedUpdateCount NOTIFY sharedUpdateCountChanged)
+    Q_PROPERTY(QString localeName READ localeName NOTIFY localeNameChanged)
+    Q_PROPERTY(bool projectScoped READ projectScoped NOTIFY projectScopedChanged)
+    Q_PROPERTY(bool projectEditable READ projectEditable NOTIFY projectEditableChanged)
     // Window state of the search and calendar pages: it outlives the pages, not the root view.
     Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
     Q_PROPERTY(QVariantMap calendarState READ calendarStateMap WRITE setCalendarStateMap NOTIFY calendarStateChanged)
@@ -146,7 +147,33 @@ public:
     Q_INVOKABLE void setPageChoice(const QString &key, int value);
 
 Q_SIGNALS:
+    // After every change of the library, the route or the store's state; the properties
+    // follow it through their own signals, each only when its value changed (a keystroke in a
+    // title wakes the title's bindings, not every text of the window).
     void changed();
+    void englishChanged();
+    void titleChanged();
+    void crumbsChanged();
+    void canGoBackChanged();
+    void canUndoChanged();
+    void saveIndicatorChanged();
+    void loadFailedChanged();
+    void loadingChanged();
+    void loadFailedBannerChanged();
+    void navRowsChanged();
+    void recordMissingChanged();
+    void errorTextChanged();
+    void noticeTextChanged();
+    void structureNoticeChanged();
+    void deletionPendingChanged();
+    void deletionTitleChanged();
+    void deletionMessageChanged();
+    void appearanceChanged();
+    void historyLengthChanged();
+    void sharedUpdateCountChanged();
+    void localeNameChanged();
+    void projectScopedChanged();
+    void projectEditableChanged();
     void routeChanged();
     void rootChanged();
     void pageMemoryChanged();
@@ -172,6 +199,7 @@ private:
     TreeRowModel m_treeModel;
     QString m_searchQuery;
     CalendarViewState m_calendar;
+    pages::PropertyAnnouncer m_announcer;
 };
 
 } // namespace halvo::shell

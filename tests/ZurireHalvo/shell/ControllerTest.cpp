@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <set>
 
 using namespace halvo;
 using namespace halvo::shell;
@@ -98,6 +100,44 @@ TEST_F(ControllerTest, LibraryChangesPruneTheRoute)
     EXPECT_EQ(moved.count(), 1);
     EXPECT_EQ(shell->routeKey(), key(Route::library()));
     EXPECT_FALSE(shell->recordMissing());
+}
+
+// The names of the controller's own change signals (not `changed`) that fired during `action`.
+std::set<std::string> announced(ShellController &shell, const std::function<void()> &action)
+{
+    std::vector<std::pair<std::string, std::unique_ptr<QSignalSpy>>> spies;
+    const QMetaObject &type = ShellController::staticMetaObject;
+    for (int i = type.methodOffset(); i < type.methodCount(); ++i) {
+        const QMetaMethod method = type.method(i);
+        if (method.methodType() == QMetaMethod::Signal && method.name() != "changed")
+            spies.emplace_back(method.name().toStdString(), std::make_unique<QSignalSpy>(&shell, method));
+    }
+    action();
+    std::set<std::string> fired;
+    for (const auto &[name, spy] : spies)
+        if (spy->count() > 0)
+            fired.insert(name);
+    return fired;
+}
+
+TEST_F(ControllerTest, ATitleKeystrokeAnnouncesTheTitleAndCrumbsAlone)
+{
+    shell->go(key(Route::shot(f.p, f.a, f.s)));
+    const auto retitle = [this](const char *title) {
+        return [this, title] {
+            Library next = store.lib;
+            next.projects[0].acts[0].shots[0].title = title;
+            store.setLibrary(next);
+        };
+    };
+    announced(*shell, retitle("Dawn")); // the first edit also turns the save indicator
+    EXPECT_EQ(announced(*shell, retitle("Dawnx")), (std::set<std::string>{"titleChanged", "crumbsChanged"}));
+    EXPECT_TRUE(shell->title().contains(QStringLiteral("Dawnx")));
+    EXPECT_EQ(announced(*shell, retitle("Dawnx")), std::set<std::string>()) << "nothing shown changed";
+    Library other = store.lib;
+    other.projects[1].title = "Elsewhere";
+    EXPECT_EQ(announced(*shell, [&] { store.setLibrary(other); }), std::set<std::string>())
+        << "a project the crumbs do not show";
 }
 
 TEST_F(ControllerTest, DeletionConfirmationRunsTheCompletionOnlyAfterSuccess)

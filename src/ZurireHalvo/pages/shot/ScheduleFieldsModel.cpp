@@ -76,9 +76,14 @@ QVariantMap ScheduleFieldsModel::texts() const
                                          "设置日期与时间后，会自动显示在日历。")}};
 }
 
+// The values the fields are made of, not their texts: this runs on every change of the
+// library (each keystroke anywhere), and formatting the end each time reads the time zone.
 QVariant ScheduleFieldsModel::shownState() const
 {
-    return QVariantList{scheduled(), start(), durationText(), endText(), language()};
+    const Shot *shot = findShot();
+    const bool scheduled = shot && shot->scheduledAt;
+    return QVariantList{shot != nullptr, scheduled, scheduled ? shot->scheduledAt->seconds : 0.0,
+                        shot ? qint64(shot->durationMinutes) : qint64(0), language()};
 }
 
 } // namespace halvo::pages

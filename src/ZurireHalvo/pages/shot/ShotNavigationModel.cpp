@@ -5,8 +5,10 @@
 
 namespace halvo::pages {
 
-ShotNavigationModel::ShotNavigationModel(QObject *parent) : RecordPageModel(parent)
+ShotNavigationModel::ShotNavigationModel(QObject *parent)
+    : RecordPageModel(parent), m_announcer(this, {"previousRoute", "nextRoute", "positionText", "currentText"})
 {
+    connect(this, &RecordPageModel::changed, this, [this] { m_announcer.update(); });
     connect(this, &RecordPageModel::changed, this, &ShotNavigationModel::rowsChanged);
     connect(this, &ShotNavigationModel::queryChanged, this, &ShotNavigationModel::rowsChanged);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PropertyAnnouncer.h"
 #include "RecordPageModel.h"
 
 #include <QVariantList>
@@ -12,10 +13,10 @@ namespace halvo::pages {
 class ShotNavigationModel : public RecordPageModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString previousRoute READ previousRoute NOTIFY changed)
-    Q_PROPERTY(QString nextRoute READ nextRoute NOTIFY changed)
-    Q_PROPERTY(QString positionText READ positionText NOTIFY changed)
-    Q_PROPERTY(QString currentText READ currentText NOTIFY changed)
+    Q_PROPERTY(QString previousRoute READ previousRoute NOTIFY previousRouteChanged)
+    Q_PROPERTY(QString nextRoute READ nextRoute NOTIFY nextRouteChanged)
+    Q_PROPERTY(QString positionText READ positionText NOTIFY positionTextChanged)
+    Q_PROPERTY(QString currentText READ currentText NOTIFY currentTextChanged)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
     Q_PROPERTY(QVariantMap texts READ texts NOTIFY textsChanged)
@@ -43,6 +44,11 @@ public:
     Q_INVOKABLE void openPicker() { setQuery(QString()); }
 
 Q_SIGNALS:
+    // Each only when its value changed: typing a title changes the current text alone.
+    void previousRouteChanged();
+    void nextRouteChanged();
+    void positionTextChanged();
+    void currentTextChanged();
     void queryChanged();
     void rowsChanged();
 
@@ -50,6 +56,7 @@ private:
     QString stepRoute(int step) const;
     QVariant shownState() const override;
     QString m_query;
+    PropertyAnnouncer m_announcer;
 };
 
 } // namespace halvo::pages

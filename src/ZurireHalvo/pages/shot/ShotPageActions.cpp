@@ -45,9 +45,7 @@ void ShotPageModel::removeImage()
 
 void ShotPageModel::importImage()
 {
-    if (store())
-        store()->importImage(ids().project(), ids().act(), ids().shot());
-    written();
+    write([this] { store()->importImage(ids().project(), ids().act(), ids().shot()); });
 }
 
 QString ShotPageModel::saveDrawing(const QVariant &strokes)

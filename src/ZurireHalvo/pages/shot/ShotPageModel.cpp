@@ -28,19 +28,19 @@ ShotPageModel::ShotPageModel(QObject *parent)
     : RecordPageModel(parent),
       m_takes(new KeyedRowsModel({"id", "label", "resultText", "resultKind", "notes", "starsText", "retained",
                                   "route"},
-                                 this))
+                                 this)),
+      m_announcer(this, {"missing", "shotId", "code", "title", "description", "framing", "movement",
+                         "soundDescription", "soundMode", "parameters", "parameterSummary", "imageKey",
+                         "hasStoryboard", "strokes", "cancelled", "sectionLine", "takeCountText", "actRoute",
+                         "cancelShotText"})
 {
-    connect(this, &RecordPageModel::changed, this, &ShotPageModel::refreshTakes);
-    connect(this, &RecordPageModel::changed, this, &ShotPageModel::announceParameters);
+    connect(this, &RecordPageModel::changed, this, &ShotPageModel::libraryShown);
 }
 
-void ShotPageModel::announceParameters()
+void ShotPageModel::libraryShown()
 {
-    QVariantMap now = parameters();
-    if (now == m_announcedParameters)
-        return;
-    m_announcedParameters = std::move(now);
-    Q_EMIT parametersChanged();
+    refreshTakes();
+    m_announcer.update();
 }
 
 QString ShotPageModel::text(TextField field) const
@@ -127,14 +127,28 @@ std::vector<QVariantMap> ShotPageModel::takeRows(const Shot *shot) const
 
 void ShotPageModel::refreshTakes()
 {
-    m_takes->setRows(takeRows(findShot()));
+    const Shot *shot = findShot();
+    const SharedList<HalvoTake> takes = shot ? shot->takes : SharedList<HalvoTake>();
+    if (m_takesShown && m_takesEnglish == english() && m_shownTakes == takes)
+        return;
+    m_shownTakes = takes;
+    m_takesShown = true;
+    m_takesEnglish = english();
+    m_takes->setRows(takeRows(shot));
+}
+
+void ShotPageModel::write(const std::function<void()> &call)
+{
+    m_announcer.write([&] {
+        if (store())
+            call();
+    });
+    written();
 }
 
 void ShotPageModel::editShot(const std::function<void(Shot &)> &change)
 {
-    if (store())
-        store()->updateShot(ids().project(), ids().act(), ids().shot(), change);
-    written();
+    write([&] { store()->updateShot(ids().project(), ids().act(), ids().shot(), change); });
 }
 
 void ShotPageModel::edit(const QString &field, const QString &value)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KeyedRowsModel.h"
+#include "PropertyAnnouncer.h"
 #include "RecordPageModel.h"
 
 #include <QVariantMap>
@@ -15,26 +16,26 @@ namespace halvo::pages {
 class ShotPageModel : public RecordPageModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool missing READ missing NOTIFY changed)
-    Q_PROPERTY(QString shotId READ shotId NOTIFY changed)
-    Q_PROPERTY(QString code READ code NOTIFY changed)
-    Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(QString description READ description NOTIFY changed)
-    Q_PROPERTY(QString framing READ framing NOTIFY changed)
-    Q_PROPERTY(QString movement READ movement NOTIFY changed)
-    Q_PROPERTY(QString soundDescription READ soundDescription NOTIFY changed)
-    Q_PROPERTY(int soundMode READ soundMode NOTIFY changed)
+    Q_PROPERTY(bool missing READ missing NOTIFY missingChanged)
+    Q_PROPERTY(QString shotId READ shotId NOTIFY shotIdChanged)
+    Q_PROPERTY(QString code READ code NOTIFY codeChanged)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    Q_PROPERTY(QString description READ description NOTIFY descriptionChanged)
+    Q_PROPERTY(QString framing READ framing NOTIFY framingChanged)
+    Q_PROPERTY(QString movement READ movement NOTIFY movementChanged)
+    Q_PROPERTY(QString soundDescription READ soundDescription NOTIFY soundDescriptionChanged)
+    Q_PROPERTY(int soundMode READ soundMode NOTIFY soundModeChanged)
     Q_PROPERTY(QVariantMap parameters READ parameters NOTIFY parametersChanged)
-    Q_PROPERTY(QString parameterSummary READ parameterSummaryText NOTIFY changed)
-    Q_PROPERTY(QString imageKey READ imageKey NOTIFY changed)
-    Q_PROPERTY(bool hasStoryboard READ hasStoryboard NOTIFY changed)
-    Q_PROPERTY(QVariant strokes READ strokes NOTIFY changed)
-    Q_PROPERTY(bool cancelled READ cancelled NOTIFY changed)
-    Q_PROPERTY(QString sectionLine READ sectionLine NOTIFY changed)
-    Q_PROPERTY(QString takeCountText READ takeCountText NOTIFY changed)
-    Q_PROPERTY(QString actRoute READ actRouteText NOTIFY changed)
+    Q_PROPERTY(QString parameterSummary READ parameterSummaryText NOTIFY parameterSummaryChanged)
+    Q_PROPERTY(QString imageKey READ imageKey NOTIFY imageKeyChanged)
+    Q_PROPERTY(bool hasStoryboard READ hasStoryboard NOTIFY hasStoryboardChanged)
+    Q_PROPERTY(QVariant strokes READ strokes NOTIFY strokesChanged)
+    Q_PROPERTY(bool cancelled READ cancelled NOTIFY cancelledChanged)
+    Q_PROPERTY(QString sectionLine READ sectionLine NOTIFY sectionLineChanged)
+    Q_PROPERTY(QString takeCountText READ takeCountText NOTIFY takeCountTextChanged)
+    Q_PROPERTY(QString actRoute READ actRouteText NOTIFY actRouteChanged)
     Q_PROPERTY(QObject *takes READ takes CONSTANT)
-    Q_PROPERTY(QString cancelShotText READ cancelShotText NOTIFY changed)
+    Q_PROPERTY(QString cancelShotText READ cancelShotText NOTIFY cancelShotTextChanged)
     Q_PROPERTY(QVariantMap texts READ texts NOTIFY textsChanged)
 public:
     explicit ShotPageModel(QObject *parent = nullptr);
@@ -62,9 +63,28 @@ public:
     QVariantMap texts() const;
 
 Q_SIGNALS:
-    // Only when the stored parameters differ from those last announced: the parameters editor
-    // rebinds all sixteen fields on every announcement.
+    // Each only when its value differs from the one last announced (after a refused write,
+    // all): a keystroke in one field wakes that field's bindings, not the whole page's. The
+    // parameters editor rebinds all sixteen fields on every announcement of `parameters`.
+    void missingChanged();
+    void shotIdChanged();
+    void codeChanged();
+    void titleChanged();
+    void descriptionChanged();
+    void framingChanged();
+    void movementChanged();
+    void soundDescriptionChanged();
+    void soundModeChanged();
     void parametersChanged();
+    void parameterSummaryChanged();
+    void imageKeyChanged();
+    void hasStoryboardChanged();
+    void strokesChanged();
+    void cancelledChanged();
+    void sectionLineChanged();
+    void takeCountTextChanged();
+    void actRouteChanged();
+    void cancelShotTextChanged();
 
 public:
     Q_INVOKABLE void edit(const QString &field, const QString &value);
@@ -85,12 +105,19 @@ public:
     std::vector<QVariantMap> takeRows(const Shot *shot) const;
 
 private:
-    void announceParameters();
-    QVariantMap m_announcedParameters;
     QString text(std::string Shot::*field) const;
+    // Runs a write through the store; when the store announced no change (it refused, or the
+    // record is gone), every value is announced again so that bound controls snap back.
+    void write(const std::function<void()> &call);
     void editShot(const std::function<void(Shot &)> &change);
+    void libraryShown();
     void refreshTakes();
     KeyedRowsModel *m_takes;
+    PropertyAnnouncer m_announcer;
+    // What the take rows were last built from: rows are rebuilt only when these differ.
+    SharedList<HalvoTake> m_shownTakes; // a copy shares the records: one pointer
+    bool m_takesShown = false;
+    bool m_takesEnglish = false;
 };
 
 } // namespace halvo::pages

@@ -9,11 +9,18 @@
 
 namespace halvo::pages {
 
+void TakePageModel::write(const std::function<void()> &call)
+{
+    m_announcer.write([&] {
+        if (store())
+            call();
+    });
+    written();
+}
+
 void TakePageModel::editTake(const std::function<void(HalvoTake &)> &change)
 {
-    if (store())
-        store()->updateTake(ids().project(), ids().act(), ids().shot(), ids().take(), change);
-    written();
+    write([&] { store()->updateTake(ids().project(), ids().act(), ids().shot(), ids().take(), change); });
 }
 
 void TakePageModel::edit(const QString &field, const QString &value)
@@ -52,10 +59,10 @@ void TakePageModel::setSoundMode(int mode)
     if (mode < 0 || mode >= int(allSoundModes.size()))
         return;
     const SoundMode chosen = allSoundModes[std::size_t(mode)];
-    if (store())
+    write([&] {
         store()->updateShot(ids().project(), ids().act(), ids().shot(),
                             [&](Shot &shot) { shot.setSoundMode(chosen, ids().take()); });
-    written();
+    });
 }
 
 void TakePageModel::editParameters(const QVariantMap &parameters)

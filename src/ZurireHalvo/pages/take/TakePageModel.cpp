@@ -18,18 +18,15 @@ QString numberOrDash(const std::optional<std::int64_t> &number)
 }
 } // namespace
 
-TakePageModel::TakePageModel(QObject *parent) : RecordPageModel(parent)
+TakePageModel::TakePageModel(QObject *parent)
+    : RecordPageModel(parent),
+      m_announcer(this, {"missing", "takeId", "numberText", "result", "stars", "notes", "cameraFile",
+                         "mixerFile", "soundMode", "showsCamera", "showsMixer", "namesRetained",
+                         "cameraCaption", "soundCaption", "retainedVersion", "parameters", "parameterSummary",
+                         "shotCancelled", "shotRoute", "nextShotRoute", "shotImageKey", "shotStrokes",
+                         "shotHasStoryboard", "shotCode", "shotTitle", "shotDescription"})
 {
-    connect(this, &RecordPageModel::changed, this, &TakePageModel::announceParameters);
-}
-
-void TakePageModel::announceParameters()
-{
-    QVariantMap now = parameters();
-    if (now == m_announcedParameters)
-        return;
-    m_announcedParameters = std::move(now);
-    Q_EMIT parametersChanged();
+    connect(this, &RecordPageModel::changed, this, [this] { m_announcer.update(); });
 }
 
 const HalvoTake *TakePageModel::findTake() const

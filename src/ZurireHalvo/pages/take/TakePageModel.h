@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PropertyAnnouncer.h"
 #include "RecordPageModel.h"
 
 #include <QVariantMap>
@@ -13,32 +14,32 @@ namespace halvo::pages {
 class TakePageModel : public RecordPageModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool missing READ missing NOTIFY changed)
-    Q_PROPERTY(QString takeId READ takeId NOTIFY changed)
-    Q_PROPERTY(QString numberText READ numberText NOTIFY changed)
-    Q_PROPERTY(int result READ result NOTIFY changed)
-    Q_PROPERTY(int stars READ stars NOTIFY changed)
-    Q_PROPERTY(QString notes READ notes NOTIFY changed)
-    Q_PROPERTY(QString cameraFile READ cameraFile NOTIFY changed)
-    Q_PROPERTY(QString mixerFile READ mixerFile NOTIFY changed)
-    Q_PROPERTY(int soundMode READ soundMode NOTIFY changed)
-    Q_PROPERTY(bool showsCamera READ showsCamera NOTIFY changed)
-    Q_PROPERTY(bool showsMixer READ showsMixer NOTIFY changed)
-    Q_PROPERTY(bool namesRetained READ namesRetained NOTIFY changed)
-    Q_PROPERTY(QString cameraCaption READ cameraCaption NOTIFY changed)
-    Q_PROPERTY(QString soundCaption READ soundCaption NOTIFY changed)
-    Q_PROPERTY(bool retainedVersion READ retainedVersion NOTIFY changed)
+    Q_PROPERTY(bool missing READ missing NOTIFY missingChanged)
+    Q_PROPERTY(QString takeId READ takeId NOTIFY takeIdChanged)
+    Q_PROPERTY(QString numberText READ numberText NOTIFY numberTextChanged)
+    Q_PROPERTY(int result READ result NOTIFY resultChanged)
+    Q_PROPERTY(int stars READ stars NOTIFY starsChanged)
+    Q_PROPERTY(QString notes READ notes NOTIFY notesChanged)
+    Q_PROPERTY(QString cameraFile READ cameraFile NOTIFY cameraFileChanged)
+    Q_PROPERTY(QString mixerFile READ mixerFile NOTIFY mixerFileChanged)
+    Q_PROPERTY(int soundMode READ soundMode NOTIFY soundModeChanged)
+    Q_PROPERTY(bool showsCamera READ showsCamera NOTIFY showsCameraChanged)
+    Q_PROPERTY(bool showsMixer READ showsMixer NOTIFY showsMixerChanged)
+    Q_PROPERTY(bool namesRetained READ namesRetained NOTIFY namesRetainedChanged)
+    Q_PROPERTY(QString cameraCaption READ cameraCaption NOTIFY cameraCaptionChanged)
+    Q_PROPERTY(QString soundCaption READ soundCaption NOTIFY soundCaptionChanged)
+    Q_PROPERTY(bool retainedVersion READ retainedVersion NOTIFY retainedVersionChanged)
     Q_PROPERTY(QVariantMap parameters READ parameters NOTIFY parametersChanged)
-    Q_PROPERTY(QString parameterSummary READ parameterSummaryText NOTIFY changed)
-    Q_PROPERTY(bool shotCancelled READ shotCancelled NOTIFY changed)
-    Q_PROPERTY(QString shotRoute READ shotRouteText NOTIFY changed)
-    Q_PROPERTY(QString nextShotRoute READ nextShotRoute NOTIFY changed)
-    Q_PROPERTY(QString shotImageKey READ shotImageKey NOTIFY changed)
-    Q_PROPERTY(QVariant shotStrokes READ shotStrokes NOTIFY changed)
-    Q_PROPERTY(bool shotHasStoryboard READ shotHasStoryboard NOTIFY changed)
-    Q_PROPERTY(QString shotCode READ shotCode NOTIFY changed)
-    Q_PROPERTY(QString shotTitle READ shotTitle NOTIFY changed)
-    Q_PROPERTY(QString shotDescription READ shotDescription NOTIFY changed)
+    Q_PROPERTY(QString parameterSummary READ parameterSummaryText NOTIFY parameterSummaryChanged)
+    Q_PROPERTY(bool shotCancelled READ shotCancelled NOTIFY shotCancelledChanged)
+    Q_PROPERTY(QString shotRoute READ shotRouteText NOTIFY shotRouteChanged)
+    Q_PROPERTY(QString nextShotRoute READ nextShotRoute NOTIFY nextShotRouteChanged)
+    Q_PROPERTY(QString shotImageKey READ shotImageKey NOTIFY shotImageKeyChanged)
+    Q_PROPERTY(QVariant shotStrokes READ shotStrokes NOTIFY shotStrokesChanged)
+    Q_PROPERTY(bool shotHasStoryboard READ shotHasStoryboard NOTIFY shotHasStoryboardChanged)
+    Q_PROPERTY(QString shotCode READ shotCode NOTIFY shotCodeChanged)
+    Q_PROPERTY(QString shotTitle READ shotTitle NOTIFY shotTitleChanged)
+    Q_PROPERTY(QString shotDescription READ shotDescription NOTIFY shotDescriptionChanged)
     Q_PROPERTY(QVariantMap texts READ texts NOTIFY textsChanged)
 public:
     explicit TakePageModel(QObject *parent = nullptr);
@@ -74,8 +75,34 @@ public:
     QVariantMap texts() const;
 
 Q_SIGNALS:
-    // Only when the stored parameters differ from those last announced: the parameters editor
-    // rebinds all sixteen fields on every announcement.
+    // Each only when its value differs from the one last announced (after a refused write,
+    // all): a keystroke in one field wakes that field's bindings, not the whole page's. The
+    // parameters editor rebinds all sixteen fields on every announcement of `parameters`.
+    void missingChanged();
+    void takeIdChanged();
+    void numberTextChanged();
+    void resultChanged();
+    void starsChanged();
+    void notesChanged();
+    void cameraFileChanged();
+    void mixerFileChanged();
+    void soundModeChanged();
+    void showsCameraChanged();
+    void showsMixerChanged();
+    void namesRetainedChanged();
+    void cameraCaptionChanged();
+    void soundCaptionChanged();
+    void retainedVersionChanged();
+    void parameterSummaryChanged();
+    void shotCancelledChanged();
+    void shotRouteChanged();
+    void nextShotRouteChanged();
+    void shotImageKeyChanged();
+    void shotStrokesChanged();
+    void shotHasStoryboardChanged();
+    void shotCodeChanged();
+    void shotTitleChanged();
+    void shotDescriptionChanged();
     void parametersChanged();
 
 public:
@@ -89,11 +116,12 @@ public:
     Q_INVOKABLE QString newTake();
 
 private:
-    void announceParameters();
-    QVariantMap m_announcedParameters;
     const HalvoTake *findTake() const;
     QString text(std::string HalvoTake::*field) const;
     void editTake(const std::function<void(HalvoTake &)> &change);
+    // Runs a write through the store and announces it (every value when the store moved nothing).
+    void write(const std::function<void()> &call);
+    PropertyAnnouncer m_announcer;
 };
 
 } // namespace halvo::pages

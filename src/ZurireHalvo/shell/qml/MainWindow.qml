@@ -53,7 +53,7 @@ ApplicationWindow {
     Component.onCompleted: applyAppearance()
     Connections {
         target: window.shell
-        function onChanged() { window.applyAppearance() }
+        function onAppearanceChanged() { window.applyAppearance() }
     }
 
     onClosing: (close) => {

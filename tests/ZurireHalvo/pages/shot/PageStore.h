@@ -10,9 +10,32 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace halvo::test {
+
+// The names of the signals `Model` itself declares that fired during `action`.
+template<class Model>
+std::set<std::string> announced(Model &model, const std::function<void()> &action)
+{
+    std::vector<std::pair<std::string, std::unique_ptr<QSignalSpy>>> spies;
+    const QMetaObject &type = Model::staticMetaObject;
+    for (int i = type.methodOffset(); i < type.methodCount(); ++i) {
+        const QMetaMethod method = type.method(i);
+        if (method.methodType() == QMetaMethod::Signal)
+            spies.emplace_back(method.name().toStdString(), std::make_unique<QSignalSpy>(&model, method));
+    }
+    action();
+    std::set<std::string> fired;
+    for (const auto &[name, spy] : spies)
+        if (spy->count() > 0)
+            fired.insert(name);
+    return fired;
+}
 
 // A real store on a scratch folder with its own defaults and a manual clock, holding the shot
 // fixture; `readOnly` shares the project as a viewer, `failedLoad` opens a damaged folder that

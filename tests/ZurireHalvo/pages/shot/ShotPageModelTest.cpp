@@ -88,6 +88,37 @@ TEST_F(ShotPage, RefusedWritesSnapBack)
     }
 }
 
+TEST_F(ShotPage, AChangeAnnouncesOnlyTheValuesItChanged)
+{
+    using Names = std::set<std::string>;
+    struct Case { const char *what; std::function<void()> action; Names expected; };
+    const auto editing = [this](const char *field, const char *value) {
+        return [this, field, value] { page->edit(QString::fromLatin1(field), QString::fromUtf8(value)); };
+    };
+    const Case cases[] = {
+        {"a title keystroke", editing("title", "Harbour at dawnx"), {"titleChanged"}},
+        {"the code, and the section line that shows it", editing("code", "01B"), {"codeChanged", "sectionLineChanged"}},
+        {"the description", editing("description", "浪\nwave"), {"descriptionChanged"}},
+        {"the sound mode", [this] { page->setSoundMode(int(SoundMode::mos)); }, {"soundModeChanged"}},
+        {"a take added elsewhere", [this] { store->addTake(fixture->project, fixture->act1, fixture->shot1); },
+         {"takeCountTextChanged"}},
+        {"cancelling", [this] { page->toggleCancelled(); }, {"cancelledChanged", "cancelShotTextChanged"}},
+        {"another shot's title", [this] { store->updateShot(fixture->project, fixture->act1, fixture->shot2, [](Shot &s) { s.title = "x"; }); },
+         {}},
+        {"the language", [this] { store->setLanguage("en"); }, {"sectionLineChanged", "cancelShotTextChanged"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(test::announced(*page, c.action), c.expected) << c.what;
+    EXPECT_EQ(page->sectionLine(), QStringLiteral("Shot plan · 01B"));
+    EXPECT_EQ(page->takes()->count(), 1);
+
+    readOnly();
+    const Names all = test::announced(*page, editing("title", "refused"));
+    EXPECT_EQ(page->title(), QStringLiteral("Harbour at dawnx"));
+    for (const char *name : {"titleChanged", "codeChanged", "strokesChanged", "parametersChanged", "cancelledChanged"})
+        EXPECT_TRUE(all.count(name)) << name << ": a refused write announces every value again";
+}
+
 TEST_F(ShotPage, MissingShotReadsFallbacksAndWritesNothing)
 {
     open(fixture->act1, Uuid::random());

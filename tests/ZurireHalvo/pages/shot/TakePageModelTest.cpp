@@ -49,6 +49,34 @@ TEST_F(TakePage, ResultStarsNotesAndMediaNames)
     EXPECT_EQ(page->soundCaption(), QString::fromUtf8("声音 Take 1"));
 }
 
+TEST_F(TakePage, AnEditAnnouncesOnlyTheValuesItChanged)
+{
+    using Names = std::set<std::string>;
+    struct Case { const char *what; std::function<void()> action; Names expected; };
+    const auto editing = [this](const char *field, const char *value) {
+        return [this, field, value] { page->edit(QString::fromLatin1(field), QString::fromUtf8(value)); };
+    };
+    const Case cases[] = {
+        {"a notes keystroke", editing("notes", "风"), {"notesChanged"}},
+        {"a camera name keystroke", editing("cameraFile", "A001"), {"cameraFileChanged"}},
+        {"a star", [this] { page->pressStar(4); }, {"starsChanged"}},
+        {"the shot's title", [this] { store->updateShot(fixture->project, fixture->act1, fixture->shot1, [](Shot &s) { s.title = "港口"; }); },
+         {"shotTitleChanged"}},
+        {"the sound mode, and what it hides", [this] { page->setSoundMode(int(SoundMode::mos)); },
+         {"soundModeChanged", "showsMixerChanged"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(test::announced(*page, c.action), c.expected) << c.what;
+    EXPECT_EQ(page->stars(), 4);
+    EXPECT_FALSE(page->showsMixer());
+
+    readOnly();
+    const Names all = test::announced(*page, editing("notes", "refused"));
+    EXPECT_EQ(page->notes(), QString::fromUtf8("风"));
+    for (const char *name : {"notesChanged", "starsChanged", "cameraFileChanged", "parametersChanged"})
+        EXPECT_TRUE(all.count(name)) << name << ": a refused write announces every value again";
+}
+
 TEST_F(TakePage, SoundModesHideButKeepMediaNames)
 {
     page->edit(QStringLiteral("mixerFile"), QStringLiteral("T01.wav"));

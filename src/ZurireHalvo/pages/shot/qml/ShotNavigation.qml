@@ -78,7 +78,7 @@ Item {
                 Text {
                     Layout.leftMargin: 12
                     Layout.fillWidth: true
-                    text: model.currentText
+                    text: nav.compact ? model.currentText : "" // hidden in the full bar
                     font: HalvoType.label
                     color: HalvoPalette.ink
                     elide: Text.ElideRight

@@ -55,7 +55,7 @@ Item {
                     objectName: "shot-heading"
                     width: parent.width
                     section: shot.sectionLine
-                    title: shot.title
+                    title: HalvoEnv.shellTitleHosted ? "" : shot.title // the window header shows it then
                     HalvoDisclosureButtonStyle {
                         objectName: "shot-menu"
                         Accessible.name: page.t.shotActions

@@ -44,7 +44,8 @@ HalvoInlineButtonStyle {
         id: viewer
         imageKey: preview.imageKey
         strokes: preview.strokes
-        heading: preview.code + " · " + preview.title
+        // Built only while shown: the title changes with every keystroke.
+        heading: viewer.visible ? preview.code + " · " + preview.title : ""
         language: preview.language // a popup does not sit under the page
     }
 }
