@@ -247,6 +247,23 @@ void readValue(element e, std::map<std::string, std::string> &out)
     }
 }
 
+void readValue(element e, TextMap &out)
+{
+    simdjson::dom::object object;
+    if (e.get_object().get(object))
+        expected("an object");
+    out.reserve(object.size());
+    for (simdjson::dom::key_value_pair field : object) {
+        std::string_view text;
+        if (field.value.get_string().get(text))
+            jsondom::fail(jsondom::excerpt(field.key) + ": expected text");
+        // Canonical maps come sorted: appended at the end, else put in their place.
+        if (!out.appendInOrder(std::string(field.key), std::string(text))
+            && !out.emplace(std::string(field.key), std::string(text)).second)
+            jsondom::fail(": duplicate key " + quoted(field.key));
+    }
+}
+
 template <class T>
     requires requires(element e, T &t) { read(e, t); }
 void readValue(element e, T &out)

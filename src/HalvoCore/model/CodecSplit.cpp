@@ -1,7 +1,12 @@
 #include "CodecSplit.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace halvo::Codec::split {
 
@@ -39,6 +44,12 @@ std::size_t skipString(std::string_view t, std::size_t open)
     return none;
 }
 
+// Past the end of a string whose text goes on at t[from] (not an escaped byte), or none.
+std::size_t skipStringFrom(std::string_view t, std::size_t from)
+{
+    return from > 0 ? skipString(t, from - 1) : none;
+}
+
 // The bytes that change what the scan of a nested value does.
 constexpr std::array<bool, 256> significant = [] {
     std::array<bool, 256> table{};
@@ -47,14 +58,12 @@ constexpr std::array<bool, 256> significant = [] {
     return table;
 }();
 
-// Past the object or array that opens at t[i]; brackets are only counted, not matched.
-std::size_t skipNested(std::string_view t, std::size_t i)
+// Past the object or array that opens at t[i], one byte at a time; brackets are only counted,
+// not matched.
+std::size_t skipNestedBytes(std::string_view t, std::size_t i, std::size_t depth)
 {
-    std::size_t depth = 0;
-    const char *data = t.data();
-    const std::size_t size = t.size();
-    for (; i < size; ++i) {
-        const char c = data[i];
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
         if (!significant[static_cast<unsigned char>(c)])
             continue;
         if (c == '"') {
@@ -69,6 +78,101 @@ std::size_t skipNested(std::string_view t, std::size_t i)
         }
     }
     return none;
+}
+
+#ifdef __SSE2__
+// Bit k set where data[k] == c, for 64 bytes.
+std::uint64_t bytesEqual(const __m128i (&chunks)[4], char c)
+{
+    const __m128i wanted = _mm_set1_epi8(c);
+    std::uint64_t mask = 0;
+    for (int k = 0; k < 4; ++k)
+        mask |= std::uint64_t(std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(chunks[k], wanted)))) << (16 * k);
+    return mask;
+}
+
+// Bit k set where an odd number of set bits lie at or below k.
+std::uint64_t prefixXor(std::uint64_t x)
+{
+    for (int shift = 1; shift < 64; shift *= 2)
+        x ^= x << shift;
+    return x;
+}
+
+// The scan of nested values 64 bytes at a time, as the byte scan would do it.
+struct BlockScan {
+    bool inString = false;
+    bool escapeNext = false; // the block before ended in a backslash that escapes
+    std::size_t depth = 0;
+
+    // The characters escaped by a backslash.
+    std::uint64_t escaped(std::uint64_t slashes)
+    {
+        std::uint64_t out = 0;
+        if (escapeNext) {
+            out = 1;
+            slashes &= ~std::uint64_t(1);
+            escapeNext = false;
+        }
+        while (slashes) {
+            const int k = __builtin_ctzll(slashes);
+            slashes &= slashes - 1;
+            if (k == 63) {
+                escapeNext = true;
+            } else {
+                out |= std::uint64_t(1) << (k + 1);
+                slashes &= ~(std::uint64_t(1) << (k + 1));
+            }
+        }
+        return out;
+    }
+
+    // The offset past the bracket that closes the outermost value in this block (1 to 64), or 0.
+    int block(const char *data)
+    {
+        __m128i chunks[4];
+        for (int k = 0; k < 4; ++k)
+            chunks[k] = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + 16 * k));
+        const std::uint64_t slashes = bytesEqual(chunks, '\\');
+        const std::uint64_t quotes = bytesEqual(chunks, '"') & ~(slashes || escapeNext ? escaped(slashes) : 0);
+        const std::uint64_t strings = prefixXor(quotes) ^ (inString ? ~std::uint64_t(0) : 0);
+        inString = (strings >> 63) != 0;
+        const std::uint64_t opens = (bytesEqual(chunks, '{') | bytesEqual(chunks, '[')) & ~strings;
+        std::uint64_t brackets = opens | ((bytesEqual(chunks, '}') | bytesEqual(chunks, ']')) & ~strings);
+        while (brackets) {
+            const int k = __builtin_ctzll(brackets);
+            brackets &= brackets - 1;
+            if (opens >> k & 1)
+                ++depth;
+            else if (--depth == 0)
+                return k + 1;
+        }
+        return 0;
+    }
+};
+#endif
+
+// Past the object or array that opens at t[i]; brackets are only counted, not matched.
+std::size_t skipNested(std::string_view t, std::size_t i)
+{
+#ifdef __SSE2__
+    BlockScan scan;
+    for (; i + 64 <= t.size(); i += 64) {
+        if (const int past = scan.block(t.data() + i); past > 0)
+            return i + std::size_t(past);
+    }
+    // The rest byte by byte, from the state the blocks left.
+    if (scan.escapeNext)
+        ++i;
+    if (scan.inString) {
+        i = i < t.size() ? skipStringFrom(t, i) : none;
+        if (i == none)
+            return none;
+    }
+    return skipNestedBytes(t, i, scan.depth);
+#else
+    return skipNestedBytes(t, i, 0);
+#endif
 }
 
 std::size_t skipValue(std::string_view t, std::size_t i)

@@ -351,3 +351,22 @@ TEST(CodecSplit, FindsTheProjectsOfAPlainLibraryText)
         EXPECT_EQ(found, c.projects);
     }
 }
+
+// Escaped quotes and backslashes at every place in the runs of bytes the scan takes at a time.
+TEST(CodecSplit, CutsWhereverEscapesFall)
+{
+    for (std::size_t shift = 0; shift < 140; ++shift) {
+        SCOPED_TRACE(shift);
+        const std::string first = "{\"t\":\"" + std::string(shift, 'x') + "\\\\\\\"]}{[\\\\\",\"u\":["
+            + std::string(shift % 7, ' ') + "{}]}";
+        const std::string second = "[\"" + std::string(200 - shift, 'y') + "\\\"\",{\"v\":\"]\\\\\"}]";
+        const std::string text = "{\"projects\":[" + first + "," + second + "],\"version\":1}";
+        const auto spans = Codec::split::projectSpans(text);
+        ASSERT_TRUE(spans);
+        std::vector<std::string> found;
+        for (const Codec::split::Span &span : spans->projects)
+            found.emplace_back(span.of(text));
+        EXPECT_EQ(found, (std::vector<std::string>{first, second}));
+        EXPECT_EQ(spans->outline, "{\"projects\":[],\"version\":1}");
+    }
+}
