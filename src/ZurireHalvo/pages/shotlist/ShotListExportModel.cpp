@@ -154,7 +154,7 @@ void ShotListExportModel::syncHost()
 {
     const ShotListTranslationJob *job = m_run.job();
     if (m_host && (!job || m_host->jobID() != job->id)) {
-        m_host->deleteLater();
+        m_host->release();
         m_host = nullptr;
     }
     if (m_host || !job || !m_translator)

@@ -28,6 +28,8 @@ ShotListSystemTranslation::ShotListSystemTranslation(std::shared_ptr<Translator>
 
 void ShotListSystemTranslation::begin()
 {
+    if (m_over)
+        return;
     if (m_translator->status(m_job.source, m_job.target) == Translator::Availability::unsupported) {
         finish({TranslationEnd::failed, "Unsupported source / target language pair: " + m_job.source + " → " +
                                              m_job.target});

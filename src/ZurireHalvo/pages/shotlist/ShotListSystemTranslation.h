@@ -28,6 +28,13 @@ public:
     ShotListSystemTranslation(std::shared_ptr<Translator> translator, ShotListTranslationJob job,
                               Callbacks callbacks, QObject *parent = nullptr);
     const Uuid &jobID() const { return m_job.id; }
+    // The job went away: nothing more reaches the run, and the batch is cancelled when the host
+    // is deleted.
+    void release()
+    {
+        m_over = true;
+        deleteLater();
+    }
 
 private:
     void begin();

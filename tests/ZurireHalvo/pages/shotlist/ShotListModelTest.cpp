@@ -142,6 +142,11 @@ TEST_F(ShotListTest, ProviderCancellationAndUserCancellation)
     model.setLanguage(int(ShotListLanguage::english));
     model.setSource("zh");
     model.startTranslation();
+    model.cancelTranslation();
+    settleEvents();
+    EXPECT_TRUE(fake->batches.empty()) << "a job cancelled before its host began sends nothing";
+    EXPECT_EQ(model.startTitle(), "重试未完成项");
+    model.startTranslation();
     const auto all = texts();
     auto batch = fake->current();
     ASSERT_TRUE(batch);
