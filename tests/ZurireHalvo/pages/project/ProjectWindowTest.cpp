@@ -211,7 +211,7 @@ TEST(ProjectExportWindow, StoryboardFromTheExportMenu)
         w.settle();
     };
     click("export-menu");
-    EXPECT_FALSE(w.find("export-shot-list")->isEnabled());
+    EXPECT_TRUE(w.find("export-shot-list")->isEnabled());
     click("export-storyboard");
     EXPECT_EQ(panels->pdfProposed, "Harbour-Night-Storyboard.pdf");
     EXPECT_EQ(panels->pdfInterface, "zh");

@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic
 import Halvo.Design
 import Halvo.Pages
 
-// The project heading's "Export PDF" menu: shot list (its sheet comes later), storyboard,
+// The project heading's "Export PDF" menu: the shot list (its export sheet), storyboard,
 // shoot report and one entry per call sheet by date.
 HalvoQuietButtonStyle {
     id: button
@@ -21,12 +21,14 @@ HalvoQuietButtonStyle {
         projectID: button.projectID
     }
 
+    ShotListExportView { id: shotList; identity: "export-shot-list-sheet" }
+
     Menu {
         id: menu
         MenuItem {
             objectName: "export-shot-list"
             text: exports.texts.shotList || ""
-            enabled: false
+            onTriggered: shotList.present(button.projectID)
         }
         MenuItem {
             objectName: "export-storyboard"

@@ -31,13 +31,13 @@ ColumnLayout {
         Layout.fillWidth: true
         Row {
             spacing: 8
-            HalvoQuietButtonStyle { objectName: "overview-shot-list"; glyph: "export"; text: overview.texts.shotListExport; enabled: false }
+            ShotListExportButton { projectID: overviewView.projectID }
             ScriptPDFExportButton { projectID: overviewView.projectID }
             HalvoQuietButtonStyle { objectName: "overview-open-script"; text: overview.texts.openScript; onClicked: if (overview.openScript()) overviewView.openSection(5) }
         }
         Column {
             spacing: 8
-            HalvoQuietButtonStyle { glyph: "export"; text: overview.texts.shotListExport; enabled: false }
+            ShotListExportButton { projectID: overviewView.projectID; identity: "overview-shot-list-stacked" }
             ScriptPDFExportButton { projectID: overviewView.projectID; identity: "overview-script-pdf-stacked" }
             HalvoQuietButtonStyle { text: overview.texts.openScript; onClicked: if (overview.openScript()) overviewView.openSection(5) }
         }
