@@ -225,6 +225,14 @@ TEST_F(ActWindow, StoryboardFrameOpensTheViewer)
     w->settle();
     for (int mode : {0, 1}) {
         click(w->find(QStringLiteral("act-board-mode-%1").arg(mode)));
+        // The strokes, drawn off the main thread, cross the middle of their frame once shown.
+        const QPoint middle = centre(w->find("shot-frame-" + id(1)));
+        bool inked = false;
+        for (int wait = 0; wait < 40 && !inked; ++wait) {
+            w->settle();
+            inked = qGray(w->window->grabWindow().pixel(middle)) < 128;
+        }
+        EXPECT_TRUE(inked) << mode;
         w->grab(mode ? "act-storyboards-grid" : "act-storyboards-list");
         EXPECT_FALSE(w->find("shot-frame-" + id(2))->isEnabled()) << "no storyboard, nothing to enlarge";
         for (int shot : {0, 1}) {
