@@ -155,6 +155,29 @@ TEST_F(ActWindow, ScrolledGridShowsEachShotInItsPlace)
     EXPECT_TRUE(w->shell()->routeKey().endsWith(last)) << w->shell()->routeKey().toStdString();
 }
 
+// A shot added or deleted elsewhere leaves a scrolled grid where it was, also when the grid
+// gains or loses a row of tiles.
+TEST_F(ActWindow, ScrolledGridKeepsItsPlaceAsShotsComeAndGo)
+{
+    for (int i = 0; i < 56; ++i)
+        w->store().addShot(project, act, std::nullopt);
+    w->shell()->setChoice(route(), "shot-board-mode", 1);
+    open();
+    QQuickItem *board = w->find("act-board");
+    ASSERT_TRUE(board);
+    board->setProperty("contentY", board->property("originY").toDouble() + 2000);
+    w->settle();
+    const double at = board->property("contentY").toDouble();
+    for (int step = 0; step < 6; ++step) {
+        if (step < 3)
+            w->store().addShot(project, act, std::nullopt);
+        else
+            w->store().updateAct(project, act, [](Act &a) { a.shots.pop_back(); });
+        w->settle();
+        EXPECT_DOUBLE_EQ(board->property("contentY").toDouble(), at) << step;
+    }
+}
+
 // Each entry of a shot's actions menu, opened from a row and from a tile with the mouse and
 // run through the page; the store after each step.
 TEST_F(ActWindow, ShotActionsMenuFromRowsAndTiles)
