@@ -13,6 +13,8 @@ Item {
     property real frameWidth
     property var model
     property var page
+    // Each board mode keeps its own scroll position.
+    property string scrollScope
     implicitHeight: column.implicitHeight + 24 + 16
 
     // The heading's layouts and columns size themselves when polished, which comes after the
@@ -28,8 +30,7 @@ Item {
         item.ensurePolished()
     }
 
-    // Each board mode keeps its own scroll position.
-    PageScrollMemory { anchors.fill: parent; objectName: "page-scroll-memory"; scope: header.page.mode === 0 ? "list" : "grid" }
+    PageScrollMemory { anchors.fill: parent; objectName: "page-scroll-memory"; scope: header.scrollScope }
 
     ColumnLayout {
         id: column
