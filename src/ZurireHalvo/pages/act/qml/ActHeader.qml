@@ -20,10 +20,7 @@ Item {
     // The heading's layouts and columns size themselves when polished, which comes after the
     // board placed its first row: lay them out now, inner ones first, so that the board opens
     // with the whole heading in view.
-    Component.onCompleted: {
-        for (let pass = 0; pass < 3; ++pass)
-            settle(header)
-    }
+    Component.onCompleted: settle(header)
     function settle(item) {
         for (let i = 0; i < item.children.length; ++i)
             settle(item.children[i])
