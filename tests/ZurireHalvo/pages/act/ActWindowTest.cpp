@@ -155,6 +155,29 @@ TEST_F(ActWindow, ScrolledGridShowsEachShotInItsPlace)
     EXPECT_TRUE(w->shell()->routeKey().endsWith(last)) << w->shell()->routeKey().toStdString();
 }
 
+// A shot added or deleted elsewhere leaves a scrolled grid where it was, also when the grid
+// gains or loses a row of tiles.
+TEST_F(ActWindow, ScrolledGridKeepsItsPlaceAsShotsComeAndGo)
+{
+    for (int i = 0; i < 56; ++i)
+        w->store().addShot(project, act, std::nullopt);
+    w->shell()->setChoice(route(), "shot-board-mode", 1);
+    open();
+    QQuickItem *board = w->find("act-board");
+    ASSERT_TRUE(board);
+    board->setProperty("contentY", board->property("originY").toDouble() + 2000);
+    w->settle();
+    const double at = board->property("contentY").toDouble();
+    for (int step = 0; step < 6; ++step) {
+        if (step < 3)
+            w->store().addShot(project, act, std::nullopt);
+        else
+            w->store().updateAct(project, act, [](Act &a) { a.shots.pop_back(); });
+        w->settle();
+        EXPECT_DOUBLE_EQ(board->property("contentY").toDouble(), at) << step;
+    }
+}
+
 // Each entry of a shot's actions menu, opened from a row and from a tile with the mouse and
 // run through the page; the store after each step.
 TEST_F(ActWindow, ShotActionsMenuFromRowsAndTiles)
@@ -225,6 +248,14 @@ TEST_F(ActWindow, StoryboardFrameOpensTheViewer)
     w->settle();
     for (int mode : {0, 1}) {
         click(w->find(QStringLiteral("act-board-mode-%1").arg(mode)));
+        // The strokes, drawn off the main thread, cross the middle of their frame once shown.
+        const QPoint middle = centre(w->find("shot-frame-" + id(1)));
+        bool inked = false;
+        for (int wait = 0; wait < 40 && !inked; ++wait) {
+            w->settle();
+            inked = qGray(w->window->grabWindow().pixel(middle)) < 128;
+        }
+        EXPECT_TRUE(inked) << mode;
         w->grab(mode ? "act-storyboards-grid" : "act-storyboards-list");
         EXPECT_FALSE(w->find("shot-frame-" + id(2))->isEnabled()) << "no storyboard, nothing to enlarge";
         for (int shot : {0, 1}) {

@@ -10,6 +10,8 @@ ListView {
     id: board
     required property var page
     required property var act
+    // The page memory's name for this board's scroll position.
+    required property string scrollScope
     readonly property real frameWidth: Math.max(0, Math.min(1120, width - 48))
     readonly property real frameX: 24 + Math.max(0, (width - 48 - 1120) / 2)
     // Held while the board shows its top: a heading that grows keeps it there.
@@ -25,7 +27,14 @@ ListView {
     currentIndex: -1
     // Rows leaving the view are kept and handed the next shots, instead of built anew.
     reuseItems: true
-    header: ActHeader { width: board.width; frameX: board.frameX; frameWidth: board.frameWidth; model: board.act; page: board.page }
+    header: ActHeader {
+        width: board.width
+        frameX: board.frameX
+        frameWidth: board.frameWidth
+        model: board.act
+        page: board.page
+        scrollScope: board.scrollScope
+    }
     footer: ActFooter { width: board.width; frameX: board.frameX; frameWidth: board.frameWidth; model: board.act; page: board.page }
 
     onContentYChanged: showsTop = contentY <= originY + 0.5

@@ -13,23 +13,21 @@ Item {
     property real frameWidth
     property var model
     property var page
+    // Each board mode keeps its own scroll position.
+    property string scrollScope
     implicitHeight: column.implicitHeight + 24 + 16
 
     // The heading's layouts and columns size themselves when polished, which comes after the
     // board placed its first row: lay them out now, inner ones first, so that the board opens
     // with the whole heading in view.
-    Component.onCompleted: {
-        for (let pass = 0; pass < 3; ++pass)
-            settle(header)
-    }
+    Component.onCompleted: settle(header)
     function settle(item) {
         for (let i = 0; i < item.children.length; ++i)
             settle(item.children[i])
         item.ensurePolished()
     }
 
-    // Each board mode keeps its own scroll position.
-    PageScrollMemory { anchors.fill: parent; objectName: "page-scroll-memory"; scope: header.page.mode === 0 ? "list" : "grid" }
+    PageScrollMemory { anchors.fill: parent; objectName: "page-scroll-memory"; scope: header.scrollScope }
 
     ColumnLayout {
         id: column

@@ -46,6 +46,7 @@ Item {
             id: board
             page: actPage
             act: actModel
+            scrollScope: "list"
             spacing: 16
             model: actModel.shots
             delegate: ActShotRow {
@@ -67,6 +68,7 @@ Item {
             readonly property real tileWidth: Math.max(0, (frameWidth - 20 * (columns - 1)) / columns)
             page: actPage
             act: actModel
+            scrollScope: "grid"
             spacing: 20
             model: BoardTileRows { count: actModel.shots.count; columns: board.columns }
             delegate: Row {

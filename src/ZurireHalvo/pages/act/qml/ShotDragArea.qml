@@ -20,7 +20,6 @@ Item {
         height: 1
         Drag.dragType: area.internal ? Drag.Internal : Drag.Automatic
         Drag.supportedActions: Qt.MoveAction
-        Drag.mimeData: ({ "text/plain": area.shotID })
     }
     DragHandler {
         id: dragHandler
@@ -29,6 +28,8 @@ Item {
         grabPermissions: PointerHandler.CanTakeOverFromAnything
         onActiveChanged: {
             if (active) {
+                // Set when the drag starts: a binding would build it for every shot shown.
+                token.Drag.mimeData = { "text/plain": area.shotID }
                 token.Drag.active = true
                 return
             }

@@ -29,24 +29,30 @@ T.AbstractButton {
         imageKey: imageKey, strokes: shot.strokes, heading: shot.code + " · " + shot.title,
         language: page.language })
 
+    // Whole pixels, so that the image and strokes are drawn as they were decoded, unscaled.
     Rectangle {
         id: box
-        width: frame.frameWidth
-        height: width * 9 / 16
-        anchors.centerIn: parent
+        x: Math.round((frame.width - width) / 2)
+        y: Math.round((frame.height - height) / 2)
+        width: Math.floor(frame.frameWidth)
+        height: Math.floor(width * 9 / 16)
         radius: 12
         color: HalvoPalette.canvas
         border.color: HalvoPalette.rule
         border.width: 0.5
         Image {
-            anchors.fill: parent
-            anchors.margins: 0.5
+            x: 1
+            y: 1
+            width: parent.width - 2
+            height: parent.height - 2
             visible: frame.imageKey.length > 0
             source: PageKit.mediaSource(frame.imageKey)
-            sourceSize.width: Math.ceil(width)
-            sourceSize.height: Math.ceil(height)
+            sourceSize.width: width
+            sourceSize.height: height
             fillMode: Image.PreserveAspectFit
             asynchronous: true
+            // Decoded at its drawn size: drawn without filtering.
+            smooth: false
         }
         BoardStrokes {
             anchors.fill: parent
