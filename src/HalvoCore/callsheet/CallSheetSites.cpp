@@ -26,6 +26,9 @@ std::vector<std::int64_t> readOrders(const std::vector<std::string> &texts)
     return orders;
 }
 
+// The key of a primary location's value: its name is the sheet's "location".
+std::string primaryKey(std::string_view key) { return key == "name" ? std::string("location") : std::string(key); }
+
 } // namespace
 
 const std::array<std::string_view, 15> primarySiteKeys{
@@ -54,7 +57,7 @@ std::vector<CallSheetSite> sites(const CallSheet &sheet)
     std::vector<CallSheetSite> list;
     CallSheetSite primary{primarySiteID(sheet), {}};
     for (std::string_view key : primarySiteKeys)
-        primary.values.emplace(std::string(key), sheet[siteKey(sheet, primary.id, key)]);
+        primary.values.emplace(std::string(key), sheet[primaryKey(key)]);
     list.push_back(std::move(primary));
     for (const Uuid &id : CallSheetKeys::familyIDs(sheet, siteFamily))
         list.push_back({id, CallSheetKeys::entryValues(sheet, siteFamily, id)});
@@ -80,7 +83,7 @@ std::vector<CallSheetMemo> memos(const CallSheet &sheet)
 std::string siteKey(const CallSheet &sheet, const Uuid &siteID, std::string_view key)
 {
     if (siteID == primarySiteID(sheet))
-        return key == "name" ? std::string("location") : std::string(key);
+        return primaryKey(key);
     return CallSheetKeys::entryPrefix(siteFamily, siteID).append(key);
 }
 

@@ -294,7 +294,7 @@ std::vector<Renderer::Group> Renderer::groups(const Parameters &parameters) cons
     }
     const std::set<std::string_view> known(Parameters::allKeys.begin(), Parameters::allKeys.end());
     std::vector<Row> other;
-    for (const auto &[key, value] : parameters.values) // a std::map: ascending key order
+    for (const auto &[key, value] : parameters.values) // ascending key order
         if (!known.count(key))
             other.emplace_back(key, value);
     if (!other.empty())

@@ -78,7 +78,9 @@ void enumeration(JsonWriter &w, std::string_view key, std::string_view raw)
 
 } // namespace
 
-void writeTextMap(JsonWriter &w, const std::map<std::string, std::string> &map)
+namespace {
+template <class Map>
+void writeSortedTexts(JsonWriter &w, const Map &map)
 {
     w.beginObject();
     for (const auto &[key, text] : map) {
@@ -86,6 +88,17 @@ void writeTextMap(JsonWriter &w, const std::map<std::string, std::string> &map)
         w.string(text);
     }
     w.endObject();
+}
+} // namespace
+
+void writeTextMap(JsonWriter &w, const std::map<std::string, std::string> &map)
+{
+    writeSortedTexts(w, map);
+}
+
+void writeTextMap(JsonWriter &w, const TextMap &map)
+{
+    writeSortedTexts(w, map);
 }
 
 void write(JsonWriter &w, const Library &value)

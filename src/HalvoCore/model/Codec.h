@@ -32,6 +32,7 @@ void write(JsonWriter &w, const CallSheetPerson &value);
 // Throws EncodingError for a non-finite number or text that is not UTF-8.
 // An object of text values, keys in map (byte) order.
 void writeTextMap(JsonWriter &w, const std::map<std::string, std::string> &map);
+void writeTextMap(JsonWriter &w, const TextMap &map);
 
 template <class T>
 std::string encode(const T &value)

@@ -1,12 +1,14 @@
 #include "Codec.h"
 #include "CodecParallel.h"
 #include "CodecRead.h"
+#include "CodecSplit.h"
 
 #include "HalvoError.h"
 #include "JsonDom.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <initializer_list>
 #include <type_traits>
 #include <unordered_set>
@@ -241,6 +243,23 @@ void readValue(element e, std::map<std::string, std::string> &out)
         const std::size_t before = out.size();
         out.emplace_hint(out.end(), std::string(field.key), std::string(text));
         if (out.size() == before)
+            jsondom::fail(": duplicate key " + quoted(field.key));
+    }
+}
+
+void readValue(element e, TextMap &out)
+{
+    simdjson::dom::object object;
+    if (e.get_object().get(object))
+        expected("an object");
+    out.reserve(object.size());
+    for (simdjson::dom::key_value_pair field : object) {
+        std::string_view text;
+        if (field.value.get_string().get(text))
+            jsondom::fail(jsondom::excerpt(field.key) + ": expected text");
+        // Canonical maps come sorted: appended at the end, else put in their place.
+        if (!out.appendInOrder(std::string(field.key), std::string(text))
+            && !out.emplace(std::string(field.key), std::string(text)).second)
             jsondom::fail(": duplicate key " + quoted(field.key));
     }
 }
@@ -700,9 +719,60 @@ void read(element e, CallSheetPerson &out)
     });
 }
 
+namespace {
+
+// One project cut out of the library's text (two levels down in it), parsed and read with buffers
+// of its own, which go as soon as it is read.
+Project readProjectPart(std::string_view json, split::Span span)
+{
+    const bool padded = span.end + simdjson::SIMDJSON_PADDING <= json.size();
+    const jsondom::Document document(span.of(json), jsondom::Document::Part{2, padded});
+    Project project;
+    read(document.root(), project);
+    return project;
+}
+
+// A large library with its projects parsed, not only read, on several threads. Nothing when the
+// text is not of that plain shape or any part of it fails to read: a text whose outline and
+// projects all read is a valid document with the same value, and for any other the whole
+// document is read as one, for the error it gives.
+std::optional<Library> decodeByProject(std::string_view json)
+{
+    const std::optional<split::LibrarySpans> spans = split::projectSpans(json);
+    if (!spans)
+        return std::nullopt;
+    Library value;
+    std::vector<Project> projects(spans->projects.size());
+    std::atomic<bool> failed{false};
+    try {
+        const jsondom::Document outline(spans->outline);
+        readLibrary(outline.root(), value, false);
+        parallel::forEach(projects.size(), [&](std::size_t i) {
+            try {
+                if (!failed)
+                    projects[i] = readProjectPart(json, spans->projects[i]);
+            } catch (const DecodingError &) {
+                failed = true;
+            }
+        });
+    } catch (const DecodingError &) {
+        return std::nullopt;
+    }
+    if (failed)
+        return std::nullopt;
+    value.projects = SharedList<Project>(std::move(projects));
+    return value;
+}
+
+} // namespace
+
 template <class T>
 T decode(std::string_view json)
 {
+    if constexpr (std::is_same_v<T, Library>)
+        if (json.size() >= parallel::minimumBytes)
+            if (std::optional<Library> value = decodeByProject(json))
+                return std::move(*value);
     const jsondom::Document document(json);
     T value;
     try {

@@ -346,6 +346,16 @@ Document::Document(std::string_view text, bool wideIntegers)
     }
 }
 
+Document::Document(std::string_view text, Part part) : m_own(std::make_unique<simdjson::dom::parser>())
+{
+    const std::size_t depth = simdjson::DEFAULT_MAX_DEPTH - std::min(part.depth, simdjson::DEFAULT_MAX_DEPTH - 1);
+    auto error = m_own->allocate(text.size(), depth);
+    if (!error)
+        error = m_own->parse(text.data(), text.size(), !part.padded).get(m_root);
+    if (error)
+        fail(std::string("malformed JSON: ") + simdjson::error_message(error));
+}
+
 Document::~Document()
 {
     if (m_leased)

@@ -20,6 +20,14 @@ public:
     // Throws DecodingError for malformed JSON, invalid UTF-8 or bytes after the value. With
     // wideIntegers, integer literals beyond 64 bits read as doubles instead of failing.
     explicit Document(std::string_view text, bool wideIntegers = false);
+    // A value cut out of a larger document, `depth` levels down in it, parsed by a parser of its
+    // own that goes with the document: it is refused where the whole would be for its depth. With
+    // `padded`, the text is followed by at least SIMDJSON_PADDING readable bytes and not copied.
+    struct Part {
+        std::size_t depth = 0;
+        bool padded = false;
+    };
+    Document(std::string_view text, Part part);
     ~Document();
     Document(const Document &) = delete;
     Document &operator=(const Document &) = delete;

@@ -3,6 +3,7 @@
 #include "Date.h"
 #include "Enums.h"
 #include "SharedList.h"
+#include "TextMap.h"
 #include "Uuid.h"
 
 #include <array>
@@ -31,7 +32,7 @@ struct PersonContact {
 
 // Camera, lens and recording settings; keys outside the sixteen known ones are kept.
 struct Parameters {
-    std::map<std::string, std::string> values;
+    TextMap values;
 
     static const std::array<std::string_view, 16> allKeys; // display order
     static bool isInherited(std::string_view key);          // taken over from project defaults

@@ -53,6 +53,24 @@ Statement Connection::prepare(std::string_view sql)
     return Statement(m_db, sql);
 }
 
+std::optional<std::string> Connection::readValue(const char *table, const char *column, std::int64_t row)
+{
+    sqlite3_blob *blob = nullptr;
+    const int opened = sqlite3_blob_open(m_db, "main", table, column, row, 0, &blob);
+    if (opened == SQLITE_ERROR) { // no such row, or a null
+        sqlite3_blob_close(blob);
+        return std::nullopt;
+    }
+    if (opened != SQLITE_OK)
+        fail(m_db, opened); // no handle to close
+    std::string bytes(std::size_t(sqlite3_blob_bytes(blob)), '\0');
+    const int read = sqlite3_blob_read(blob, bytes.data(), int(bytes.size()), 0);
+    sqlite3_blob_close(blob);
+    if (read != SQLITE_OK)
+        fail(nullptr, read);
+    return bytes;
+}
+
 std::int64_t Connection::lastInsertRowID() const
 {
     return sqlite3_last_insert_rowid(m_db);

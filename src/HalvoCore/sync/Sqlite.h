@@ -29,6 +29,9 @@ public:
     std::int64_t lastInsertRowID() const;
     int changes() const;
     sqlite3 *handle() const { return m_db; }
+    // The whole text or blob of one row's column, copied straight out of the file's pages into
+    // the string; nothing when the row is not there or holds no text.
+    std::optional<std::string> readValue(const char *table, const char *column, std::int64_t row);
 
 private:
     sqlite3 *m_db = nullptr;

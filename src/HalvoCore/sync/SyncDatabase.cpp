@@ -428,10 +428,20 @@ struct SyncDatabase::State {
             throw SyncStoreError::archiveMismatch();
         if (*current == cachedRevision)
             return cached;
-        auto statement = db->prepare("SELECT json FROM library WHERE id = 1");
-        if (!statement.step())
+        const std::optional<std::string> text = db->readValue("library", "json", 1);
+        if (!text)
             throw SyncStoreError::archiveMismatch();
-        return decodeLibrary(statement.text(0));
+        releasePages(); // read now: decoding needs them no more
+        return decodeLibrary(*text);
+    }
+
+    // The pages mapped or cached for reading go back to the system: a new mapping size drops the
+    // current mapping, and the pages a later read touches map again.
+    void releasePages()
+    {
+        db->exec("PRAGMA mmap_size = 0");
+        db->exec(mmapPragma);
+        sqlite3_db_release_memory(db->handle());
     }
 
     std::string libraryText()
@@ -1054,11 +1064,7 @@ Library SyncDatabase::read()
 void SyncDatabase::releaseMemory()
 {
     std::lock_guard lock(m_mutex);
-    sqlite::Connection &db = *m_state->db;
-    // A new mapping size drops the current mapping; the pages a later read touches map again.
-    db.exec("PRAGMA mmap_size = 0");
-    db.exec(mmapPragma);
-    sqlite3_db_release_memory(db.handle());
+    m_state->releasePages();
 }
 
 std::shared_ptr<const std::string> SyncDatabase::readEncoded()

@@ -34,6 +34,9 @@ namespace halvo {
 
 namespace {
 
+// How long after the hand-over of a library read in the background its read buffers are kept.
+constexpr int releaseDelayMilliseconds = 500;
+
 const char *languageKey = "HalvoLanguage";
 const char *appearanceKey = "HalvoAppearance";
 const char *activeAccountKey = "HalvoActiveAccount-v1";
@@ -128,12 +131,22 @@ struct HalvoStore::LoadResult {
     bool saveFailed = false;
 };
 
-// The worker is joined only when the store goes: its exit releases the decoder's buffers, which
-// the hand-over does not wait for.
+// The worker is joined only when the store goes. After the hand-over it waits a while before it
+// gives the read buffers back: trimming the heap holds the allocator's locks, which would stall
+// the main thread while it builds the window's first pages of the library.
 struct HalvoStore::LoadJob {
     std::future<LoadResult> result;
     std::thread worker;
     bool taken = false;
+    // Set when the buffers may go back (true), or when the store goes first (false).
+    std::promise<bool> release;
+    bool released = false;
+
+    void allowRelease(bool trim)
+    {
+        if (!std::exchange(released, true))
+            release.set_value(trim);
+    }
 };
 
 namespace {
@@ -240,14 +253,16 @@ HalvoStore::HalvoStore(LoadInBackground, std::optional<QString> root, StorePlatf
     std::promise<LoadResult> promise;
     m_loadJob->result = promise.get_future();
     try {
-        m_loadJob->worker = std::thread([this, folder = m_root, promise = std::move(promise)]() mutable {
+        m_loadJob->worker = std::thread([this, folder = m_root, promise = std::move(promise),
+                                         release = m_loadJob->release.get_future()]() mutable {
             try {
                 promise.set_value(readFolder(folder));
             } catch (...) {
                 promise.set_exception(std::current_exception());
             }
             QMetaObject::invokeMethod(this, [this] { finishLoading(); }, Qt::QueuedConnection);
-            releaseReadBuffers(); // while the window shows the library
+            if (release.get())
+                releaseReadBuffers();
         });
     } catch (const std::system_error &) {
         // No thread to be had: read the folder here.
@@ -259,8 +274,10 @@ HalvoStore::HalvoStore(LoadInBackground, std::optional<QString> root, StorePlatf
 
 HalvoStore::~HalvoStore()
 {
-    if (m_loadJob)
+    if (m_loadJob) {
+        m_loadJob->allowRelease(false);
         m_loadJob->worker.join();
+    }
     joinSave();
 }
 
@@ -358,6 +375,7 @@ void HalvoStore::finishLoading()
     applyLoad(m_loadJob->result.get());
     m_loading = false;
     Q_EMIT loadingChanged();
+    QTimer::singleShot(releaseDelayMilliseconds, this, [this] { m_loadJob->allowRelease(true); });
     if (std::exchange(m_cloudWhenLoaded, false))
         QTimer::singleShot(0, this, [this] { startCloudIfNeeded(); });
 }

@@ -30,6 +30,7 @@
 namespace halvo {
 
 class SyncDatabase;
+struct ScriptImportPreview;
 
 // A shot with its project and act, and a call sheet with its project, as pages list them. They
 // point into the store's library and stay valid until its next change; pages read them anew on
@@ -231,6 +232,10 @@ public:
 
     // --- Script and call-sheet commits -------------------------------------------------------
     void commitScriptDocument(const ProjectScript &script, const Uuid &projectID); // throws
+    // Keeps an imported script file under its content key in the media folder and commits the
+    // script with it as one undoable step. `mode` 0 keeps the text, 1 appends the imported
+    // text, anything else replaces it. Throws on every refusal, before anything is committed.
+    void installScriptImport(const ScriptImportPreview &preview, const Uuid &projectID, int mode);
     std::optional<CallSheetSyncResult> syncCallSheet(const Uuid &projectID, const Uuid &sheetID);
 
     // --- Backups -----------------------------------------------------------------------------

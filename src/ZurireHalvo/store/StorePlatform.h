@@ -51,7 +51,9 @@ struct PdfTarget {
 // File panels; tests replace them. An empty answer means the user cancelled.
 class FilePanels {
 public:
-    enum class Kind { image, backupOpen, backupSave };
+    // scriptOpen: a PDF, Word .docx or plain-text script; scriptSave: a file of the proposed
+    // name's type (a kept script file or a script PDF).
+    enum class Kind { image, backupOpen, backupSave, scriptOpen, scriptSave };
     virtual ~FilePanels() = default;
     virtual std::optional<QString> open(Kind kind) = 0;
     virtual std::optional<QString> save(Kind kind, const QString &proposedName) = 0;

@@ -4,6 +4,7 @@
 #include "model/Codec.h"
 #include "model/CodecParallel.h"
 #include "model/CodecRead.h"
+#include "model/CodecSplit.h"
 #include "model/HalvoError.h"
 #include "model/JsonDom.h"
 
@@ -269,5 +270,103 @@ TEST_F(CodecLarge, ValidationOnSeveralThreadsRefusesWhatOneThreadWould)
         } catch (const HalvoError &error) {
             EXPECT_EQ(error.errorCase(), HalvoError::Case::invalidBackup);
         }
+    }
+}
+
+namespace {
+
+std::string documentError(const std::string &json)
+{
+    try {
+        const jsondom::Document document(json);
+    } catch (const DecodingError &e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+} // namespace
+
+// A large library's projects are cut out of the text and parsed on their own; where the cut
+// text is not valid as a whole, the error is that of parsing it whole.
+TEST_F(CodecLarge, TextBrokenOutsideTheProjectsGivesTheWholeDocumentsError)
+{
+    ASSERT_TRUE(Codec::split::projectSpans(*json));
+    EXPECT_EQ(Codec::split::projectSpans(*json)->projects.size(), 5u);
+    const auto firstNote = std::string("\"notes\":\"first take of 0\"");
+    // A take's fields lie 9 levels down in the library, 7 in its project: this many more levels
+    // are too deep for the whole document, not for the project on its own.
+    const std::size_t deep = 1016;
+    const std::vector<std::pair<const char *, std::string>> cases = {
+        {"bytes after the library", *json + "x"},
+        {"two commas between projects", replaced(*json, "},{\"acts\"", "},,{\"acts\"")},
+        {"a project without its closing brace", replaced(*json, "},{\"acts\"", ",{\"acts\"")},
+        {"too deep only in the whole document",
+         replaced(*json, firstNote, firstNote + ",\"deep\":" + std::string(deep, '[') + std::string(deep, ']'))},
+    };
+    for (const auto &[name, text] : cases) {
+        SCOPED_TRACE(name);
+        const std::string whole = documentError(text);
+        EXPECT_NE(whole, "no error");
+        EXPECT_EQ(decodingError(text), whole);
+    }
+}
+
+TEST(CodecSplit, FindsTheProjectsOfAPlainLibraryText)
+{
+    struct Case {
+        const char *name;
+        std::string text;
+        std::vector<std::string> projects; // empty with no outline: not cut
+        std::string outline;
+    };
+    const std::vector<Case> cases = {
+        {"quotes, brackets and backslashes in strings",
+         R"({"format":"f","projects":[{"t":"a\"]},{"},{"t":"\\","u":["\\\"{"]}],"version":1})",
+         {R"({"t":"a\"]},{"})", R"({"t":"\\","u":["\\\"{"]})"},
+         R"({"format":"f","projects":[],"version":1})"},
+        {"blanks and nested lists", " {\n \"projects\" : [ {} ,\t[1,{\"a\":[]}] ] , \"v\":[{}] } ",
+         {"{}", "[1,{\"a\":[]}]"}, " {\n \"projects\" : [] , \"v\":[{}] } "},
+        {"no projects", R"({"projects":[]})", {}, R"({"projects":[]})"},
+        {"not an object", R"([{"projects":[{}]}])", {}, ""},
+        {"projects twice", R"({"projects":[{}],"projects":[{}]})", {}, ""},
+        {"an escaped key", R"({"proj\u0065cts":[{}]})", {}, ""},
+        {"projects not a list", R"({"projects":{"a":{}}})", {}, ""},
+        {"a string that does not end", R"({"projects":[{"t":"a\"}]})", {}, ""},
+        {"projects without a comma", R"({"projects":[{} {}]})", {}, ""},
+        {"an unclosed list", R"({"projects":[{},{})", {}, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto spans = Codec::split::projectSpans(c.text);
+        if (c.outline.empty()) {
+            EXPECT_FALSE(spans);
+            continue;
+        }
+        ASSERT_TRUE(spans);
+        EXPECT_EQ(spans->outline, c.outline);
+        std::vector<std::string> found;
+        for (const Codec::split::Span &span : spans->projects)
+            found.emplace_back(span.of(c.text));
+        EXPECT_EQ(found, c.projects);
+    }
+}
+
+// Escaped quotes and backslashes at every place in the runs of bytes the scan takes at a time.
+TEST(CodecSplit, CutsWhereverEscapesFall)
+{
+    for (std::size_t shift = 0; shift < 140; ++shift) {
+        SCOPED_TRACE(shift);
+        const std::string first = "{\"t\":\"" + std::string(shift, 'x') + "\\\\\\\"]}{[\\\\\",\"u\":["
+            + std::string(shift % 7, ' ') + "{}]}";
+        const std::string second = "[\"" + std::string(200 - shift, 'y') + "\\\"\",{\"v\":\"]\\\\\"}]";
+        const std::string text = "{\"projects\":[" + first + "," + second + "],\"version\":1}";
+        const auto spans = Codec::split::projectSpans(text);
+        ASSERT_TRUE(spans);
+        std::vector<std::string> found;
+        for (const Codec::split::Span &span : spans->projects)
+            found.emplace_back(span.of(text));
+        EXPECT_EQ(found, (std::vector<std::string>{first, second}));
+        EXPECT_EQ(spans->outline, "{\"projects\":[],\"version\":1}");
     }
 }

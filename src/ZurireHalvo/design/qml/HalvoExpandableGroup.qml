@@ -7,7 +7,8 @@ import Halvo.Design
 // through `toggled(bool)`.
 Column {
     id: group
-    property string label
+    // Held by the header alone: a label that changes per keystroke is stored once.
+    property alias label: header.label
     // A view in place of the text label (for rows with more than a title).
     property Component labelComponent: null
     property string identity
@@ -22,8 +23,8 @@ Column {
     spacing: 4
 
     HalvoFullRowDisclosureStyle {
+        id: header
         width: parent.width
-        label: group.label
         labelComponent: group.labelComponent
         identity: group.identity
         expanded: group.expanded

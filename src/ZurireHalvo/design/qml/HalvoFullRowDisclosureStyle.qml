@@ -32,7 +32,8 @@ HalvoDisclosureButtonStyle {
             id: labelText
             visible: header.labelComponent === null
             objectName: "group-label"
-            text: header.label
+            // Empty while a label view is shown: a hidden text is not laid out on every change.
+            text: header.labelComponent === null ? header.label : ""
             font: HalvoType.body
             color: HalvoPalette.ink
             wrapMode: Text.Wrap

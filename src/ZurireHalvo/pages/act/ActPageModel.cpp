@@ -16,7 +16,7 @@ const QStringList shotKeys = {
     QStringLiteral("lastShot"), QStringLiteral("cancelText"), QStringLiteral("dragText")};
 }
 
-ActPageModel::ActPageModel(QObject *parent) : StorePageModel(parent), m_shots(shotKeys) {}
+ActPageModel::ActPageModel(QObject *parent) : StorePageModel(parent), m_shots(shotKeys), m_blank(this) {}
 
 void ActPageModel::setRouteKey(const QString &key)
 {
@@ -97,6 +97,37 @@ void ActPageModel::refresh()
         for (const Shot &s : a->shots)
             rows.push_back(shotRow(s, *a));
     m_shots.apply(rows);
+    refreshCards(rows);
+}
+
+void ActPageModel::refreshCards(const std::vector<QVariantMap> &rows)
+{
+    QHash<QString, ShotCard *> kept;
+    std::vector<ShotCard *> order;
+    bool moved = rows.size() != m_order.size();
+    for (const QVariantMap &row : rows) {
+        const QString id = row.value(QStringLiteral("id")).toString();
+        ShotCard *card = m_cards.take(id);
+        if (!card)
+            card = new ShotCard(this);
+        card->setRow(row);
+        kept.insert(id, card);
+        moved = moved || m_order[order.size()] != card;
+        order.push_back(card);
+    }
+    m_order = std::move(order);
+    std::swap(m_cards, kept);
+    if (moved) {
+        ++m_cardRevision;
+        Q_EMIT cardsChanged();
+    }
+    for (ShotCard *gone : std::as_const(kept))
+        gone->deleteLater(); // after the bindings above let go of it
+}
+
+ShotCard *ActPageModel::card(int index)
+{
+    return index >= 0 && index < static_cast<int>(m_order.size()) ? m_order[static_cast<std::size_t>(index)] : &m_blank;
 }
 
 void ActPageModel::setTitle(const QString &text)

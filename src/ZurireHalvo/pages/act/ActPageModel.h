@@ -1,7 +1,10 @@
 #pragma once
 
 #include "RecordListModel.h"
+#include "ShotCard.h"
 #include "StorePageModel.h"
+
+#include <QHash>
 
 namespace halvo::pages {
 
@@ -21,6 +24,8 @@ class ActPageModel : public StorePageModel {
     Q_PROPERTY(QString progressText READ progressText NOTIFY changed)
     Q_PROPERTY(bool empty READ empty NOTIFY changed)
     Q_PROPERTY(QObject *shots READ shots CONSTANT)
+    // Counts the changes of which shot stands where: bindings that read card() depend on it.
+    Q_PROPERTY(int cardRevision READ cardRevision NOTIFY cardsChanged)
 public:
     explicit ActPageModel(QObject *parent = nullptr);
 
@@ -37,6 +42,9 @@ public:
     QObject *shots() { return &m_shots; }
     RecordListModel &shotRows() { return m_shots; }
     QVariantMap texts() const override;
+    int cardRevision() const { return m_cardRevision; }
+    // The card of the shot at `index` in story order; the blank card past the end.
+    Q_INVOKABLE halvo::pages::ShotCard *card(int index);
 
     // The act name exactly as typed; a refused write shows the stored name again.
     Q_INVOKABLE void setTitle(const QString &text);
@@ -52,6 +60,7 @@ public:
 
 Q_SIGNALS:
     void routeKeyChanged();
+    void cardsChanged();
 
 protected:
     void refresh() override;
@@ -60,11 +69,16 @@ private:
     std::optional<Act> act() const;
     QVariantMap shotRow(const Shot &shot, const Act &act) const;
     void navigateToShot(const Uuid &shotID);
+    void refreshCards(const std::vector<QVariantMap> &rows);
 
     QString m_routeKey;
     Uuid m_project;
     Uuid m_act;
     RecordListModel m_shots;
+    QHash<QString, ShotCard *> m_cards; // by shot id
+    std::vector<ShotCard *> m_order;
+    ShotCard m_blank;
+    int m_cardRevision = 0;
 };
 
 } // namespace halvo::pages

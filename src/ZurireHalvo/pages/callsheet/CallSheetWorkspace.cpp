@@ -9,14 +9,22 @@ namespace halvo::pages::callsheet {
 namespace {
 QString q(const std::string &text) { return QString::fromStdString(text); }
 
-CallSheet *findSheet(Project &project, const Uuid &sheetID)
+// Searched without writing: only the sheet taken for the edit leaves the storage it shares.
+std::optional<std::size_t> sheetIndex(const Project &project, const Uuid &sheetID)
 {
     if (!project.callSheetRecords)
-        return nullptr;
-    for (CallSheet &sheet : *project.callSheetRecords)
-        if (sheet.id == sheetID)
-            return &sheet;
-    return nullptr;
+        return std::nullopt;
+    const SharedList<CallSheet> &sheets = *project.callSheetRecords;
+    for (std::size_t i = 0; i < sheets.size(); ++i)
+        if (sheets[i].id == sheetID)
+            return i;
+    return std::nullopt;
+}
+
+CallSheet *findSheet(Project &project, const Uuid &sheetID)
+{
+    const std::optional<std::size_t> i = sheetIndex(project, sheetID);
+    return i ? &(*project.callSheetRecords)[*i] : nullptr;
 }
 } // namespace
 
@@ -91,9 +99,8 @@ const Project *CallSheetWorkspace::liveProject() const
 const CallSheet *CallSheetWorkspace::sheet() const
 {
     const Project *project = liveProject();
-    if (!project || !m_sheetID)
-        return nullptr;
-    return findSheet(const_cast<Project &>(*project), *m_sheetID);
+    const std::optional<std::size_t> i = project && m_sheetID ? sheetIndex(*project, *m_sheetID) : std::nullopt;
+    return i ? &std::as_const(*project->callSheetRecords)[*i] : nullptr;
 }
 
 bool CallSheetWorkspace::editable() const

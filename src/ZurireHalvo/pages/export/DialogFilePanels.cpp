@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,9 +12,22 @@ namespace halvo::pages {
 
 namespace {
 
-QString filterOf(FilePanels::Kind kind)
+// The proposed name's own type first, then any file.
+QString filterOfName(const QString &proposedName)
+{
+    const QString suffix = QFileInfo(proposedName).suffix().toLower();
+    const QString any = QStringLiteral("All files (*)");
+    return suffix.isEmpty() ? any : suffix.toUpper() + QStringLiteral(" (*.") + suffix + QStringLiteral(");;") + any;
+}
+
+QString filterOf(FilePanels::Kind kind, const QString &proposedName = {})
 {
     switch (kind) {
+    case FilePanels::Kind::scriptOpen:
+        return QStringLiteral("Scripts (*.pdf *.docx *.txt *.text);;PDF (*.pdf);;Word (*.docx);;"
+                              "Plain text (*.txt *.text)");
+    case FilePanels::Kind::scriptSave:
+        return filterOfName(proposedName);
     case FilePanels::Kind::image:
         return QStringLiteral("Images (*.png *.jpg *.jpeg *.heic *.heif *.tif *.tiff)");
     case FilePanels::Kind::backupOpen:
@@ -105,7 +119,7 @@ std::optional<QString> DialogFilePanels::open(Kind kind)
 std::optional<QString> DialogFilePanels::save(Kind kind, const QString &proposedName)
 {
     QFileDialog dialog;
-    configure(dialog, QFileDialog::AcceptSave, filterOf(kind));
+    configure(dialog, QFileDialog::AcceptSave, filterOf(kind, proposedName));
     dialog.selectFile(proposedName);
     return run(dialog);
 }

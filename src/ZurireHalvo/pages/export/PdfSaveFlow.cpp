@@ -14,12 +14,19 @@ namespace halvo::pages::PdfExport {
 
 namespace {
 
+std::string writeFailure(const HalvoStore &store, const QString &reason)
+{
+    const std::string why = reason.toStdString();
+    return store.english() ? "The PDF could not be written: " + why : "无法写入 PDF：" + why;
+}
+
+} // namespace
+
 QString fileStem(const Project &project)
 {
     return QString::fromStdString(project.title).replace(QLatin1Char('/'), QLatin1Char('-'));
 }
 
-// Writes the whole file or leaves the old one; the failure's text, or none.
 std::optional<QString> writeWhole(const QString &path, const std::string &bytes)
 {
     QSaveFile file(path);
@@ -34,14 +41,6 @@ std::optional<QString> writeWhole(const QString &path, const std::string &bytes)
         return file.errorString();
     return std::nullopt;
 }
-
-std::string writeFailure(const HalvoStore &store, const QString &reason)
-{
-    const std::string why = reason.toStdString();
-    return store.english() ? "The PDF could not be written: " + why : "无法写入 PDF：" + why;
-}
-
-} // namespace
 
 QString reportFileName(const Project &project, bool report)
 {

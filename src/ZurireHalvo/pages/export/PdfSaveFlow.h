@@ -20,7 +20,11 @@ class HalvoStore;
 
 namespace halvo::pages::PdfExport {
 
-// The project title with every "/" turned into "-", then "-Report.pdf" or "-Storyboard.pdf".
+// The project title with every "/" turned into "-".
+QString fileStem(const Project &project);
+// Writes the whole file in one step or leaves the old one; the failure's text, or none.
+std::optional<QString> writeWhole(const QString &path, const std::string &bytes);
+// The file stem, then "-Report.pdf" or "-Storyboard.pdf".
 QString reportFileName(const Project &project, bool report);
 // The project title as above, "-", the sheet's date text and "-CallSheet.pdf".
 QString callSheetFileName(const Project &project, const CallSheet &sheet);

@@ -129,7 +129,6 @@ QVariantMap ProjectOverviewModel::texts() const
         {QStringLiteral("takes"), pick("现场 Take", "Recorded takes")},
         {QStringLiteral("openScript"), pick("打开剧本", "Open script")},
         {QStringLiteral("shotListExport"), QStringLiteral("Shot List PDF")},
-        {QStringLiteral("scriptPdf"), pick("编辑稿 PDF", "Script draft PDF")},
         {QStringLiteral("acts"), pick("按幕编排", "Acts & shots")},
         {QStringLiteral("addAct"), pick("新增幕", "Add act")},
         {QStringLiteral("firstActTitle"), pick("添加第一幕", "Add the first act")},

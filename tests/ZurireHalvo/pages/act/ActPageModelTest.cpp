@@ -1,6 +1,7 @@
 #include "PageFixture.h"
 
 #include "ActPageModel.h"
+#include "BoardTileRows.h"
 
 namespace halvo::test {
 namespace {
@@ -203,6 +204,58 @@ TEST_F(ActModelTest, RowsAreKeyedByShot)
     EXPECT_EQ(moved.count(), 1);
     store->updateShot(project, act, shotIDs(project, act)[1], [](Shot &s) { s.title = "x"; });
     EXPECT_GE(data.count(), 1);
+    EXPECT_EQ(reset.count(), 0);
+}
+
+// A shot keeps its card while it stays in the act: a move hands the same card to another
+// place, an edit changes the card itself, a deleted shot's card goes; past the end is blank.
+TEST_F(ActModelTest, CardsFollowTheirShots)
+{
+    open(3);
+    pages::ShotCard *first = model.card(0);
+    pages::ShotCard *third = model.card(2);
+    QSignalSpy order(&model, &pages::ActPageModel::cardsChanged);
+    QSignalSpy edited(first, &pages::ShotCard::changed);
+    model.drop(id(2), id(0));
+    EXPECT_EQ(model.card(0), third);
+    EXPECT_EQ(model.card(1), first);
+    EXPECT_EQ(order.count(), 1);
+    store->updateShot(project, act, shotIDs(project, act)[1], [](Shot &s) { s.title = "Gulls"; });
+    EXPECT_EQ(first->title(), "Gulls");
+    EXPECT_GE(edited.count(), 1);
+    EXPECT_EQ(order.count(), 1) << "an edit keeps every card in its place";
+    EXPECT_EQ(model.card(1)->code(), "01");
+    EXPECT_TRUE(model.card(3)->id().isEmpty());
+    EXPECT_TRUE(model.card(-1)->id().isEmpty());
+    QPointer<pages::ShotCard> gone = model.card(2);
+    store->requestDeletion(shotIDs(project, act)[2]);
+    ASSERT_TRUE(store->deletionRequest());
+    ASSERT_TRUE(store->deleteRecord(*store->deletionRequest(), store->deletionOperationIDs()));
+    EXPECT_EQ(order.count(), 2);
+    EXPECT_TRUE(model.card(2)->id().isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
+}
+
+// Rows of tiles grow and shrink at the end, never by a reset, as shots or columns change.
+TEST(BoardTileRows, RowsChangeAtTheEnd)
+{
+    struct Step { int count; int columns; int rows; int inserted; int removed; }; // signals so far
+    const Step steps[] = {
+        {0, 1, 0, 0, 0}, {7, 1, 7, 1, 0}, {7, 3, 3, 1, 1}, {9, 3, 3, 1, 1},
+        {10, 3, 4, 2, 1}, {10, 5, 2, 2, 2}, {0, 5, 0, 2, 3}, {1, 0, 1, 3, 3},
+    };
+    pages::BoardTileRows rows;
+    QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(&rows, &QAbstractItemModel::modelReset);
+    for (const Step &step : steps) {
+        rows.setCount(step.count);
+        rows.setColumns(step.columns);
+        EXPECT_EQ(rows.rowCount(), step.rows) << step.count << " in " << step.columns;
+        EXPECT_EQ(inserted.count(), step.inserted) << step.count << " in " << step.columns;
+        EXPECT_EQ(removed.count(), step.removed) << step.count << " in " << step.columns;
+    }
     EXPECT_EQ(reset.count(), 0);
 }
 

@@ -43,6 +43,7 @@ protected:
             list.append(QString::fromStdString(s.code));
         return list;
     }
+    QString route() const { return QString("act/%1/%2").arg(QString::fromStdString(project.text()), QString::fromStdString(act.text())); }
     void open()
     {
         ASSERT_TRUE(w->shell()->go(QString("act/%1/%2").arg(QString::fromStdString(project.text()), QString::fromStdString(act.text()))));
@@ -220,6 +221,8 @@ TEST_F(ActWindow, StoryboardFrameOpensTheViewer)
     w->store().updateShot(project, act, shotId(1), [](Shot &s) { s.strokes = {Stroke{Uuid::random(), {{0.1, 0.1}, {0.9, 0.9}}}}; });
     w->store().setLanguage("en");
     open();
+    w->window->resize(1380, 1300); // the three shots in view in either mode
+    w->settle();
     for (int mode : {0, 1}) {
         click(w->find(QStringLiteral("act-board-mode-%1").arg(mode)));
         w->grab(mode ? "act-storyboards-grid" : "act-storyboards-list");
@@ -243,6 +246,37 @@ TEST_F(ActWindow, StoryboardFrameOpensTheViewer)
     w->store().setAppearance("dark");
     w->settle();
     w->grab("act-storyboards-grid-zh-dark");
+}
+
+// Opened from the library as a user opens it, the board shows its heading from the top, in
+// either mode; a board at its top stays there when the heading grows in a narrower window.
+TEST_F(ActWindow, OpensAtItsTopFromTheLibrary)
+{
+    const QString projectText = QString::fromStdString(project.text());
+    const QString actText = QString::fromStdString(act.text());
+    for (int mode : {0, 1}) {
+        w->window->resize(1380, 1400); // the project's act in view
+        w->shell()->setChoice(route(), "shot-board-mode", mode);
+        w->shell()->go("library");
+        w->settle();
+        ASSERT_EQ(w->shell()->routeKind(), "library") << mode;
+        QQuickItem *card = w->find("project-card-" + projectText);
+        ASSERT_TRUE(card) << mode;
+        click(card);
+        QQuickItem *actRow = w->find("overview-act-" + actText);
+        ASSERT_TRUE(actRow) << mode;
+        click(actRow);
+        ASSERT_EQ(w->shell()->routeKey().toStdString(), route().toStdString()) << mode;
+        QQuickItem *board = w->find("act-board");
+        ASSERT_TRUE(board) << mode;
+        EXPECT_NEAR(board->property("contentY").toDouble(), board->property("originY").toDouble(), 0.5) << mode;
+        EXPECT_TRUE(w->find(mode ? "shot-tile-" + id(0) : "shot-row-" + id(0))) << mode;
+        w->grab(mode ? "act-opened-grid" : "act-opened-list");
+        w->window->resize(520, 1400);
+        w->settle();
+        EXPECT_NEAR(board->property("contentY").toDouble(), board->property("originY").toDouble(), 0.5) << mode << " narrow";
+        w->grab(mode ? "act-opened-grid-narrow" : "act-opened-list-narrow");
+    }
 }
 
 TEST_F(ActWindow, GridAndGrabs)

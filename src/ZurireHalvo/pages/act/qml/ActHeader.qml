@@ -15,7 +15,21 @@ Item {
     property var page
     implicitHeight: column.implicitHeight + 24 + 16
 
-    PageScrollMemory { anchors.fill: parent; objectName: "page-scroll-memory" }
+    // The heading's layouts and columns size themselves when polished, which comes after the
+    // board placed its first row: lay them out now, inner ones first, so that the board opens
+    // with the whole heading in view.
+    Component.onCompleted: {
+        for (let pass = 0; pass < 3; ++pass)
+            settle(header)
+    }
+    function settle(item) {
+        for (let i = 0; i < item.children.length; ++i)
+            settle(item.children[i])
+        item.ensurePolished()
+    }
+
+    // Each board mode keeps its own scroll position.
+    PageScrollMemory { anchors.fill: parent; objectName: "page-scroll-memory"; scope: header.page.mode === 0 ? "list" : "grid" }
 
     ColumnLayout {
         id: column

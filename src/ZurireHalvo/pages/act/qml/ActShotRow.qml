@@ -7,7 +7,7 @@ import Halvo.Pages
 // description, the facts and the controls line.
 Rectangle {
     id: row
-    property var shot
+    property ShotCard shot
     property var act
     property var page
     objectName: "shot-row-" + shot.id
@@ -17,7 +17,7 @@ Rectangle {
     border.color: HalvoPalette.rule
     border.width: 1
 
-    ShotDragArea { shotID: (row.shot.id || ""); act: row.act; internal: row.page.internalDrag }
+    ShotDragArea { shotID: row.shot.id; act: row.act; internal: row.page.internalDrag }
 
     RowLayout {
         id: content
@@ -30,7 +30,8 @@ Rectangle {
             Layout.alignment: Qt.AlignTop
             ShotFrame { shot: row.shot; page: row.page; Layout.preferredWidth: 170; Layout.preferredHeight: 108 }
             Text {
-                text: (row.shot.code || "")
+                text: row.shot.code
+                textFormat: Text.PlainText
                 font: HalvoType.label
                 color: HalvoPalette.link
                 Layout.alignment: Qt.AlignHCenter
@@ -41,16 +42,17 @@ Rectangle {
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignTop
             HalvoRowButtonStyle {
-                objectName: "shot-open-" + (row.shot.id || "")
+                objectName: "shot-open-" + row.shot.id
                 Layout.fillWidth: true
-                Accessible.name: (row.shot.title || "")
-                onClicked: row.act.open((row.shot.id || ""))
+                Accessible.name: row.shot.title
+                onClicked: row.act.open(row.shot.id)
                 contentItem: Column {
                     spacing: 8
                     padding: 4
                     Text {
                         width: parent.width - 8
-                        text: (row.shot.title || "")
+                        text: row.shot.title
+                        textFormat: Text.PlainText
                         font: HalvoType.emphasis
                         color: HalvoPalette.ink
                         wrapMode: Text.Wrap
@@ -59,7 +61,8 @@ Rectangle {
                     }
                     Text {
                         width: parent.width - 8
-                        text: (row.shot.description || "")
+                        text: row.shot.description
+                        textFormat: Text.PlainText
                         font: HalvoType.label
                         color: HalvoPalette.muted
                         wrapMode: Text.Wrap

@@ -1,55 +1,79 @@
 import QtQuick
-import QtQuick.Layouts
 import Halvo.Design
+import Halvo.Pages
 
 // One shot of the storyboard grid: the 16:9 frame, code and title, the facts and controls.
+// Placed by plain bindings: a reused tile handed another shot lays out nothing but its texts.
 Rectangle {
     id: tile
-    property var shot
+    property ShotCard shot
     property var act
     property var page
-    objectName: "shot-tile-" + (shot.id || "")
-    implicitHeight: content.implicitHeight + 32
+    objectName: "shot-tile-" + shot.id
+    implicitHeight: controls.y + controls.height + 16
     radius: 24
     color: HalvoPalette.card
     border.color: HalvoPalette.rule
     border.width: 1
 
-    ShotDragArea { shotID: tile.shot.id || ""; act: tile.act; internal: tile.page.internalDrag }
+    ShotDragArea { shotID: tile.shot.id; act: tile.act; internal: tile.page.internalDrag }
 
-    ColumnLayout {
-        id: content
+    ShotFrame {
+        id: frame
         x: 16
         y: 16
-        width: parent.width - 32
-        spacing: 14
-        ShotFrame {
-            shot: tile.shot
-            page: tile.page
-            Layout.fillWidth: true
-            Layout.preferredHeight: width * 9 / 16
-        }
-        HalvoRowButtonStyle {
-            objectName: "shot-open-" + tile.shot.id
-            Layout.fillWidth: true
-            Accessible.name: tile.shot.title || ""
-            onClicked: tile.act.open(tile.shot.id)
-            contentItem: RowLayout {
-                spacing: 8
-                Text { text: tile.shot.code || ""; font: HalvoType.label; color: HalvoPalette.link; Layout.alignment: Qt.AlignBaseline }
-                Text {
-                    text: tile.shot.title || ""
-                    font: HalvoType.emphasis
-                    color: HalvoPalette.ink
-                    wrapMode: Text.Wrap
-                    maximumLineCount: 2
-                    elide: Text.ElideRight
-                    Layout.fillWidth: true
-                    Layout.alignment: Qt.AlignBaseline
-                }
+        width: tile.width - 32
+        height: width * 9 / 16
+        shot: tile.shot
+        page: tile.page
+    }
+    HalvoRowButtonStyle {
+        id: open
+        objectName: "shot-open-" + tile.shot.id
+        x: 16
+        y: frame.y + frame.height + 14
+        width: tile.width - 32
+        Accessible.name: tile.shot.title
+        onClicked: tile.act.open(tile.shot.id)
+        contentItem: Item {
+            implicitHeight: title.implicitHeight
+            Text {
+                id: code
+                text: tile.shot.code
+                textFormat: Text.PlainText
+                font: HalvoType.label
+                color: HalvoPalette.link
+                anchors.baseline: title.baseline
+            }
+            Text {
+                id: title
+                x: code.width + 8
+                width: parent.width - x
+                text: tile.shot.title
+                textFormat: Text.PlainText
+                font: HalvoType.emphasis
+                color: HalvoPalette.ink
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
             }
         }
-        ShotMetadata { shot: tile.shot }
-        ShotControls { shot: tile.shot; act: tile.act; page: tile.page; showEdit: false; Layout.fillWidth: true }
+    }
+    ShotMetadata {
+        id: meta
+        x: 16
+        y: open.y + open.height + 14
+        width: tile.width - 32
+        shot: tile.shot
+    }
+    ShotControls {
+        id: controls
+        x: 16
+        y: meta.y + meta.height + 14
+        width: tile.width - 32
+        shot: tile.shot
+        act: tile.act
+        page: tile.page
+        showEdit: false
     }
 }

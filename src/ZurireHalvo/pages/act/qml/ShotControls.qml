@@ -1,41 +1,45 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Layouts
 import Halvo.Design
+import Halvo.Pages
 
-// A shot's controls line: "Edit shot" (rows only), "New take" and the shot actions menu.
-RowLayout {
+// A shot's controls line: "Edit shot" (rows only), "New take" and, at the end, the shot
+// actions menu.
+Item {
     id: controls
-    property var shot
+    property ShotCard shot
     property var act
     property var page
     property bool showEdit: true
-    spacing: 10
+    implicitHeight: Math.max(newTake.implicitHeight, more.implicitHeight)
 
     // Rows only: tiles build no hidden button.
     Loader {
+        id: edit
         active: controls.showEdit
         visible: active
         sourceComponent: HalvoQuietButtonStyle {
             objectName: "shot-edit-" + controls.shot.id
-            text: controls.act.texts.editShot
+            text: controls.page.texts.editShot
             onClicked: controls.act.open(controls.shot.id)
         }
     }
     HalvoQuietButtonStyle {
+        id: newTake
+        x: edit.active ? edit.width + 10 : 0
         objectName: "shot-new-take-" + controls.shot.id
         glyph: "add"
-        text: controls.act.texts.newTake
+        text: controls.page.texts.newTake
         enabled: !controls.shot.cancelled
         onClicked: controls.act.newTake(controls.shot.id)
     }
-    Item { Layout.fillWidth: true }
     HalvoQuietButtonStyle {
         id: more
+        anchors.right: parent.right
         objectName: "shot-actions-" + controls.shot.id
         glyph: "more"
         text: ""
-        Accessible.name: controls.act.texts.shotActions
+        Accessible.name: controls.page.texts.shotActions
         // Built when opened: a menu per shot would cost every row and tile its creation.
         onClicked: {
             const menu = menuComponent.createObject(more)
@@ -49,30 +53,30 @@ RowLayout {
             objectName: "shot-actions-menu-" + controls.shot.id
             MenuItem {
                 objectName: "shot-move-up-" + controls.shot.id
-                text: controls.act.texts.moveUp
+                text: controls.page.texts.moveUp
                 enabled: !controls.shot.firstShot
                 onTriggered: controls.act.move(controls.shot.id, -1)
             }
             MenuItem {
                 objectName: "shot-move-down-" + controls.shot.id
-                text: controls.act.texts.moveDown
+                text: controls.page.texts.moveDown
                 enabled: !controls.shot.lastShot
                 onTriggered: controls.act.move(controls.shot.id, 1)
             }
             MenuItem {
                 objectName: "shot-insert-after-" + controls.shot.id
-                text: controls.act.texts.insertAfter
+                text: controls.page.texts.insertAfter
                 onTriggered: controls.act.insertAfter(controls.shot.id)
             }
             MenuSeparator {}
             MenuItem {
                 objectName: "delete-record-" + controls.shot.id
-                text: controls.act.texts.deleteShot
+                text: controls.page.texts.deleteShot
                 onTriggered: controls.page.shell.requestDeletion(controls.shot.id)
             }
             MenuItem {
                 objectName: "shot-cancel-" + controls.shot.id
-                text: controls.shot.cancelText || ""
+                text: controls.shot.cancelText
                 onTriggered: controls.act.toggleCancelled(controls.shot.id)
             }
         }

@@ -10,23 +10,23 @@ import Halvo.Pages
 // the board scrolls or the shot goes.
 T.AbstractButton {
     id: frame
-    property var shot
+    property ShotCard shot
     property var page
-    readonly property string imageKey: shot.imageKey || ""
-    readonly property bool hasStrokes: shot.hasStrokes || false
+    readonly property string imageKey: shot.imageKey
+    readonly property bool hasStrokes: shot.hasStrokes
     readonly property real frameWidth: Math.min(width, height * 16 / 9)
 
-    objectName: "shot-frame-" + (shot.id || "")
+    objectName: "shot-frame-" + shot.id
     enabled: imageKey.length > 0 || hasStrokes
     hoverEnabled: enabled
     Accessible.role: Accessible.Button
-    Accessible.name: page.storyboardTexts.enlarge + " · " + (shot.code || "")
+    Accessible.name: page.storyboardTexts.enlarge + " · " + shot.code
     Accessible.onPressAction: if (enabled) clicked()
     ToolTip.visible: hovered
     ToolTip.text: page.storyboardTexts.enlargeHelp
     ToolTip.delay: 600
     onClicked: PageServices.openDetached("StoryboardViewer.qml", frame, {
-        imageKey: imageKey, strokes: shot.strokes, heading: (shot.code || "") + " · " + (shot.title || ""),
+        imageKey: imageKey, strokes: shot.strokes, heading: shot.code + " · " + shot.title,
         language: page.language })
 
     Rectangle {

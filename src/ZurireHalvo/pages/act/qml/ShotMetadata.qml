@@ -3,45 +3,87 @@ import Halvo.Design
 import Halvo.Pages
 
 // The facts shared by a shot's row and tile: takes, best stars, status, priority and start.
-Column {
+// Placed by plain bindings, so that a reused row or tile only lays out its new texts.
+Item {
     id: meta
-    property var shot
-    spacing: 8
-    Row {
-        spacing: 10
-        Text { text: meta.shot.takesText || ""; font: HalvoType.caption; color: HalvoPalette.ink }
+    property ShotCard shot
+    readonly property Item status: shot.status === "complete" ? completePill
+                                  : shot.status === "cancelled" ? cancelledPill : toShoot
+    implicitWidth: status.x + status.width
+    implicitHeight: (schedule.visible ? schedule.y + schedule.height : priority.y + priority.height)
+
+    Item {
+        id: facts
+        width: parent.width
+        height: Math.max(takes.implicitHeight, meta.status.implicitHeight)
         Text {
-            visible: (meta.shot.starsText || "").length > 0
-            text: meta.shot.starsText || ""
+            id: takes
+            anchors.verticalCenter: parent.verticalCenter
+            text: meta.shot.takesText
+            textFormat: Text.PlainText
+            font: HalvoType.caption
+            color: HalvoPalette.ink
+        }
+        Text {
+            id: stars
+            x: takes.width + 10
+            anchors.verticalCenter: parent.verticalCenter
+            visible: text.length > 0
+            text: meta.shot.starsText
+            textFormat: Text.PlainText
             font: HalvoType.caption
             color: HalvoPalette.warning
         }
         // One pill per kind: a pill changing kind would draw its glyph anew in the other colour
         // each time a reused tile shows another shot.
         StatusPill {
+            id: completePill
+            x: stars.visible ? stars.x + stars.width + 10 : stars.x
             anchors.verticalCenter: parent.verticalCenter
-            visible: meta.shot.status === "complete"
-            title: meta.shot.statusText || ""
+            visible: meta.status === completePill
+            title: visible ? meta.shot.statusText : ""
             kind: StatusKind.Good
         }
         StatusPill {
+            id: cancelledPill
+            x: completePill.x
             anchors.verticalCenter: parent.verticalCenter
-            visible: meta.shot.status === "cancelled"
-            title: meta.shot.statusText || ""
+            visible: meta.status === cancelledPill
+            title: visible ? meta.shot.statusText : ""
             kind: StatusKind.Neutral
         }
         Text {
-            visible: meta.shot.status === "toShoot"
-            text: meta.shot.statusText || ""
+            id: toShoot
+            x: completePill.x
+            anchors.verticalCenter: parent.verticalCenter
+            visible: meta.status === toShoot
+            text: visible ? meta.shot.statusText : ""
+            textFormat: Text.PlainText
             font: HalvoType.caption
             color: HalvoPalette.muted
         }
     }
-    ShotPriorityLabel { label: meta.shot.priorityLabel || ""; spoken: meta.shot.priorityName || "" }
-    Row {
-        visible: (meta.shot.scheduleText || "").length > 0
-        spacing: 4
+    ShotPriorityLabel {
+        id: priority
+        y: facts.height + 8
+        label: meta.shot.priorityLabel
+        spoken: meta.shot.priorityName
+    }
+    Item {
+        id: schedule
+        y: priority.y + priority.height + 8
+        visible: meta.shot.scheduleText.length > 0
+        width: scheduleText.x + scheduleText.width
+        height: Math.max(14, scheduleText.implicitHeight)
         HalvoShellIcon { glyph: "calendar"; size: 14; color: HalvoPalette.muted; anchors.verticalCenter: parent.verticalCenter }
-        Text { text: meta.shot.scheduleText || ""; font: HalvoType.caption; color: HalvoPalette.muted }
+        Text {
+            id: scheduleText
+            x: 18
+            anchors.verticalCenter: parent.verticalCenter
+            text: meta.shot.scheduleText
+            textFormat: Text.PlainText
+            font: HalvoType.caption
+            color: HalvoPalette.muted
+        }
     }
 }

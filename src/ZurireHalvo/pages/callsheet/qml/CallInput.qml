@@ -18,7 +18,7 @@ Column {
     property string key
     property string personId
     property string personField
-    readonly property string value: link.value
+    readonly property alias value: link.value
 
     readonly property bool editing: multiline ? paragraph.focused : line.activeFocus
     readonly property var suggestions: link.suggestions

@@ -32,13 +32,13 @@ ColumnLayout {
         Row {
             spacing: 8
             HalvoQuietButtonStyle { objectName: "overview-shot-list"; glyph: "export"; text: overview.texts.shotListExport; enabled: false }
-            HalvoQuietButtonStyle { objectName: "overview-script-pdf"; glyph: "export"; text: overview.texts.scriptPdf; enabled: false }
+            ScriptPDFExportButton { projectID: overviewView.projectID }
             HalvoQuietButtonStyle { objectName: "overview-open-script"; text: overview.texts.openScript; onClicked: if (overview.openScript()) overviewView.openSection(5) }
         }
         Column {
             spacing: 8
             HalvoQuietButtonStyle { glyph: "export"; text: overview.texts.shotListExport; enabled: false }
-            HalvoQuietButtonStyle { glyph: "export"; text: overview.texts.scriptPdf; enabled: false }
+            ScriptPDFExportButton { projectID: overviewView.projectID; identity: "overview-script-pdf-stacked" }
             HalvoQuietButtonStyle { text: overview.texts.openScript; onClicked: if (overview.openScript()) overviewView.openSection(5) }
         }
     }
