@@ -21,7 +21,11 @@ HalvoInlineButtonStyle {
     Accessible.name: texts.enlarge + " · " + code
     ToolTip.visible: hovered
     ToolTip.text: texts.enlargeHelp
-    onClicked: viewer.open()
+    // The viewer is built on the first opening: most pages never open it.
+    onClicked: {
+        viewer.active = true
+        viewer.item.open()
+    }
 
     contentItem: StoryboardImage {
         id: image
@@ -40,12 +44,15 @@ HalvoInlineButtonStyle {
         }
     }
 
-    StoryboardViewer {
+    Loader {
         id: viewer
-        imageKey: preview.imageKey
-        strokes: preview.strokes
-        // Built only while shown: the title changes with every keystroke.
-        heading: viewer.visible ? preview.code + " · " + preview.title : ""
-        language: preview.language // a popup does not sit under the page
+        active: false
+        sourceComponent: StoryboardViewer {
+            imageKey: preview.imageKey
+            strokes: preview.strokes
+            // Built only while shown: the title changes with every keystroke.
+            heading: visible ? preview.code + " · " + preview.title : ""
+            language: preview.language // a popup does not sit under the page
+        }
     }
 }
