@@ -2,8 +2,9 @@
 // (one project's shots gathered into one act, one in ten with a storyboard image), in the
 // program's window on the offscreen platform with the software scene graph, scrolled from top
 // to bottom by a fixed step per frame. Per frame the main thread's work is timed: the scroll's
-// bindings, delegate creation, image decoding and the render. The figure is the 99th
-// percentile over a 16.7 ms frame.
+// bindings, delegate creation, image decoding and the render. Seven scrolls (the first decodes
+// the images, the later ones find them decoded); the figure is the median of their 99th
+// percentiles over a 16.7 ms frame.
 #include "Bench.h"
 #include "BenchLibrary.h"
 #include "BenchWindow.h"
@@ -93,6 +94,28 @@ double busyUntilFrame(const int &frames)
     return busy;
 }
 
+// Scrolls the board from its top to its end by one step per frame; the main thread's time per frame.
+std::vector<double> scrollOnce(QQuickItem *board, int &frames)
+{
+    board->setProperty("contentY", board->property("originY"));
+    busyUntilFrame(frames);
+    std::vector<double> costs;
+    double y = board->property("originY").toDouble();
+    for (int guard = 0; guard < 20000; ++guard) {
+        const double end = board->property("originY").toDouble() + board->property("contentHeight").toDouble()
+                         - board->height();
+        if (y >= end)
+            break;
+        y = std::min(end, y + stepPixels);
+        QElapsedTimer frame;
+        frame.start();
+        board->setProperty("contentY", y);
+        const double setMs = frame.nsecsElapsed() / 1e6;
+        costs.push_back(setMs + busyUntilFrame(frames));
+    }
+    return costs;
+}
+
 int actboard(const std::vector<std::string> &)
 {
     if (qEnvironmentVariableIsEmpty("QSG_RENDER_LOOP"))
@@ -130,29 +153,21 @@ int actboard(const std::vector<std::string> &)
         std::fprintf(stderr, "actboard: no board on the page\n");
         return 1;
     }
-    std::vector<double> costs;
-    double y = board->property("originY").toDouble();
-    for (int guard = 0; guard < 20000; ++guard) {
-        const double end = board->property("originY").toDouble() + board->property("contentHeight").toDouble()
-                         - board->height();
-        if (y >= end)
-            break;
-        y = std::min(end, y + stepPixels);
-        QElapsedTimer frame;
-        frame.start();
-        board->setProperty("contentY", y);
-        const double setMs = frame.nsecsElapsed() / 1e6;
-        costs.push_back(setMs + busyUntilFrame(frames));
+    // Seven scrolls from top to bottom (back to the top outside the clock); each gives its 99th
+    // percentile, and the figure is their median.
+    Spread fractions;
+    for (int run = 0; run < minimumPairs; ++run) {
+        const std::vector<double> costs = scrollOnce(board, frames);
+        if (costs.empty()) {
+            std::fprintf(stderr, "actboard: nothing to scroll\n");
+            return 1;
+        }
+        std::printf("run %d: frames %zu, step %.0f px, median %.3f ms, p99 %.3f ms, max %.3f ms per frame\n",
+                    run + 1, costs.size(), stepPixels, median(costs), quantile(costs, 0.99), quantile(costs, 1));
+        fractions.values.push_back(quantile(costs, 0.99) / 16.7);
     }
-    if (costs.empty()) {
-        std::fprintf(stderr, "actboard: nothing to scroll\n");
-        return 1;
-    }
-    std::printf("frames %zu, step %.0f px\n", costs.size(), stepPixels);
-    std::printf("%-40s %10.3f ms\n", "median main-thread time per frame", median(costs));
-    std::printf("%-40s %10.3f ms\n", "p99 main-thread time per frame", quantile(costs, 0.99));
-    std::printf("%-40s %10.3f ms\n", "max main-thread time per frame", quantile(costs, 1));
-    std::printf("actboard_frame_fraction %.3f\n", quantile(costs, 0.99) / 16.7);
+    fractions.print("actboard_frame_fraction");
+    std::printf("actboard_frame_fraction %.3f\n", fractions.median());
     return 0;
 }
 

@@ -1,8 +1,9 @@
 // halvo-bench shotpage: the shot page of the large library in an offscreen window (software
 // scene graph), 200 single-character edits of its title through the page model, 60 ms apart
-// with a 0.5 s pause after every 20 so that the debounced save fires, as `typing` does. The
-// figure is the 99th percentile of the main thread's busy time per edit (the edit, bindings,
-// layout, the window's render and the save when it runs) over a 16.7 ms frame.
+// with a 0.5 s pause after every 20 so that the debounced save fires, as `typing` does, seven
+// times. The figure is the median of the runs' 99th percentiles of the main thread's busy time
+// per edit (the edit, bindings, layout, the window's render and the save when it runs) over a
+// 16.7 ms frame.
 #include "Bench.h"
 #include "BenchLibrary.h"
 #include "BenchWindow.h"
@@ -71,35 +72,35 @@ int shotpage(const std::vector<std::string> &)
     runLoopFor(300);
     report("open the shot page (and settle)", open.nsecsElapsed() / 1e9);
 
-    std::vector<double> costs;
-    std::vector<double> editCosts;
+    // Seven runs of the edits; each gives its 99th percentile, and the figure is their median.
     QString title = model->property("title").toString();
-    for (int i = 0; i < edits; ++i) {
-        QElapsedTimer edit;
-        edit.start();
-        title.append(QChar(u'a' + i % 26));
-        QMetaObject::invokeMethod(model, "edit", Q_ARG(QString, QStringLiteral("title")), Q_ARG(QString, title));
-        const double editMs = edit.nsecsElapsed() / 1e6;
-        const double loopMs = runLoopFor((i + 1) % burst == 0 ? pauseMs : keyGapMs);
-        editCosts.push_back(editMs);
-        costs.push_back(editMs + loopMs);
+    Spread fractions;
+    for (int run = 0; run < minimumPairs; ++run) {
+        std::vector<double> costs;
+        std::vector<double> editCosts;
+        for (int i = 0; i < edits; ++i) {
+            QElapsedTimer edit;
+            edit.start();
+            title.append(QChar(u'a' + i % 26));
+            QMetaObject::invokeMethod(model, "edit", Q_ARG(QString, QStringLiteral("title")), Q_ARG(QString, title));
+            const double editMs = edit.nsecsElapsed() / 1e6;
+            const double loopMs = runLoopFor((i + 1) % burst == 0 ? pauseMs : keyGapMs);
+            editCosts.push_back(editMs);
+            costs.push_back(editMs + loopMs);
+        }
+        if (!store.flush() || model->property("title").toString() != title) {
+            std::fprintf(stderr, "shotpage: the edits were not kept\n");
+            return 1;
+        }
+        // The edit call alone is the store's change and every binding that follows it, before any render.
+        std::printf("run %d: edit call median %.3f ms, p99 %.3f ms; per edit median %.3f ms, p99 %.3f ms, "
+                    "max %.3f ms\n",
+                    run + 1, median(editCosts), quantile(editCosts, 0.99), median(costs), quantile(costs, 0.99),
+                    quantile(costs, 1));
+        fractions.values.push_back(quantile(costs, 0.99) / frameMs);
     }
-    if (!store.flush() || model->property("title").toString() != title) {
-        std::fprintf(stderr, "shotpage: the edits were not kept\n");
-        return 1;
-    }
-    std::sort(costs.begin(), costs.end());
-    std::sort(editCosts.begin(), editCosts.end());
-    // The edit itself: the store's change and every binding that follows it, before any render.
-    std::printf("%-40s %10.3f ms\n", "median of the edit call alone", editCosts[editCosts.size() / 2]);
-    std::printf("%-40s %10.3f ms\n", "p99 of the edit call alone", editCosts[editCosts.size() * 99 / 100]);
-    const auto percentile = [&](double p) {
-        return costs[std::min(costs.size() - 1, static_cast<std::size_t>(p * costs.size()))];
-    };
-    std::printf("%-40s %10.3f ms\n", "median main-thread time per edit", percentile(0.5));
-    std::printf("%-40s %10.3f ms\n", "p99 main-thread time per edit", percentile(0.99));
-    std::printf("%-40s %10.3f ms\n", "max main-thread time per edit", costs.back());
-    std::printf("shotpage_frame_fraction %.3f\n", percentile(0.99) / frameMs);
+    fractions.print("shotpage_frame_fraction");
+    std::printf("shotpage_frame_fraction %.3f\n", fractions.median());
     return 0;
 }
 
