@@ -316,6 +316,7 @@ private:
     void saveFromTimer();
     void setUpSaveTimer();
     void joinSave();
+    void collectSave();
     void applyBackgroundResult(BackgroundResult result);
     void rememberSharedHints(const std::set<Uuid> &ids); // throws
     void commitCheckpoint();

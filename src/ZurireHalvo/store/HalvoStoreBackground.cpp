@@ -14,6 +14,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace halvo {
 
@@ -120,11 +122,33 @@ void HalvoStore::saveFromTimer()
     }
     m_saveJobProjects = std::move(m_dirty);
     m_dirty.clear();
-    m_saveJob = std::async(std::launch::async, [this, input = std::move(input)]() mutable {
-        BackgroundResult result = commitInBackground(std::move(input));
-        QMetaObject::invokeMethod(this, [this] { joinSave(); }, Qt::QueuedConnection);
-        return result;
-    });
+    // A detached worker hands its result over through a promise: taking the result never waits
+    // for the worker thread to wind down, which on a busy machine could cost the main thread a
+    // frame or more. The store outlives the worker's last use of it: its destructor waits for the
+    // result, which is set only after the worker's note to the store has been posted.
+    std::promise<BackgroundResult> promise;
+    m_saveJob = promise.get_future();
+    std::thread([this, input = std::move(input), promise = std::move(promise)]() mutable {
+        try {
+            BackgroundResult result = commitInBackground(std::move(input));
+            QMetaObject::invokeMethod(this, [this] { collectSave(); }, Qt::QueuedConnection);
+            promise.set_value(std::move(result));
+        } catch (...) {
+            promise.set_exception(std::current_exception());
+        }
+    }).detach();
+}
+
+// The worker's note that it is done: its result is taken once it is in, without blocking.
+void HalvoStore::collectSave()
+{
+    if (!m_saveJob.valid())
+        return;
+    if (m_saveJob.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        QTimer::singleShot(1, this, &HalvoStore::collectSave);
+        return;
+    }
+    joinSave();
 }
 
 void HalvoStore::joinSave()

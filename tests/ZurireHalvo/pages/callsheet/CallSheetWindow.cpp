@@ -565,3 +565,66 @@ TEST_F(EditorWindowTest, EachTabKeepsItsScrollPosition)
     tw->settle();
     EXPECT_EQ(view->property("contentY").toDouble(), 120);
 }
+
+TEST_F(EditorWindowTest, ALongListDrawsOnlyTheRowsInViewAndKeepsTheirPlaces)
+{
+    press(tw->window, "call-sheet-new");
+    tw->settle();
+    ASSERT_TRUE(workspace());
+    tw->store().updateProject(projectID, [](Project &p) {
+        for (int i = 0; i < 30; ++i) {
+            CallSheetPerson person = CallSheetPerson::make();
+            person.name = "Person " + std::to_string(i + 1);
+            p.callSheetRecords->front().people.push_back(person);
+        }
+    });
+    ASSERT_TRUE(workspace()->selectSection(2));
+    tw->settle();
+    QQuickItem *view = findIn(editor(), "workspace-scroll");
+    ASSERT_TRUE(view);
+    const auto people = sheet().people;
+    const auto toggle = [&](std::size_t i) {
+        return findIn(editor(), "call-person-toggle-" + QString::fromStdString(people.at(i).id.text()));
+    };
+    // The row's slot in the list: the toggle's group, its column and the slot holding both.
+    const auto slot = [&](std::size_t i) { return toggle(i)->parentItem()->parentItem()->parentItem(); };
+    const auto slots = [&] {
+        std::vector<QRectF> list;
+        for (std::size_t i = 0; i < people.size(); ++i)
+            list.push_back(slot(i)->mapRectToItem(view->property("contentItem").value<QQuickItem *>(),
+                                                  QRectF(0, 0, slot(i)->width(), slot(i)->height())));
+        return list;
+    };
+    const std::vector<QRectF> placed = slots();
+    const qreal contentHeight = view->property("contentHeight").toReal();
+    EXPECT_TRUE(toggle(0)->isVisible());
+    EXPECT_FALSE(toggle(people.size() - 1)->isVisible()) << "far below the view";
+    EXPECT_EQ(placed.back().height(), placed.front().height()) << "a hidden row keeps its height";
+
+    // The first person's name has the focus; scrolled to the end, the last rows show and the
+    // first row stays with its focus, while the rows between are hidden.
+    const QString first = QString::fromStdString(people.front().id.text());
+    workspace()->setExpanded("people", first, true);
+    tw->settle();
+    typeInto("call-person-" + first + "name", "Ada");
+    QQuickItem *name = findIn(editor(), "call-person-" + first + "name");
+    ASSERT_TRUE(name && name->hasActiveFocus());
+    view->setProperty("contentY", view->property("contentHeight").toReal() - view->height());
+    tw->settle();
+    EXPECT_TRUE(toggle(people.size() - 1)->isVisible());
+    EXPECT_FALSE(toggle(people.size() / 2)->isVisible());
+    EXPECT_TRUE(toggle(0)->isVisible());
+    EXPECT_TRUE(name->hasActiveFocus());
+    EXPECT_TRUE(sheet().people.front().name.starts_with("Ada"));
+    // Opening the first row moved the others down by the same amount; hiding moved none.
+    const std::vector<QRectF> moved = slots();
+    const qreal shift = moved[1].top() - placed[1].top();
+    EXPECT_GT(shift, 0);
+    for (std::size_t i = 1; i < people.size(); ++i)
+        EXPECT_EQ(moved[i].top() - placed[i].top(), shift) << "row " << i;
+    EXPECT_EQ(view->property("contentHeight").toReal(), contentHeight + shift);
+    grab("people-long-list-end");
+    view->setProperty("contentY", moved[12].top() - 10);
+    tw->settle();
+    grab("people-long-list-middle");
+}

@@ -23,16 +23,26 @@ Column {
         }
         Repeater {
             model: tab.workspace.people
-            Column {
+            // Forty rows stay light to lay out and to draw: a row out of view keeps its place
+            // but is not drawn.
+            Item {
+                id: entry
                 required property var model
                 width: parent.width
-                spacing: 8
-                PersonRow {
+                height: row.implicitHeight
+                CallInView { id: inView; target: entry }
+                Column {
+                    id: row
+                    visible: inView.shown
                     width: parent.width
-                    workspace: tab.workspace
-                    person: parent.model
+                    spacing: 8
+                    PersonRow {
+                        width: parent.width
+                        workspace: tab.workspace
+                        person: entry.model
+                    }
+                    Rectangle { width: parent.width; height: 1; color: HalvoPalette.rule }
                 }
-                Rectangle { width: parent.width; height: 1; color: HalvoPalette.rule }
             }
         }
         HalvoQuietButtonStyle {

@@ -14,29 +14,37 @@ CallPanel {
     CallNote { text: editor.workspace.tableHint(editor.table) }
     Repeater {
         model: editor.rows
-        HalvoExpandableGroup {
-            id: tableRow
+        // A long table stays light to draw: a row out of view keeps its place but is not drawn.
+        Item {
+            id: slot
             required property var model
             width: parent.width
-            external: true
-            externalExpanded: model.expanded
-            identity: "call-table-row-" + model.id
-            label: model.label
-            onToggled: (open) => editor.workspace.setExpanded("rows", model.id, open)
-            Loader {
+            height: tableRow.implicitHeight
+            CallInView { id: inView; target: slot }
+            HalvoExpandableGroup {
+                id: tableRow
+                visible: inView.shown
                 width: parent.width
-                active: tableRow.model.expanded
-                sourceComponent: Column {
-                    width: parent ? parent.width : 0
-                    spacing: 8
-                    CallCatalogGrid {
-                        width: parent.width
-                        workspace: editor.workspace
-                        fields: editor.workspace.catalog(editor.table + ":" + tableRow.model.id)
-                    }
-                    CallRemoveButton {
-                        text: editor.en ? "Remove row" : "移除此行"
-                        onClicked: editor.workspace.requestRemoval("table", tableRow.model.id, editor.table)
+                external: true
+                externalExpanded: slot.model.expanded
+                identity: "call-table-row-" + slot.model.id
+                label: slot.model.label
+                onToggled: (open) => editor.workspace.setExpanded("rows", slot.model.id, open)
+                Loader {
+                    width: parent.width
+                    active: slot.model.expanded
+                    sourceComponent: Column {
+                        width: parent ? parent.width : 0
+                        spacing: 8
+                        CallCatalogGrid {
+                            width: parent.width
+                            workspace: editor.workspace
+                            fields: editor.workspace.catalog(editor.table + ":" + slot.model.id)
+                        }
+                        CallRemoveButton {
+                            text: editor.en ? "Remove row" : "移除此行"
+                            onClicked: editor.workspace.requestRemoval("table", slot.model.id, editor.table)
+                        }
                     }
                 }
             }
