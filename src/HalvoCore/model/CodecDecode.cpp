@@ -10,8 +10,8 @@
 #include <array>
 #include <atomic>
 #include <exception>
-#include <optional>
 #include <initializer_list>
+#include <optional>
 #include <type_traits>
 #include <unordered_set>
 
