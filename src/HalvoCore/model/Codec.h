@@ -52,6 +52,9 @@ std::string encode<Library>(const Library &value);
 // mistyped required key, a duplicate key); unknown keys are ignored. Does not validate.
 template <class T>
 T decode(std::string_view json);
+// decode<Library> that gives the text back as soon as it is parsed: a large library's before its
+// projects are read.
+Library decodeLibrary(std::string json);
 
 // The JSON tree of a record and back (for three-way undo and field-level diffs).
 template <class T>

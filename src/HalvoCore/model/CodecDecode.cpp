@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <exception>
 #include <initializer_list>
+#include <optional>
 #include <type_traits>
 #include <unordered_set>
 
@@ -721,45 +723,70 @@ void read(element e, CallSheetPerson &out)
 
 namespace {
 
-// One project cut out of the library's text (two levels down in it), parsed and read with buffers
-// of its own, which go as soon as it is read.
-Project readProjectPart(std::string_view json, split::Span span)
+// The error the whole read gives when project i fails to read with `inner`: it is put inside the
+// list, the library's key and the record as the readers of each would.
+[[noreturn]] void failAsWholeRead(std::size_t i, const std::exception_ptr &inner)
 {
-    const bool padded = span.end + simdjson::SIMDJSON_PADDING <= json.size();
-    const jsondom::Document document(span.of(json), jsondom::Document::Part{2, padded});
-    Project project;
-    read(document.root(), project);
-    return project;
+    try {
+        try {
+            try {
+                std::rethrow_exception(inner);
+            } catch (const DecodingError &e) {
+                rethrowInside("[" + std::to_string(i) + "]", e);
+            }
+        } catch (const DecodingError &e) {
+            rethrowInside(libraryKeys.names[LibraryKey::projects], e);
+        }
+    } catch (const DecodingError &e) {
+        rethrowInside(recordName<Library>(), e);
+    }
 }
 
-// A large library with its projects parsed, not only read, on several threads. Nothing when the
-// text is not of that plain shape or any part of it fails to read: a text whose outline and
-// projects all read is a valid document with the same value, and for any other the whole
-// document is read as one, for the error it gives.
-std::optional<Library> decodeByProject(std::string_view json)
+// A large library with its projects parsed, not only read, on several threads, each with buffers
+// of its own that go as soon as the project is read; once every project is parsed, `parsed` is
+// called (the text is not needed after it). Nothing when the text is not of that plain shape or
+// its outline or a project does not parse: the whole document is then read as one, for the error
+// it gives. A text whose outline and projects all parse is a valid document: its value, or the
+// error of the first project that does not read, is that of reading it whole.
+template <class Parsed>
+std::optional<Library> decodeByProject(std::string_view json, Parsed &&parsed)
 {
     const std::optional<split::LibrarySpans> spans = split::projectSpans(json);
     if (!spans)
         return std::nullopt;
     Library value;
-    std::vector<Project> projects(spans->projects.size());
-    std::atomic<bool> failed{false};
     try {
         const jsondom::Document outline(spans->outline);
         readLibrary(outline.root(), value, false);
-        parallel::forEach(projects.size(), [&](std::size_t i) {
-            try {
-                if (!failed)
-                    projects[i] = readProjectPart(json, spans->projects[i]);
-            } catch (const DecodingError &) {
-                failed = true;
-            }
-        });
     } catch (const DecodingError &) {
         return std::nullopt;
     }
-    if (failed)
+    const std::size_t count = spans->projects.size();
+    std::vector<Project> projects(count);
+    std::vector<std::exception_ptr> errors(count);
+    std::atomic<std::size_t> parsedCount{0};
+    parallel::forEach(count, [&](std::size_t i) {
+        const split::Span span = spans->projects[i];
+        const bool padded = span.end + simdjson::SIMDJSON_PADDING <= json.size();
+        std::optional<jsondom::Document> document;
+        try {
+            document.emplace(span.of(json), jsondom::Document::Part{2, padded}); // two levels down
+        } catch (const DecodingError &) {
+            return;
+        }
+        if (++parsedCount == count)
+            parsed();
+        try {
+            read(document->root(), projects[i]);
+        } catch (const DecodingError &) {
+            errors[i] = std::current_exception();
+        }
+    });
+    if (parsedCount != count)
         return std::nullopt;
+    for (std::size_t i = 0; i < count; ++i)
+        if (errors[i])
+            failAsWholeRead(i, errors[i]);
     value.projects = SharedList<Project>(std::move(projects));
     return value;
 }
@@ -771,7 +798,7 @@ T decode(std::string_view json)
 {
     if constexpr (std::is_same_v<T, Library>)
         if (json.size() >= parallel::minimumBytes)
-            if (std::optional<Library> value = decodeByProject(json))
+            if (std::optional<Library> value = decodeByProject(json, [] {}))
                 return std::move(*value);
     const jsondom::Document document(json);
     T value;
@@ -784,6 +811,14 @@ T decode(std::string_view json)
         rethrowInside(recordName<T>(), inner);
     }
     return value;
+}
+
+Library decodeLibrary(std::string json)
+{
+    if (json.size() >= parallel::minimumBytes)
+        if (std::optional<Library> value = decodeByProject(json, [&json] { std::string().swap(json); }))
+            return std::move(*value);
+    return decode<Library>(json);
 }
 
 template Library decode<Library>(std::string_view);

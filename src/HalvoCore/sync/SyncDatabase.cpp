@@ -269,6 +269,14 @@ Library decodeLibrary(std::string_view text)
     return library;
 }
 
+// decodeLibrary, the text freed once parsed.
+Library decodeLibraryText(std::string text)
+{
+    Library library = Codec::decodeLibrary(std::move(text));
+    library.validate();
+    return library;
+}
+
 } // namespace
 
 struct SyncDatabase::State {
@@ -428,11 +436,11 @@ struct SyncDatabase::State {
             throw SyncStoreError::archiveMismatch();
         if (*current == cachedRevision)
             return cached;
-        const std::optional<std::string> text = db->readValue("library", "json", 1);
+        std::optional<std::string> text = db->readValue("library", "json", 1);
         if (!text)
             throw SyncStoreError::archiveMismatch();
         releasePages(); // read now: decoding needs them no more
-        return decodeLibrary(*text);
+        return decodeLibraryText(std::move(*text));
     }
 
     // The pages mapped or cached for reading go back to the system: a new mapping size drops the

@@ -88,14 +88,20 @@ std::string replaced(std::string text, const std::string &from, const std::strin
     return text;
 }
 
+// The error of decoding the text, the same whether the decoder may free the text or not.
 std::string decodingError(const std::string &json)
 {
-    try {
-        Codec::decode<Library>(json);
-    } catch (const DecodingError &e) {
-        return e.what();
-    }
-    return "no error";
+    const auto errorOf = [](const std::function<void()> &decode) -> std::string {
+        try {
+            decode();
+        } catch (const DecodingError &e) {
+            return e.what();
+        }
+        return "no error";
+    };
+    const std::string error = errorOf([&] { Codec::decode<Library>(json); });
+    EXPECT_EQ(errorOf([&] { Codec::decodeLibrary(json); }), error) << "with the text given away";
+    return error;
 }
 
 // The message of the one-thread reader for the same text.
@@ -157,6 +163,7 @@ TEST_F(CodecLarge, DecodingRoundTripsInProjectOrder)
 {
     const Library decoded = Codec::decode<Library>(*json);
     EXPECT_TRUE(decoded == *library);
+    EXPECT_TRUE(Codec::decodeLibrary(*json) == *library);
     ASSERT_EQ(decoded.projects.size(), 5u);
     for (std::size_t p = 0; p < 5; ++p)
         EXPECT_EQ(decoded.projects[p].id, library->projects[p].id);
