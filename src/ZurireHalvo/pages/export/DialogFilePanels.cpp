@@ -134,4 +134,22 @@ std::optional<PdfTarget> DialogFilePanels::savePdf(const QString &proposedName,
     return PdfTarget{*path, chosenLanguage(*dialog)};
 }
 
+QStringList DialogFilePanels::openReferences(bool folders, bool single, const QString &message)
+{
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setWindowTitle(message);
+    if (folders) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    } else {
+        dialog.setFileMode(single ? QFileDialog::ExistingFile : QFileDialog::ExistingFiles);
+    }
+    // The non-native dialog offers one folder at a time.
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
 } // namespace halvo::pages

@@ -17,6 +17,7 @@ public:
     std::optional<QString> save(Kind kind, const QString &proposedName) override;
     std::optional<PdfTarget> savePdf(const QString &proposedName,
                                      const std::string &interfaceLanguage) override;
+    QStringList openReferences(bool folders, bool single, const QString &message) override;
 };
 
 // The PDF save panel before it runs: the file dialog with the "Export language" row (the combo
