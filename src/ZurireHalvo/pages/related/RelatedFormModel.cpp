@@ -26,6 +26,14 @@ void RelatedFormModel::begin(const QString &projectID, const QString &fileID)
     Q_EMIT fieldsChanged();
 }
 
+void RelatedFormModel::setField(QString &field, const QString &text)
+{
+    if (field == text)
+        return;
+    field = text;
+    Q_EMIT fieldsChanged();
+}
+
 bool RelatedFormModel::fail(const QString &text)
 {
     m_error = text;

@@ -33,9 +33,10 @@ public:
     // The sheet opens: for a new link when `fileID` is empty, else for that reference (the
     // fields take its values; a reference that is gone opens the form for a new link).
     Q_INVOKABLE void begin(const QString &projectID, const QString &fileID);
-    Q_INVOKABLE void setName(const QString &text) { m_name = text; }
-    Q_INVOKABLE void setLocation(const QString &text) { m_location = text; }
-    Q_INVOKABLE void setNotes(const QString &text) { m_notes = text; }
+    // Typing: the fields read their value back after each edit, so each change is announced.
+    Q_INVOKABLE void setName(const QString &text) { setField(m_name, text); }
+    Q_INVOKABLE void setLocation(const QString &text) { setField(m_location, text); }
+    Q_INVOKABLE void setNotes(const QString &text) { setField(m_notes, text); }
     Q_INVOKABLE bool save();
 
 Q_SIGNALS:
@@ -43,6 +44,7 @@ Q_SIGNALS:
     void errorChanged();
 
 private:
+    void setField(QString &field, const QString &text);
     bool fail(const QString &text);
     bool isDuplicate(const RelatedFile &file) const;
 

@@ -46,6 +46,7 @@ QVariantMap page(bool english)
         {"removeQuestion", "移除这条关联？电脑上的原文件不会删除。",
          "Remove this reference? The original file stays on your computer."},
         {"cancel", "取消", "Cancel"},
+        {"panelMessage", "关联原文件，不复制或移动它。", "Link the original without copying or moving it."},
     };
     return table(entries, english);
 }

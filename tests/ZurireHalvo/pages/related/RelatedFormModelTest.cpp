@@ -3,6 +3,8 @@
 #include "RelatedFormModel.h"
 #include "RelatedTexts.h"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 namespace halvo::test {
@@ -100,6 +102,18 @@ TEST_F(RelatedForm, EditingAFileChangesOnlyItsNameAndNotes)
     EXPECT_EQ(now.bookmark, original.bookmark);
     EXPECT_EQ(now.name, "Lookbook.pdf"); // the blank name falls back to the file's name
     EXPECT_EQ(now.notes, "  keep\n  spaces \n");
+}
+
+TEST_F(RelatedForm, TypingIsAnnouncedOnceSoTheFieldsReadItBack)
+{
+    form.begin(pid(), {});
+    QSignalSpy spy(&form, &pages::RelatedFormModel::fieldsChanged);
+    form.setLocation("example.com");
+    form.setLocation("example.com");
+    form.setName("港口");
+    EXPECT_EQ(spy.count(), 2);
+    EXPECT_EQ(form.location(), "example.com");
+    EXPECT_EQ(form.name(), "港口");
 }
 
 TEST_F(RelatedForm, SavingTakesOneUndoStepAndSavesAtOnce)

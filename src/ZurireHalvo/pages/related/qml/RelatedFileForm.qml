@@ -30,6 +30,7 @@ Popup {
     RelatedFormModel { id: form; store: PageServices.store }
 
     contentItem: HalvoSheetFrame {
+        objectName: "related-form-sheet"
         requestedWidth: 540
         requestedHeight: 560
         ColumnLayout {

@@ -10,8 +10,8 @@ import Halvo.Pages
 Popup {
     id: sheet
     required property string projectID
-    readonly property alias model: preview
-    readonly property var t: preview.texts
+    readonly property alias model: previewModel
+    readonly property var t: previewModel.texts
 
     objectName: "related-preview"
     parent: T.Overlay.overlay
@@ -23,37 +23,38 @@ Popup {
     background: Rectangle { color: HalvoPalette.canvas; radius: 12; border.color: HalvoPalette.rule }
 
     function show(fileID) {
-        if (preview.begin(sheet.projectID, fileID))
+        if (previewModel.begin(sheet.projectID, fileID))
             open()
     }
 
-    RelatedPreviewModel { id: preview; store: PageServices.store }
+    RelatedPreviewModel { id: previewModel; store: PageServices.store }
 
     contentItem: HalvoSheetFrame {
+        objectName: "related-preview-sheet"
         requestedWidth: 1100
         requestedHeight: 800
         ColumnLayout {
             anchors.fill: parent
             spacing: 0
-            RelatedPreviewHeader { Layout.fillWidth: true; Layout.margins: 18; preview: preview; onCloseRequested: sheet.close() }
+            RelatedPreviewHeader { Layout.fillWidth: true; Layout.margins: 18; preview: previewModel; onCloseRequested: sheet.close() }
             Rectangle { Layout.fillWidth: true; height: 1; color: HalvoPalette.rule }
             Text {
                 objectName: "related-preview-failure"
-                visible: preview.failure.length > 0
+                visible: previewModel.failure.length > 0
                 Layout.fillWidth: true
                 Layout.margins: 10
-                text: preview.failure
+                text: previewModel.failure
                 color: HalvoPalette.danger
                 font: HalvoType.body
                 wrapMode: Text.Wrap
             }
             Repeater {
                 // One delegate per key: a new key builds the area anew.
-                model: sheet.visible ? [preview.areaKey] : []
+                model: sheet.visible ? [previewModel.areaKey] : []
                 delegate: RelatedPreviewArea {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
-                    preview: preview
+                    preview: previewModel
                 }
             }
             Rectangle { Layout.fillWidth: true; height: 1; color: HalvoPalette.rule }
@@ -69,9 +70,9 @@ Popup {
                 }
                 HalvoQuietButtonStyle {
                     objectName: "related-preview-reveal"
-                    visible: preview.canReveal
+                    visible: previewModel.canReveal
                     text: sheet.t.reveal
-                    onClicked: preview.reveal()
+                    onClicked: previewModel.reveal()
                 }
             }
         }
