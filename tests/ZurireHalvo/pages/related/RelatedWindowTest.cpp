@@ -4,6 +4,8 @@
 #include "RelatedDesktop.h"
 #include "RelatedFilesModel.h"
 
+#include <QImage>
+#include <QProcess>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QTest>
@@ -144,6 +146,48 @@ TEST_F(RelatedWindow, AddsAWebLinkThroughTheFormAndPreviewsIt)
     click("related-remove-confirm-remove");
     EXPECT_TRUE(w->store().project(project)->relatedFiles().empty());
     EXPECT_TRUE(shown("related-empty"));
+}
+
+TEST_F(RelatedWindow, PreviewsImagesPdfsAndMissingItems)
+{
+    const QString image = make("board.png");
+    QImage frame(640, 360, QImage::Format_RGB32);
+    frame.fill(QColor("#3a6ea5"));
+    ASSERT_TRUE(frame.save(image, "PNG"));
+    const QString pdf = dir.filePath("disk/call.pdf");
+    ASSERT_EQ(QProcess::execute("pango-view", {"--no-display", "--font=Noto Sans CJK SC 14", "--output=" + pdf,
+                                               make("call.txt")}), 0);
+    const QString gone = make("gone.mov");
+    panels->answer = {image, pdf, gone};
+    openRelated();
+    auto *page = qobject_cast<pages::RelatedFilesModel *>(w->find("project-related")->property("model").value<QObject *>());
+    ASSERT_TRUE(page);
+    page->choose(false, {});
+    w->settle();
+    QFile::remove(gone);
+    EXPECT_EQ(w->unnamedControls(w->find("project-related")), QStringList{}) << "every control has a name";
+
+    struct Case {
+        int row;
+        const char *shows, *grab;
+        const char *language, *appearance;
+    } cases[] = {
+        {0, "related-preview-image", "related-image-zh", "zh", "light"},
+        {1, "related-preview-pdf", "related-pdf-en-dark", "en", "dark"},
+        {2, "related-preview-unavailable", "related-missing-zh-dark", "zh", "dark"},
+        {2, "related-preview-unavailable", "related-missing-en", "en", "light"},
+    };
+    for (const Case &c : cases) {
+        w->store().setLanguage(c.language);
+        w->store().setAppearance(c.appearance);
+        w->settle();
+        click("related-open-" + QString::number(c.row));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown(c.shows); }, 5000)) << c.grab;
+        EXPECT_TRUE(shown("related-preview-reveal")) << c.grab;
+        w->grab(c.grab);
+        click("related-preview-close");
+        EXPECT_FALSE(shown("related-preview-sheet")) << c.grab;
+    }
 }
 
 } // namespace
