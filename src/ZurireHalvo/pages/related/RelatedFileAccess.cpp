@@ -83,6 +83,23 @@ int compareNames(const QString &a, const QString &b)
     return i.hasNext() ? 1 : (j.hasNext() ? -1 : 0);
 }
 
+// Folders first, then by name; equal names keep the listing's order.
+QStringList inDisplayOrder(const QStringList &entries)
+{
+    std::vector<std::pair<bool, QString>> keyed;
+    for (const QString &e : entries)
+        keyed.emplace_back(!isFolder(e), e);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
+        if (a.first != b.first)
+            return !a.first;
+        return compareNames(QFileInfo(a.second).fileName(), QFileInfo(b.second).fileName()) < 0;
+    });
+    QStringList sorted;
+    for (const auto &[file, path] : keyed)
+        sorted.append(path);
+    return sorted;
+}
+
 } // namespace
 
 std::optional<std::string> bookmark(const QString &path)
@@ -118,18 +135,7 @@ QStringList children(const QString &folder)
     }
     if (error)
         throw std::runtime_error(error.message());
-    std::vector<std::pair<bool, QString>> keyed;
-    for (const QString &e : entries)
-        keyed.emplace_back(!isFolder(e), e);
-    std::stable_sort(keyed.begin(), keyed.end(), [&](const auto &a, const auto &b) {
-        if (a.first != b.first)
-            return !a.first;
-        return compareNames(QFileInfo(a.second).fileName(), QFileInfo(b.second).fileName()) < 0;
-    });
-    entries.clear();
-    for (const auto &[file, path] : keyed)
-        entries.append(path);
-    return entries;
+    return inDisplayOrder(entries);
 }
 
 bool isFolder(const QString &path) { return QFileInfo(path).isDir(); }
