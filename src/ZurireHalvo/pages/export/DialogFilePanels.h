@@ -24,6 +24,9 @@ public:
 // box `pdf-export-language`, "简体中文" then "English", the interface language preselected)
 // and its note below the dialog's own controls.
 std::unique_ptr<QFileDialog> makePdfDialog(const QString &proposedName, const std::string &interfaceLanguage);
+// The open panel of related files before it runs: files (several unless `single`) or a folder,
+// titled with `message`.
+std::unique_ptr<QFileDialog> makeReferenceDialog(bool folders, bool single, const QString &message);
 QComboBox *pdfLanguageBox(const QFileDialog &dialog);
 // The language the panel's choice names; Chinese when nothing valid is chosen.
 PDFLanguage chosenLanguage(const QFileDialog &dialog);
