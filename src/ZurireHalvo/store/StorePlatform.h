@@ -3,6 +3,7 @@
 #include "documents/PdfLanguage.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -65,6 +66,15 @@ public:
         (void)proposedName;
         (void)interfaceLanguage;
         return std::nullopt;
+    }
+    // The open panel of related files: files, or folders when `folders`; one item when `single`,
+    // else several; `message` says what choosing does. Nothing chosen: cancelled.
+    virtual QStringList openReferences(bool folders, bool single, const QString &message)
+    {
+        (void)folders;
+        (void)single;
+        (void)message;
+        return {};
     }
 };
 

@@ -134,4 +134,28 @@ std::optional<PdfTarget> DialogFilePanels::savePdf(const QString &proposedName,
     return PdfTarget{*path, chosenLanguage(*dialog)};
 }
 
+std::unique_ptr<QFileDialog> makeReferenceDialog(bool folders, bool single, const QString &message)
+{
+    auto dialog = std::make_unique<QFileDialog>();
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setWindowTitle(message);
+    if (folders) {
+        // The non-native dialog offers one folder at a time.
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+    } else {
+        dialog->setFileMode(single ? QFileDialog::ExistingFile : QFileDialog::ExistingFiles);
+    }
+    return dialog;
+}
+
+QStringList DialogFilePanels::openReferences(bool folders, bool single, const QString &message)
+{
+    const auto dialog = makeReferenceDialog(folders, single, message);
+    if (dialog->exec() != QDialog::Accepted)
+        return {};
+    return dialog->selectedFiles();
+}
+
 } // namespace halvo::pages

@@ -112,8 +112,6 @@ QVariantMap ProjectPageModel::texts() const
         {QStringLiteral("projectNotes"), pick("项目说明", "Project notes")},
         {QStringLiteral("defaultsTitle"), pick("项目默认参数", "Project defaults")},
         {QStringLiteral("defaultsSummary"), pick("新记录自动带入，已拍 Take 保持独立", "Inherited by new records; recorded takes stay independent")},
-        {QStringLiteral("relatedTitle"), pick("项目资料库", "Reference library")},
-        {QStringLiteral("relatedDetail"), pick("文件、文件夹与链接", "Files, folders and links")},
         {QStringLiteral("sharing"), pick("共享与成员", "Sharing & members")},
     };
 }

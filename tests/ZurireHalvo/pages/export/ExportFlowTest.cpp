@@ -207,6 +207,21 @@ TEST(SavePanel, LanguageChoicePreselectedFromTheInterface)
     }
 }
 
+TEST(ReferencePanel, OffersFilesOrFoldersAsAsked)
+{
+    struct Case {
+        bool folders, single;
+        QFileDialog::FileMode mode;
+    } cases[] = {{false, false, QFileDialog::ExistingFiles}, {false, true, QFileDialog::ExistingFile},
+                 {true, false, QFileDialog::Directory}, {true, true, QFileDialog::Directory}};
+    for (const Case &c : cases) {
+        const auto dialog = pages::makeReferenceDialog(c.folders, c.single, "Link the original");
+        EXPECT_EQ(dialog->fileMode(), c.mode) << c.folders << c.single;
+        EXPECT_EQ(dialog->testOption(QFileDialog::ShowDirsOnly), c.folders);
+        EXPECT_EQ(dialog->windowTitle(), "Link the original");
+    }
+}
+
 TEST(SavePanel, GrabForInspection)
 {
     const QString grabs = qEnvironmentVariable("HALVO_GRAB_DIR");

@@ -139,6 +139,6 @@ Item {
     }
     Component { id: callSheets; WorkspaceSection { objectName: "project-call-sheets"; title: pageModel.texts.callSheetsTitle; detail: pageModel.texts.callSheetsDetail } }
     Component { id: details; ProjectDetails { shell: projectPage.shell; model: pageModel } }
-    Component { id: related; WorkspaceSection { objectName: "project-related"; title: pageModel.texts.relatedTitle; detail: pageModel.texts.relatedDetail } }
+    Component { id: related; RelatedFilesView { objectName: "project-related"; projectID: pageModel.projectID } }
     Component { id: script; ScriptWorkspace { projectID: pageModel.projectID } }
 }

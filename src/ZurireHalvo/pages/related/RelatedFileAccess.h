@@ -1,0 +1,31 @@
+#pragma once
+
+#include "model/Records.h"
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+#include <string>
+
+// The file-system rules of related files, shared by the page, the previews and the folder
+// browser. A bookmark is the item's absolute path with its device and inode, so that an item
+// renamed in its folder is found again; nothing here changes a file, a folder or a bookmark.
+namespace halvo::pages::RelatedFileAccess {
+
+// The bookmark of the item at `path`; none when the item cannot be read.
+std::optional<std::string> bookmark(const QString &path);
+// Where the reference's item is now: the bookmarked item when it still exists (at its path, or
+// renamed within its folder), else the reference's own URL, existing or not. An empty URL only
+// for a web link whose location is not a valid link.
+QUrl resolve(const RelatedFile &file);
+// The folder's visible entries as paths: folders first, then by name (digits by value, case
+// ignored); hidden entries are left out. Throws std::runtime_error with the system's text.
+QStringList children(const QString &folder);
+// True for a directory (a link to one included); false when it cannot be read.
+bool isFolder(const QString &path);
+// True when anything exists at the path.
+bool exists(const QString &path);
+
+} // namespace halvo::pages::RelatedFileAccess

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "StorePageModel.h"
+
+#include <QUrl>
+
+#include <optional>
+
+namespace halvo::pages {
+
+// The large preview of one reference: where it points now, the preview that suits that
+// location (decided anew on each read, from the disk as it is), the trail of folders left by
+// opening items inside them, and the header's actions. It never changes the project or the
+// items it shows.
+class RelatedPreviewModel : public StorePageModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString title READ title NOTIFY stateChanged)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY stateChanged)
+    Q_PROPERTY(int area READ area NOTIFY stateChanged)
+    Q_PROPERTY(QString areaKey READ areaKey NOTIFY stateChanged)
+    Q_PROPERTY(int fileFormat READ fileFormat NOTIFY stateChanged)
+    Q_PROPERTY(QString url READ urlText NOTIFY stateChanged)
+    Q_PROPERTY(QString path READ path NOTIFY stateChanged)
+    Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY stateChanged)
+    Q_PROPERTY(bool canOpen READ canOpen NOTIFY stateChanged)
+    Q_PROPERTY(bool canReveal READ canReveal NOTIFY stateChanged)
+    Q_PROPERTY(QString failure READ failure NOTIFY stateChanged)
+    Q_PROPERTY(QVariantMap webTexts READ webTexts NOTIFY changed)
+public:
+    // What the preview area shows, in the order the location is tested.
+    enum Area { Loading, Folder, File, Missing, Web, AppLink };
+    Q_ENUM(Area)
+    // How an existing file is shown: as an image, page by page, as text, or by a plain panel.
+    enum Format { Image, Pdf, PlainText, Other };
+    Q_ENUM(Format)
+
+    explicit RelatedPreviewModel(QObject *parent = nullptr);
+
+    // The sheet opens on the project's reference with that id; false when there is none.
+    Q_INVOKABLE bool begin(const QString &projectID, const QString &fileID);
+    // An item chosen in the folder browser; the folder shown joins the trail.
+    Q_INVOKABLE void openItem(const QString &path);
+    Q_INVOKABLE void back();
+    Q_INVOKABLE void reload();
+    Q_INVOKABLE void openDefault();
+    Q_INVOKABLE void openInBrowser();
+    Q_INVOKABLE void reveal();
+    // The shown file's bytes for a PDF, the start of its text for a text file.
+    Q_INVOKABLE QByteArray fileBytes() const;
+    Q_INVOKABLE QString fileText() const;
+
+    QString title() const;
+    QString subtitle() const;
+    int area() const;
+    QString areaKey() const { return urlText() + m_revision; }
+    int fileFormat() const;
+    QString urlText() const { return m_url.toString(); }
+    QString path() const { return m_url.isLocalFile() ? m_url.toLocalFile() : QString(); }
+    bool canGoBack() const { return !m_trail.isEmpty(); }
+    bool canOpen() const { return !m_url.isEmpty(); }
+    bool canReveal() const { return m_url.isLocalFile(); }
+    QString failure() const { return m_failure; }
+    QVariantMap texts() const override;
+    QVariantMap webTexts() const;
+    const QList<QUrl> &trail() const { return m_trail; }
+
+Q_SIGNALS:
+    void stateChanged();
+
+private:
+    void newRevision();
+
+    std::optional<RelatedFile> m_file;
+    QUrl m_url;
+    QList<QUrl> m_trail;
+    QString m_revision, m_failure;
+};
+
+} // namespace halvo::pages

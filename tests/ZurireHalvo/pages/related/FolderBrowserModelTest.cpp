@@ -1,0 +1,92 @@
+#include "RelatedFixture.h"
+
+#include "FolderBrowserModel.h"
+
+#include <QTest>
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+namespace halvo::test {
+namespace {
+
+class FolderBrowser : public RelatedTest {
+protected:
+    void SetUp() override
+    {
+        RelatedTest::SetUp();
+        browser.setStore(store.get());
+    }
+    void list(const QString &path)
+    {
+        browser.setFolder(path);
+        EXPECT_TRUE(browser.loading());
+        EXPECT_FALSE(browser.showsEmpty()) << "no empty text while loading";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !browser.loading(); }, 10000));
+    }
+    QStringList names() const
+    {
+        QStringList out;
+        const pages::RecordListModel &rows = const_cast<pages::FolderBrowserModel &>(browser).rowList();
+        for (int i = 0; i < rows.count(); ++i)
+            out << rows.row(i).value("name").toString();
+        return out;
+    }
+    pages::FolderBrowserModel browser;
+};
+
+TEST_F(FolderBrowser, ListsTheFolderAwayFromTheMainThreadAndSearchesItsNames)
+{
+    file("shoot/Café Plan.PDF");
+    file("shoot/call.txt");
+    file("shoot/.hidden");
+    folder("shoot/Stills");
+    list(dir.filePath("files/shoot"));
+    EXPECT_EQ(names(), QStringList({"Stills", "Café Plan.PDF", "call.txt"}));
+    EXPECT_TRUE(browser.rowList().row(0).value("isFolder").toBool());
+    EXPECT_FALSE(browser.showsEmpty());
+
+    struct Step {
+        const char *query;
+        QStringList shown;
+    } steps[] = {{"cafe plan", {"Café Plan.PDF"}}, {"ST", {"Stills"}}, {" ", {"Café Plan.PDF"}}, {"  ", {}}, {"zzz", {}}, {"", {"Stills", "Café Plan.PDF", "call.txt"}}};
+    for (const Step &s : steps) {
+        browser.setQuery(s.query);
+        EXPECT_FALSE(browser.loading()) << s.query;
+        EXPECT_EQ(names(), s.shown) << s.query;
+    }
+    EXPECT_FALSE(browser.showsEmpty()) << "a search that matches nothing shows no text";
+}
+
+TEST_F(FolderBrowser, AnEmptyFolderAndAFailedListingShowOneTextEach)
+{
+    list(folder("nothing"));
+    EXPECT_TRUE(browser.showsEmpty());
+    EXPECT_TRUE(browser.error().isEmpty());
+
+    list(dir.filePath("files/gone"));
+    EXPECT_FALSE(browser.error().isEmpty());
+    EXPECT_FALSE(browser.showsEmpty());
+    EXPECT_TRUE(names().isEmpty());
+}
+
+TEST_F(FolderBrowser, ALateListingIsDropped)
+{
+    file("first/a.txt");
+    file("second/b.txt");
+    browser.setFolder(dir.filePath("files/first"));
+    list(dir.filePath("files/second"));
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(names(), QStringList({"b.txt"}));
+
+    // A browser that goes away while its folder is listed: the result arrives to nobody.
+    auto gone = std::make_unique<pages::FolderBrowserModel>();
+    gone->setFolder(dir.filePath("files/first"));
+    gone.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+} // namespace halvo::test

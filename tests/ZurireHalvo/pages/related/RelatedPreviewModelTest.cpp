@@ -1,0 +1,169 @@
+#include "RelatedFixture.h"
+
+#include "RelatedDesktop.h"
+#include "RelatedPreviewModel.h"
+
+#include <QImage>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace halvo::test {
+namespace {
+
+using Preview = pages::RelatedPreviewModel;
+
+// Records what the desktop was asked to open or show; answers `opens`.
+class RelatedPreview : public RelatedTest {
+protected:
+    void SetUp() override
+    {
+        RelatedTest::SetUp();
+        saved = pages::RelatedDesktop::current();
+        pages::RelatedDesktop::current() = {[this](const QUrl &u) { opened.append(u.toString()); return opens; },
+                                             [this](const QString &p) { revealed.append(p); return true; }};
+        store->setLanguage("en");
+        preview.setStore(store.get());
+    }
+    void TearDown() override { pages::RelatedDesktop::current() = saved; }
+    void show(const RelatedFile &f) { ASSERT_TRUE(preview.begin(pid(), idOf(f))); }
+    QString pdfFile(const QString &rel)
+    {
+        const QString source = file(rel + ".txt", "Call sheet\n");
+        const QString path = dir.filePath("files/" + rel);
+        EXPECT_EQ(QProcess::execute("pango-view", {"--no-display", "--output=" + path, source}), 0);
+        return path;
+    }
+    QString pngFile(const QString &rel)
+    {
+        const QString path = file(rel);
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        image.save(path, "PNG");
+        return path;
+    }
+
+    pages::RelatedDesktop saved;
+    QStringList opened, revealed;
+    bool opens = true;
+    Preview preview;
+};
+
+TEST_F(RelatedPreview, ChoosesThePreviewFromTheLocationAsItIsNow)
+{
+    struct Case {
+        const char *name;
+        std::function<RelatedFile()> make;
+        int area, format;
+    };
+    const std::vector<Case> cases = {
+        {"folder", [&] { return link(RelatedFileKind::folder, folder("Stills")); }, Preview::Folder, Preview::Other},
+        {"text", [&] { return link(RelatedFileKind::file, file("notes.txt", "第一场\n")); }, Preview::File, Preview::PlainText},
+        {"image", [&] { return link(RelatedFileKind::file, pngFile("board.png")); }, Preview::File, Preview::Image},
+        {"pdf", [&] { return link(RelatedFileKind::file, pdfFile("sheet.pdf")); }, Preview::File, Preview::Pdf},
+        {"other", [&] { return link(RelatedFileKind::file, file("cut.bin", std::string("\0\1\2\3", 4))); }, Preview::File, Preview::Other},
+        {"a file reference whose place now holds a folder",
+         [&] {
+             const QString p = file("swap/item");
+             RelatedFile f = link(RelatedFileKind::file, p);
+             QFile::remove(p);
+             QDir().mkpath(p);
+             return f;
+         },
+         Preview::Folder, Preview::Other},
+        {"missing",
+         [&] {
+             const QString p = file("gone.mov");
+             RelatedFile f = link(RelatedFileKind::file, p);
+             QFile::remove(p);
+             return f;
+         },
+         Preview::Missing, Preview::Other},
+        {"web, scheme in capitals", [&] { return webLink("Site", "HTTPS://example.com/board"); }, Preview::Web, Preview::Other},
+        {"mail link", [&] { return webLink("Mail", "mailto:lin@example.com"); }, Preview::AppLink, Preview::Other},
+        {"app link", [&] { return webLink("App", "notesapp://open/42"); }, Preview::AppLink, Preview::Other},
+        {"invalid link", [&] { return webLink("Bad", "javascript:x"); }, Preview::Loading, Preview::Other},
+    };
+    for (const Case &c : cases) {
+        show(c.make());
+        EXPECT_EQ(preview.area(), c.area) << c.name;
+        EXPECT_EQ(preview.fileFormat(), c.format) << c.name;
+    }
+    // The invalid link: nothing to open or show in the file manager, the stored text as subtitle.
+    EXPECT_FALSE(preview.canOpen());
+    EXPECT_FALSE(preview.canReveal());
+    EXPECT_EQ(preview.subtitle(), "javascript:x");
+    EXPECT_EQ(preview.title(), "Bad");
+}
+
+TEST_F(RelatedPreview, ShowsTheFileItself)
+{
+    show(link(RelatedFileKind::file, pdfFile("sheet.pdf")));
+    EXPECT_TRUE(preview.fileBytes().startsWith("%PDF"));
+    EXPECT_TRUE(preview.fileText().isEmpty());
+    show(link(RelatedFileKind::file, file("scene.txt", "INT. HARBOUR – NIGHT\n")));
+    EXPECT_EQ(preview.fileText(), "INT. HARBOUR – NIGHT\n");
+    EXPECT_TRUE(preview.fileBytes().isEmpty());
+}
+
+TEST_F(RelatedPreview, WalksIntoFoldersAndBackAlongTheTrail)
+{
+    const QString top = folder("Shoot");
+    file("Shoot/A/B/take.txt");
+    RelatedFile ref = link(RelatedFileKind::folder, top);
+    show(ref);
+    EXPECT_EQ(preview.title(), "Shoot");
+    preview.openItem(top + "/A");
+    preview.openItem(top + "/A/B");
+    preview.openItem(top + "/A/B/take.txt");
+    EXPECT_EQ(preview.title(), "take.txt");
+    EXPECT_EQ(preview.area(), Preview::File);
+    const QString key = preview.areaKey();
+    preview.reload();
+    EXPECT_NE(preview.areaKey(), key);
+    EXPECT_EQ(preview.path(), top + "/A/B/take.txt") << "reload keeps the trail";
+
+    const QStringList expected = {top + "/A/B", top + "/A", top};
+    for (const QString &path : expected) {
+        EXPECT_TRUE(preview.canGoBack());
+        preview.back();
+        EXPECT_EQ(preview.path(), path);
+    }
+    EXPECT_FALSE(preview.canGoBack());
+    EXPECT_EQ(preview.title(), "Shoot");
+}
+
+TEST_F(RelatedPreview, AFailedOpenStaysUntilReloadOrBack)
+{
+    const QString top = folder("Shoot");
+    folder("Shoot/A");
+    show(link(RelatedFileKind::folder, top));
+    opens = false;
+    preview.openDefault();
+    EXPECT_EQ(preview.failure(), "Could not open. Check that an associated app is installed.");
+    preview.openItem(top + "/A");
+    EXPECT_FALSE(preview.failure().isEmpty()) << "opening an item keeps the failure";
+    preview.back();
+    EXPECT_TRUE(preview.failure().isEmpty());
+    preview.openDefault();
+    preview.reload();
+    EXPECT_TRUE(preview.failure().isEmpty());
+
+    preview.reveal();
+    EXPECT_EQ(revealed, QStringList({top}));
+    EXPECT_EQ(opened, QStringList({QUrl::fromLocalFile(top).toString(), QUrl::fromLocalFile(top).toString()}));
+}
+
+TEST_F(RelatedPreview, AWebLinkOpensItsStoredAddressAndOffersNoFileManager)
+{
+    show(webLink("Board", "example.com/board"));
+    EXPECT_EQ(preview.subtitle(), "https://example.com/board");
+    EXPECT_FALSE(preview.canReveal());
+    opens = false;
+    preview.openInBrowser();
+    EXPECT_TRUE(preview.failure().isEmpty()) << "the browser's answer is not looked at";
+    EXPECT_EQ(opened, QStringList({"https://example.com/board"}));
+}
+
+} // namespace
+} // namespace halvo::test
