@@ -67,11 +67,7 @@ Item {
                     title: pageModel.title
                     subtitle: pageModel.subtitle
                     subtitleLines: 2
-                    HalvoQuietButtonStyle {
-                        objectName: "project-sharing"
-                        text: pageModel.texts.sharing
-                        enabled: false
-                    }
+                    SharedProjectButton { text: pageModel.texts.sharing; projectID: pageModel.projectID }
                     ExportMenu { projectID: pageModel.projectID }
                     HalvoQuietButtonStyle {
                         id: moreButton

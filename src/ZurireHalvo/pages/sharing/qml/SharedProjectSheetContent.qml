@@ -13,6 +13,7 @@ HalvoSheetFrame {
     readonly property var t: sheetModel.texts
     signal done()
 
+    objectName: "shared-project-sheet-content"
     requestedWidth: 520
     requestedHeight: 580
 

@@ -60,15 +60,27 @@ ColumnLayout {
         spacing: 10
         Text { text: section.t.addHeading; font: HalvoType.emphasis; color: HalvoPalette.ink }
         HalvoFormInputSurface {
+            id: identityField
             objectName: "shared-member-identity"
             Layout.fillWidth: true
             placeholderText: section.t.identityTitle
             Accessible.name: section.t.identityTitle
             focused: activeFocus
             onTextEdited: section.model.identity = text
+            Text {
+                x: 12
+                anchors.verticalCenter: parent.verticalCenter
+                visible: identityField.text.length === 0 && identityField.preeditText.length === 0
+                text: section.t.identityTitle
+                font: HalvoType.body
+                color: HalvoPalette.muted
+            }
             Connections {
                 target: section.model
-                function onIdentityChanged() { if (!parent.inputMethodComposing && parent.text !== section.model.identity) parent.text = section.model.identity }
+                function onIdentityChanged() {
+                    if (!identityField.inputMethodComposing && identityField.text !== section.model.identity)
+                        identityField.text = section.model.identity
+                }
             }
         }
         Text { text: section.t.memberPermission; font: HalvoType.caption; color: HalvoPalette.muted }
@@ -86,7 +98,12 @@ ColumnLayout {
                     text: modelData === "editor" ? section.t.editorRole : section.t.viewerRole
                     Accessible.role: Accessible.RadioButton
                     Accessible.checked: checked
-                    background: Rectangle { radius: 8; color: parent.checked ? HalvoPalette.selected : HalvoPalette.button }
+                    background: Rectangle {
+                        radius: 8
+                        color: parent.checked ? HalvoPalette.selected : HalvoPalette.button
+                        border.width: parent.checked ? 2 : 0
+                        border.color: HalvoPalette.ink
+                    }
                     onClicked: section.model.role = modelData
                 }
             }
