@@ -54,6 +54,11 @@ protected:
                           item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
         w->settle();
     }
+    bool shown(const QString &name) const
+    {
+        QQuickItem *item = w->find(name);
+        return item && item->isVisible();
+    }
     pages::SharedProjectSheetModel *sheet() const
     {
         QQuickItem *content = w->find("shared-project-sheet-content");
@@ -145,6 +150,45 @@ TEST_F(SharingWindow, ProjectPageSheetPublishesAndAddsAMember)
     EXPECT_TRUE(w->find("shared-member-identity")->property("text").toString().isEmpty());
     click("shared-project-done");
     EXPECT_FALSE(sheet()) << "closed";
+}
+
+// The bell counts the waiting updates and opens their list; Esc closes it and the bell opens it
+// again.
+TEST_F(SharingWindow, BellListsWaitingUpdates)
+{
+    const Uuid project = w->store().addProject("港口夜戏 Harbour Night", "Lin");
+    SharedProjectAccess access{Uuid::random(), project, Uuid::random(), "viewer", true, 1};
+    SharedProjectAccess other{Uuid::random(), Uuid::random(), Uuid::random(), "editor", true, 1};
+    w->store().updateSharedAccess({access, other});
+    w->settle();
+    EXPECT_EQ(w->shell()->sharedUpdateCount(), 0);
+    click("shared-updates-button");
+    ASSERT_TRUE(w->find("shared-updates-empty"));
+    EXPECT_TRUE(w->find("shared-updates-empty")->isVisible());
+    EXPECT_FALSE(w->find("shared-updates-sync-all")->isVisible());
+    grabBoth("shared-updates-empty");
+    QTest::keyClick(w->window, Qt::Key_Escape);
+    w->settle();
+    EXPECT_FALSE(shown("shared-updates-content"));
+
+    std::vector<SharedProjectOverview> overview;
+    for (const SharedProjectAccess &a : {access, other})
+        overview.push_back({a.projectID, a.sharedID, {}, SharedProjectUpdate{a.projectID, 3, Uuid::random(), "ana@example.com"}, {}});
+    w->store().updateSharedOverview(overview);
+    w->settle();
+    EXPECT_EQ(w->shell()->sharedUpdateCount(), 2);
+    click("shared-updates-button");
+    EXPECT_FALSE(w->find("shared-updates-empty")->isVisible());
+    EXPECT_TRUE(w->find("shared-update-" + QString::fromStdString(project.text())));
+    EXPECT_TRUE(w->find("shared-updates-sync-all")->isVisible());
+    EXPECT_FALSE(w->find("shared-updates-sync-all")->isEnabled()) << "sync is switched off";
+    for (const char *language : {"en", "zh"}) {
+        w->store().setLanguage(language);
+        w->settle();
+        grabBoth("shared-updates-list");
+    }
+    click("shared-updates-done");
+    EXPECT_FALSE(shown("shared-updates-content"));
 }
 
 } // namespace
