@@ -64,10 +64,20 @@ protected:
         QQuickItem *content = w->find("shared-project-sheet-content");
         return content ? content->property("model").value<pages::SharedProjectSheetModel *>() : nullptr;
     }
+    // Lets the automatic runs a save schedules finish first: a sharing call made while one
+    // runs is refused by the client.
+    void quiet()
+    {
+        waitUntil([&] { return !w->store().syncing() && !client().debouncePending(); });
+        w->settle();
+    }
     void waitIdle()
     {
-        waitUntil([&] { return sheet() && !sheet()->busy(); });
-        w->settle();
+        // The status card's own refresh may still be running after the sheet's call.
+        for (int i = 0; i < 2; ++i) {
+            waitUntil([&] { return sheet() && !sheet()->busy() && !w->store().syncing(); });
+            w->settle();
+        }
     }
     void grabBoth(const char *name)
     {
@@ -128,6 +138,7 @@ TEST_F(SharingWindow, ProjectPageSheetPublishesAndAddsAMember)
     click("shared-member-add");
     EXPECT_EQ(w->text("sharing-confirmation-message"),
               QStringLiteral("Give ") + memberEmail + QStringLiteral(" Viewer access to this project."));
+    quiet();
     click("sharing-confirmation-confirm");
     waitIdle();
     EXPECT_EQ(w->text("sharing-message"), QStringLiteral("Updated."));
@@ -189,6 +200,43 @@ TEST_F(SharingWindow, BellListsWaitingUpdates)
     }
     click("shared-updates-done");
     EXPECT_FALSE(shown("shared-updates-content"));
+}
+
+// A viewer's project page: the read-only banner and the status card with the members and the
+// waiting update; losing access removes the card and keeps the banner.
+TEST_F(SharingWindow, ViewerPageShowsBannerAndStatusCard)
+{
+    w->store().setLanguage("en");
+    const Uuid project = w->store().addProject("Harbour Night", "Lin");
+    open(project);
+    EXPECT_FALSE(shown("shared-project-status")) << "a private project has no card";
+    EXPECT_FALSE(shown("read-only-banner"));
+
+    const SharedProjectAccess access{Uuid::random(), project, Uuid::random(), "viewer", true, 1};
+    w->store().updateSharedAccess({access});
+    SharedProjectOverview overview{project, access.sharedID, {}, {}, {}};
+    for (const char *name : {"lin@example.com", "ana@example.com", "bo@example.com", "chen@example.com",
+                             "dee@example.com", "eli@example.com", "fay@example.com"})
+        overview.members.push_back({Uuid::random(), name, overview.members.empty() ? "owner" : "editor", true});
+    overview.update = SharedProjectUpdate{project, 2, overview.members[0].userID, "lin@example.com"};
+    w->store().updateSharedOverview({overview});
+    w->settle();
+    EXPECT_TRUE(shown("read-only-banner"));
+    ASSERT_TRUE(shown("shared-project-status"));
+    EXPECT_EQ(w->find("shared-update-message")->property("title").toString(),
+              QStringLiteral("lin@example.com updated this project"));
+    EXPECT_EQ(w->text("shared-project-more"), QStringLiteral("2 more. Open Sharing & members to see everyone."));
+    EXPECT_FALSE(w->find("shared-project-sync")->isEnabled()) << "sync is switched off";
+    for (const char *language : {"en", "zh"}) {
+        w->store().setLanguage(language);
+        w->settle();
+        grabBoth("shared-project-card");
+    }
+
+    w->store().updateSharedAccess({SharedProjectAccess{access.sharedID, project, access.ownerID, "viewer", false, 2}});
+    w->settle();
+    EXPECT_FALSE(shown("shared-project-status"));
+    EXPECT_TRUE(shown("read-only-banner"));
 }
 
 } // namespace

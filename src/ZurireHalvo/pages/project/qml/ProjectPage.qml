@@ -108,10 +108,15 @@ Item {
                 memoryKey: "project-" + sectionLoader.shown
                 HalvoPageArrival {
                     width: parent.width
-                    Loader {
-                        objectName: "project-section-" + sectionLoader.shown
+                    Column {
                         width: parent.width
-                        sourceComponent: [overview, people, callSheets, details, related, script][sectionLoader.shown]
+                        spacing: statusCard.visible ? 24 : 0
+                        SharedProjectStatusCard { id: statusCard; width: parent.width; projectID: pageModel.projectID }
+                        Loader {
+                            objectName: "project-section-" + sectionLoader.shown
+                            width: parent.width
+                            sourceComponent: [overview, people, callSheets, details, related, script][sectionLoader.shown]
+                        }
                     }
                 }
             }
