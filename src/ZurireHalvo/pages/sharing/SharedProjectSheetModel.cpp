@@ -43,54 +43,28 @@ constexpr Text sheetTexts[] = {
 
 } // namespace
 
-SharedProjectSheetModel::SharedProjectSheetModel(QObject *parent) : QObject(parent) {}
-
-void SharedProjectSheetModel::setStore(HalvoStore *store)
+SharedProjectSheetModel::SharedProjectSheetModel(QObject *parent) : SharingPageModel(parent)
 {
-    if (m_store == store)
-        return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
-    if (store) {
-        for (auto signal : {&HalvoStore::sharedProjectsChanged, &HalvoStore::sharedProjectHintsChanged,
-                            &HalvoStore::languageChanged, &HalvoStore::libraryChanged})
-            connect(store, signal, this, &SharedProjectSheetModel::changed);
-        connect(store, &HalvoStore::languageChanged, this, &SharedProjectSheetModel::pendingChanged);
-    }
-    Q_EMIT storeChanged();
-    Q_EMIT changed();
+    // The confirmation text follows the language.
+    connect(this, &StorePageModel::changed, this, &SharedProjectSheetModel::pendingChanged);
 }
-
-QString SharedProjectSheetModel::projectID() const { return idText(m_project); }
-
-void SharedProjectSheetModel::setProjectID(const QString &text)
-{
-    const Uuid id = parseId(text).value_or(Uuid());
-    if (id == m_project)
-        return;
-    m_project = id;
-    Q_EMIT changed();
-}
-
-bool SharedProjectSheetModel::english() const { return m_store && m_store->english(); }
 
 std::optional<SharedProjectAccess> SharedProjectSheetModel::access() const
 {
-    return m_store ? m_store->sharedAccess(m_project) : std::nullopt;
+    return store() ? store()->sharedAccess(project()) : std::nullopt;
 }
 
 QString SharedProjectSheetModel::projectTitle() const
 {
-    const auto project = m_store ? m_store->project(m_project) : std::nullopt;
-    return project ? QString::fromStdString(project->title) : QString();
+    const auto record = store() ? store()->project(project()) : std::nullopt;
+    return record ? QString::fromStdString(record->title) : QString();
 }
 
 QString SharedProjectSheetModel::state() const
 {
     if (const auto a = access())
         return a->active ? QStringLiteral("shared") : QStringLiteral("removed");
-    const bool hinted = m_store && m_store->sharedProjectHints().count(m_project);
+    const bool hinted = store() && store()->sharedProjectHints().count(project());
     return hinted ? QStringLiteral("waiting") : QStringLiteral("private");
 }
 

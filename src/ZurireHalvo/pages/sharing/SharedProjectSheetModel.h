@@ -1,11 +1,8 @@
 #pragma once
 
-#ifndef Q_MOC_RUN // moc cannot read the standard library's concepts
-#include "store/HalvoStore.h"
-#endif
+#include "SharingPageModel.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -21,11 +18,9 @@ namespace halvo::pages {
 // project, add an account and change or remove a member. Every change waits for confirmation
 // and runs behind the busy flag, one at a time, through the store's cloud client; the state
 // section follows the store's access list and hints by itself.
-class SharedProjectSheetModel : public QObject {
+class SharedProjectSheetModel : public SharingPageModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(halvo::HalvoStore *store READ store WRITE setStore NOTIFY storeChanged)
-    Q_PROPERTY(QString projectID READ projectID WRITE setProjectID NOTIFY changed)
     Q_PROPERTY(QString projectTitle READ projectTitle NOTIFY changed)
     Q_PROPERTY(QString state READ state NOTIFY changed)
     Q_PROPERTY(QString stateTitle READ stateTitle NOTIFY changed)
@@ -44,10 +39,6 @@ class SharedProjectSheetModel : public QObject {
 public:
     explicit SharedProjectSheetModel(QObject *parent = nullptr);
 
-    HalvoStore *store() const { return m_store; }
-    void setStore(HalvoStore *store);
-    QString projectID() const;
-    void setProjectID(const QString &text);
 
     QString projectTitle() const;
     // "private", "waiting", "removed" or "shared".
@@ -69,7 +60,7 @@ public:
     QString pending() const;
     QString confirmation() const;
     bool pendingDestructive() const { return m_pending && m_pending->kind == Kind::remove; }
-    QVariantMap texts() const;
+    QVariantMap texts() const override;
 
     // Refreshes the sharing state and the members (after the press returns).
     Q_INVOKABLE void load();
@@ -86,8 +77,6 @@ public:
     void runAction();
 
 Q_SIGNALS:
-    void storeChanged();
-    void changed();
     void identityChanged();
     void pendingChanged();
 
@@ -99,7 +88,6 @@ private:
         QString role;
     };
 
-    bool english() const;
     std::optional<SharedProjectAccess> access() const;
     const SharedProjectMember *memberOf(const QString &userID) const;
     void setPending(std::optional<Action> action);
@@ -108,8 +96,6 @@ private:
     bool readMembers(bool emptyWithoutAccess);
     void finish(const QString &message);
 
-    QPointer<HalvoStore> m_store;
-    Uuid m_project;
     std::vector<SharedProjectMember> m_members;
     QString m_identity;
     QString m_role = QStringLiteral("editor");

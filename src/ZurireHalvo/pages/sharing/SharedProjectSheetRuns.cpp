@@ -5,6 +5,8 @@
 #include "cloud/HalvoCloudSync.h"
 #include "sync/SyncStoreError.h"
 
+#include <QPointer>
+
 #include <exception>
 #include <utility>
 
@@ -35,7 +37,7 @@ bool SharedProjectSheetModel::readMembers(bool emptyWithoutAccess)
             m_members.clear();
         return true;
     }
-    HalvoCloudSync *client = sharing::clientOf(m_store);
+    HalvoCloudSync *client = sharing::clientOf(store());
     if (!client) {
         finish(invalidSession());
         return false;
@@ -59,14 +61,14 @@ void SharedProjectSheetModel::runLoad()
         return;
     m_busy = true;
     Q_EMIT changed();
-    HalvoCloudSync *client = sharing::clientOf(m_store);
+    HalvoCloudSync *client = sharing::clientOf(store());
     if (!client)
         return finish(invalidSession());
     QPointer<SharedProjectSheetModel> self(this);
     client->refreshSharing();
-    if (!self || !m_store || !readMembers(true))
+    if (!self || !store() || !readMembers(true))
         return;
-    finish(m_store->syncState() == "offline" ? QString::fromStdString(m_store->syncDetail()) : QString());
+    finish(store()->syncState() == "offline" ? QString::fromStdString(store()->syncDetail()) : QString());
 }
 
 void SharedProjectSheetModel::runAction()
@@ -83,7 +85,7 @@ void SharedProjectSheetModel::perform(const Action &action)
         return;
     m_busy = true;
     Q_EMIT changed();
-    if (!sharing::clientOf(m_store))
+    if (!sharing::clientOf(store()))
         return finish(invalidSession());
     const auto a = access();
     if (action.kind != Kind::publish && !a)
@@ -96,7 +98,7 @@ void SharedProjectSheetModel::perform(const Action &action)
             finish(QString::fromUtf8(e.what()));
         return;
     }
-    if (!self || !m_store)
+    if (!self || !store())
         return;
     if (action.kind == Kind::add)
         setIdentity(QString());
@@ -106,9 +108,9 @@ void SharedProjectSheetModel::perform(const Action &action)
 
 void SharedProjectSheetModel::call(const Action &action, const SharedProjectAccess *a)
 {
-    HalvoCloudSync &client = *sharing::clientOf(m_store);
+    HalvoCloudSync &client = *sharing::clientOf(store());
     switch (action.kind) {
-    case Kind::publish: client.publishProject(m_project); break;
+    case Kind::publish: client.publishProject(project()); break;
     case Kind::add: client.setMember(a->sharedID, m_identity, m_role); break;
     case Kind::change:
         client.setMember(a->sharedID, QString::fromStdString(action.member.identity), action.role);

@@ -34,59 +34,27 @@ QString memberStatusDate(const Date &date, bool english)
 
 } // namespace
 
-SharedProjectStatusModel::SharedProjectStatusModel(QObject *parent) : QObject(parent) {}
-
-void SharedProjectStatusModel::setStore(HalvoStore *store)
-{
-    if (m_store == store)
-        return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
-    if (store) {
-        for (auto signal : {&HalvoStore::sharedProjectsChanged, &HalvoStore::sharedOverviewChanged,
-                            &HalvoStore::sharedSeenChanged, &HalvoStore::sharedOverviewDateChanged,
-                            &HalvoStore::syncStateChanged, &HalvoStore::syncDetailChanged,
-                            &HalvoStore::syncAccountChanged, &HalvoStore::syncingChanged,
-                            &HalvoStore::languageChanged, &HalvoStore::rootChanged})
-            connect(store, signal, this, &SharedProjectStatusModel::changed);
-    }
-    Q_EMIT storeChanged();
-    Q_EMIT changed();
-}
-
-QString SharedProjectStatusModel::projectID() const { return idText(m_project); }
-
-void SharedProjectStatusModel::setProjectID(const QString &text)
-{
-    const Uuid id = parseId(text).value_or(Uuid());
-    if (id == m_project)
-        return;
-    m_project = id;
-    Q_EMIT changed();
-}
-
-bool SharedProjectStatusModel::english() const { return m_store && m_store->english(); }
+SharedProjectStatusModel::SharedProjectStatusModel(QObject *parent) : SharingPageModel(parent) {}
 
 const SharedProjectOverview *SharedProjectStatusModel::overview() const
 {
-    if (!m_store)
+    if (!store())
         return nullptr;
-    for (const SharedProjectOverview &o : m_store->sharedOverview())
-        if (o.projectID == m_project)
+    for (const SharedProjectOverview &o : store()->sharedOverview())
+        if (o.projectID == project())
             return &o;
     return nullptr;
 }
 
 bool SharedProjectStatusModel::visible() const
 {
-    const auto access = m_store ? m_store->sharedAccess(m_project) : std::nullopt;
+    const auto access = store() ? store()->sharedAccess(project()) : std::nullopt;
     return access && access->active;
 }
 
 QString SharedProjectStatusModel::role() const
 {
-    const auto access = m_store ? m_store->sharedAccess(m_project) : std::nullopt;
+    const auto access = store() ? store()->sharedAccess(project()) : std::nullopt;
     return access ? sharing::roleName(QString::fromStdString(access->role), english()) : QString();
 }
 
@@ -103,7 +71,7 @@ QVariantList SharedProjectStatusModel::members() const
         if (rows.size() == shownMembers)
             break;
         QString name = sharing::shownIdentity(m.identity);
-        if (QString::fromStdString(m.userID.text()).toLower().toStdString() == m_store->syncAccount())
+        if (QString::fromStdString(m.userID.text()).toLower().toStdString() == store()->syncAccount())
             name += you;
         rows.push_back(QVariantMap{{QStringLiteral("userID"), idText(m.userID)},
                                    {QStringLiteral("name"), name},
@@ -124,49 +92,49 @@ QString SharedProjectStatusModel::moreMembers() const
 
 QString SharedProjectStatusModel::update() const
 {
-    if (!m_store)
+    if (!store())
         return {};
-    for (const SharedProjectUpdate &u : m_store->sharedUpdates())
-        if (u.projectID == m_project)
+    for (const SharedProjectUpdate &u : store()->sharedUpdates())
+        if (u.projectID == project())
             return sharing::updatedBy(u.identity, english());
     return {};
 }
 
 QString SharedProjectStatusModel::statusDate() const
 {
-    const auto date = m_store ? m_store->sharedOverviewDate() : std::nullopt;
+    const auto date = store() ? store()->sharedOverviewDate() : std::nullopt;
     return date ? memberStatusDate(*date, english()) : QString();
 }
 
 QString SharedProjectStatusModel::offlineDetail() const
 {
-    return m_store && m_store->syncState() == "offline" ? m_store->syncDetailText() : QString();
+    return store() && store()->syncState() == "offline" ? store()->syncDetailText() : QString();
 }
 
 void SharedProjectStatusModel::shown()
 {
     // Once per project: a refresh rewrites the access list, which must not start another.
-    if (!visible() || m_refreshed == m_project)
+    if (!visible() || m_refreshed == project())
         return;
-    m_refreshed = m_project;
-    refresh();
+    m_refreshed = project();
+    refreshMembers();
 }
 
-bool SharedProjectStatusModel::available() const { return sharing::syncAvailable(m_store); }
+bool SharedProjectStatusModel::available() const { return sharing::syncAvailable(store()); }
 QVariantMap SharedProjectStatusModel::texts() const { return sharing::textMap(cardTexts, english()); }
 
 void SharedProjectStatusModel::sync()
 {
-    QTimer::singleShot(0, this, [this, project = m_project] {
-        if (HalvoCloudSync *client = sharing::clientOf(m_store))
-            client->syncNow(project, true);
+    QTimer::singleShot(0, this, [this, id = project()] {
+        if (HalvoCloudSync *client = sharing::clientOf(store()))
+            client->syncNow(id, true);
     });
 }
 
-void SharedProjectStatusModel::refresh()
+void SharedProjectStatusModel::refreshMembers()
 {
     QTimer::singleShot(0, this, [this] {
-        if (HalvoCloudSync *client = sharing::clientOf(m_store))
+        if (HalvoCloudSync *client = sharing::clientOf(store()))
             client->refreshSharing();
     });
 }

@@ -1,11 +1,8 @@
 #pragma once
 
-#ifndef Q_MOC_RUN // moc cannot read the standard library's concepts
-#include "store/HalvoStore.h"
-#endif
+#include "SharingPageModel.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -17,11 +14,9 @@ namespace halvo::pages {
 // project through an active share: its role, the first five members, the project's waiting
 // update, when the member status was last stored, the offline detail, and Sync and Refresh
 // members under the sync-availability rule. Everything follows the store's shared state.
-class SharedProjectStatusModel : public QObject {
+class SharedProjectStatusModel : public SharingPageModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(halvo::HalvoStore *store READ store WRITE setStore NOTIFY storeChanged)
-    Q_PROPERTY(QString projectID READ projectID WRITE setProjectID NOTIFY changed)
     Q_PROPERTY(bool visible READ visible NOTIFY changed)
     Q_PROPERTY(QString role READ role NOTIFY changed)
     Q_PROPERTY(bool membersLoaded READ membersLoaded NOTIFY changed)
@@ -37,10 +32,6 @@ public:
 
     explicit SharedProjectStatusModel(QObject *parent = nullptr);
 
-    HalvoStore *store() const { return m_store; }
-    void setStore(HalvoStore *store);
-    QString projectID() const;
-    void setProjectID(const QString &text);
 
     bool visible() const;
     QString role() const;
@@ -56,24 +47,17 @@ public:
     // The sync detail while the last run failed ("offline"); empty otherwise.
     QString offlineDetail() const;
     bool available() const;
-    QVariantMap texts() const;
+    QVariantMap texts() const override;
 
     // The card was shown or its project changed: fetch the sharing state anew, once per
     // project (nothing while the card shows nothing).
     Q_INVOKABLE void shown();
     Q_INVOKABLE void sync();
-    Q_INVOKABLE void refresh();
-
-Q_SIGNALS:
-    void storeChanged();
-    void changed();
+    Q_INVOKABLE void refreshMembers();
 
 private:
-    bool english() const;
     const SharedProjectOverview *overview() const;
 
-    QPointer<HalvoStore> m_store;
-    Uuid m_project;
     std::optional<Uuid> m_refreshed;
 };
 

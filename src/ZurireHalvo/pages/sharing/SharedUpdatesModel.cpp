@@ -31,35 +31,15 @@ constexpr Text updateTexts[] = {
 
 } // namespace
 
-SharedUpdatesModel::SharedUpdatesModel(QObject *parent) : QObject(parent) {}
-
-void SharedUpdatesModel::setStore(HalvoStore *store)
-{
-    if (m_store == store)
-        return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
-    if (store) {
-        for (auto signal : {&HalvoStore::sharedProjectsChanged, &HalvoStore::sharedOverviewChanged,
-                            &HalvoStore::sharedSeenChanged, &HalvoStore::syncingChanged,
-                            &HalvoStore::syncDetailChanged, &HalvoStore::languageChanged,
-                            &HalvoStore::libraryChanged, &HalvoStore::rootChanged})
-            connect(store, signal, this, &SharedUpdatesModel::changed);
-    }
-    Q_EMIT storeChanged();
-    Q_EMIT changed();
-}
-
-bool SharedUpdatesModel::english() const { return m_store && m_store->english(); }
+SharedUpdatesModel::SharedUpdatesModel(QObject *parent) : SharingPageModel(parent) {}
 
 QVariantList SharedUpdatesModel::rows() const
 {
     QVariantList out;
-    if (!m_store)
+    if (!store())
         return out;
-    for (const SharedProjectUpdate &u : m_store->sharedUpdates()) {
-        const auto project = m_store->project(u.projectID);
+    for (const SharedProjectUpdate &u : store()->sharedUpdates()) {
+        const auto project = store()->project(u.projectID);
         const QString title = project ? QString::fromStdString(project->title)
                                       : (english() ? QStringLiteral("New shared project") : QStringLiteral("新共享项目"));
         out.push_back(QVariantMap{{QStringLiteral("projectID"), idText(u.projectID)},
@@ -69,10 +49,10 @@ QVariantList SharedUpdatesModel::rows() const
     return out;
 }
 
-int SharedUpdatesModel::count() const { return m_store ? int(m_store->sharedUpdates().size()) : 0; }
-bool SharedUpdatesModel::available() const { return sharing::syncAvailable(m_store); }
-bool SharedUpdatesModel::syncing() const { return m_store && m_store->syncing(); }
-QString SharedUpdatesModel::detail() const { return m_store ? m_store->syncDetailText() : QString(); }
+int SharedUpdatesModel::count() const { return store() ? int(store()->sharedUpdates().size()) : 0; }
+bool SharedUpdatesModel::available() const { return sharing::syncAvailable(store()); }
+bool SharedUpdatesModel::syncing() const { return store() && store()->syncing(); }
+QString SharedUpdatesModel::detail() const { return store() ? store()->syncDetailText() : QString(); }
 QVariantMap SharedUpdatesModel::texts() const { return sharing::textMap(updateTexts, english()); }
 
 void SharedUpdatesModel::syncProject(const QString &projectID)
@@ -81,7 +61,7 @@ void SharedUpdatesModel::syncProject(const QString &projectID)
     if (!id)
         return;
     QTimer::singleShot(0, this, [this, project = *id] {
-        if (HalvoCloudSync *client = sharing::clientOf(m_store))
+        if (HalvoCloudSync *client = sharing::clientOf(store()))
             client->syncNow(project, true);
     });
 }
@@ -89,7 +69,7 @@ void SharedUpdatesModel::syncProject(const QString &projectID)
 void SharedUpdatesModel::syncAll()
 {
     QTimer::singleShot(0, this, [this] {
-        if (HalvoCloudSync *client = sharing::clientOf(m_store))
+        if (HalvoCloudSync *client = sharing::clientOf(store()))
             client->syncNow(std::nullopt, true);
     });
 }
@@ -97,7 +77,7 @@ void SharedUpdatesModel::syncAll()
 void SharedUpdatesModel::check()
 {
     QTimer::singleShot(0, this, [this] {
-        if (HalvoCloudSync *client = sharing::clientOf(m_store))
+        if (HalvoCloudSync *client = sharing::clientOf(store()))
             client->refreshSharing();
     });
 }

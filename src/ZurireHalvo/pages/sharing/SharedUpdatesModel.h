@@ -1,11 +1,8 @@
 #pragma once
 
-#ifndef Q_MOC_RUN // moc cannot read the standard library's concepts
-#include "store/HalvoStore.h"
-#endif
+#include "SharingPageModel.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -17,10 +14,9 @@ namespace halvo::pages {
 // update (its title, who changed it), taken in per project or all at once, or fetched anew.
 // Every value follows the store's shared state; the actions call the store's cloud client after
 // the press returns and are offered only while the sync-availability rule allows them.
-class SharedUpdatesModel : public QObject {
+class SharedUpdatesModel : public SharingPageModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(halvo::HalvoStore *store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     Q_PROPERTY(int count READ count NOTIFY changed)
     Q_PROPERTY(bool available READ available NOTIFY changed)
@@ -30,8 +26,6 @@ class SharedUpdatesModel : public QObject {
 public:
     explicit SharedUpdatesModel(QObject *parent = nullptr);
 
-    HalvoStore *store() const { return m_store; }
-    void setStore(HalvoStore *store);
 
     // projectID, title, who; in the store's order of waiting updates.
     QVariantList rows() const;
@@ -39,22 +33,13 @@ public:
     bool available() const;
     bool syncing() const;
     QString detail() const;
-    QVariantMap texts() const;
+    QVariantMap texts() const override;
 
     // The sheet was opened: fetch the sharing state anew.
     Q_INVOKABLE void shown() { check(); }
     Q_INVOKABLE void syncProject(const QString &projectID);
     Q_INVOKABLE void syncAll();
     Q_INVOKABLE void check();
-
-Q_SIGNALS:
-    void storeChanged();
-    void changed();
-
-private:
-    bool english() const;
-
-    QPointer<HalvoStore> m_store;
 };
 
 } // namespace halvo::pages

@@ -144,6 +144,7 @@ TEST_F(SharingWindow, ProjectPageSheetPublishesAndAddsAMember)
     EXPECT_EQ(w->text("sharing-message"), QStringLiteral("Updated."));
     EXPECT_EQ(sheet()->members().size(), 2);
     EXPECT_TRUE(identity->property("text").toString().isEmpty());
+    EXPECT_EQ(w->unnamedControls(w->find("shared-project-sheet-content")), QStringList());
     grabBoth("sharing-sheet-owner");
     w->store().setLanguage("zh");
     w->settle();

@@ -23,6 +23,7 @@ ColumnLayout {
         font: HalvoType.body
         color: HalvoPalette.ink
         Accessible.role: Accessible.StaticText
+        Accessible.ignored: !visible
         Accessible.name: text
     }
     RowLayout {

@@ -72,6 +72,7 @@ HalvoSheetFrame {
                     font: HalvoType.body
                     color: HalvoPalette.ink
                     Accessible.role: Accessible.StaticText
+                    Accessible.ignored: !visible
                     Accessible.name: text
                 }
                 SharingButton { objectName: "shared-project-refresh"; text: frame.t.refresh; onClicked: sheetModel.load() }

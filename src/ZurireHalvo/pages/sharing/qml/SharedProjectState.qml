@@ -87,6 +87,7 @@ ColumnLayout {
         Row {
             spacing: 4
             Accessible.role: Accessible.Grouping
+            Accessible.ignored: !visible
             Accessible.name: section.t.memberPermission
             Repeater {
                 model: ["editor", "viewer"]

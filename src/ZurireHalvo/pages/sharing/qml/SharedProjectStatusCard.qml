@@ -55,6 +55,7 @@ Rectangle {
                 Layout.fillWidth: true
                 spacing: 12
                 Accessible.role: Accessible.StaticText
+                Accessible.ignored: !visible
                 Accessible.name: modelData.name + ", " + modelData.roleName
                 TextEdit {
                     Layout.fillWidth: true
@@ -97,7 +98,7 @@ Rectangle {
         RowLayout {
             spacing: 16
             SharingButton { objectName: "shared-project-sync"; text: card.t.sync; enabled: status.available; onClicked: status.sync() }
-            SharingButton { objectName: "shared-project-refresh-members"; text: card.t.refresh; enabled: status.available; onClicked: status.refresh() }
+            SharingButton { objectName: "shared-project-refresh-members"; text: card.t.refresh; enabled: status.available; onClicked: status.refreshMembers() }
         }
         Text {
             objectName: "shared-project-status-date"

@@ -12,6 +12,7 @@ RowLayout {
 
     spacing: 6
     Accessible.role: Accessible.StaticText
+    Accessible.ignored: !visible
     Accessible.name: text
     HalvoSymbol { name: label.symbol; size: 18; color: label.color; Layout.alignment: Qt.AlignTop }
     Text {
