@@ -73,7 +73,12 @@ Rectangle {
                 }
                 Row {
                     spacing: 4
-                    SharedUpdatesButton { count: column.shell.sharedUpdateCount }
+                    SharedUpdatesButton {
+                        id: bell
+                        count: column.shell.sharedUpdateCount
+                        onShowingChanged: if (showing) updatesSheet.open()
+                        SharedUpdatesSheet { id: updatesSheet; onClosed: bell.showing = false }
+                    }
                     HalvoDisclosureButtonStyle {
                         objectName: "header-undo"
                         Accessible.name: column.t("undo")

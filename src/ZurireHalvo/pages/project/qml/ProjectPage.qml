@@ -67,11 +67,7 @@ Item {
                     title: pageModel.title
                     subtitle: pageModel.subtitle
                     subtitleLines: 2
-                    HalvoQuietButtonStyle {
-                        objectName: "project-sharing"
-                        text: pageModel.texts.sharing
-                        enabled: false
-                    }
+                    SharedProjectButton { text: pageModel.texts.sharing; projectID: pageModel.projectID }
                     ExportMenu { projectID: pageModel.projectID }
                     HalvoQuietButtonStyle {
                         id: moreButton
@@ -112,10 +108,15 @@ Item {
                 memoryKey: "project-" + sectionLoader.shown
                 HalvoPageArrival {
                     width: parent.width
-                    Loader {
-                        objectName: "project-section-" + sectionLoader.shown
+                    Column {
                         width: parent.width
-                        sourceComponent: [overview, people, callSheets, details, related, script][sectionLoader.shown]
+                        spacing: statusCard.visible ? 24 : 0
+                        SharedProjectStatusCard { id: statusCard; width: parent.width; projectID: pageModel.projectID }
+                        Loader {
+                            objectName: "project-section-" + sectionLoader.shown
+                            width: parent.width
+                            sourceComponent: [overview, people, callSheets, details, related, script][sectionLoader.shown]
+                        }
                     }
                 }
             }

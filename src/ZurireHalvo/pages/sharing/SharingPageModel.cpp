@@ -1,0 +1,34 @@
+#include "SharingPageModel.h"
+
+namespace halvo::pages {
+
+SharingPageModel::SharingPageModel(QObject *parent) : StorePageModel(parent)
+{
+    connect(this, &StorePageModel::storeChanged, this, &SharingPageModel::watch);
+}
+
+void SharingPageModel::watch()
+{
+    for (const auto &c : std::as_const(m_watch))
+        disconnect(c);
+    m_watch.clear();
+    if (HalvoStore *s = store()) {
+        for (auto signal : {&HalvoStore::sharedProjectsChanged, &HalvoStore::sharedProjectHintsChanged,
+                            &HalvoStore::sharedOverviewChanged, &HalvoStore::sharedSeenChanged,
+                            &HalvoStore::sharedOverviewDateChanged, &HalvoStore::syncStateChanged,
+                            &HalvoStore::syncDetailChanged, &HalvoStore::syncAccountChanged,
+                            &HalvoStore::syncingChanged, &HalvoStore::rootChanged})
+            m_watch.append(connect(s, signal, this, &SharingPageModel::changed));
+    }
+}
+
+void SharingPageModel::setProjectID(const QString &text)
+{
+    const Uuid id = parseId(text).value_or(Uuid());
+    if (id == m_project)
+        return;
+    m_project = id;
+    Q_EMIT changed();
+}
+
+} // namespace halvo::pages

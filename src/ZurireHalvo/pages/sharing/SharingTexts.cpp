@@ -1,0 +1,54 @@
+#include "SharingTexts.h"
+
+#include "cloud/StoreCloudBridge.h"
+#include "store/HalvoStore.h"
+#include "sync/SyncLogin.h"
+
+namespace halvo::pages::sharing {
+
+QString pick(const Text &text, bool english)
+{
+    return QString::fromUtf8(english ? text.english : text.chinese);
+}
+
+QVariantMap textMap(std::span<const Text> texts, bool english)
+{
+    QVariantMap out;
+    for (const Text &t : texts)
+        out.insert(QString::fromLatin1(t.name), pick(t, english));
+    return out;
+}
+
+QString roleName(const QString &role, bool english)
+{
+    if (role == QLatin1String("owner"))
+        return english ? QStringLiteral("Owner") : QStringLiteral("所有者");
+    if (role == QLatin1String("editor"))
+        return english ? QStringLiteral("Editor") : QStringLiteral("可编辑");
+    return english ? QStringLiteral("Viewer") : QStringLiteral("只读");
+}
+
+QString shownIdentity(const std::string &identity)
+{
+    return QString::fromStdString(SyncLoginIdentity::displayName(identity));
+}
+
+QString updatedBy(const std::string &identity, bool english)
+{
+    return shownIdentity(identity) + (english ? QStringLiteral(" updated this project") : QStringLiteral(" 更新了项目"));
+}
+
+HalvoCloudSync *clientOf(const HalvoStore *store)
+{
+    return store ? syncClientOf(*store) : nullptr;
+}
+
+bool syncAvailable(const HalvoStore *store)
+{
+    if (!store || store->syncing())
+        return false;
+    const HalvoCloudSync *client = clientOf(store);
+    return client && (client->ephemeral() || client->syncEnabled());
+}
+
+} // namespace halvo::pages::sharing

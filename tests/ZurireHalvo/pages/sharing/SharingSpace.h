@@ -1,0 +1,66 @@
+#pragma once
+
+// A data folder with a real store and the real cloud client factory; with a backend, the
+// folder's configuration points at it and accounts sign in through the client.
+
+#include "CloudTestSupport.h"
+
+#include "cloud/StoreCloudBridge.h"
+#include "store/HalvoStore.h"
+
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace halvo::test {
+
+struct SharingSpace {
+    // withClient false: a store without any cloud client.
+    explicit SharingSpace(DevBackend *backend = nullptr, bool withClient = true)
+    {
+        if (backend)
+            writeConfiguration(dir.path(), backend->configurationJson());
+        StorePlatform platform;
+        platform.settings = std::make_shared<QSettings>(dir.filePath(QStringLiteral("defaults.ini")),
+                                                        QSettings::IniFormat);
+        if (withClient)
+            platform.cloudFactory = makeCloudClientFactory(folderEnvironment(
+                dir.path(), std::make_shared<MemorySessionVault>(),
+                backend ? backend->ssl() : QSslConfiguration::defaultConfiguration()));
+        store = std::make_unique<HalvoStore>(dir.path(), platform);
+        store->setLanguage("en");
+        if (withClient)
+            store->startCloudIfNeeded();
+    }
+
+    HalvoCloudSync *client() const { return syncClientOf(*store); }
+
+    // Signs the account up (or in), switches sync on and runs one sync.
+    void signIn(const QString &email, bool signup)
+    {
+        client()->login(email, password, signup);
+        ASSERT_TRUE(client()->session()) << store->syncDetail();
+        client()->enable();
+        client()->syncNow(std::nullopt, true);
+        ASSERT_EQ(store->syncState(), "synced") << store->syncDetail();
+    }
+
+    // A project with one access entry (hints grow with it).
+    void share(const Uuid &project, const char *role, bool active)
+    {
+        SharedProjectAccess a;
+        a.sharedID = Uuid::random();
+        a.projectID = project;
+        a.ownerID = Uuid::random();
+        a.role = role;
+        a.active = active;
+        store->updateSharedAccess({a});
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<HalvoStore> store;
+};
+
+} // namespace halvo::test
