@@ -108,6 +108,16 @@ void TestWindow::grab(const QString &name)
     window->grabWindow().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
+bool TestWindow::click(const QString &name)
+{
+    QQuickItem *item = find(name);
+    if (!item || !item->isVisible())
+        return false;
+    QTest::mouseClick(window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    settle();
+    return true;
+}
+
 QQuickItem *TestWindow::search(QQuickItem *item, const QString &name)
 {
     if (item->objectName() == name)

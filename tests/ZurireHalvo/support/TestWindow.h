@@ -66,6 +66,8 @@ public:
     QString text(const QString &name) const;
     // Saves <name>.png in HALVO_SHELL_GRAB_DIR when it is set (kept out of the repository).
     void grab(const QString &name);
+    // Clicks the middle of the visible item named `name` and settles; false when there is none.
+    bool click(const QString &name);
 
     static QQuickItem *search(QQuickItem *item, const QString &name);
     // The object names of the visible buttons, fields, check boxes and links inside `under`

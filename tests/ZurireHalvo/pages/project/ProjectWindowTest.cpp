@@ -31,14 +31,7 @@ protected:
         w->settle();
         ASSERT_TRUE(w->find("page-project"));
     }
-    void click(const QString &name)
-    {
-        QQuickItem *item = w->find(name);
-        ASSERT_TRUE(item) << name.toStdString();
-        ASSERT_TRUE(item->isVisible()) << name.toStdString();
-        QTest::mouseClick(w->window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-        w->settle();
-    }
+    void click(const QString &name) { ASSERT_TRUE(w->click(name)) << name.toStdString(); }
     void section(int index) { click("workspace-tab-" + QString::number(index)); }
     QTemporaryDir dir;
     std::unique_ptr<TestWindow> w;

@@ -73,13 +73,7 @@ protected:
     {
         s.updateShot(project, act, shot, [&](Shot &sh) { sh.title = title; });
     }
-    void click(const QString &name)
-    {
-        QQuickItem *item = w->find(name);
-        ASSERT_TRUE(item && item->isVisible()) << name.toStdString();
-        QTest::mouseClick(w->window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-        w->settle();
-    }
+    void click(const QString &name) { ASSERT_TRUE(w->click(name)) << name.toStdString(); }
 
     // Every control of what is shown has a name, and nothing hidden is exposed.
     void expectAccessible(const char *state)

@@ -36,14 +36,7 @@ protected:
         w->settle();
         ASSERT_TRUE(w->find("script-workspace"));
     }
-    void click(const QString &name)
-    {
-        QQuickItem *item = w->find(name);
-        ASSERT_TRUE(item) << name.toStdString();
-        ASSERT_TRUE(item->isVisible()) << name.toStdString();
-        QTest::mouseClick(w->window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-        w->settle();
-    }
+    void click(const QString &name) { ASSERT_TRUE(w->click(name)) << name.toStdString(); }
     pages::ScriptWorkspaceModel *model() const
     {
         QQuickItem *page = w->find("script-workspace");

@@ -47,13 +47,7 @@ protected:
         w->settle();
         ASSERT_TRUE(w->find("page-search"));
     }
-    void click(const QString &name)
-    {
-        QQuickItem *item = w->find(name);
-        ASSERT_TRUE(item && item->isVisible()) << name.toStdString();
-        QTest::mouseClick(w->window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-        w->settle();
-    }
+    void click(const QString &name) { ASSERT_TRUE(w->click(name)) << name.toStdString(); }
     QString id(const Uuid &u) const { return QString::fromStdString(u.text()); }
 
     QTemporaryDir dir;

@@ -35,13 +35,7 @@ protected:
         w->settle();
         ASSERT_TRUE(w->find("page-settings"));
     }
-    void click(const QString &name)
-    {
-        QQuickItem *item = w->find(name);
-        ASSERT_TRUE(item && item->isVisible()) << name.toStdString();
-        QTest::mouseClick(w->window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-        w->settle();
-    }
+    void click(const QString &name) { ASSERT_TRUE(w->click(name)) << name.toStdString(); }
     // Closes one of the shell's alerts, as its OK button does.
     void closeAlert(const char *name)
     {

@@ -48,11 +48,8 @@ protected:
     void click(const QString &name)
     {
         QQuickItem *item = w->find(name);
-        ASSERT_TRUE(item) << name.toStdString();
-        ASSERT_TRUE(item->isVisible() && item->isEnabled()) << name.toStdString();
-        QTest::mouseClick(w->window, Qt::LeftButton, {},
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-        w->settle();
+        ASSERT_TRUE(item && item->isEnabled()) << name.toStdString();
+        ASSERT_TRUE(w->click(name)) << name.toStdString();
     }
     bool shown(const QString &name) const
     {
