@@ -1,14 +1,12 @@
 #include "ScriptTexts.h"
 
+#include "BilingualTexts.h"
+
 namespace halvo::pages::ScriptTexts {
 
 namespace {
 
-struct Entry {
-    const char *key;
-    const char *english;
-    const char *chinese;
-};
+using Entry = BilingualText;
 
 constexpr Entry workspaceEntries[] = {
     {"title", "Script", "剧本"},
@@ -66,20 +64,11 @@ constexpr Entry buttonEntries[] = {
     {"continue", "Continue to save PDF", "继续保存 PDF"},
 };
 
-template<std::size_t N>
-QVariantMap collect(const Entry (&entries)[N], bool english)
-{
-    QVariantMap texts;
-    for (const Entry &e : entries)
-        texts.insert(QString::fromLatin1(e.key), QString::fromUtf8(english ? e.english : e.chinese));
-    return texts;
-}
-
 } // namespace
 
-QVariantMap workspace(bool english) { return collect(workspaceEntries, english); }
+QVariantMap workspace(bool english) { return textMap(workspaceEntries, english); }
 
-QVariantMap exportButton(bool english) { return collect(buttonEntries, english); }
+QVariantMap exportButton(bool english) { return textMap(buttonEntries, english); }
 
 QString saveState(SaveState state, bool english)
 {

@@ -6,19 +6,6 @@
 
 namespace halvo::pages::sharing {
 
-QString pick(const Text &text, bool english)
-{
-    return QString::fromUtf8(english ? text.english : text.chinese);
-}
-
-QVariantMap textMap(std::span<const Text> texts, bool english)
-{
-    QVariantMap out;
-    for (const Text &t : texts)
-        out.insert(QString::fromLatin1(t.name), pick(t, english));
-    return out;
-}
-
 QString roleName(const QString &role, bool english)
 {
     if (role == QLatin1String("owner"))

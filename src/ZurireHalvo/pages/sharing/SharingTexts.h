@@ -1,12 +1,12 @@
 #pragma once
 
+#include "BilingualTexts.h"
 #include "sync/SharedProjects.h"
 
 #include <QString>
 #include <QVariantMap>
 
 #include <optional>
-#include <span>
 
 namespace halvo {
 class HalvoStore;
@@ -17,15 +17,9 @@ class HalvoCloudSync;
 // account and the rule that enables their sync actions.
 namespace halvo::pages::sharing {
 
-struct Text {
-    const char *name;
-    const char *english;
-    const char *chinese;
-};
-
-QString pick(const Text &text, bool english);
-// The texts by name in one language.
-QVariantMap textMap(std::span<const Text> texts, bool english);
+using Text = BilingualText;
+using pages::pick;
+using pages::textMap;
 
 // "owner" Owner, "editor" Editor, anything else Viewer (exact, case-sensitive).
 QString roleName(const QString &role, bool english);

@@ -1,16 +1,14 @@
 #include "ShotListTexts.h"
 
+#include "BilingualTexts.h"
+
 #include "documents/ShotListContent.h"
 
 namespace halvo::pages::ShotListTexts {
 
 namespace {
 
-struct Entry {
-    const char *key;
-    const char *english;
-    const char *chinese;
-};
+using Entry = BilingualText;
 
 constexpr Entry sheetEntries[] = {
     {"button", "Shot List PDF", "Shot List PDF"},
@@ -49,13 +47,7 @@ constexpr Entry sheetEntries[] = {
 
 } // namespace
 
-QVariantMap sheet(bool english)
-{
-    QVariantMap texts;
-    for (const Entry &e : sheetEntries)
-        texts.insert(QString::fromLatin1(e.key), QString::fromUtf8(english ? e.english : e.chinese));
-    return texts;
-}
+QVariantMap sheet(bool english) { return textMap(sheetEntries, english); }
 
 QVariantList sourceOptions(bool english)
 {

@@ -1,5 +1,7 @@
 #include "SyncPanelModel.h"
 
+#include "BilingualTexts.h"
+
 #include "cloud/StoreCloudBridge.h"
 #include "sync/SyncLogin.h"
 
@@ -11,11 +13,7 @@ namespace halvo::pages {
 
 namespace {
 
-struct Text {
-    const char *name;
-    const char *english;
-    const char *chinese;
-};
+using Text = BilingualText;
 
 constexpr Text panelTexts[] = {
     {"syncNow", "Sync now", "立即同步"},
@@ -61,11 +59,6 @@ constexpr Text statusTexts[] = {
     {"updates", "Shared updates available · choose Sync", "共享项目有更新，点击 Sync 合并"},
     {"conflict", "Updates received · review versions", "已收到更新，有版本待确认"},
 };
-
-QString pick(const Text &text, bool english)
-{
-    return QString::fromUtf8(english ? text.english : text.chinese);
-}
 
 QString displayName(const std::optional<HalvoCloudSession> &session)
 {
@@ -199,10 +192,7 @@ QString SyncPanelModel::accountSwitchTitle() const
 
 QVariantMap SyncPanelModel::texts() const
 {
-    QVariantMap out;
-    for (const Text &t : panelTexts)
-        out.insert(QString::fromLatin1(t.name), pick(t, english()));
-    return out;
+    return textMap(panelTexts, english());
 }
 
 void SyncPanelModel::shown()
