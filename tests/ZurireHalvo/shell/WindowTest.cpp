@@ -127,6 +127,22 @@ TEST(WindowTest, TreeClickDeletionConfirmationUndoBarAndErrorAlert)
     EXPECT_EQ(w.app.controller()->routeKey(), Route::project(project.id).key());
     EXPECT_TRUE(w.find(QStringLiteral("tree-act-") + QString::fromStdString(act.id.text())));
 
+    // Unfolded to its takes: the take row opens the take, and the shot ends with New take.
+    w.app.controller()->expandAll();
+    w.settle();
+    const Act &stored = w.store().library().projects[0].acts[0];
+    const QString takeName = QStringLiteral("tree-take-") + QString::fromStdString(stored.shots[0].takes[0].id.text());
+    const QString newTakeName = QStringLiteral("new-take-") + QString::fromStdString(shotID.text());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.find(takeName) && w.find(newTakeName); }, 5000));
+    QQuickItem *takeRow = w.find(takeName);
+    QQuickItem *newTake = w.find(newTakeName);
+    EXPECT_TRUE(takeRow->isVisible() && newTake->isVisible());
+    EXPECT_GT(newTake->mapToScene({}).y(), takeRow->mapToScene({}).y());
+    QMetaObject::invokeMethod(takeRow, "clicked");
+    w.settle();
+    EXPECT_EQ(w.app.controller()->routeKey(),
+              Route::take(project.id, act.id, shotID, stored.shots[0].takes[0].id).key());
+
     // Deleting the shot: the window-wide confirmation, then the notice bar with its undo.
     QQuickItem *root = w.find(QStringLiteral("root-view"));
     QObject *alert = root->findChild<QObject *>(QStringLiteral("deletion-alert"));

@@ -18,7 +18,6 @@ Item {
         height: parent.size
         sourceSize: Qt.size(Math.ceil(parent.size * 2), Math.ceil(parent.size * 2))
         fillMode: Image.PreserveAspectFit
-        cache: false
         smooth: true
         source: parent.glyph.length > 0 ? HalvoGlyph.glyphSource(parent.glyph, parent.color) : ""
     }

@@ -23,7 +23,7 @@ Rectangle {
         spacing: 4
         HalvoShellIcon {
             visible: pill.kind === StatusKind.Good
-            glyph: "save"
+            glyph: pill.kind === StatusKind.Good ? "save" : ""
             color: pill.tone
             size: 11 // the check at the size of a 9 pt bold symbol
             anchors.verticalCenter: parent.verticalCenter

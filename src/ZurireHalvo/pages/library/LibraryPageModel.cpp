@@ -23,15 +23,21 @@ LibraryPageModel::LibraryPageModel(QObject *parent)
 std::vector<ShotLocation> LibraryPageModel::upcomingShots(const std::vector<ShotLocation> &locations, Date now)
 {
     std::vector<ShotLocation> list;
-    for (const ShotLocation &l : locations) {
-        const auto end = l.shot->scheduledEnd();
-        if (!l.shot->cancelled && end && !(*end < now))
+    for (const ShotLocation &l : locations)
+        if (upcoming(*l.shot, now))
             list.push_back(l);
-    }
     std::stable_sort(list.begin(), list.end(), [](const ShotLocation &a, const ShotLocation &b) {
         return *a.shot->scheduledAt < *b.shot->scheduledAt;
     });
     return list;
+}
+
+bool LibraryPageModel::upcoming(const Shot &shot, Date now)
+{
+    if (shot.cancelled || !shot.scheduledAt)
+        return false;
+    const auto end = shot.scheduledEnd();
+    return end && !(*end < now);
 }
 
 void LibraryPageModel::setClock(std::function<Date()> clock)
@@ -40,16 +46,8 @@ void LibraryPageModel::setClock(std::function<Date()> clock)
     notify();
 }
 
-QVariantMap LibraryPageModel::card(const Project &p) const
+QVariantMap LibraryPageModel::card(const Project &p, int shots, int complete) const
 {
-    int shots = 0, complete = 0;
-    // Read in place: a card is built on every change of the library.
-    for (const Act &a : p.acts)
-        for (const Shot &s : a.shots)
-            if (!s.cancelled) {
-                ++shots;
-                complete += s.complete() ? 1 : 0;
-            }
     return {{QStringLiteral("id"), idText(p.id)},
             {QStringLiteral("title"), q(p.title)},
             {QStringLiteral("directorLine"), pick("导演 · ", "Director · ") + (p.director.empty() ? pick("待填写", "Not set") : q(p.director))},
@@ -76,15 +74,26 @@ void LibraryPageModel::refresh()
     m_planned = m_completed = 0;
     std::vector<QVariantMap> cards, coming;
     if (store()) {
-        const auto locations = store()->locations();
-        for (const ShotLocation &l : locations)
-            if (!l.shot->cancelled) {
-                ++m_planned;
-                m_completed += l.shot->complete() ? 1 : 0;
-            }
-        for (const Project &p : store()->library().projects)
-            cards.push_back(card(p));
-        const auto next = upcomingShots(locations, m_clock());
+        // One walk over the shots, read in place: the page is refreshed on every change of the
+        // library.
+        const Date now = m_clock();
+        std::vector<ShotLocation> candidates;
+        for (const Project &p : store()->library().projects) {
+            int shots = 0, complete = 0;
+            for (const Act &a : p.acts)
+                for (const Shot &s : a.shots) {
+                    if (s.cancelled)
+                        continue;
+                    ++shots;
+                    complete += s.complete() ? 1 : 0;
+                    if (upcoming(s, now))
+                        candidates.push_back({&p, &a, &s});
+                }
+            m_planned += shots;
+            m_completed += complete;
+            cards.push_back(card(p, shots, complete));
+        }
+        const auto next = upcomingShots(candidates, now);
         for (std::size_t i = 0; i < next.size() && i < 3; ++i)
             coming.push_back(upcomingRow(next[i]));
     }

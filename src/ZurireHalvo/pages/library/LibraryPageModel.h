@@ -44,7 +44,9 @@ protected:
     void refresh() override;
 
 private:
-    QVariantMap card(const Project &project) const;
+    // Whether the shot counts as coming up at `now`.
+    static bool upcoming(const Shot &shot, Date now);
+    QVariantMap card(const Project &project, int shots, int complete) const;
     QVariantMap upcomingRow(const ShotLocation &location) const;
 
     int m_planned = 0;

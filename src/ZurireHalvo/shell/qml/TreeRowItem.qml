@@ -6,7 +6,7 @@ import Halvo.Design
 // One row of the project outline: a project, act or shot node with its disclosure indicator,
 // a take, or a shot's New take button.
 Item {
-    id: item
+    id: rowItem
     required property var modelData
     required property var shell
     readonly property var row: modelData
@@ -27,7 +27,7 @@ Item {
         fold.stop()
         reveal = 1
         pooled = false
-        Qt.callLater(() => item.inPlace = true)
+        Qt.callLater(() => rowItem.inPlace = true)
     }
 
     // A row the outline gains or loses unfolds or folds its height and fades with it; the rows
@@ -37,44 +37,44 @@ Item {
     ListView.onRemove: if (animated) fold.restart()
     NumberAnimation {
         id: unfold
-        target: item; property: "reveal"; from: 0; to: 1; duration: item.motionDuration
+        target: rowItem; property: "reveal"; from: 0; to: 1; duration: rowItem.motionDuration
         easing.type: Easing.Bezier; easing.bezierCurve: HalvoMotion.disclosure.bezier
     }
     SequentialAnimation {
         id: fold
-        PropertyAction { target: item; property: "ListView.delayRemove"; value: true }
+        PropertyAction { target: rowItem; property: "ListView.delayRemove"; value: true }
         NumberAnimation {
-            target: item; property: "reveal"; to: 0; duration: item.motionDuration
+            target: rowItem; property: "reveal"; to: 0; duration: rowItem.motionDuration
             easing.type: Easing.Bezier; easing.bezierCurve: HalvoMotion.disclosure.bezier
         }
-        PropertyAction { target: item; property: "ListView.delayRemove"; value: false }
+        PropertyAction { target: rowItem; property: "ListView.delayRemove"; value: false }
     }
     opacity: reveal
     clip: reveal < 1
 
-    implicitHeight: row.kind === "take" ? takeButton.implicitHeight
-                  : row.kind === "newTake" ? addButton.implicitHeight : nodeButton.implicitHeight
+    implicitHeight: row.kind === "take" ? takeRow.implicitHeight
+                  : row.kind === "newTake" ? addRow.implicitHeight : nodeButton.implicitHeight
     height: implicitHeight * reveal
 
     HalvoDisclosureButtonStyle {
         id: indicator
-        visible: item.node
-        x: 4 + item.row.depth * 14
+        visible: rowItem.node
+        x: 4 + rowItem.row.depth * 14
         width: 20
         height: 28
         y: 6
         implicitWidth: 20
         implicitHeight: 28
-        Accessible.name: item.row.title
-        onClicked: item.shell.setExpanded(item.row.id, !item.row.expanded)
+        Accessible.name: rowItem.row.title
+        onClicked: rowItem.shell.setExpanded(rowItem.row.id, !rowItem.row.expanded)
         contentItem: HalvoSymbol {
             objectName: "tree-indicator"
             name: "chevron.right"
             size: 12
             color: HalvoPalette.muted
-            rotation: item.row.expanded ? 90 : 0
+            rotation: rowItem.row.expanded ? 90 : 0
             Behavior on rotation {
-                enabled: item.animated && item.inPlace
+                enabled: rowItem.animated && rowItem.inPlace
                 NumberAnimation {
                     duration: HalvoMotion.reduced ? 0 : HalvoMotion.disclosure.duration
                     easing.type: Easing.Bezier; easing.bezierCurve: HalvoMotion.disclosure.bezier
@@ -85,19 +85,19 @@ Item {
 
     HalvoRowButtonStyle {
         id: nodeButton
-        visible: item.node
-        objectName: "tree-" + item.row.kind + "-" + item.row.id
+        visible: rowItem.node
+        objectName: rowItem.node ? "tree-" + rowItem.row.kind + "-" + rowItem.row.id : ""
         x: indicator.x + 20
-        width: item.width - x - 4
-        opacity: item.row.dimmed ? 0.5 : 1
-        Accessible.name: item.row.title
-        Accessible.description: item.row.subtitle
-        Accessible.selected: item.row.selected
-        onClicked: item.shell.openTree(item.row.route, item.row.id)
+        width: rowItem.width - x - 4
+        opacity: rowItem.row.dimmed ? 0.5 : 1
+        Accessible.name: rowItem.row.title
+        Accessible.description: rowItem.row.subtitle
+        Accessible.selected: rowItem.row.selected
+        onClicked: rowItem.shell.openTree(rowItem.row.route, rowItem.row.id)
         contentItem: RowLayout {
             spacing: 8
             HalvoSymbol {
-                name: item.row.symbol
+                name: rowItem.row.symbol
                 color: HalvoPalette.muted
                 size: 16
                 Layout.preferredWidth: 20
@@ -107,7 +107,7 @@ Item {
                 spacing: 3
                 Layout.maximumWidth: Math.max(40, nodeButton.width - 28 - 8 - 14)
                 Text {
-                    text: item.row.title
+                    text: rowItem.row.title
                     maximumLineCount: 2
                     wrapMode: Text.Wrap
                     elide: Text.ElideRight
@@ -116,7 +116,7 @@ Item {
                     Layout.fillWidth: true
                 }
                 Text {
-                    text: item.row.subtitle
+                    text: rowItem.row.subtitle
                     maximumLineCount: 2
                     wrapMode: Text.Wrap
                     elide: Text.ElideRight
@@ -125,39 +125,44 @@ Item {
                     Layout.fillWidth: true
                 }
             }
-            FamilyNavigationDot { selected: item.row.selected; Layout.alignment: Qt.AlignTop; Layout.topMargin: 6 }
+            FamilyNavigationDot { selected: rowItem.row.selected; Layout.alignment: Qt.AlignTop; Layout.topMargin: 6 }
             Item { Layout.fillWidth: true }
         }
     }
 
-    HalvoRowButtonStyle {
-        id: takeButton
-        visible: item.row.kind === "take"
-        objectName: "tree-take-" + item.row.id
-        x: 4 + item.row.depth * 14 + 20
-        width: item.width - x - 4
-        Accessible.name: item.row.title
-        Accessible.description: item.row.subtitle
-        Accessible.selected: item.row.selected
-        onClicked: item.shell.go(item.row.route)
-        contentItem: RowLayout {
-            HalvoSymbol { name: "doc.text"; size: 14; color: HalvoPalette.ink }
-            Text { text: item.row.title; font: HalvoType.caption; color: HalvoPalette.ink }
-            FamilyNavigationDot { selected: item.row.selected }
-            Item { Layout.fillWidth: true }
-            Text { text: item.row.subtitle; font: HalvoType.caption; color: HalvoPalette.muted }
+    // Take and New take rows are few: their buttons are made only for a row of their kind.
+    Loader {
+        id: takeRow
+        active: rowItem.row.kind === "take"
+        x: 4 + rowItem.row.depth * 14 + 20
+        width: rowItem.width - x - 4
+        sourceComponent: HalvoRowButtonStyle {
+            objectName: "tree-take-" + rowItem.row.id
+            Accessible.name: rowItem.row.title
+            Accessible.description: rowItem.row.subtitle
+            Accessible.selected: rowItem.row.selected
+            onClicked: rowItem.shell.go(rowItem.row.route)
+            contentItem: RowLayout {
+                HalvoSymbol { name: "doc.text"; size: 14; color: HalvoPalette.ink }
+                Text { text: rowItem.row.title; font: HalvoType.caption; color: HalvoPalette.ink }
+                FamilyNavigationDot { selected: rowItem.row.selected }
+                Item { Layout.fillWidth: true }
+                Text { text: rowItem.row.subtitle; font: HalvoType.caption; color: HalvoPalette.muted }
+            }
         }
     }
 
-    HalvoInlineButtonStyle {
-        id: addButton
-        visible: item.row.kind === "newTake"
-        objectName: "new-take-" + item.row.id
-        x: 4 + item.row.depth * 14 + 20
-        glyph: "add"
-        text: item.row.title
-        font: HalvoType.caption
-        enabled: item.row.enabled
-        onClicked: item.shell.newTake(item.row.route)
+    Loader {
+        id: addRow
+        active: rowItem.row.kind === "newTake"
+        x: 4 + rowItem.row.depth * 14 + 20
+        sourceComponent: HalvoInlineButtonStyle {
+            objectName: "new-take-" + rowItem.row.id
+            glyph: "add"
+            text: rowItem.row.title
+            font: HalvoType.caption
+            enabled: rowItem.row.enabled
+            onClicked: rowItem.shell.newTake(rowItem.row.route)
+        }
     }
 }

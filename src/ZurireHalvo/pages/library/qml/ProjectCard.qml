@@ -18,18 +18,33 @@ HalvoRowButtonStyle {
 
     function deleteProject() { shell.requestDeletion(project.id) }
 
+    // The two menus are made when first opened: a library shows many cards, and few of them are
+    // ever asked for a menu.
+    property Menu contextMenu: null
+    property Menu actionsMenu: null
+    Component {
+        id: menuComponent
+        Menu {
+            id: menu
+            property string entryName
+            MenuItem {
+                objectName: menu.entryName + (card.project.id || "")
+                text: card.texts.deleteProject
+                enabled: card.shell.canDelete(card.project.id || "")
+                onTriggered: card.deleteProject()
+            }
+        }
+    }
+    function makeMenu(name, entryName) {
+        return menuComponent.createObject(card, { objectName: name, entryName: entryName })
+    }
+
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: (point) => contextMenu.popup(card, point.position.x, point.position.y)
-    }
-    Menu {
-        id: contextMenu
-        objectName: "project-card-context-" + (card.project.id || "")
-        MenuItem {
-            objectName: "project-card-delete-" + (card.project.id || "")
-            text: card.texts.deleteProject
-            enabled: card.shell.canDelete(card.project.id || "")
-            onTriggered: card.deleteProject()
+        onTapped: (point) => {
+            if (!card.contextMenu)
+                card.contextMenu = card.makeMenu("project-card-context-" + (card.project.id || ""), "project-card-delete-")
+            card.contextMenu.popup(card, point.position.x, point.position.y)
         }
     }
 
@@ -81,15 +96,10 @@ HalvoRowButtonStyle {
             glyph: "more"
             text: ""
             Accessible.name: card.texts.projectActions
-            onClicked: moreMenu.popup(more, 0, more.height)
-            Menu {
-                id: moreMenu
-                MenuItem {
-                    objectName: "project-card-menu-delete-" + (card.project.id || "")
-                    text: card.texts.deleteProject
-                    enabled: card.shell.canDelete(card.project.id || "")
-                    onTriggered: card.deleteProject()
-                }
+            onClicked: {
+                if (!card.actionsMenu)
+                    card.actionsMenu = card.makeMenu("", "project-card-menu-delete-")
+                card.actionsMenu.popup(more, 0, more.height)
             }
         }
     }
