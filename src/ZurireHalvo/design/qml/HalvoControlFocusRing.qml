@@ -2,19 +2,19 @@ import QtQuick
 import Halvo.Design
 
 // The keyboard focus ring: a 2 pt ink line 2 to 4 outside the control's edge, radius 12.
-// Place inside the control; it fills the parent and takes no clicks.
-Item {
+// Place inside the control; it fills the parent and takes no clicks. The line is made only
+// while the control shows its focus: most controls never do.
+Loader {
     id: ring
     property bool focused: false
 
     anchors.fill: parent
     anchors.margins: -4
     z: 10
-    opacity: focused ? 1 : 0
+    active: focused
     Accessible.ignored: true
 
-    Rectangle {
-        anchors.fill: parent
+    sourceComponent: Rectangle {
         radius: 12
         color: "transparent"
         border.width: 2
