@@ -46,6 +46,19 @@ TEST_F(LibraryWindow, DeleteAProjectFromTheContextMenuAfterConfirmation)
     w->settle();
     QQuickItem *entry = w->find("project-card-delete-" + id);
     ASSERT_TRUE(entry && entry->isVisible());
+    QTest::keyClick(w->window, Qt::Key_Escape);
+    w->settle();
+    // The card's actions button offers the same entry.
+    ASSERT_TRUE(w->click("project-card-actions-" + id));
+    QQuickItem *menuEntry = w->find("project-card-menu-delete-" + id);
+    ASSERT_TRUE(menuEntry && menuEntry->isVisible());
+    EXPECT_TRUE(menuEntry->isEnabled());
+    QTest::keyClick(w->window, Qt::Key_Escape);
+    w->settle();
+    QTest::mouseClick(w->window, Qt::RightButton, {}, centre(card));
+    w->settle();
+    entry = w->find("project-card-delete-" + id);
+    ASSERT_TRUE(entry && entry->isVisible());
     QTest::mouseClick(w->window, Qt::LeftButton, {}, centre(entry));
     w->settle();
     EXPECT_TRUE(w->store().project(p)); // nothing until confirmed
@@ -54,6 +67,26 @@ TEST_F(LibraryWindow, DeleteAProjectFromTheContextMenuAfterConfirmation)
     w->settle();
     EXPECT_FALSE(w->store().project(p));
     EXPECT_TRUE(w->find("library-empty")->isVisible());
+}
+
+TEST_F(LibraryWindow, OnlyARetainedVersionCarriesThePill)
+{
+    Library library;
+    Project plain = Project::make("Harbour");
+    Project retained = Project::make("Harbour");
+    retained.conflictKey = "kept";
+    library.projects = {plain, retained};
+    w->store().setLibrary(library);
+    w->settle();
+    const auto pill = [&](const Project &p) {
+        auto *loader = w->find("project-card-retained-" + QString::fromStdString(p.id.text()));
+        return loader ? loader->property("item").value<QQuickItem *>() : nullptr;
+    };
+    EXPECT_FALSE(pill(plain));
+    ASSERT_TRUE(pill(retained));
+    EXPECT_TRUE(pill(retained)->isVisible());
+    EXPECT_GT(pill(retained)->height(), 0);
+    w->grab("library-retained-zh");
 }
 
 TEST_F(LibraryWindow, LargeLibraryGrabs)

@@ -72,7 +72,13 @@ HalvoRowButtonStyle {
                 }
                 Item { implicitWidth: 44; implicitHeight: 44; Accessible.ignored: true }
             }
-            StatusPill { visible: card.project.retained || false; title: card.texts.retained; kind: StatusKind.Neutral }
+            Loader {
+                // Only a retained version carries the pill.
+                objectName: "project-card-retained-" + (card.project.id || "")
+                active: card.project.retained || false
+                visible: active
+                sourceComponent: StatusPill { title: card.texts.retained; kind: StatusKind.Neutral }
+            }
             Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: HalvoPalette.rule }
             RowLayout {
                 Layout.fillWidth: true
