@@ -14,6 +14,8 @@
 
 #include "HalvoType.h"
 
+#include "CalendarVerification.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
@@ -259,6 +261,7 @@ void pdfChecks(const QString &artifacts)
 void Smoke::run()
 {
     fontCheck();
+    CalendarVerification::run();
     ReviewDeletionVerification::run();
 
     const QString artifacts = artifactFolder();
