@@ -15,6 +15,7 @@
 #include "HalvoType.h"
 
 #include "CalendarVerification.h"
+#include "PeopleContactVerification.h"
 
 #include <QDir>
 #include <QFile>
@@ -262,6 +263,7 @@ void Smoke::run()
 {
     fontCheck();
     CalendarVerification::run();
+    PeopleContactVerification::run();
     ReviewDeletionVerification::run();
 
     const QString artifacts = artifactFolder();
