@@ -1,5 +1,7 @@
 #include "Verification.h"
 
+#include "BrandVerification.h"
+
 #include "ShellTexts.h"
 
 #include "documents/ProductionDocument.h"
@@ -258,6 +260,7 @@ void pdfChecks(const QString &artifacts)
 
 void Smoke::run()
 {
+    BrandVerification::run();
     fontCheck();
     ReviewDeletionVerification::run();
 
