@@ -1,5 +1,7 @@
 #include "Verification.h"
 
+#include "ExportLanguageVerification.h"
+
 #include "ShellTexts.h"
 
 #include "documents/ProductionDocument.h"
@@ -259,6 +261,7 @@ void pdfChecks(const QString &artifacts)
 void Smoke::run()
 {
     fontCheck();
+    ExportLanguageVerification::run();
     ReviewDeletionVerification::run();
 
     const QString artifacts = artifactFolder();
