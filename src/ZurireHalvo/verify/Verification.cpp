@@ -1,5 +1,6 @@
 #include "Verification.h"
 
+#include "CallSheetVerification.h"
 #include "ExportLanguageVerification.h"
 
 #include "ShellTexts.h"
@@ -261,6 +262,7 @@ void pdfChecks(const QString &artifacts)
 void Smoke::run()
 {
     fontCheck();
+    CallSheetVerification::run();
     ExportLanguageVerification::run();
     ReviewDeletionVerification::run();
 
