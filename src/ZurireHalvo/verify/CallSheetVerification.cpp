@@ -25,12 +25,6 @@ namespace halvo::verify {
 
 namespace {
 
-void check(bool condition, const char *broken)
-{
-    if (!condition)
-        throw Failure(broken);
-}
-
 const char *const pdfLost = "Call sheet PDF lost planning/location/long notes";
 const char *const planMissing = "Call sheet plan missing from calendar";
 

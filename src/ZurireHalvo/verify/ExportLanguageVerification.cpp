@@ -19,12 +19,6 @@ namespace halvo::verify {
 
 namespace {
 
-void check(bool condition, const char *broken)
-{
-    if (!condition)
-        throw Failure(broken);
-}
-
 struct Fixture {
     Project project;
     CallSheet sheet;

@@ -13,6 +13,12 @@
 
 namespace halvo::verify {
 
+void check(bool condition, const char *broken)
+{
+    if (!condition)
+        throw Failure(broken);
+}
+
 PdfReadBack PdfReadBack::of(const std::string &bytes)
 {
     QBuffer buffer;

@@ -10,6 +10,9 @@ class HalvoStore;
 
 namespace halvo::verify {
 
+// Throws the failure `broken` unless `condition` holds.
+void check(bool condition, const char *broken);
+
 // A rendered PDF as the platform's PDF reader sees it. Unreadable data reads as no pages and
 // empty text.
 struct PdfReadBack {
