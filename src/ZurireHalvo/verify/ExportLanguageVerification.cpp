@@ -1,6 +1,6 @@
 #include "ExportLanguageVerification.h"
 
-#include "PdfReadBack.h"
+#include "RunSupport.h"
 #include "Verification.h"
 
 #include "DialogFilePanels.h"
@@ -18,12 +18,6 @@
 namespace halvo::verify {
 
 namespace {
-
-void check(bool condition, const char *broken)
-{
-    if (!condition)
-        throw Failure(broken);
-}
 
 struct Fixture {
     Project project;
@@ -125,19 +119,6 @@ void interfacePass(HalvoStore &store, const std::string &ui, const Fixture &f, c
     }
 }
 
-// Puts the store's interface language (and so the user's preference) back on every way out.
-struct RestoredLanguage {
-    HalvoStore &store;
-    const std::string language = store.language();
-    ~RestoredLanguage() { store.setLanguage(language); }
-};
-
-// Removes a folder on every way out; a failure to remove it is ignored.
-struct ScratchFolder {
-    const QString path;
-    ~ScratchFolder() { QDir(path).removeRecursively(); }
-};
-
 } // namespace
 
 ExportLanguageVerification::Exporters ExportLanguageVerification::Exporters::of(const HalvoStore &store)
@@ -157,7 +138,7 @@ ExportLanguageVerification::Exporters ExportLanguageVerification::Exporters::of(
 
 void ExportLanguageVerification::verify(HalvoStore &store, const QString &output, const Exporters &exporters)
 {
-    const RestoredLanguage restored{store};
+    const RestoredLanguage restored(store);
     const Fixture f = fixture();
     makeArtifactFolder(output);
     for (const std::string ui : {"zh", "en"})

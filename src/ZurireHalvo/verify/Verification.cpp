@@ -1,6 +1,7 @@
 #include "Verification.h"
 
 #include "BrandVerification.h"
+#include "CallSheetVerification.h"
 #include "ExportLanguageVerification.h"
 
 #include "ShellTexts.h"
@@ -263,6 +264,7 @@ void Smoke::run()
 {
     BrandVerification::run();
     fontCheck();
+    CallSheetVerification::run();
     ExportLanguageVerification::run();
     ReviewDeletionVerification::run();
 

@@ -1,6 +1,8 @@
-#include "PdfReadBack.h"
+#include "RunSupport.h"
 
 #include "Verification.h"
+
+#include "store/HalvoStore.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -10,6 +12,12 @@
 #include <stdexcept>
 
 namespace halvo::verify {
+
+void check(bool condition, const char *broken)
+{
+    if (!condition)
+        throw Failure(broken);
+}
 
 PdfReadBack PdfReadBack::of(const std::string &bytes)
 {
@@ -40,6 +48,21 @@ void writeArtifact(const QString &path, const std::string &bytes)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
         throw std::runtime_error("Could not write " + path.toStdString() + ": " + file.errorString().toStdString());
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    QDir(path).removeRecursively();
+}
+
+RestoredLanguage::RestoredLanguage(HalvoStore &store)
+    : store(store), language(store.language())
+{
+}
+
+RestoredLanguage::~RestoredLanguage()
+{
+    store.setLanguage(language);
 }
 
 } // namespace halvo::verify

@@ -4,7 +4,14 @@
 
 #include <string>
 
+namespace halvo {
+class HalvoStore;
+}
+
 namespace halvo::verify {
+
+// Throws the failure `broken` unless `condition` holds.
+void check(bool condition, const char *broken);
 
 // A rendered PDF as the platform's PDF reader sees it. Unreadable data reads as no pages and
 // empty text.
@@ -21,5 +28,20 @@ void makeArtifactFolder(const QString &folder);
 // Writes the whole of `bytes` to `path`; throws std::runtime_error naming the file when it
 // cannot.
 void writeArtifact(const QString &path, const std::string &bytes);
+
+// Removes a scratch folder with everything in it on every way out; a failure to remove it is
+// ignored.
+struct ScratchFolder {
+    const QString path;
+    ~ScratchFolder();
+};
+
+// Puts the store's interface language (and so the user's preference) back on every way out.
+struct RestoredLanguage {
+    HalvoStore &store;
+    const std::string language;
+    explicit RestoredLanguage(HalvoStore &store);
+    ~RestoredLanguage();
+};
 
 } // namespace halvo::verify
