@@ -1,17 +1,14 @@
 #include "PeopleContactVerification.h"
 
 #include "DomainFailure.h"
+#include "RunSupport.h"
 
 #include "documents/PdfLanguage.h"
 #include "store/HalvoStore.h"
 #include "sync/SharedProjects.h"
 
-#include <QBuffer>
 #include <QDir>
-#include <QFile>
-#include <QPdfDocument>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cstdio>
 #include <memory>
@@ -38,16 +35,11 @@ void pass(const char *line)
     std::fflush(stdout);
 }
 
-// A folder under the temporary folder named by a prefix and a new identifier; it is removed with
-// everything in it on every way out, and a failure to remove it is ignored.
-struct ScratchFolder {
-    QString path;
-    explicit ScratchFolder(const char *prefix)
-        : path(QDir::tempPath() + QLatin1Char('/') + QLatin1String(prefix) + QString::fromStdString(Uuid::random().text()))
-    {
-    }
-    ~ScratchFolder() { QDir(path).removeRecursively(); }
-};
+// A data folder under the temporary folder: the prefix and a new identifier.
+QString scratchPath(const char *prefix)
+{
+    return QDir::tempPath() + QLatin1Char('/') + QLatin1String(prefix) + QString::fromStdString(Uuid::random().text());
+}
 
 std::unique_ptr<HalvoStore> openStore(const PeopleContactCode &code, const QString &folder)
 {
@@ -58,34 +50,19 @@ std::unique_ptr<HalvoStore> openStore(const PeopleContactCode &code, const QStri
 // The PDF's text with every white space removed; empty when the data is no readable PDF.
 QString compactText(const std::string &pdf)
 {
-    QByteArray bytes(pdf.data(), qsizetype(pdf.size()));
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QPdfDocument document;
-    document.load(&buffer);
-    QString text;
-    if (document.status() == QPdfDocument::Status::Ready)
-        for (int page = 0; page < document.pageCount(); ++page)
-            text += document.getAllText(page).text();
     static const QRegularExpression space(QStringLiteral("\\s+"));
-    return text.remove(space);
+    return PdfReadBack::of(pdf).text.remove(space);
 }
 
 // Writes a checked PDF into the artefact folder when ZURIRE_HALVO_VERIFY_DIR names one. This run
-// comes before the smoke run makes that folder, so it makes it when missing, failing as the smoke
-// run does when it cannot.
+// comes before the smoke run makes that folder, so it makes it when missing.
 void keepPdf(const std::string &pdf, const QString &name)
 {
     if (qEnvironmentVariable("ZURIRE_HALVO_VERIFY_DIR").isEmpty())
         return;
     const QString folder = Smoke::artifactFolder();
-    if (!QDir().mkpath(folder))
-        throw Failure("Artifact folder could not be created");
-    QSaveFile file(QDir(folder).filePath(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(pdf.data(), qint64(pdf.size())) != qint64(pdf.size())
-        || !file.commit())
-        throw std::runtime_error("Could not write " + file.fileName().toStdString() + ": "
-                                 + file.errorString().toStdString());
+    makeArtifactFolder(folder);
+    writeArtifact(QDir(folder).filePath(name), pdf);
 }
 
 QString languageTag(PDFLanguage language) { return QString::fromStdString(language.rawValue()); }
@@ -96,17 +73,6 @@ std::optional<CallSheet> firstSheet(const std::optional<Project> &project)
         return std::nullopt;
     return project->callSheets().front();
 }
-
-// The store's language set back on every way out, written only when something changed it.
-struct KeptLanguage {
-    HalvoStore &store;
-    std::string language = store.language();
-    ~KeptLanguage()
-    {
-        if (store.language() != language)
-            store.setLanguage(language);
-    }
-};
 
 // ---- Contact details -------------------------------------------------------------------------
 
@@ -260,7 +226,7 @@ void readOnlySync(HalvoStore &store, const Uuid &projectID, const Uuid &sheetID,
 void verifyReconciliation(const PeopleContactCode &code)
 {
     const Check check{"PeopleSyncRoles"};
-    const ScratchFolder folder("PeopleSyncRoles-");
+    const ScratchFolder folder{scratchPath("PeopleSyncRoles-")};
     const auto store = openStore(code, folder.path);
     const Uuid projectID = store->addProject("Synthetic people sync", "");
     store->updateProject(projectID, reconciliationFixture);
@@ -292,9 +258,9 @@ void PeopleContactVerification::run()
 void PeopleContactVerification::run(const PeopleContactCode &code)
 {
     const Check check{"PeopleContacts"};
-    const ScratchFolder folder("PeopleContacts-");
+    const ScratchFolder folder{scratchPath("PeopleContacts-")};
     const auto saved = openStore(code, folder.path);
-    const KeptLanguage language{*saved};
+    const RestoredLanguage language(*saved);
     const Uuid projectID = saved->addProject("Synthetic contacts", "Director");
     saved->updateProject(projectID, contactFixture);
     check(saved->flush(), "Contact edits did not save");

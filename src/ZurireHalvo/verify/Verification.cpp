@@ -1,5 +1,11 @@
 #include "Verification.h"
 
+#include "BrandVerification.h"
+#include "CalendarVerification.h"
+#include "CallSheetVerification.h"
+#include "ExportLanguageVerification.h"
+#include "PeopleContactVerification.h"
+
 #include "ShellTexts.h"
 
 #include "documents/ProductionDocument.h"
@@ -13,9 +19,6 @@
 #include "sync/SyncStoreError.h"
 
 #include "HalvoType.h"
-
-#include "CalendarVerification.h"
-#include "PeopleContactVerification.h"
 
 #include <QDir>
 #include <QFile>
@@ -261,8 +264,11 @@ void pdfChecks(const QString &artifacts)
 
 void Smoke::run()
 {
+    BrandVerification::run();
     fontCheck();
     CalendarVerification::run();
+    CallSheetVerification::run();
+    ExportLanguageVerification::run();
     PeopleContactVerification::run();
     ReviewDeletionVerification::run();
 
