@@ -37,12 +37,19 @@ class CallSheetRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(dir.isValid() && temp.isValid());
+        // A temporary folder of the test's own: what the run leaves there is the run's.
+        qputenv("TMPDIR", temp.path().toLocal8Bit());
         HalvoStore(dir.filePath("preference")).setLanguage("en");
         project.director = "Synthetic Director";
     }
-    void TearDown() override { qunsetenv("ZURIRE_HALVO_VERIFY_DIR"); }
+    void TearDown() override
+    {
+        qunsetenv("ZURIRE_HALVO_VERIFY_DIR");
+        qunsetenv("TMPDIR");
+    }
 
+    QTemporaryDir temp;
     test::TestSettings settings;
     QTemporaryDir dir;
     Project project = Project::make("Synthetic Call Sheet QA");

@@ -34,12 +34,19 @@ class ExportLanguageRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(dir.isValid() && temp.isValid());
+        // A temporary folder of the test's own: what the run leaves there is the run's.
+        qputenv("TMPDIR", temp.path().toLocal8Bit());
         QTemporaryDir folder;
         HalvoStore(folder.path()).setLanguage("en");
     }
-    void TearDown() override { qunsetenv("ZURIRE_HALVO_VERIFY_DIR"); }
+    void TearDown() override
+    {
+        qunsetenv("ZURIRE_HALVO_VERIFY_DIR");
+        qunsetenv("TMPDIR");
+    }
 
+    QTemporaryDir temp;
     test::TestSettings settings;
     QTemporaryDir dir;
 };
