@@ -1,6 +1,7 @@
 #include "Verification.h"
 
 #include "BrandVerification.h"
+#include "ParagraphVerification.h"
 
 #include "ShellTexts.h"
 
@@ -262,6 +263,7 @@ void Smoke::run()
 {
     BrandVerification::run();
     fontCheck();
+    ParagraphVerification::run();
     ReviewDeletionVerification::run();
 
     const QString artifacts = artifactFolder();
