@@ -1,6 +1,7 @@
 #include "Verification.h"
 
 #include "BrandVerification.h"
+#include "InteractionVerification.h"
 #include "ParagraphVerification.h"
 
 #include "ShellTexts.h"
@@ -264,6 +265,7 @@ void Smoke::run()
     BrandVerification::run();
     fontCheck();
     ParagraphVerification::run();
+    InteractionVerification::run();
     ReviewDeletionVerification::run();
 
     const QString artifacts = artifactFolder();
