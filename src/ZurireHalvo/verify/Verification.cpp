@@ -2,6 +2,7 @@
 
 #include "BrandVerification.h"
 #include "InteractionVerification.h"
+#include "LayoutVerification.h"
 #include "ParagraphVerification.h"
 
 #include "ShellTexts.h"
@@ -265,6 +266,7 @@ void Smoke::run()
     BrandVerification::run();
     fontCheck();
     ParagraphVerification::run();
+    LayoutVerification::run();
     InteractionVerification::run();
     ReviewDeletionVerification::run();
 
