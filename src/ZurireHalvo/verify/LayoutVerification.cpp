@@ -4,15 +4,22 @@
 #include "Verification.h"
 
 #include "DesignSetup.h"
+#include "PageServices.h"
+#include "model/Uuid.h"
+#include "store/HalvoStore.h"
 
+#include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QUrl>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
+
+void qml_register_types_Halvo_Shell();
 
 namespace halvo::verify {
 
@@ -40,8 +47,10 @@ void layOut(QQuickItem *item)
     }
 }
 
-// The height the component needs at a fixed width, built off screen with the given properties.
-double fittingHeight(QQmlEngine &engine, const QByteArray &qml, const QVariantMap &properties, double width)
+// The height the component needs at a fixed width, built off screen with the given properties
+// (its implicit height, or the named property).
+double fittingHeight(QQmlEngine &engine, const QByteArray &qml, const QVariantMap &properties, double width,
+                     const char *height = nullptr)
 {
     QQmlComponent component(&engine);
     component.setData(qml, QUrl(QStringLiteral("qrc:/halvo/verify/LayoutHost.qml")));
@@ -51,7 +60,39 @@ double fittingHeight(QQmlEngine &engine, const QByteArray &qml, const QVariantMa
     if (!item)
         throw Failure("Heading could not be built");
     layOut(item.get());
-    return item->implicitHeight();
+    return height ? item->property(height).toDouble() : item->implicitHeight();
+}
+
+// Sets the store's language back on every way out.
+struct RestoredLanguage {
+    HalvoStore &store;
+    std::string before = store.language();
+    ~RestoredLanguage() { store.setLanguage(before); }
+};
+
+void searchChecks(QQmlEngine &engine, const QByteArray &searchPage)
+{
+    static const bool shellTypes = [] {
+        qml_register_types_Halvo_Shell(); // the search page's scroll memory; the window registers them too
+        return true;
+    }();
+    (void)shellTypes;
+    HalvoStore store(QDir::tempPath() + QStringLiteral("/SearchLayout-") + QString::fromStdString(Uuid::random().text()));
+    pages::initialiseEngine(engine, &store);
+    RestoredLanguage restore{store};
+    for (const char *language : {"zh", "en"}) {
+        store.setLanguage(language);
+        for (double width : {640.0, 720.0, 1100.0}) {
+            for (const char *query : {"", "10", "no matching record"}) {
+                const double height = fittingHeight(engine, searchPage, {{"query", QString::fromUtf8(query)}}, width,
+                                                    "minimumHeight");
+                if (!(std::isfinite(height) && height < 600))
+                    throw Failure(std::string("Search minimum height exceeds a compact window: ") + language + " / "
+                                  + shortestDecimal(width).toStdString() + " / "
+                                  + shortestDecimal(height).toStdString());
+            }
+        }
+    }
 }
 
 void pass(const char *line)
@@ -64,7 +105,32 @@ void pass(const char *line)
 
 LayoutVerification::Hosts LayoutVerification::standardHosts()
 {
-    return {"import Halvo.Design\nPageHeading {}\n", "import Halvo.Design\nWorkspaceHeading {}\n"};
+    // The search page as a window shows it, with navigation that does nothing, a fixed query, a
+    // fresh focus, the scope choice and no remembered scroll offset.
+    static const QByteArray search = R"(
+import QtQuick
+import Halvo.Pages
+SearchPage {
+    id: page
+    property string query
+    readonly property real minimumHeight: fixedPart ? fixedPart.y : NaN
+    readonly property Item fixedPart: {
+        for (let i = 0; i < children.length; ++i)
+            if (children[i].objectName === "search-results")
+                return children[i]
+        return null
+    }
+    shell: QtObject {
+        property string searchQuery: page.query
+        property var choices: ({})
+        function pageChoice(key) { return choices[key] || 0 }
+        function setPageChoice(key, value) { choices[key] = value }
+        function forgetScrollOffset(scope) {}
+        function go(route) {}
+    }
+}
+)";
+    return {"import Halvo.Design\nPageHeading {}\n", "import Halvo.Design\nWorkspaceHeading {}\n", search};
 }
 
 void LayoutVerification::run(const Hosts &hosts)
@@ -87,6 +153,8 @@ void LayoutVerification::run(const Hosts &hosts)
                           + shortestDecimal(width).toStdString() + " / " + shortestDecimal(height).toStdString());
     }
     pass("long fixed headings and sheets within presenting window");
+    searchChecks(engine, hosts.searchPage);
+    pass("search empty/results layout stays bounded at supported narrow and wide proposals in both languages");
 }
 
 void LayoutVerification::run()

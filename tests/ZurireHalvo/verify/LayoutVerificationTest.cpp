@@ -1,7 +1,10 @@
 #include "LayoutVerification.h"
+#include "TestWindow.h"
 #include "Verification.h"
+#include "store/HalvoStore.h"
 
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -52,29 +55,84 @@ Item {
 const QByteArray narrowOnlyWorkspaceHeading = QByteArray(unlimitedWorkspaceHeading)
     .replace("subtitle: parent.subtitle }", "subtitle: parent.subtitle; subtitleLines: width < 500 ? 2 : 0 }");
 
+// A search page whose fixed part holds a long unwrapped-to-lines notice in one language.
+QByteArray searchPageTallIn(const char *language)
+{
+    return QByteArray(R"(
+import QtQuick
+import Halvo.Pages
+Item {
+    property string query
+    readonly property real minimumHeight: notice.implicitHeight
+    Text {
+        id: notice
+        width: parent.width
+        wrapMode: Text.Wrap
+        text: PageServices.store.language === "LANGUAGE" ? "Long notice 很长的提示 ".repeat(300) + parent.query : ""
+    }
+}
+)").replace("LANGUAGE", language);
+}
+
+const char *headingsPass = "PASS: long fixed headings and sheets within presenting window\n";
+
+// The stored language preference, as a newly opened store reads it.
+std::string storedLanguage()
+{
+    QTemporaryDir folder;
+    return halvo::HalvoStore(folder.path()).language();
+}
+
 } // namespace
 
-TEST(HeadingLayoutRun, TheDesignHeadingsStayShort)
+TEST(HeadingLayoutRun, TheDesignHeadingsAndSearchPageStayShort)
 {
+    halvo::test::TestSettings settings;
+    QTemporaryDir folder;
+    halvo::HalvoStore(folder.path()).setLanguage("en");
     const auto [output, failure] = runOn(LayoutVerification::standardHosts());
     EXPECT_EQ(failure, "");
-    EXPECT_EQ(output, "PASS: long fixed headings and sheets within presenting window\n");
+    EXPECT_EQ(output, std::string(headingsPass)
+                          + "PASS: search empty/results layout stays bounded at supported narrow and wide "
+                            "proposals in both languages\n");
+    EXPECT_EQ(storedLanguage(), "en");
+}
+
+TEST(HeadingLayoutRun, ASearchPageTallerThanACompactWindowFailsAndKeepsTheLanguage)
+{
+    halvo::test::TestSettings settings;
+    QTemporaryDir folder;
+    halvo::HalvoStore(folder.path()).setLanguage("zh");
+    auto hosts = LayoutVerification::standardHosts();
+    for (const char *language : {"zh", "en"}) {
+        SCOPED_TRACE(language);
+        hosts.searchPage = searchPageTallIn(language);
+        const auto [output, failure] = runOn(hosts);
+        const auto match = QRegularExpression(QStringLiteral(
+            "^Search minimum height exceeds a compact window: %1 / 640\\.0 / (\\d+\\.\\d+)$").arg(language))
+                               .match(QString::fromStdString(failure));
+        ASSERT_TRUE(match.hasMatch()) << failure;
+        EXPECT_GE(match.captured(1).toDouble(), 600);
+        EXPECT_EQ(output, headingsPass);
+        EXPECT_EQ(storedLanguage(), "zh");
+    }
 }
 
 TEST(HeadingLayoutRun, AHeadingThatGrowsWithItsTextFailsWithItsHeight)
 {
     const auto standard = LayoutVerification::standardHosts();
+    const QByteArray search = standard.searchPage;
     const struct {
         const char *name;
         LayoutVerification::Hosts hosts;
         const char *failure; // a pattern
         double bound;
     } cases[] = {
-        {"page title without its line limit", {unlimitedPageHeading, standard.workspaceHeading},
+        {"page title without its line limit", {unlimitedPageHeading, standard.workspaceHeading, search},
          "^Long fixed heading consumed the editing viewport: (\\d+\\.\\d+)$", 140},
-        {"workspace subtitle without its line limit", {standard.pageHeading, unlimitedWorkspaceHeading},
+        {"workspace subtitle without its line limit", {standard.pageHeading, unlimitedWorkspaceHeading, search},
          "^Long workspace subtitle expanded the fixed header: 430\\.0 / (\\d+\\.\\d+)$", 240},
-        {"workspace subtitle limited only when narrow", {standard.pageHeading, narrowOnlyWorkspaceHeading},
+        {"workspace subtitle limited only when narrow", {standard.pageHeading, narrowOnlyWorkspaceHeading, search},
          "^Long workspace subtitle expanded the fixed header: 640\\.0 / (\\d+\\.\\d+)$", 240},
     };
     for (const auto &c : cases) {
