@@ -1,5 +1,5 @@
 #include "BrandVerification.h"
-#include "Verification.h"
+#include "RunOutcome.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -15,7 +15,6 @@ using halvo::design::Appearance;
 using halvo::design::ColorRole;
 using halvo::verify::BrandColors;
 using halvo::verify::BrandVerification;
-using halvo::verify::Failure;
 using halvo::verify::shortestDecimal;
 
 namespace {
@@ -84,15 +83,8 @@ struct Outcome {
 
 Outcome runWith(const QString &image, const BrandVerification::ColorsIn &colors)
 {
-    Outcome outcome;
-    testing::internal::CaptureStdout();
-    try {
-        BrandVerification::run(image, colors);
-    } catch (const Failure &failure) {
-        outcome.failure = QString::fromStdString(failure.text());
-    }
-    outcome.output = QString::fromStdString(testing::internal::GetCapturedStdout());
-    return outcome;
+    const auto outcome = halvo::test::outcomeOf([&] { BrandVerification::run(image, colors); });
+    return {QString::fromStdString(outcome.output), QString::fromStdString(outcome.failure)};
 }
 
 // The table's colours with one appearance changed.

@@ -1,5 +1,5 @@
 #include "InteractionVerification.h"
-#include "Verification.h"
+#include "RunOutcome.h"
 
 #include <gtest/gtest.h>
 
@@ -8,21 +8,13 @@
 
 using halvo::HalvoCreationAction;
 using halvo::HalvoCreationGate;
-using halvo::verify::Failure;
 using halvo::verify::InteractionVerification;
 
 namespace {
 
-std::pair<std::string, std::string> runOn(const InteractionVerification::Accept &accept)
+halvo::test::RunOutcome runOn(const InteractionVerification::Accept &accept)
 {
-    std::string failure;
-    testing::internal::CaptureStdout();
-    try {
-        InteractionVerification::run(accept);
-    } catch (const Failure &broken) {
-        failure = broken.text();
-    }
-    return {testing::internal::GetCapturedStdout(), failure};
+    return halvo::test::outcomeOf([&] { InteractionVerification::run(accept); });
 }
 
 // A gate that remembers one time per key the given function makes of an action.

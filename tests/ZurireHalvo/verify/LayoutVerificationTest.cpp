@@ -1,6 +1,6 @@
 #include "LayoutVerification.h"
 #include "TestWindow.h"
-#include "Verification.h"
+#include "RunOutcome.h"
 #include "store/HalvoStore.h"
 
 #include <QRegularExpression>
@@ -8,21 +8,13 @@
 
 #include <gtest/gtest.h>
 
-using halvo::verify::Failure;
 using halvo::verify::LayoutVerification;
 
 namespace {
 
-std::pair<std::string, std::string> runOn(const LayoutVerification::Hosts &hosts)
+halvo::test::RunOutcome runOn(const LayoutVerification::Hosts &hosts)
 {
-    std::string failure;
-    testing::internal::CaptureStdout();
-    try {
-        LayoutVerification::run(hosts);
-    } catch (const Failure &broken) {
-        failure = broken.text();
-    }
-    return {testing::internal::GetCapturedStdout(), failure};
+    return halvo::test::outcomeOf([&] { LayoutVerification::run(hosts); });
 }
 
 // Headings that take every property and pass on all but the line limits.

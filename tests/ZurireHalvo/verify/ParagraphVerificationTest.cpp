@@ -1,24 +1,15 @@
 #include "ParagraphVerification.h"
-#include "Verification.h"
+#include "RunOutcome.h"
 
 #include <gtest/gtest.h>
 
-using halvo::verify::Failure;
 using halvo::verify::ParagraphVerification;
 
 namespace {
 
-// The run's outcome: its output and the broken guarantee (empty when it passed).
-std::pair<std::string, std::string> runOn(const QByteArray &host)
+halvo::test::RunOutcome runOn(const QByteArray &host)
 {
-    std::string failure;
-    testing::internal::CaptureStdout();
-    try {
-        ParagraphVerification::run(host);
-    } catch (const Failure &broken) {
-        failure = broken.text();
-    }
-    return {testing::internal::GetCapturedStdout(), failure};
+    return halvo::test::outcomeOf([&] { ParagraphVerification::run(host); });
 }
 
 // The standard host with one line replaced.
