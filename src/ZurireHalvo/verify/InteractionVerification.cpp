@@ -1,20 +1,10 @@
 #include "InteractionVerification.h"
 
-#include "Verification.h"
+#include "RunSupport.h"
 
 #include <cstdio>
 
 namespace halvo::verify {
-
-namespace {
-
-void check(bool condition, const char *broken)
-{
-    if (!condition)
-        throw Failure(broken);
-}
-
-} // namespace
 
 void InteractionVerification::run(const Accept &accept)
 {

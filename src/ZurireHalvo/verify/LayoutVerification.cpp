@@ -1,6 +1,7 @@
 #include "LayoutVerification.h"
 
 #include "BrandVerification.h"
+#include "RunSupport.h"
 #include "Verification.h"
 
 #include "DesignSetup.h"
@@ -63,13 +64,6 @@ double fittingHeight(QQmlEngine &engine, const QByteArray &qml, const QVariantMa
     return height ? item->property(height).toDouble() : item->implicitHeight();
 }
 
-// Sets the store's language back on every way out.
-struct RestoredLanguage {
-    HalvoStore &store;
-    std::string before = store.language();
-    ~RestoredLanguage() { store.setLanguage(before); }
-};
-
 void searchChecks(QQmlEngine &engine, const QByteArray &searchPage)
 {
     static const bool shellTypes = [] {
@@ -79,7 +73,7 @@ void searchChecks(QQmlEngine &engine, const QByteArray &searchPage)
     (void)shellTypes;
     HalvoStore store(QDir::tempPath() + QStringLiteral("/SearchLayout-") + QString::fromStdString(Uuid::random().text()));
     pages::initialiseEngine(engine, &store);
-    RestoredLanguage restore{store};
+    const RestoredLanguage restore(store);
     for (const char *language : {"zh", "en"}) {
         store.setLanguage(language);
         for (double width : {640.0, 720.0, 1100.0}) {

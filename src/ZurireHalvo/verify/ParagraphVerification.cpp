@@ -1,6 +1,6 @@
 #include "ParagraphVerification.h"
 
-#include "Verification.h"
+#include "RunSupport.h"
 
 #include "DesignSetup.h"
 
@@ -17,12 +17,6 @@
 namespace halvo::verify {
 
 namespace {
-
-void check(bool condition, const char *broken)
-{
-    if (!condition)
-        throw Failure(broken);
-}
 
 // Sixty paragraphs, each with one character outside the basic plane.
 QString fixtureText()

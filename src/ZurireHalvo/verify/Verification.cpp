@@ -1,6 +1,8 @@
 #include "Verification.h"
 
 #include "BrandVerification.h"
+#include "CallSheetVerification.h"
+#include "ExportLanguageVerification.h"
 #include "InteractionVerification.h"
 #include "LayoutVerification.h"
 #include "ParagraphVerification.h"
@@ -265,6 +267,8 @@ void Smoke::run()
 {
     BrandVerification::run();
     fontCheck();
+    CallSheetVerification::run();
+    ExportLanguageVerification::run();
     ParagraphVerification::run();
     LayoutVerification::run();
     InteractionVerification::run();
