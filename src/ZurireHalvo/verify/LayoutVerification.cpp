@@ -59,7 +59,7 @@ double fittingHeight(QQmlEngine &engine, const QByteArray &qml, const QVariantMa
     initial.insert(QStringLiteral("width"), width);
     std::unique_ptr<QQuickItem> item(qobject_cast<QQuickItem *>(component.createWithInitialProperties(initial)));
     if (!item)
-        throw Failure("Heading could not be built");
+        throw Failure("Layout view could not be built");
     layOut(item.get());
     return height ? item->property(height).toDouble() : item->implicitHeight();
 }
