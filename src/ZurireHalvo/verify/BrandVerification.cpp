@@ -32,14 +32,6 @@ double linear(double c)
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
-// The shortest decimal text that reads back as the same number.
-QString shortest(double value)
-{
-    char text[64];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return QString::fromLatin1(text, int(end - text));
-}
-
 QString appearanceName(Appearance appearance)
 {
     return appearance == Appearance::Dark ? QStringLiteral("dark") : QStringLiteral("light");
@@ -53,6 +45,16 @@ struct RestoredAppearance {
 };
 
 } // namespace
+
+QString shortestDecimal(double value)
+{
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    QString decimal = QString::fromLatin1(text, int(end - text));
+    if (std::isfinite(value) && !decimal.contains(u'.') && !decimal.contains(u'e'))
+        decimal += QStringLiteral(".0");
+    return decimal;
+}
 
 double BrandVerification::luminance(const QColor &color)
 {
@@ -82,7 +84,7 @@ QString BrandVerification::failureIn(const QString &appearance, const BrandColor
             minimum = std::min(minimum, ratio);
             if (ratio < 4.5)
                 failure = appearance + QStringLiteral(": ") + QLatin1String(textLabel) + QStringLiteral(" on ")
-                          + QLatin1String(surfaceLabel) + QStringLiteral(" = ") + shortest(ratio);
+                          + QLatin1String(surfaceLabel) + QStringLiteral(" = ") + shortestDecimal(ratio);
         }
     }
     if (contrast(c.canvas, c.ink) < 4.5)

@@ -9,6 +9,9 @@
 
 namespace halvo::verify {
 
+// The shortest decimal text that reads back as the same number, with ".0" on whole numbers.
+QString shortestDecimal(double value);
+
 // The colours the legibility checks read in one appearance.
 struct BrandColors {
     QColor ink, muted, link, completed, warning, danger;

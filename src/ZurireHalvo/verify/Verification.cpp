@@ -4,6 +4,9 @@
 #include "CalendarVerification.h"
 #include "CallSheetVerification.h"
 #include "ExportLanguageVerification.h"
+#include "InteractionVerification.h"
+#include "LayoutVerification.h"
+#include "ParagraphVerification.h"
 #include "PeopleContactVerification.h"
 
 #include "ShellTexts.h"
@@ -270,6 +273,9 @@ void Smoke::run()
     CallSheetVerification::run();
     ExportLanguageVerification::run();
     PeopleContactVerification::run();
+    ParagraphVerification::run();
+    LayoutVerification::run();
+    InteractionVerification::run();
     ReviewDeletionVerification::run();
 
     const QString artifacts = artifactFolder();

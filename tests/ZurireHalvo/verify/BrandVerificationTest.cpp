@@ -1,5 +1,5 @@
 #include "BrandVerification.h"
-#include "Verification.h"
+#include "RunOutcome.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -15,7 +15,7 @@ using halvo::design::Appearance;
 using halvo::design::ColorRole;
 using halvo::verify::BrandColors;
 using halvo::verify::BrandVerification;
-using halvo::verify::Failure;
+using halvo::verify::shortestDecimal;
 
 namespace {
 
@@ -30,13 +30,6 @@ BrandColors tableColors(Appearance a)
             c(ColorRole::Warning), c(ColorRole::Danger), c(ColorRole::Canvas), c(ColorRole::Card),
             c(ColorRole::Navigation), c(ColorRole::Button), c(ColorRole::Selected), c(ColorRole::Hover),
             c(ColorRole::ControlLine), toQColor(halvo::design::editorInkValue(a))};
-}
-
-QString shortest(double value)
-{
-    char text[64];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return QString::fromLatin1(text, int(end - text));
 }
 
 // The two colours nearest the given ratio against a surface on the way from a colour that holds it
@@ -90,15 +83,8 @@ struct Outcome {
 
 Outcome runWith(const QString &image, const BrandVerification::ColorsIn &colors)
 {
-    Outcome outcome;
-    testing::internal::CaptureStdout();
-    try {
-        BrandVerification::run(image, colors);
-    } catch (const Failure &failure) {
-        outcome.failure = QString::fromStdString(failure.text());
-    }
-    outcome.output = QString::fromStdString(testing::internal::GetCapturedStdout());
-    return outcome;
+    const auto outcome = halvo::test::outcomeOf([&] { BrandVerification::run(image, colors); });
+    return {QString::fromStdString(outcome.output), QString::fromStdString(outcome.failure)};
 }
 
 // The table's colours with one appearance changed.
@@ -116,6 +102,16 @@ const QRegularExpression passLine(
     QStringLiteral("^PASS: (light|dark) brand text / interaction / status contrast minimum \\d+\\.\\d\\d:1$"));
 
 } // namespace
+
+TEST(BrandContrast, NumbersReadAsTheirShortestDecimal)
+{
+    const struct {
+        double value;
+        const char *text;
+    } cases[] = {{151, "151.0"}, {430, "430.0"}, {4.5, "4.5"}, {0.1 + 0.2, "0.30000000000000004"}, {1e21, "1e+21"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(shortestDecimal(c.value), c.text);
+}
 
 TEST(BrandContrast, RatiosFollowTheRelativeLuminanceOfSrgb)
 {
@@ -204,10 +200,10 @@ TEST(BrandContrast, ABrokenGuaranteeEndsTheRunWithItsText)
         {"no brand picture", "/nonexistent/ZurireMark.png", tableColors, 0, "Brand resource missing"},
         {"only dark muted on hover", brandImage,
          changed(Appearance::Dark, [&](BrandColors &c) { c.muted = dimMuted; }), 1,
-         "dark: muted on hover = " + shortest(BrandVerification::contrast(dimMuted, dark.hover))},
+         "dark: muted on hover = " + shortestDecimal(BrandVerification::contrast(dimMuted, dark.hover))},
         {"light danger on every surface reports the last", brandImage,
          changed(Appearance::Light, [&](BrandColors &c) { c.danger = salmon; }), 0,
-         "light: danger on hover = " + shortest(BrandVerification::contrast(salmon, light.hover))},
+         "light: danger on hover = " + shortestDecimal(BrandVerification::contrast(salmon, light.hover))},
         {"primary button", brandImage,
          changed(Appearance::Light, [&](BrandColors &c) { c.ink = c.editorInk = greyInk; }), 0,
          "Primary button contrast"},

@@ -1,0 +1,159 @@
+#include "LayoutVerification.h"
+
+#include "BrandVerification.h"
+#include "RunSupport.h"
+#include "Verification.h"
+
+#include "DesignSetup.h"
+#include "PageServices.h"
+#include "model/Uuid.h"
+#include "store/HalvoStore.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QUrl>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+void qml_register_types_Halvo_Shell();
+
+namespace halvo::verify {
+
+namespace {
+
+QString longTitle()
+{
+    return QStringLiteral("超长镜头标题 Long shot title · ").repeated(50);
+}
+
+// Lays out a tree that is in no window: innermost items first, until the sizes settle (a
+// container's width decides its children's heights, which decide its own).
+void layOut(QQuickItem *item)
+{
+    const std::function<void(QQuickItem *)> polish = [&polish](QQuickItem *at) {
+        for (QQuickItem *child : at->childItems())
+            polish(child);
+        at->ensurePolished();
+    };
+    for (int pass = 0; pass < 4; ++pass) {
+        const QSizeF before(item->implicitWidth(), item->implicitHeight());
+        polish(item);
+        if (QSizeF(item->implicitWidth(), item->implicitHeight()) == before && pass > 0)
+            return;
+    }
+}
+
+// The height the component needs at a fixed width, built off screen with the given properties
+// (its implicit height, or the named property).
+double fittingHeight(QQmlEngine &engine, const QByteArray &qml, const QVariantMap &properties, double width,
+                     const char *height = nullptr)
+{
+    QQmlComponent component(&engine);
+    component.setData(qml, QUrl(QStringLiteral("qrc:/halvo/verify/LayoutHost.qml")));
+    QVariantMap initial = properties;
+    initial.insert(QStringLiteral("width"), width);
+    std::unique_ptr<QQuickItem> item(qobject_cast<QQuickItem *>(component.createWithInitialProperties(initial)));
+    if (!item)
+        throw Failure("Layout view could not be built");
+    layOut(item.get());
+    return height ? item->property(height).toDouble() : item->implicitHeight();
+}
+
+void searchChecks(QQmlEngine &engine, const QByteArray &searchPage)
+{
+    static const bool shellTypes = [] {
+        qml_register_types_Halvo_Shell(); // the search page's scroll memory; the window registers them too
+        return true;
+    }();
+    (void)shellTypes;
+    HalvoStore store(QDir::tempPath() + QStringLiteral("/SearchLayout-") + QString::fromStdString(Uuid::random().text()));
+    pages::initialiseEngine(engine, &store);
+    const RestoredLanguage restore(store);
+    for (const char *language : {"zh", "en"}) {
+        store.setLanguage(language);
+        for (double width : {640.0, 720.0, 1100.0}) {
+            for (const char *query : {"", "10", "no matching record"}) {
+                const double height = fittingHeight(engine, searchPage, {{"query", QString::fromUtf8(query)}}, width,
+                                                    "minimumHeight");
+                if (!(std::isfinite(height) && height < 600))
+                    throw Failure(std::string("Search minimum height exceeds a compact window: ") + language + " / "
+                                  + shortestDecimal(width).toStdString() + " / "
+                                  + shortestDecimal(height).toStdString());
+            }
+        }
+    }
+}
+
+void pass(const char *line)
+{
+    std::printf("PASS: %s\n", line);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+LayoutVerification::Hosts LayoutVerification::standardHosts()
+{
+    // The search page as a window shows it, with navigation that does nothing, a fixed query, a
+    // fresh focus, the scope choice and no remembered scroll offset.
+    static const QByteArray search = R"(
+import QtQuick
+import Halvo.Pages
+SearchPage {
+    id: page
+    property string query
+    readonly property real minimumHeight: fixedPart ? fixedPart.y : NaN
+    readonly property Item fixedPart: {
+        for (let i = 0; i < children.length; ++i)
+            if (children[i].objectName === "search-results")
+                return children[i]
+        return null
+    }
+    shell: QtObject {
+        property string searchQuery: page.query
+        property var choices: ({})
+        function pageChoice(key) { return choices[key] || 0 }
+        function setPageChoice(key, value) { choices[key] = value }
+        function forgetScrollOffset(scope) {}
+        function go(route) {}
+    }
+}
+)";
+    return {"import Halvo.Design\nPageHeading {}\n", "import Halvo.Design\nWorkspaceHeading {}\n", search};
+}
+
+void LayoutVerification::run(const Hosts &hosts)
+{
+    QQmlEngine engine;
+    design::initialiseEngine(engine);
+    const QString title = longTitle();
+
+    const double page = fittingHeight(engine, hosts.pageHeading,
+                                      {{"eyebrow", title}, {"title", title}, {"titleLines", 2}, {"subtitleLines", 0}},
+                                      430);
+    if (!(page > 0 && page < 140))
+        throw Failure("Long fixed heading consumed the editing viewport: " + shortestDecimal(page).toStdString());
+    for (double width : {430.0, 640.0, 1100.0}) {
+        const double height = fittingHeight(
+            engine, hosts.workspaceHeading,
+            {{"section", title}, {"title", title}, {"subtitle", title}, {"subtitleLines", 2}}, width);
+        if (!(height < 240))
+            throw Failure("Long workspace subtitle expanded the fixed header: "
+                          + shortestDecimal(width).toStdString() + " / " + shortestDecimal(height).toStdString());
+    }
+    pass("long fixed headings and sheets within presenting window");
+    searchChecks(engine, hosts.searchPage);
+    pass("search empty/results layout stays bounded at supported narrow and wide proposals in both languages");
+}
+
+void LayoutVerification::run()
+{
+    run(standardHosts());
+}
+
+} // namespace halvo::verify

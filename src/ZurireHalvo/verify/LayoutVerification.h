@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+
+namespace halvo::verify {
+
+// The fixed page headings stay short whatever their text, so that a long bilingual title never
+// pushes the editing area out of a window, and the search page's fixed part fits a compact
+// window in both languages, narrow and wide, with or without results.
+struct LayoutVerification {
+    // The components measured: each takes its properties by name and its width. The headings
+    // report the height they need as their implicit height; the search page (given `query`)
+    // reports its fixed part as `minimumHeight`, its results list taking what is left.
+    struct Hosts {
+        QByteArray pageHeading;
+        QByteArray workspaceHeading;
+        QByteArray searchPage;
+    };
+
+    // Measures the design system's headings and the search page over a new store.
+    static void run();
+    static void run(const Hosts &hosts);
+    static Hosts standardHosts();
+};
+
+} // namespace halvo::verify
