@@ -127,9 +127,12 @@ TEST(WindowTest, TreeClickDeletionConfirmationUndoBarAndErrorAlert)
     EXPECT_EQ(w.app.controller()->routeKey(), Route::project(project.id).key());
     EXPECT_TRUE(w.find(QStringLiteral("tree-act-") + QString::fromStdString(act.id.text())));
 
-    // Unfolded to its takes: the take row opens the take, and the shot ends with New take.
+    // Unfolded to its takes (at once, so that the rows hold their places): the take row opens
+    // the take, and the shot ends with New take.
+    HalvoMotion::instance()->setSystemReduced(true);
     w.app.controller()->expandAll();
     w.settle();
+    HalvoMotion::instance()->setSystemReduced(false);
     const Act &stored = w.store().library().projects[0].acts[0];
     const QString takeName = QStringLiteral("tree-take-") + QString::fromStdString(stored.shots[0].takes[0].id.text());
     const QString newTakeName = QStringLiteral("new-take-") + QString::fromStdString(shotID.text());
