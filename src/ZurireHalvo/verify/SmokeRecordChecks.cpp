@@ -162,6 +162,7 @@ void takeChecks(HalvoStore &store, SmokeProduction &p)
 
 SmokeProduction::SmokeProduction() = default;
 SmokeProduction::SmokeProduction(SmokeProduction &&) noexcept = default;
+SmokeProduction &SmokeProduction::operator=(SmokeProduction &&) noexcept = default;
 SmokeProduction::~SmokeProduction() = default;
 
 void SmokeRecordChecks::backupAndMerge(const Library &library)

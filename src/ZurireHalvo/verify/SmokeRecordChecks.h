@@ -26,6 +26,7 @@ struct SmokeProduction {
 
     SmokeProduction();
     SmokeProduction(SmokeProduction &&) noexcept;
+    SmokeProduction &operator=(SmokeProduction &&) noexcept;
     ~SmokeProduction();
 };
 
