@@ -29,6 +29,7 @@ PdfReadBack PdfReadBack::of(const std::string &bytes)
     PdfReadBack read;
     if (document.status() != QPdfDocument::Status::Ready)
         return read;
+    read.opened = true;
     read.pages = document.pageCount();
     QStringList pages;
     for (int page = 0; page < read.pages; ++page)

@@ -16,6 +16,7 @@ void check(bool condition, const char *broken);
 // A rendered PDF as the platform's PDF reader sees it. Unreadable data reads as no pages and
 // empty text.
 struct PdfReadBack {
+    bool opened = false; // the data opened as a PDF document
     int pages = 0;
     QString text; // every page's text, pages joined by line feeds
 

@@ -8,13 +8,12 @@
 #include "LayoutVerification.h"
 #include "ParagraphVerification.h"
 #include "PeopleContactVerification.h"
+#include "SmokeCallSheetChecks.h"
+#include "SmokeRecordChecks.h"
 
 #include "ShellTexts.h"
 
-#include "documents/ProductionDocument.h"
 #include "model/Records.h"
-#include "sync/Backup.h"
-#include "sync/Merge.h"
 #include "sync/RecordRemoval.h"
 #include "sync/SyncDatabase.h"
 #include "store/HalvoStore.h"
@@ -218,51 +217,6 @@ void fontCheck()
     pass("bundled Inter Regular / Medium / SemiBold / Bold available");
 }
 
-void storeChecks(const QString &scratch)
-{
-    const Library start = sampleLibrary();
-    {
-        SyncDatabase database(scratch);
-        database.commitLocal(database.read(), start);
-    }
-    Library library;
-    {
-        SyncDatabase database(scratch);
-        library = database.read();
-        check(library == start, "Reference save failed");
-        // Editing one project leaves the other untouched.
-        Library next = library;
-        next.projects[0].title = "Harbour Lights (recut)";
-        database.commitLocal(library, next);
-        library = next;
-    }
-    SyncDatabase reopened(scratch);
-    const Library back = reopened.read();
-    check(back.projects[0].title == "Harbour Lights (recut)", "Edited project was not saved");
-    check(back.projects[1] == start.projects[1], "Edit changed an independent project");
-
-    const std::string encoded = HalvoBackup::make(back, {}).encode();
-    check(HalvoBackup::decode(encoded).library == back, "Backup round trip changed the library");
-    Library merged = back;
-    const MergeReport report = Merge::apply(back, merged);
-    check(report.added == 0 && report.conflicts == 0 && merged == back,
-          "Merging a library into itself changed it");
-}
-
-void pdfChecks(const QString &artifacts)
-{
-    const Library library = sampleLibrary();
-    for (const bool english : {false, true}) {
-        const std::string pdf = ProductionDocument::render(
-            library.projects[0], ProductionDocument::Role::director,
-            PDFLanguage::fromInterfaceLanguage(english ? "en" : "zh"), {});
-        check(pdf.starts_with("%PDF-"), "Production PDF was not made");
-        QFile file(artifacts + (english ? QStringLiteral("/report-en.pdf") : QStringLiteral("/report-zh.pdf")));
-        check(file.open(QIODevice::WriteOnly) && file.write(pdf.data(), qint64(pdf.size())) == qint64(pdf.size()),
-              "Verification artifact could not be written");
-    }
-}
-
 } // namespace
 
 void Smoke::run()
@@ -283,10 +237,8 @@ void Smoke::run()
 
     RemovedFolder scratch{QDir::tempPath() + QStringLiteral("/HalvoSmoke-")
                           + QString::fromStdString(Uuid::random().text())};
-    storeChecks(scratch.path);
-    pdfChecks(artifacts);
-    std::printf("Verification artifacts: %s\n", qPrintable(artifacts));
-    std::fflush(stdout);
+    SmokeProduction production = SmokeRecordChecks::run(scratch.path);
+    SmokeCallSheetChecks::run(production, artifacts);
 }
 
 void LiveSyncVerification::run()
