@@ -283,6 +283,8 @@ void Smoke::run()
 
     RemovedFolder scratch{QDir::tempPath() + QStringLiteral("/HalvoSmoke-")
                           + QString::fromStdString(Uuid::random().text())};
+    verifyStoreState(scratch.path + QStringLiteral("/StateChecks"));
+    verifyAccountSpaces(scratch.path + QStringLiteral("/AccountSpaces"));
     storeChecks(scratch.path);
     pdfChecks(artifacts);
     std::printf("Verification artifacts: %s\n", qPrintable(artifacts));
