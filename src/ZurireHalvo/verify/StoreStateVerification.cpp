@@ -7,7 +7,6 @@
 #include "sync/Backup.h"
 #include "sync/DiskStore.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -55,12 +54,13 @@ void removeFile(const QString &path)
         throw std::runtime_error("Could not remove " + path.toStdString() + ": " + file.errorString().toStdString());
 }
 
-QDateTime modified(const QString &path)
+// The file's modification time in nanoseconds.
+long long modified(const QString &path)
 {
-    QFileInfo info(path);
-    if (!info.exists())
+    const std::optional<DiskStore::FileStamp> stamp = DiskStore::stampOf(path);
+    if (!stamp)
         throw std::runtime_error("Could not read the modification date of " + path.toStdString());
-    return info.fileTime(QFileDevice::FileModificationTime);
+    return stamp->modified;
 }
 
 // The run's stores: each lives until the run ends.
@@ -132,7 +132,7 @@ void cleanAndDirtySaves(const Phase &w, const WorkingRecords &ids)
     const QString previous = inFolder(store.root(), previousFile);
     const std::string previousBefore = wholeFile(previous);
     const std::optional<Date> savedAt = store.savedAt();
-    const QDateTime libraryModified = modified(library);
+    const long long libraryModified = modified(library);
     w.row(6);
     bool saved = true;
     for (int i = 0; i < 100; ++i)
