@@ -237,6 +237,8 @@ void Smoke::run()
 
     RemovedFolder scratch{QDir::tempPath() + QStringLiteral("/HalvoSmoke-")
                           + QString::fromStdString(Uuid::random().text())};
+    verifyStoreState(scratch.path + QStringLiteral("/StateChecks"));
+    verifyAccountSpaces(scratch.path + QStringLiteral("/AccountSpaces"));
     SmokeProduction production = SmokeRecordChecks::run(scratch.path);
     SmokeCallSheetChecks::run(production, artifacts);
 }

@@ -27,6 +27,10 @@ struct ReviewDeletionVerification {
 struct Smoke {
     static void run();
     static QString artifactFolder();
+    // Store saving and load guarantees, on throw-away stores below root.
+    static void verifyStoreState(const QString &root);
+    // Separate library spaces per account, on throw-away stores below root.
+    static void verifyAccountSpaces(const QString &root);
 };
 
 // The end-to-end sync run against the backend; needs the cloud client.
