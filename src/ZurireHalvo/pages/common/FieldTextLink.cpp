@@ -1,0 +1,92 @@
+#include "FieldTextLink.h"
+
+#include <QTimer>
+
+namespace halvo::pages {
+
+void FieldTextLink::setModel(QObject *model)
+{
+    if (m_model == model)
+        return;
+    m_model = model;
+    Q_EMIT modelChanged();
+    watch();
+}
+
+void FieldTextLink::setField(const QString &field)
+{
+    if (m_field == field)
+        return;
+    m_field = field;
+    Q_EMIT fieldChanged();
+    watch();
+}
+
+void FieldTextLink::setEditor(QObject *editor)
+{
+    if (m_editor == editor)
+        return;
+    disconnect(m_editorConnection);
+    m_editor = editor;
+    if (m_editor)
+        m_editorConnection = connect(m_editor, SIGNAL(textEdited()), this, SLOT(editorEdited()));
+    Q_EMIT editorChanged();
+    showValue();
+}
+
+// Follows the model's property through its own NOTIFY signal: a keystroke in another field
+// does not reach this one.
+void FieldTextLink::watch()
+{
+    disconnect(m_modelConnection);
+    m_property = QMetaProperty();
+    if (m_model && !m_field.isEmpty()) {
+        const QMetaObject *type = m_model->metaObject();
+        m_property = type->property(type->indexOfProperty(m_field.toLatin1().constData()));
+        if (m_property.hasNotifySignal())
+            m_modelConnection = connect(m_model, m_property.notifySignal(), this,
+                                        metaObject()->method(metaObject()->indexOfSlot("reread()")));
+    }
+    reread();
+}
+
+void FieldTextLink::reread()
+{
+    const QString value = m_model && m_property.isValid() ? m_property.read(m_model).toString() : QString();
+    if (value == m_value)
+        return;
+    m_value = value;
+    showValue();
+}
+
+void FieldTextLink::editorEdited()
+{
+    if (!m_model || composing())
+        return;
+    const QString typed = editorText();
+    if (typed == m_value)
+        return;
+    QMetaObject::invokeMethod(m_model, "edit", Q_ARG(QString, m_field), Q_ARG(QString, typed));
+    // A refused write leaves the stored text: shown again once the editor's change is over.
+    if (m_value != typed)
+        QTimer::singleShot(0, this, &FieldTextLink::showValue);
+}
+
+// The stored text into the editor, unless a composition is under way.
+void FieldTextLink::showValue()
+{
+    if (m_editor && !composing() && editorText() != m_value)
+        m_editor->setProperty("text", m_value);
+}
+
+bool FieldTextLink::composing() const
+{
+    return m_editor && m_editor->property("inputMethodComposing").toBool();
+}
+
+QString FieldTextLink::editorText() const
+{
+    return m_editor ? m_editor->property("text").toString() : QString();
+}
+
+} // namespace halvo::pages
