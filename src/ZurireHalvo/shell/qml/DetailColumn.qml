@@ -74,7 +74,7 @@ Rectangle {
                     Accessible.name: column.shell.title
                     HoverHandler { id: titleHover }
                     ToolTip.visible: titleHover.hovered && column.shell.title.length > 0
-                    ToolTip.text: column.shell.title
+                    ToolTip.text: titleHover.hovered ? column.shell.title : "" // read only while shown
                 }
                 Row {
                     spacing: 4
@@ -156,11 +156,12 @@ Rectangle {
                             Layout.fillWidth: true
                             Layout.preferredWidth: Math.ceil(implicitWidth)
                             Layout.maximumWidth: Math.ceil(implicitWidth)
-                            Accessible.name: text
+                            Accessible.name: crumb.title
                             Accessible.onPressAction: clicked()
                             onClicked: column.shell.go(crumb.route)
+                            // The crumb's own title: a read through `parent` copies the text per rename.
                             contentItem: Text {
-                                text: parent.text
+                                text: crumb.title
                                 font: parent.font
                                 color: parent.foreground
                                 elide: Text.ElideRight
