@@ -1,5 +1,7 @@
 #include "FieldTextLink.h"
 
+#include "EditorText.h"
+
 #include <QTimer>
 
 namespace halvo::pages {
@@ -61,9 +63,9 @@ void FieldTextLink::reread()
 
 void FieldTextLink::editorEdited()
 {
-    if (!m_model || composing())
+    if (!m_model || editor::composing(m_editor))
         return;
-    const QString typed = editorText();
+    const QString typed = editor::text(m_editor);
     if (typed == m_value)
         return;
     QMetaObject::invokeMethod(m_model, "edit", Q_ARG(QString, m_field), Q_ARG(QString, typed));
@@ -72,21 +74,9 @@ void FieldTextLink::editorEdited()
         QTimer::singleShot(0, this, &FieldTextLink::showValue);
 }
 
-// The stored text into the editor, unless a composition is under way.
 void FieldTextLink::showValue()
 {
-    if (m_editor && !composing() && editorText() != m_value)
-        m_editor->setProperty("text", m_value);
-}
-
-bool FieldTextLink::composing() const
-{
-    return m_editor && m_editor->property("inputMethodComposing").toBool();
-}
-
-QString FieldTextLink::editorText() const
-{
-    return m_editor ? m_editor->property("text").toString() : QString();
+    editor::show(m_editor, m_value);
 }
 
 } // namespace halvo::pages

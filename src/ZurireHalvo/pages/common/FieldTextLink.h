@@ -44,8 +44,6 @@ private Q_SLOTS:
 private:
     void watch();
     void showValue();
-    bool composing() const;
-    QString editorText() const;
 
     QPointer<QObject> m_model;
     QString m_field;
