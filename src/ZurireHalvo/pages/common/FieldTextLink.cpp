@@ -29,9 +29,13 @@ void FieldTextLink::setEditor(QObject *editor)
     if (m_editor == editor)
         return;
     disconnect(m_editorConnection);
+    disconnect(m_compositionConnection);
     m_editor = editor;
-    if (m_editor)
+    if (m_editor) {
         m_editorConnection = connect(m_editor, SIGNAL(textEdited()), this, SLOT(editorEdited()));
+        // After a commit's edit: then the editor shows the stored text already.
+        m_compositionConnection = connect(m_editor, SIGNAL(inputMethodComposingChanged()), this, SLOT(showValue()));
+    }
     Q_EMIT editorChanged();
     showValue();
 }

@@ -11,7 +11,8 @@ namespace halvo::pages {
 // per keystroke. The stored text is the model's property `field`, re-read on its NOTIFY signal
 // and put into the editor only when it differs from the editor's text; what is typed goes to
 // the model's `edit(field, text)` (not while an input method composes), and when the store
-// refused it, the editor shows the stored text again once its own change is over.
+// refused it, the editor shows the stored text again once its own change is over. A stored
+// change that came during a composition is shown when the composition ends without a commit.
 //     FieldTextLink { model: shot; field: "title"; editor: titleInput.field }
 class FieldTextLink : public QObject {
     Q_OBJECT
@@ -29,8 +30,6 @@ public:
     void setField(const QString &field);
     QObject *editor() const { return m_editor; }
     void setEditor(QObject *editor);
-    // The stored text last read.
-    QString value() const { return m_value; }
 
 Q_SIGNALS:
     void modelChanged();
@@ -40,10 +39,10 @@ Q_SIGNALS:
 private Q_SLOTS:
     void reread();
     void editorEdited();
+    void showValue();
 
 private:
     void watch();
-    void showValue();
 
     QPointer<QObject> m_model;
     QString m_field;
@@ -51,6 +50,7 @@ private:
     QMetaProperty m_property;
     QMetaObject::Connection m_modelConnection;
     QMetaObject::Connection m_editorConnection;
+    QMetaObject::Connection m_compositionConnection;
     QString m_value;
 };
 

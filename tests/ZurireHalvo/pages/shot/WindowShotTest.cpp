@@ -194,6 +194,16 @@ TEST(ShotWindowTest, StoredChangesReachTheOneLineFields)
     s.key(Qt::Key_End);
     s.compose(title, QStringLiteral("gang"));
     retitle("Pulled meanwhile");
+    EXPECT_EQ(title->property("preeditText").toString(), QStringLiteral("gang"));
+    s.commit(title, QString());
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("Pulled meanwhile"))
+        << "a composition given up shows what came meanwhile";
+    EXPECT_EQ(s.shot(s.f->act1, s.f->shot1).title, "Pulled meanwhile");
+
+    retitle("码头 dusk");
+    s.key(Qt::Key_End);
+    s.compose(title, QStringLiteral("gang"));
+    retitle("Pulled meanwhile");
     EXPECT_EQ(title->property("preeditText").toString(), QStringLiteral("gang")) << "the composition goes on";
     s.commit(title, QString::fromUtf8("港"));
     EXPECT_EQ(s.shot(s.f->act1, s.f->shot1).title, "码头 dusk港") << "the committed text is what the user saw";
