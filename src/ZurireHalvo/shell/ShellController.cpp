@@ -45,6 +45,7 @@ ShellController::ShellController(ShellStore &store, QObject *parent, Date now)
     // Connected first, so the rows are current before anything else hears of a change.
     connect(this, &ShellController::changed, this, [this] { m_treeModel.setRows(treeRowList()); });
     connect(this, &ShellController::changed, this, [this] { m_announcer.update(); });
+    connect(this, &ShellController::crumbsChanged, this, [this] { m_crumbModel.setRows(crumbRows()); });
     m_treeModel.setRows(treeRowList());
     m_announcer.update();
 }
@@ -79,6 +80,17 @@ QVariantList ShellController::crumbList() const
                                 {QStringLiteral("route"), crumb.route.key()},
                                 {QStringLiteral("current"), crumb.route == m_navigator.route()}});
     return list;
+}
+
+std::vector<QVariantMap> ShellController::crumbRows() const
+{
+    std::vector<QVariantMap> rows;
+    for (const QVariant &crumb : crumbList()) {
+        QVariantMap row = crumb.toMap();
+        row.insert(QStringLiteral("id"), row.value(QStringLiteral("route")));
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }
 
 bool ShellController::canUndo() const { return m_store.canUndo(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #ifndef Q_MOC_RUN // moc cannot read the standard library's concepts
+#include "KeyedRowsModel.h"
 #include "Navigator.h"
 #include "PropertyAnnouncer.h"
 #include "TreeRowModel.h"
@@ -26,6 +27,9 @@ class ShellController : public QObject {
     Q_PROPERTY(QString routeKind READ routeKind NOTIFY routeChanged)
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
     Q_PROPERTY(QVariantList crumbs READ crumbList NOTIFY crumbsChanged)
+    // The same trail keyed by route ("id", "route", "title", "current"): a renamed record
+    // changes its own crumb only.
+    Q_PROPERTY(QObject *crumbModel READ crumbModel CONSTANT)
     Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY canGoBackChanged)
     Q_PROPERTY(bool canUndo READ canUndo NOTIFY canUndoChanged)
     Q_PROPERTY(QVariantMap saveIndicator READ saveIndicatorMap NOTIFY saveIndicatorChanged)
@@ -79,6 +83,8 @@ public:
     QVariantList navRowList() const;
     QVariantList treeRowList() const;
     QObject *treeModel() { return &m_treeModel; }
+    QObject *crumbModel() { return &m_crumbModel; }
+    std::vector<QVariantMap> crumbRows() const;
     bool treeAnimated() const { return m_treeAnimated; }
     bool recordMissing() const;
     QString errorText() const;
@@ -197,6 +203,7 @@ private:
     std::set<Uuid> m_expanded;
     bool m_treeAnimated = false;
     TreeRowModel m_treeModel;
+    pages::KeyedRowsModel m_crumbModel{{"id", "route", "title", "current"}};
     QString m_searchQuery;
     CalendarViewState m_calendar;
     pages::PropertyAnnouncer m_announcer;

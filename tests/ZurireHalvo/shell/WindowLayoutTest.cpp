@@ -51,6 +51,37 @@ TEST(WindowLayoutTest, BreadcrumbsElideInsideTheMinimumWindow)
     }
 }
 
+// The header shows at most two lines of a long title, the second ending in "…"; a rename
+// changes the current crumb in place and leaves the others as they were.
+TEST(WindowLayoutTest, LongTitlesKeepTheHeaderToTwoLinesAndRenamesKeepTheCrumbs)
+{
+    QTemporaryDir folder;
+    std::string longTitle;
+    while (longTitle.size() < 900)
+        longTitle += "码头 harbour at dawn 渔船 ";
+    const test::ShotLibrary f("Harbour", "Opening", longTitle);
+    test::writeLibrary(folder.path(), f.library);
+    Window w(folder.path());
+    ASSERT_TRUE(w.firstFrame());
+    w.shell()->go(Route::shot(f.project, f.act, f.shot).key());
+    w.settle();
+    QQuickItem *title = w.find(QStringLiteral("header-title"));
+    ASSERT_TRUE(title);
+    const QString whole = w.shell()->property("title").toString();
+    const QString shown = title->property("text").toString();
+    EXPECT_EQ(title->property("lineCount").toInt(), 2);
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(whole.startsWith(shown.chopped(1).trimmed())) << shown.toStdString();
+
+    QQuickItem *first = w.find(QStringLiteral("crumb-0"));
+    w.store().updateShot(f.project, f.act, f.shot, [](Shot &shot) { shot.title = "Pier"; });
+    w.settle();
+    EXPECT_EQ(title->property("text").toString(), w.shell()->property("title").toString());
+    EXPECT_EQ(title->property("lineCount").toInt(), 1);
+    EXPECT_EQ(w.find(QStringLiteral("crumb-0")), first) << "the other crumbs are not built again";
+    EXPECT_TRUE(w.find(QStringLiteral("crumb-3"))->property("text").toString().contains(QStringLiteral("Pier")));
+}
+
 // In a wide window short crumbs show whole.
 TEST(WindowLayoutTest, ShortBreadcrumbsShowWholeInAWideWindow)
 {

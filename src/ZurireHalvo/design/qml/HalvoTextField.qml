@@ -33,7 +33,7 @@ HalvoFieldStyle {
 
     Text {
         objectName: "field-placeholder"
-        visible: field.text.length === 0 && field.preeditText.length === 0
+        visible: field.length === 0 && field.preeditText.length === 0 // the length: no text copied per key
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.leftMargin: field.plain ? 0 : 12

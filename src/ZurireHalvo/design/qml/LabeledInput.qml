@@ -2,11 +2,14 @@ import QtQuick
 import Halvo.Design
 
 // The standard form row: a caption above a field. `value` is shown; `valueEdited` reports typing.
-// The field is disabled outside an editable project (HalvoEnv.projectEditable).
+// The field is disabled outside an editable project (HalvoEnv.projectEditable). A `linked` row
+// leaves its field's text to a link of the owner's (a C++ object that reads and writes it):
+// `value` and `valueEdited` are then unused.
 Column {
     id: row
     property string label
     property string value
+    property bool linked: false
     signal valueEdited(string value)
     property alias field: input
 
@@ -25,8 +28,9 @@ Column {
         width: parent.width
         title: row.label
         plain: false
-        value: row.value
+        value: row.linked ? "" : row.value
+        followsValue: !row.linked
         enabled: HalvoEnv.projectEditable
-        onTextEdited: row.valueEdited(text)
+        onTextEdited: if (!row.linked) row.valueEdited(text)
     }
 }

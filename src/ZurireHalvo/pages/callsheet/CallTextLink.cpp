@@ -2,6 +2,8 @@
 
 #include "CallSheetWorkspace.h"
 
+#include "EditorText.h"
+
 #include <QTimer>
 
 namespace halvo::pages::callsheet {
@@ -106,9 +108,9 @@ void CallTextLink::reread()
 
 void CallTextLink::editorEdited()
 {
-    if (composing())
+    if (editor::composing(m_editor))
         return;
-    const QString typed = editorText();
+    const QString typed = editor::text(m_editor);
     if (typed == m_value)
         return;
     write(typed);
@@ -117,21 +119,9 @@ void CallTextLink::editorEdited()
         QTimer::singleShot(0, this, &CallTextLink::showValue);
 }
 
-// The stored text into the editor, unless a composition is under way.
 void CallTextLink::showValue()
 {
-    if (m_editor && !composing() && editorText() != m_value)
-        m_editor->setProperty("text", m_value);
-}
-
-bool CallTextLink::composing() const
-{
-    return m_editor && m_editor->property("inputMethodComposing").toBool();
-}
-
-QString CallTextLink::editorText() const
-{
-    return m_editor ? m_editor->property("text").toString() : QString();
+    editor::show(m_editor, m_value);
 }
 
 // Announced only when the list changes: a keystroke that leaves it as it was costs the view nothing.

@@ -69,8 +69,6 @@ private:
     bool retarget(QString &member, const QString &value);
     void reread();
     void showValue();
-    bool composing() const;
-    QString editorText() const;
     void updateSuggestions();
 
     QPointer<CallSheetWorkspace> m_workspace;

@@ -55,21 +55,26 @@ Rectangle {
                         contentItem: Item { implicitWidth: 44; implicitHeight: 44; HalvoShellIcon { anchors.centerIn: parent; glyph: "home" } }
                     }
                 }
+                // At most two lines, the last ending in "…" when the title is longer; selectable.
+                // Once a long title is cut, typing on at its end leaves the shown text as it was,
+                // and the text is not laid out again.
                 TextEdit {
                     objectName: "header-title"
-                    text: column.shell.title
+                    text: width > 0 ? HalvoType.elideToLines(column.shell.title, font, width, 2) : ""
                     readOnly: true
                     selectByMouse: true
                     wrapMode: TextEdit.Wrap
                     font: HalvoType.title
                     color: HalvoPalette.ink
+                    selectionColor: HalvoPalette.selected
+                    selectedTextColor: HalvoPalette.ink
                     Layout.fillWidth: true
                     Layout.minimumWidth: 220
                     Accessible.role: Accessible.Heading
-                    Accessible.name: text
+                    Accessible.name: column.shell.title
                     HoverHandler { id: titleHover }
-                    ToolTip.visible: titleHover.hovered && text.length > 0
-                    ToolTip.text: text
+                    ToolTip.visible: titleHover.hovered && column.shell.title.length > 0
+                    ToolTip.text: titleHover.hovered ? column.shell.title : "" // read only while shown
                 }
                 Row {
                     spacing: 4
@@ -110,7 +115,7 @@ Rectangle {
         // Breadcrumbs, aligned with the page content (1120 wide at most, 24 padding). Crumbs
         // that do not fit shrink and end in "…", the current one last.
         Item {
-            visible: column.shell.crumbs.length > 0 && !column.shell.loading
+            visible: column.shell.crumbModel.count > 0 && !column.shell.loading
             Layout.fillWidth: true
             implicitHeight: crumbRow.implicitHeight + (column.shell.routeKind === "take" ? 4 : 16)
             RowLayout {
@@ -120,19 +125,21 @@ Rectangle {
                 x: 24 + Math.max(0, (parent.width - 48 - 1120) / 2)
                 width: Math.min(1120, parent.width - 48)
                 spacing: 8
-                // Counted, not listed: a renamed record (every keystroke in a title) updates
-                // the crumbs in place instead of building them all again.
+                // Keyed by route: a renamed record (every keystroke in a title) changes its
+                // own crumb only.
                 Repeater {
-                    model: column.shell.crumbs.length
+                    model: column.shell.crumbModel
                     delegate: RowLayout {
                         id: crumb
                         required property int index
-                        readonly property var modelData: column.shell.crumbs[index] || ({})
+                        required property string title
+                        required property string route
+                        required property bool current
                         spacing: 8
                         // Layouts round sizes down: a fractional natural width would elide.
                         Layout.fillWidth: true
                         Layout.maximumWidth: Math.ceil(implicitWidth)
-                        Layout.minimumWidth: Math.min(Math.ceil(implicitWidth), modelData.current ? crumbRow.width * 0.3 : 48)
+                        Layout.minimumWidth: Math.min(Math.ceil(implicitWidth), crumb.current ? crumbRow.width * 0.3 : 48)
                         Text {
                             visible: crumb.index > 0
                             text: "/"
@@ -142,18 +149,19 @@ Rectangle {
                         }
                         HalvoInlineButtonStyle {
                             objectName: "crumb-" + crumb.index
-                            text: crumb.modelData.title
+                            text: crumb.title
                             font: HalvoType.caption
-                            foreground: crumb.modelData.current ? HalvoPalette.ink : HalvoPalette.link
-                            enabled: !crumb.modelData.current
+                            foreground: crumb.current ? HalvoPalette.ink : HalvoPalette.link
+                            enabled: !crumb.current
                             Layout.fillWidth: true
                             Layout.preferredWidth: Math.ceil(implicitWidth)
                             Layout.maximumWidth: Math.ceil(implicitWidth)
-                            Accessible.name: text
+                            Accessible.name: crumb.title
                             Accessible.onPressAction: clicked()
-                            onClicked: column.shell.go(crumb.modelData.route)
+                            onClicked: column.shell.go(crumb.route)
+                            // The crumb's own title: a read through `parent` copies the text per rename.
                             contentItem: Text {
-                                text: parent.text
+                                text: crumb.title
                                 font: parent.font
                                 color: parent.foreground
                                 elide: Text.ElideRight

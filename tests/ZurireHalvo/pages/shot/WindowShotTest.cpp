@@ -164,6 +164,57 @@ TEST(ShotWindowTest, TitleImageDrawingAndNewTake)
     EXPECT_EQ(s.shot(s.f->act1, s.f->shot1).takes.size(), 1u);
 }
 
+// A change the store makes on its own (a sync pull, an undo) reaches the one-line field it
+// concerns, and only that one; a composition under way keeps its pre-edit text meanwhile.
+TEST(ShotWindowTest, StoredChangesReachTheOneLineFields)
+{
+    ShotWindow s;
+    ASSERT_TRUE(s.f);
+    s.go(s.f->shotRoute(s.f->act1, s.f->shot1));
+    QQuickItem *title = s.field(QStringLiteral("shot-title"));
+    QQuickItem *framing = s.field(QStringLiteral("shot-framing"));
+    ASSERT_TRUE(title && framing);
+    const QString framingBefore = framing->property("text").toString();
+    const auto retitle = [&](const std::string &text) {
+        s.store().updateShot(s.f->project, s.f->act1, s.f->shot1, [&](Shot &shot) { shot.title = text; });
+        s.w->settle();
+    };
+
+    struct Case {
+        const char *stored;
+        const char *shown;
+    };
+    for (const Case c : {Case{"Pier at night", "Pier at night"}, Case{"", ""}, Case{"码头 dusk", "码头 dusk"}}) {
+        retitle(c.stored);
+        EXPECT_EQ(title->property("text").toString(), QString::fromUtf8(c.shown)) << c.stored;
+        EXPECT_EQ(framing->property("text").toString(), framingBefore) << "another field is left alone";
+    }
+
+    s.click(title);
+    s.key(Qt::Key_End);
+    s.compose(title, QStringLiteral("gang"));
+    retitle("Pulled meanwhile");
+    EXPECT_EQ(title->property("preeditText").toString(), QStringLiteral("gang"));
+    s.commit(title, QString());
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("Pulled meanwhile"))
+        << "a composition given up shows what came meanwhile";
+    EXPECT_EQ(s.shot(s.f->act1, s.f->shot1).title, "Pulled meanwhile");
+
+    retitle("码头 dusk");
+    s.key(Qt::Key_End);
+    s.compose(title, QStringLiteral("gang"));
+    retitle("Pulled meanwhile");
+    EXPECT_EQ(title->property("preeditText").toString(), QStringLiteral("gang")) << "the composition goes on";
+    s.commit(title, QString::fromUtf8("港"));
+    EXPECT_EQ(s.shot(s.f->act1, s.f->shot1).title, "码头 dusk港") << "the committed text is what the user saw";
+    EXPECT_EQ(title->property("text").toString(), QString::fromUtf8("码头 dusk港"));
+
+    s.store().undo();
+    s.w->settle();
+    EXPECT_EQ(title->property("text").toString(), QString::fromStdString(s.shot(s.f->act1, s.f->shot1).title))
+        << "an undo shows the stored title";
+}
+
 TEST(ShotWindowTest, TheDrawingOfADeletedShotStaysInTheSheet)
 {
     ShotWindow s;

@@ -4,7 +4,7 @@ import Halvo.Design
 import Halvo.Pages
 
 // The shot brief: code, title, image and action, framing, position and movement, sound mode and
-// sound plan, each written as typed.
+// sound plan, each written as typed (the one-line fields through a C++ link to the model).
 WorkspaceOpenSection {
     id: brief
     required property var page // ShotPageModel
@@ -19,18 +19,20 @@ WorkspaceOpenSection {
             width: parent.width
             spacing: 12
             LabeledInput {
+                id: codeInput
                 objectName: "shot-code"
                 Layout.preferredWidth: 80
                 label: brief.page.texts.code
-                value: brief.page.code
-                onValueEdited: function (v) { brief.page.edit("code", v) }
+                linked: true
+                FieldTextLink { model: brief.page; field: "code"; editor: codeInput.field }
             }
             LabeledInput {
+                id: titleInput
                 objectName: "shot-title"
                 Layout.fillWidth: true
                 label: brief.page.texts.title
-                value: brief.page.title
-                onValueEdited: function (v) { brief.page.edit("title", v) }
+                linked: true
+                FieldTextLink { model: brief.page; field: "title"; editor: titleInput.field }
             }
         }
         ParagraphField {
@@ -46,16 +48,18 @@ WorkspaceOpenSection {
             minimum: 180
             gap: 14
             LabeledInput {
+                id: framingInput
                 objectName: "shot-framing"
                 label: brief.page.texts.framing
-                value: brief.page.framing
-                onValueEdited: function (v) { brief.page.edit("framing", v) }
+                linked: true
+                FieldTextLink { model: brief.page; field: "framing"; editor: framingInput.field }
             }
             LabeledInput {
+                id: movementInput
                 objectName: "shot-movement"
                 label: brief.page.texts.movement
-                value: brief.page.movement
-                onValueEdited: function (v) { brief.page.edit("movement", v) }
+                linked: true
+                FieldTextLink { model: brief.page; field: "movement"; editor: movementInput.field }
             }
         }
         Rectangle { width: parent.width; height: 1; color: HalvoPalette.rule }

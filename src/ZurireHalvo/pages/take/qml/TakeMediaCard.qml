@@ -35,11 +35,12 @@ Column {
         width: parent.width
         spacing: 6
         LabeledInput {
+            id: mixerInput
             objectName: "take-mixer-file"
             width: parent.width
             label: media.take.texts.mixerFile
-            value: media.take.mixerFile
-            onValueEdited: function (v) { media.take.edit("mixerFile", v) }
+            linked: true
+            FieldTextLink { model: media.take; field: "mixerFile"; editor: mixerInput.field }
         }
         Text { text: media.take.soundCaption; font: HalvoType.caption; color: HalvoPalette.muted }
     }
