@@ -8,6 +8,7 @@
 #include "LayoutVerification.h"
 #include "ParagraphVerification.h"
 #include "PeopleContactVerification.h"
+#include "SharingVerification.h"
 
 #include "ShellTexts.h"
 
@@ -276,6 +277,7 @@ void Smoke::run()
     ParagraphVerification::run();
     LayoutVerification::run();
     InteractionVerification::run();
+    SharingVerification::run();
     ReviewDeletionVerification::run();
 
     const QString artifacts = artifactFolder();
