@@ -1,5 +1,7 @@
 #include "ReviewDeletionVerification.h"
 
+#include "OwnTemporaryFolder.h"
+
 #include "store/HalvoStore.h"
 
 #include <QDir>
@@ -20,20 +22,7 @@ namespace {
 const std::string passLine = "PASS: current Store deletion/cascade/durable reopen/sync tombstones/undo/stale "
                              "review and readonly protection\n";
 
-// Points the temporary folder at one of the test's own, so that what a run leaves there shows.
-struct Sandbox {
-    QTemporaryDir temp;
-    QByteArray before = qgetenv("TMPDIR");
-    Sandbox() { qputenv("TMPDIR", temp.path().toLocal8Bit()); }
-    ~Sandbox()
-    {
-        if (before.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", before);
-    }
-    QStringList leftovers() const { return QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
-};
+using Sandbox = test::OwnTemporaryFolder;
 
 struct Outcome {
     std::string output;

@@ -1,6 +1,8 @@
 #include "RunOutcome.h"
 #include "SharingVerification.h"
 
+#include "OwnTemporaryFolder.h"
+
 #include "store/HalvoStore.h"
 
 #include <QDir>
@@ -20,20 +22,7 @@ const std::string passLine =
     "PASS: native viewer/removed input recovery, readonly creation/deletion, cached permissions, "
     "editor save, owner-only project deletion, backup hints\n";
 
-// Points the temporary folder at one of the test's own, so that what a run leaves there shows.
-struct Sandbox {
-    QTemporaryDir temp;
-    QByteArray before = qgetenv("TMPDIR");
-    Sandbox() { qputenv("TMPDIR", temp.path().toLocal8Bit()); }
-    ~Sandbox()
-    {
-        if (before.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", before);
-    }
-    QStringList leftovers() const { return QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
-};
+using Sandbox = test::OwnTemporaryFolder;
 
 // The library with the project changed in memory only, past every permission.
 void changeInMemory(HalvoStore &store, const std::function<void(Library &)> &change)
