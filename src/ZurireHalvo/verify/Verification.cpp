@@ -8,6 +8,7 @@
 #include "LayoutVerification.h"
 #include "ParagraphVerification.h"
 #include "PeopleContactVerification.h"
+#include "SharingVerification.h"
 #include "SmokeCallSheetChecks.h"
 #include "SmokeRecordChecks.h"
 
@@ -82,108 +83,6 @@ Library sampleLibrary()
 
 } // namespace
 
-namespace {
-
-std::set<Uuid> recordIDs(const Library &library)
-{
-    std::set<Uuid> ids;
-    for (const auto &[id, record] : SyncGraph::flatten(library))
-        ids.insert(id);
-    return ids;
-}
-
-// Plans, confirms and performs a deletion the way the window's confirmation does.
-bool confirmDeletion(HalvoStore &store, const Uuid &record)
-{
-    store.requestDeletion(record);
-    if (!store.deletionRequest())
-        return false;
-    const RecordRemoval removal = *store.deletionRequest();
-    const auto ids = store.deletionOperationIDs();
-    store.clearDeletionRequest();
-    return store.deleteRecord(removal, ids);
-}
-
-} // namespace
-
-void ReviewDeletionVerification::run()
-{
-    RemovedFolder folder{QDir::tempPath() + QStringLiteral("/Zurire-DeletionCheck-")
-                         + QString::fromStdString(Uuid::random().text())};
-    const Library start = sampleLibrary();
-    const Project &film = start.projects[0];
-    const Project &kept = start.projects[1];
-    const Shot &shot = film.acts[0].shots[0];
-    const std::string account = Uuid::random().text();
-    const std::string accountKey = QString::fromStdString(account).toLower().toStdString();
-    {
-        SyncDatabase database(folder.path);
-        database.commitLocal(database.read(), start);
-        database.enable(accountKey, {film.id, kept.id});
-    }
-    HalvoStore store(folder.path);
-    check(!store.loadFailed() && store.library() == start, "Deletion store did not open its library");
-
-    // Plan: the shot with its three takes.
-    store.requestDeletion(shot.id);
-    check(store.deletionRequest().has_value(), "Deletion of a shot could not be planned");
-    check(store.deletionRequest()->counts == std::map<std::string, std::int64_t>{{"shot", 1}, {"take", 3}},
-          "Deletion plan counts the shot and its takes wrongly");
-    store.clearDeletionRequest();
-
-    // Stale review: the subtree changes between the plan and the confirmation.
-    store.requestDeletion(shot.id);
-    check(store.deletionRequest().has_value(), "Deletion of a shot could not be planned again");
-    const RecordRemoval stale = *store.deletionRequest();
-    const auto staleIDs = store.deletionOperationIDs();
-    store.clearDeletionRequest();
-    store.updateProject(film.id, [](Project &p) { p.acts[0].shots[0].takes[0].notes = "changed after review"; });
-    check(store.flush(), "Edit after the deletion review was not saved");
-    check(!store.deleteRecord(stale, staleIDs), "Stale deletion review was applied");
-    check(shell::findShot(store.library(), film.id, film.acts[0].id, shot.id) != nullptr,
-          "Stale deletion review removed the shot");
-    store.setError(std::nullopt);
-
-    // Cascade: the project goes with its act, shots and takes; the other project stays.
-    const std::set<Uuid> before = recordIDs(store.library());
-    const std::size_t loggedBefore = store.database()->operations(accountKey).size();
-    check(confirmDeletion(store, film.id), "Confirmed project deletion failed");
-    check(!shell::findProject(store.library(), film.id), "Deleted project is still in the library");
-    check(shell::findProject(store.library(), kept.id) != nullptr, "Deletion removed another project");
-    {
-        SyncDatabase reopened(folder.path);
-        const Library back = reopened.read();
-        check(!shell::findProject(back, film.id) && back.projects.size() == 1,
-              "Deleted project came back after reopening");
-        bool tombstone = false;
-        for (const auto &operation : reopened.operations(accountKey))
-            tombstone = tombstone || (operation.recordID == film.id && operation.path == "@deleted");
-        check(tombstone, "Project deletion left no tombstone in the operation log");
-    }
-
-    // Undo brings every record identity back without dropping a logged operation.
-    check(store.canUndo(), "Deletion cannot be undone");
-    store.undo();
-    check(store.flush(), "Undone deletion was not saved");
-    check(recordIDs(store.library()) == before, "Undo did not restore every record");
-    check(store.database()->operations(accountKey).size() > loggedBefore,
-          "Undo dropped logged operations");
-
-    // Read-only protection: a project shared for viewing keeps its records.
-    SharedProjectAccess access;
-    access.sharedID = Uuid::random();
-    access.projectID = kept.id;
-    access.ownerID = Uuid::random();
-    access.role = "viewer";
-    access.active = true;
-    store.updateSharedAccess({access});
-    check(!confirmDeletion(store, kept.acts[0].id), "A read-only project lost a record");
-    check(shell::findAct(store.library(), kept.id, kept.acts[0].id) != nullptr,
-          "A read-only project lost its act");
-    pass("current Store deletion/cascade/durable reopen/sync tombstones/undo/stale review and "
-         "readonly protection");
-}
-
 QString Smoke::artifactFolder()
 {
     const QString fromEnvironment = qEnvironmentVariable("ZURIRE_HALVO_VERIFY_DIR");
@@ -230,6 +129,7 @@ void Smoke::run()
     ParagraphVerification::run();
     LayoutVerification::run();
     InteractionVerification::run();
+    SharingVerification::run();
     ReviewDeletionVerification::run();
 
     const QString artifacts = artifactFolder();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReviewDeletionVerification.h"
+
 #include <QString>
 
 #include <stdexcept>
@@ -15,11 +17,6 @@ public:
 
 private:
     std::string m_text;
-};
-
-// Review and deletion verification on a throw-away local store under the temporary folder.
-struct ReviewDeletionVerification {
-    static void run();
 };
 
 // The smoke run: the step verifications that exist, then its own store, backup, merge and PDF
