@@ -18,11 +18,6 @@
 
 namespace halvo::verify {
 
-ReviewDeletionVerification::Failure::Failure(const std::string &text)
-    : std::runtime_error("failed(\"" + text + "\")"), m_text(text)
-{
-}
-
 namespace {
 
 const char *const demoTitle = "版本预览演示 · Demo production";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Failure.h"
+
 #include "sync/RecordRemoval.h"
 #include "sync/SyncTypes.h"
 
@@ -26,14 +28,10 @@ struct SyncReviewFixture {
 // Offline resolution of a version difference, guarded deletion with durable reopen, tombstones
 // and undo, refusal of a stale deletion plan and of deletions in a read-only project.
 struct ReviewDeletionVerification {
-    // The broken guarantee of this run. Printed in its plain form: failed("<what broke>").
-    class Failure : public std::runtime_error {
+    // The broken guarantee of this run, a type of its own printed as the others are.
+    class Failure : public verify::Failure {
     public:
-        explicit Failure(const std::string &text);
-        const std::string &text() const { return m_text; }
-
-    private:
-        std::string m_text;
+        using verify::Failure::Failure;
     };
 
     // How the run reaches the store; `store()` calls the store's own operations.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Failure.h"
 #include "ReviewDeletionVerification.h"
 
 #include <QString>
@@ -8,16 +9,6 @@
 #include <string>
 
 namespace halvo::verify {
-
-// A broken guarantee. Printed in its plain form: failed("<what broke>").
-class Failure : public std::runtime_error {
-public:
-    explicit Failure(const std::string &text);
-    const std::string &text() const { return m_text; }
-
-private:
-    std::string m_text;
-};
 
 // The smoke run: the step verifications that exist, then its own store, backup, merge and PDF
 // checks in a scratch folder that is removed on every way out.

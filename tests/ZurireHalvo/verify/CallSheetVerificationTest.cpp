@@ -1,6 +1,7 @@
 #include "CallSheetVerification.h"
 #include "Verification.h"
 
+#include "OwnTemporaryFolder.h"
 #include "TestWindow.h"
 
 #include "callsheet/CallSheetSites.h"
@@ -37,19 +38,13 @@ class CallSheetRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid() && temp.isValid());
-        // A temporary folder of the test's own: what the run leaves there is the run's.
-        qputenv("TMPDIR", temp.path().toLocal8Bit());
+        ASSERT_TRUE(dir.isValid());
         HalvoStore(dir.filePath("preference")).setLanguage("en");
         project.director = "Synthetic Director";
     }
-    void TearDown() override
-    {
-        qunsetenv("ZURIRE_HALVO_VERIFY_DIR");
-        qunsetenv("TMPDIR");
-    }
+    void TearDown() override { qunsetenv("ZURIRE_HALVO_VERIFY_DIR"); }
 
-    QTemporaryDir temp;
+    test::OwnTemporaryFolder temp; // first: what the run leaves there is the run's
     test::TestSettings settings;
     QTemporaryDir dir;
     Project project = Project::make("Synthetic Call Sheet QA");

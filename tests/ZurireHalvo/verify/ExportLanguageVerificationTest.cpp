@@ -1,6 +1,7 @@
 #include "ExportLanguageVerification.h"
 #include "Verification.h"
 
+#include "OwnTemporaryFolder.h"
 #include "TestWindow.h"
 
 #include "DialogFilePanels.h"
@@ -34,19 +35,13 @@ class ExportLanguageRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid() && temp.isValid());
-        // A temporary folder of the test's own: what the run leaves there is the run's.
-        qputenv("TMPDIR", temp.path().toLocal8Bit());
+        ASSERT_TRUE(dir.isValid());
         QTemporaryDir folder;
         HalvoStore(folder.path()).setLanguage("en");
     }
-    void TearDown() override
-    {
-        qunsetenv("ZURIRE_HALVO_VERIFY_DIR");
-        qunsetenv("TMPDIR");
-    }
+    void TearDown() override { qunsetenv("ZURIRE_HALVO_VERIFY_DIR"); }
 
-    QTemporaryDir temp;
+    test::OwnTemporaryFolder temp; // first: what the run leaves there is the run's
     test::TestSettings settings;
     QTemporaryDir dir;
 };
