@@ -2,6 +2,7 @@
 #include "Verification.h"
 
 #include "OwnTemporaryFolder.h"
+#include "RunOutcome.h"
 #include "TestWindow.h"
 
 #include "callsheet/CallSheetSites.h"
@@ -26,12 +27,7 @@ QStringList leftDataFolders()
 
 std::string failureOf(const std::function<void()> &check)
 {
-    try {
-        check();
-    } catch (const Failure &failure) {
-        return failure.text();
-    }
-    return {};
+    return test::outcomeOf(check).failure;
 }
 
 class CallSheetRun : public ::testing::Test {

@@ -2,6 +2,7 @@
 #include "Verification.h"
 
 #include "OwnTemporaryFolder.h"
+#include "RunOutcome.h"
 #include "TestWindow.h"
 
 #include "DialogFilePanels.h"
@@ -108,16 +109,10 @@ TEST_P(ExportLanguageFaults, EndTheRunWithTheirGuaranteeAndRestoreTheLanguage)
     store.setLanguage("en");
     Exporters exporters = Exporters::of(store);
     GetParam().inject(exporters, store);
-    testing::internal::CaptureStdout();
-    std::string thrown;
-    try {
-        ExportLanguageVerification::verify(store, dir.filePath("out"), exporters);
-    } catch (const Failure &failure) {
-        thrown = failure.text();
-    }
-    const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(thrown, GetParam().broken);
-    EXPECT_EQ(printed.empty(), !thrown.empty());
+    const test::RunOutcome outcome
+        = test::outcomeOf([&] { ExportLanguageVerification::verify(store, dir.filePath("out"), exporters); });
+    EXPECT_EQ(outcome.failure, GetParam().broken);
+    EXPECT_EQ(outcome.output.empty(), !outcome.failure.empty());
     EXPECT_EQ(store.language(), "en");
 }
 
