@@ -74,46 +74,79 @@ QFont font(TextStyle style)
     return fontForFace(s.face, s.size);
 }
 
-QString elideToLines(const QString &text, const QFont &font, double width, int lines)
+namespace {
+
+struct LaidLines {
+    int count = 0;
+    qsizetype lastShownStart = 0; // where the `shown`th line begins
+};
+
+// Lays `text` out as a wrapping text item does (explicit breaks end a line, long words break
+// anywhere), stopping after `upTo` lines.
+LaidLines layOut(QString text, const QFont &font, double width, int shown, int upTo)
 {
-    if (lines <= 0 || width <= 0 || text.isEmpty())
-        return text;
-    // Laid out as a text item lays it out: explicit breaks end a line, long words break anywhere.
-    QString laid = text;
-    laid.replace(u'\n', QChar::LineSeparator);
-    QTextLayout layout(laid, font);
+    text.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
-    int shown = 0;
-    qsizetype lastStart = 0;
-    bool more = false;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    LaidLines laid;
+    for (QTextLine line = layout.createLine(); line.isValid() && laid.count < upTo; line = layout.createLine()) {
         line.setLineWidth(width);
-        if (shown == lines) {
-            more = true;
-            break;
-        }
-        lastStart = line.textStart();
-        ++shown;
+        if (laid.count < shown)
+            laid.lastShownStart = line.textStart();
+        ++laid.count;
     }
     layout.endLayout();
-    if (!more)
-        return text;
+    return laid;
+}
+
+} // namespace
+
+ElidedLines elideToLinesFrom(const QString &text, const QFont &font, double width, int lines, qsizetype head)
+{
+    if (lines <= 0 || width <= 0 || text.isEmpty())
+        return {text, text.size()};
+    // A long text is laid out by its start only, longer each time until the start fills two
+    // lines more than are shown: the shown lines then break where the whole text's do, and the
+    // last one is cut within what is laid out (a cut through a character pair is never shown).
+    LaidLines laid;
+    for (head = std::max(head, qsizetype(1));; head *= 4) {
+        head = std::min(head, text.size());
+        laid = layOut(text.left(head), font, width, lines, lines + 2);
+        if (head == text.size() || laid.count >= lines + 2)
+            break;
+    }
+    if (laid.count <= lines)
+        return {text, text.size()};
     // The last line shows what fits of the rest, a hair narrower than the line so that it never
     // wraps again; a break in the rest ends it with "…" too.
+    const qsizetype lastStart = laid.lastShownStart;
     const QFontMetricsF metrics(font);
-    const QString rest = text.mid(lastStart);
-    const qsizetype lineEnd = rest.indexOf(u'\n');
+    const qsizetype lineEnd = text.indexOf(u'\n', lastStart);
     if (lineEnd < 0)
-        return text.left(lastStart) + metrics.elidedText(rest, Qt::ElideRight, std::max(1.0, width - 1));
+        return {text.left(lastStart)
+                    + metrics.elidedText(text.mid(lastStart, head - lastStart), Qt::ElideRight, std::max(1.0, width - 1)),
+                head};
     const QChar ellipsis(0x2026);
     const double room = std::max(1.0, width - 1 - metrics.horizontalAdvance(ellipsis));
-    QString last = metrics.elidedText(rest.left(lineEnd), Qt::ElideRight, room);
+    QString last = metrics.elidedText(text.mid(lastStart, std::min(lineEnd, head) - lastStart), Qt::ElideRight, room);
     if (!last.endsWith(ellipsis))
         last += ellipsis;
-    return text.left(lastStart) + last;
+    return {text.left(lastStart) + last, head};
+}
+
+QString elideToLines(const QString &text, const QFont &font, double width, int lines)
+{
+    return elideToLinesFrom(text, font, width, lines, 256).text;
+}
+
+bool ElidedLines::holdsFor(const QString &before, const QString &after) const
+{
+    const QStringView start = QStringView(before).left(laidOut);
+    return laidOut < before.size() && after.size() > laidOut && QStringView(after).startsWith(start)
+        && (before.indexOf(u'\n', laidOut) < 0) == (after.indexOf(u'\n', laidOut) < 0);
 }
 
 QStringList figurePieces(const QString &text)

@@ -38,6 +38,17 @@ QFont font(TextStyle style);
 // whole text when it fits, else the lines that fit with the last one ending in "…". Drawn in a
 // text editor, it keeps a line-limited text selectable. Lines of 0 or less mean no limit.
 QString elideToLines(const QString &text, const QFont &font, double width, int lines);
+// The same, laying out at first only the text's first `head` characters (the whole text when
+// `head` is its length): the text never depends on `head`. It tells how much of the text it
+// laid out, and so which later texts are cut the same.
+struct ElidedLines {
+    QString text;
+    qsizetype laidOut = 0;
+    // True when `after` is cut as `before` was (same font, width and lines): it was cut within
+    // what was laid out, and `after` starts with that and breaks its lines past it as `before` did.
+    bool holdsFor(const QString &before, const QString &after) const;
+};
+ElidedLines elideToLinesFrom(const QString &text, const QFont &font, double width, int lines, qsizetype head);
 
 // A text cut for drawing with digits of equal width: every ASCII digit a piece of its own,
 // the characters between digits together.

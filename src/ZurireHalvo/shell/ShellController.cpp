@@ -15,6 +15,17 @@ namespace halvo::shell {
 namespace {
 QString qs(const std::string &text) { return QString::fromStdString(text); }
 
+// A title shown in one elided line of a crumb (1,120 wide at most) or two of a sidebar row (360
+// at most) never shows 600 characters: it goes out cut there, since the window takes a script
+// copy of it, and lays it out, on every keystroke in it.
+QString shownTitle(QString title)
+{
+    constexpr qsizetype most = 600;
+    if (title.size() > most)
+        title.truncate(title.at(most - 1).isHighSurrogate() ? most - 1 : most);
+    return title;
+}
+
 std::optional<Uuid> parseID(const QString &text)
 {
     return Uuid::parse(text.toStdString());
@@ -88,6 +99,7 @@ std::vector<QVariantMap> ShellController::crumbRows() const
     for (const QVariant &crumb : crumbList()) {
         QVariantMap row = crumb.toMap();
         row.insert(QStringLiteral("id"), row.value(QStringLiteral("route")));
+        row.insert(QStringLiteral("title"), shownTitle(row.value(QStringLiteral("title")).toString()));
         rows.push_back(std::move(row));
     }
     return rows;
@@ -153,7 +165,7 @@ QVariantList ShellController::treeRowList() const
                                 {QStringLiteral("id"), qs(row.id.text())},
                                 {QStringLiteral("route"), row.route.key()},
                                 {QStringLiteral("symbol"), qs(row.symbol)},
-                                {QStringLiteral("title"), qs(row.title)},
+                                {QStringLiteral("title"), shownTitle(qs(row.title))},
                                 {QStringLiteral("subtitle"), qs(row.subtitle)},
                                 {QStringLiteral("selected"), row.selected},
                                 {QStringLiteral("expanded"), row.expanded},

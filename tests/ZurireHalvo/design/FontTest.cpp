@@ -103,3 +103,59 @@ TEST(Fonts, LineLimitedTextsStopAtTheirLastLineWithAnEllipsis)
     EXPECT_EQ(elideToLines(mixed, title, 430, 0), mixed);
     EXPECT_EQ(elideToLines(mixed, title, 0, 2), mixed);
 }
+
+// A long text is laid out by its start only; what it shows is what laying out all of it shows.
+TEST(Fonts, LongTextsShowWhatTheWholeTextShows)
+{
+    registerFonts();
+    const QFont title = font(TextStyle::Title);
+    const auto repeated = [](const QString &piece, int times) {
+        QString text;
+        for (int i = 0; i < times; ++i)
+            text += piece;
+        return text;
+    };
+    struct Case {
+        const char *name;
+        QString text;
+        double width;
+        int lines;
+    };
+    const Case cases[] = {
+        {"words", repeated(QStringLiteral("镜头 shot 拍摄记录 take "), 400), 430, 2},
+        {"one unbroken word", QString(6000, u'm'), 430, 2},
+        {"Chinese only", repeated(QStringLiteral("拍摄记录"), 1500), 300, 3},
+        {"narrow", repeated(QStringLiteral("ab "), 2000), 40, 2},
+        {"a break past the laid-out start", QString(3000, u'x') + QStringLiteral("\nrest"), 430, 2},
+        {"a break in the last line", repeated(QStringLiteral("take "), 20) + QStringLiteral("\n") + QString(3000, u'y'), 430, 2},
+        {"clusters across the first cut", repeated(QStringLiteral("\U0001F44D\U0001F3FD "), 1000), 430, 2},
+        {"short", QStringLiteral("Short title"), 430, 2},
+    };
+    for (const Case &c : cases)
+        for (qsizetype head : {qsizetype(1), qsizetype(255), qsizetype(256), qsizetype(1000)})
+            EXPECT_EQ(elideToLinesFrom(c.text, title, c.width, c.lines, head).text,
+                      elideToLinesFrom(c.text, title, c.width, c.lines, c.text.size()).text)
+                << c.name << " from " << head;
+}
+
+// Typing on at the end of a cut text leaves the cut as it was; a change in what was laid out,
+// or a line break added past it, does not.
+TEST(Fonts, ACutHoldsForTextsThatStartAlike)
+{
+    registerFonts();
+    const QFont title = font(TextStyle::Title);
+    QString words;
+    while (words.size() < 2000)
+        words += QStringLiteral("镜头 shot 拍摄记录 take ");
+    const ElidedLines cut = elideToLinesFrom(words, title, 430, 2, 256);
+    ASSERT_LT(cut.laidOut, words.size());
+    const QString typedOn = words + QStringLiteral("more");
+    EXPECT_TRUE(cut.holdsFor(words, typedOn));
+    EXPECT_EQ(elideToLines(typedOn, title, 430, 2), cut.text);
+    QString changed = words;
+    changed[3] = u'X';
+    EXPECT_FALSE(cut.holdsFor(words, changed));
+    EXPECT_FALSE(cut.holdsFor(words, words + QStringLiteral("\nnext")));
+    const QString shortText = QStringLiteral("Short");
+    EXPECT_FALSE(elideToLinesFrom(shortText, title, 430, 2, 256).holdsFor(shortText, shortText + u'x'));
+}

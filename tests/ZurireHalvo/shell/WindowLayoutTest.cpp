@@ -4,6 +4,8 @@
 #include "shell/Route.h"
 
 #include <QQuickItem>
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -72,12 +74,22 @@ TEST(WindowLayoutTest, LongTitlesKeepTheHeaderToTwoLinesAndRenamesKeepTheCrumbs)
     EXPECT_EQ(title->property("lineCount").toInt(), 2);
     EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
     EXPECT_TRUE(whole.startsWith(shown.chopped(1).trimmed())) << shown.toStdString();
+    EXPECT_EQ(QQmlProperty(title, QStringLiteral("Accessible.name"), qmlContext(title)).read().toString(), whole);
+
+    // Typing on past the cut leaves the shown text; the accessible name follows the whole title.
+    w.store().updateShot(f.project, f.act, f.shot, [](Shot &shot) { shot.title += " more"; });
+    w.settle();
+    EXPECT_EQ(title->property("text").toString(), shown);
+    EXPECT_TRUE(QQmlProperty(title, QStringLiteral("Accessible.name"), qmlContext(title)).read().toString().endsWith(
+        QStringLiteral(" more")));
 
     QQuickItem *first = w.find(QStringLiteral("crumb-0"));
     w.store().updateShot(f.project, f.act, f.shot, [](Shot &shot) { shot.title = "Pier"; });
     w.settle();
     EXPECT_EQ(title->property("text").toString(), w.shell()->property("title").toString());
     EXPECT_EQ(title->property("lineCount").toInt(), 1);
+    EXPECT_EQ(QQmlProperty(title, QStringLiteral("Accessible.name"), qmlContext(title)).read().toString(),
+              w.shell()->property("title").toString());
     EXPECT_EQ(w.find(QStringLiteral("crumb-0")), first) << "the other crumbs are not built again";
     EXPECT_TRUE(w.find(QStringLiteral("crumb-3"))->property("text").toString().contains(QStringLiteral("Pier")));
 }

@@ -59,8 +59,8 @@ Rectangle {
                 // Once a long title is cut, typing on at its end leaves the shown text as it was,
                 // and the text is not laid out again.
                 TextEdit {
+                    id: headerTitle
                     objectName: "header-title"
-                    text: width > 0 ? HalvoType.elideToLines(column.shell.title, font, width, 2) : ""
                     readOnly: true
                     selectByMouse: true
                     wrapMode: TextEdit.Wrap
@@ -71,7 +71,8 @@ Rectangle {
                     Layout.fillWidth: true
                     Layout.minimumWidth: 220
                     Accessible.role: Accessible.Heading
-                    Accessible.name: column.shell.title
+                    // The shown text and the accessible name (the whole title).
+                    ElidedTextLink { source: column.shell; field: "title"; target: headerTitle; lines: 2 }
                     HoverHandler { id: titleHover }
                     ToolTip.visible: titleHover.hovered && column.shell.title.length > 0
                     ToolTip.text: titleHover.hovered ? column.shell.title : "" // read only while shown

@@ -12,13 +12,14 @@ Card {
 
     WorkspaceSection { width: parent.width; title: card.page.texts.frame }
     StoryboardPreview {
+        id: preview
         width: parent.width
         height: 180
         imageKey: card.page.imageKey
         strokes: card.page.strokes
         hasStoryboard: card.page.hasStoryboard
         code: card.page.code
-        title: card.page.title
+        title: preview.viewerShown ? card.page.title : ""
     }
     RowLayout {
         width: parent.width

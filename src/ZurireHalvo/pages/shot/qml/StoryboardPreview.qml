@@ -11,7 +11,10 @@ HalvoInlineButtonStyle {
     property var strokes
     property bool hasStoryboard: false
     property string code
+    // The viewer's heading: a host whose title changes with every keystroke binds it only
+    // while `viewerShown`.
     property string title
+    readonly property bool viewerShown: viewer.item ? viewer.item.visible : false
     property string language: HalvoEnv.language
     readonly property var texts: ShotKit.storyboardTexts(language)
 
@@ -50,7 +53,6 @@ HalvoInlineButtonStyle {
         sourceComponent: StoryboardViewer {
             imageKey: preview.imageKey
             strokes: preview.strokes
-            // Built only while shown: the title changes with every keystroke.
             heading: visible ? preview.code + " · " + preview.title : ""
             language: preview.language // a popup does not sit under the page
         }
