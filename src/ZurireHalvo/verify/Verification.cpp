@@ -64,23 +64,6 @@ struct RemovedFolder {
     }
 };
 
-Library sampleLibrary()
-{
-    Library library;
-    Project film = Project::make("Harbour Lights 港口灯火");
-    film.director = "Mira Okafor";
-    Act act = Act::make("Opening 开场");
-    act.insertShot(std::nullopt, film.defaults, "Wide 远景");
-    for (int i = 0; i < 3; ++i)
-        act.shots[0].newTake();
-    act.insertShot(std::nullopt, film.defaults, "Close 特写");
-    film.acts.push_back(act);
-    Project other = Project::make("Second Light 第二束光");
-    other.acts.push_back(Act::make("Only act"));
-    library.projects = {film, other};
-    return library;
-}
-
 } // namespace
 
 QString Smoke::artifactFolder()

@@ -81,10 +81,18 @@ void KeyedRowsModel::placeInOrder(const std::vector<QVariantMap> &rows)
             m_rows.insert(m_rows.begin() + i, moved);
             endMoveRows();
         }
-        if (m_rows[std::size_t(i)] != row) {
-            m_rows[std::size_t(i)] = row;
-            Q_EMIT dataChanged(index(i), index(i));
+        // Only the roles whose values changed: a delegate rebinds only what they feed.
+        QList<int> changed;
+        const QVariantMap &shown = m_rows[std::size_t(i)];
+        for (int r = 0; r < m_roles.size(); ++r) {
+            const QString key = QString::fromLatin1(m_roles[r]);
+            if (shown.value(key) != row.value(key))
+                changed.append(Qt::UserRole + r);
         }
+        if (shown != row)
+            m_rows[std::size_t(i)] = row;
+        if (!changed.isEmpty())
+            Q_EMIT dataChanged(index(i), index(i), changed);
     }
 }
 

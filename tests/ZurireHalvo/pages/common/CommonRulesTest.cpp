@@ -2,6 +2,7 @@
 #include "DateTimeRules.h"
 #include "FirstFit.h"
 #include "FoldSearch.h"
+#include "KeyedRowsModel.h"
 #include "MediaImages.h"
 #include "PageKit.h"
 #include "RouteIds.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -148,3 +150,22 @@ TEST(MediaImages, CachesDecodedImagesByKeyAndSizeButNeverAMiss)
 }
 
 } // namespace
+
+// A row whose values changed signals only the roles that changed; an unchanged row signals none.
+TEST(KeyedRowsModel, SignalsTheChangedRolesOnly)
+{
+    KeyedRowsModel rows({"id", "title", "route"});
+    const auto row = [](const char *id, const char *title) {
+        return QVariantMap{{"id", id}, {"title", title}, {"route", QStringLiteral("shot/") + id}};
+    };
+    rows.setRows({row("a", "Pier"), row("b", "Dock")});
+    QSignalSpy changes(&rows, &QAbstractItemModel::dataChanged);
+    rows.setRows({row("a", "Pier at dawn"), row("b", "Dock")});
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes[0][0].toModelIndex().row(), 0);
+    EXPECT_EQ(changes[0][2].value<QList<int>>(), QList<int>{Qt::UserRole + 1});
+    EXPECT_EQ(rows.data(rows.index(0), Qt::UserRole + 1).toString(), QStringLiteral("Pier at dawn"));
+    changes.clear();
+    rows.setRows({row("a", "Pier at dawn"), row("b", "Dock")});
+    EXPECT_TRUE(changes.isEmpty());
+}
