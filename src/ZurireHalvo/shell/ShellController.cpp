@@ -6,7 +6,10 @@
 #include "ShellTexts.h"
 #include "SidebarTree.h"
 
+#include "HalvoType.h"
+
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QTimeZone>
 
@@ -15,15 +18,25 @@ namespace halvo::shell {
 namespace {
 QString qs(const std::string &text) { return QString::fromStdString(text); }
 
-// A title shown in one elided line of a crumb (1,120 wide at most) or two of a sidebar row (360
-// at most) never shows 600 characters: it goes out cut there, since the window takes a script
-// copy of it, and lays it out, on every keystroke in it.
-QString shownTitle(QString title)
+// A title shown in one elided line of a crumb (1,120 wide at most) or in two of a sidebar row
+// (360 at most) goes out cut to what the widest of them shows: the window takes a script copy of
+// it and lays it out on every change, and once a title is cut, typing on at its end leaves the
+// cut as it was. Without a window's fonts (the rule tests) it is cut at 600 characters.
+struct TitleCut {
+    design::TextStyle style;
+    double width;
+    int lines;
+};
+constexpr TitleCut crumbCut{design::TextStyle::Caption, 1120, 1};
+constexpr TitleCut rowCut{design::TextStyle::Body, 360, 2};
+
+QString cutTitle(const QString &title, const TitleCut &cut)
 {
-    constexpr qsizetype most = 600;
-    if (title.size() > most)
-        title.truncate(title.at(most - 1).isHighSurrogate() ? most - 1 : most);
-    return title;
+    if (!qGuiApp) {
+        constexpr qsizetype most = 600;
+        return title.size() > most ? title.left(title.at(most - 1).isHighSurrogate() ? most - 1 : most) : title;
+    }
+    return design::elideToLines(title, design::font(cut.style), cut.width, cut.lines);
 }
 
 std::optional<Uuid> parseID(const QString &text)
@@ -99,7 +112,7 @@ std::vector<QVariantMap> ShellController::crumbRows() const
     for (const QVariant &crumb : crumbList()) {
         QVariantMap row = crumb.toMap();
         row.insert(QStringLiteral("id"), row.value(QStringLiteral("route")));
-        row.insert(QStringLiteral("title"), shownTitle(row.value(QStringLiteral("title")).toString()));
+        row.insert(QStringLiteral("title"), shownTitle(row.value(QStringLiteral("title")).toString(), true));
         rows.push_back(std::move(row));
     }
     return rows;
@@ -155,6 +168,19 @@ QVariantList ShellController::navRowList() const
     return list;
 }
 
+QString ShellController::shownTitle(const QString &title, bool crumb) const
+{
+    const TitleCut &cut = crumb ? crumbCut : rowCut;
+    if (title.size() <= 24) // fits either
+        return title;
+    std::unordered_map<QString, QString> &cuts = crumb ? m_crumbTitles : m_rowTitles;
+    if (const auto found = cuts.find(title); found != cuts.end())
+        return found->second;
+    if (cuts.size() >= 4096)
+        cuts.clear();
+    return cuts.emplace(title, cutTitle(title, cut)).first->second;
+}
+
 QVariantList ShellController::treeRowList() const
 {
     static const char *kinds[] = {"project", "act", "shot", "take", "newTake"};
@@ -165,7 +191,7 @@ QVariantList ShellController::treeRowList() const
                                 {QStringLiteral("id"), qs(row.id.text())},
                                 {QStringLiteral("route"), row.route.key()},
                                 {QStringLiteral("symbol"), qs(row.symbol)},
-                                {QStringLiteral("title"), shownTitle(qs(row.title))},
+                                {QStringLiteral("title"), shownTitle(qs(row.title), false)},
                                 {QStringLiteral("subtitle"), qs(row.subtitle)},
                                 {QStringLiteral("selected"), row.selected},
                                 {QStringLiteral("expanded"), row.expanded},

@@ -13,6 +13,7 @@
 #include <QVariantMap>
 
 #include <set>
+#include <unordered_map>
 
 namespace halvo::shell {
 
@@ -192,6 +193,8 @@ Q_SIGNALS:
 
 private:
     void libraryChanged();
+    // A long title cut to what a crumb or a sidebar row can show.
+    QString shownTitle(const QString &title, bool crumb) const;
     void routeMoved(bool moved);
 
     void invalidate() { m_indicator.reset(); }
@@ -204,6 +207,8 @@ private:
     bool m_treeAnimated = false;
     TreeRowModel m_treeModel;
     pages::KeyedRowsModel m_crumbModel{{"id", "route", "title", "current"}};
+    mutable std::unordered_map<QString, QString> m_crumbTitles; // long titles as cut for a crumb
+    mutable std::unordered_map<QString, QString> m_rowTitles;   // and for a sidebar row
     QString m_searchQuery;
     CalendarViewState m_calendar;
     pages::PropertyAnnouncer m_announcer;

@@ -76,10 +76,14 @@ TEST(WindowLayoutTest, LongTitlesKeepTheHeaderToTwoLinesAndRenamesKeepTheCrumbs)
     EXPECT_TRUE(whole.startsWith(shown.chopped(1).trimmed())) << shown.toStdString();
     EXPECT_EQ(QQmlProperty(title, QStringLiteral("Accessible.name"), qmlContext(title)).read().toString(), whole);
 
-    // Typing on past the cut leaves the shown text; the accessible name follows the whole title.
+    // Typing on past the cut leaves the shown texts; the accessible name follows the whole title.
+    const QString crumb = w.find(QStringLiteral("crumb-3"))->property("text").toString();
+    EXPECT_TRUE(crumb.endsWith(QChar(0x2026))) << crumb.toStdString();
+    EXPECT_LT(crumb.size(), whole.size()) << crumb.toStdString();
     w.store().updateShot(f.project, f.act, f.shot, [](Shot &shot) { shot.title += " more"; });
     w.settle();
     EXPECT_EQ(title->property("text").toString(), shown);
+    EXPECT_EQ(w.find(QStringLiteral("crumb-3"))->property("text").toString(), crumb);
     EXPECT_TRUE(QQmlProperty(title, QStringLiteral("Accessible.name"), qmlContext(title)).read().toString().endsWith(
         QStringLiteral(" more")));
 
