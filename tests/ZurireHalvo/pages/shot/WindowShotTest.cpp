@@ -152,6 +152,8 @@ TEST(ShotWindowTest, TitleImageDrawingAndNewTake)
     s.click(s.find(QStringLiteral("storyboard-preview")));
     QQuickItem *zoomIn = s.find(QStringLiteral("viewer-zoom-in"));
     ASSERT_TRUE(zoomIn && zoomIn->isVisible());
+    EXPECT_TRUE(s.w->text(QStringLiteral("viewer-heading"))
+                    .endsWith(QString::fromStdString(" · " + s.shot(s.f->act1, s.f->shot1).title)));
     for (int i = 0; i < 3; ++i)
         s.click(zoomIn);
     EXPECT_EQ(s.w->text(QStringLiteral("viewer-zoom-text")), QStringLiteral("250%"));

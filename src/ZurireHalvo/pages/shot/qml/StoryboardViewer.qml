@@ -37,6 +37,7 @@ Popup {
                 Layout.margins: 20
                 spacing: 16
                 Text {
+                    objectName: "viewer-heading"
                     Layout.fillWidth: true
                     text: viewer.heading
                     font: HalvoType.emphasis
