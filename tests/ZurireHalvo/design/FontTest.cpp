@@ -68,6 +68,13 @@ int linesAt(const QString &text, const QFont &font, double width)
     layout.endLayout();
     return lines;
 }
+
+struct ElideCase {
+    const char *name;
+    QString text;
+    double width;
+    int lines;
+};
 } // namespace
 
 TEST(Fonts, LineLimitedTextsStopAtTheirLastLineWithAnEllipsis)
@@ -79,19 +86,13 @@ TEST(Fonts, LineLimitedTextsStopAtTheirLastLineWithAnEllipsis)
     while (mixed.size() < 1250)
         mixed += QStringLiteral("镜头 shot 拍摄记录 take ");
     const QString unbroken(300, u'm');
-    struct Case {
-        const char *name;
-        QString text;
-        double width;
-        int lines;
-    };
-    const Case cases[] = {
+    const ElideCase cases[] = {
         {"mixed Chinese and English", mixed, 430, 2},
         {"one long word", unbroken, 430, 2},
         {"three lines", mixed, 250, 3},
         {"explicit breaks", QStringLiteral("first\nsecond\nthird"), 430, 2},
     };
-    for (const Case &c : cases) {
+    for (const ElideCase &c : cases) {
         const QString shown = elideToLines(c.text, title, c.width, c.lines);
         EXPECT_EQ(linesAt(shown, title, c.width), c.lines) << c.name;
         EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << c.name;
@@ -115,13 +116,7 @@ TEST(Fonts, LongTextsShowWhatTheWholeTextShows)
             text += piece;
         return text;
     };
-    struct Case {
-        const char *name;
-        QString text;
-        double width;
-        int lines;
-    };
-    const Case cases[] = {
+    const ElideCase cases[] = {
         {"words", repeated(QStringLiteral("镜头 shot 拍摄记录 take "), 400), 430, 2},
         {"one unbroken word", QString(6000, u'm'), 430, 2},
         {"Chinese only", repeated(QStringLiteral("拍摄记录"), 1500), 300, 3},
@@ -131,7 +126,7 @@ TEST(Fonts, LongTextsShowWhatTheWholeTextShows)
         {"clusters across the first cut", repeated(QStringLiteral("\U0001F44D\U0001F3FD "), 1000), 430, 2},
         {"short", QStringLiteral("Short title"), 430, 2},
     };
-    for (const Case &c : cases)
+    for (const ElideCase &c : cases)
         for (qsizetype head : {qsizetype(1), qsizetype(255), qsizetype(256), qsizetype(1000)})
             EXPECT_EQ(elideToLinesFrom(c.text, title, c.width, c.lines, head).text,
                       elideToLinesFrom(c.text, title, c.width, c.lines, c.text.size()).text)
