@@ -1,7 +1,5 @@
 #include "ElidedTextLink.h"
 
-#include "HalvoType.h"
-
 #include <QQmlContext>
 #include <QQmlProperty>
 

@@ -109,12 +109,14 @@ QVariantList ShellController::crumbList() const
 std::vector<QVariantMap> ShellController::crumbRows() const
 {
     std::vector<QVariantMap> rows;
+    TitleCuts kept;
     for (const QVariant &crumb : crumbList()) {
         QVariantMap row = crumb.toMap();
         row.insert(QStringLiteral("id"), row.value(QStringLiteral("route")));
-        row.insert(QStringLiteral("title"), shownTitle(row.value(QStringLiteral("title")).toString(), true));
+        row.insert(QStringLiteral("title"), shownTitle(row.value(QStringLiteral("title")).toString(), true, kept));
         rows.push_back(std::move(row));
     }
+    m_crumbTitles = std::move(kept); // only the titles shown now
     return rows;
 }
 
@@ -168,35 +170,38 @@ QVariantList ShellController::navRowList() const
     return list;
 }
 
-QString ShellController::shownTitle(const QString &title, bool crumb) const
+QString ShellController::shownTitle(const QString &title, bool crumb, TitleCuts &kept) const
 {
-    const TitleCut &cut = crumb ? crumbCut : rowCut;
     if (title.size() <= 24) // fits either
         return title;
-    std::unordered_map<QString, QString> &cuts = crumb ? m_crumbTitles : m_rowTitles;
-    if (const auto found = cuts.find(title); found != cuts.end())
-        return found->second;
-    if (cuts.size() >= 4096)
-        cuts.clear();
-    return cuts.emplace(title, cutTitle(title, cut)).first->second;
+    const TitleCuts &before = crumb ? m_crumbTitles : m_rowTitles;
+    auto found = kept.find(title);
+    if (found == kept.end()) {
+        const auto earlier = before.find(title);
+        found = kept.emplace(title, earlier != before.end() ? earlier->second : cutTitle(title, crumb ? crumbCut : rowCut))
+                    .first;
+    }
+    return found->second;
 }
 
 QVariantList ShellController::treeRowList() const
 {
     static const char *kinds[] = {"project", "act", "shot", "take", "newTake"};
     QVariantList list;
+    TitleCuts kept;
     for (const auto &row : sidebarRows(m_store.library(), m_expanded, m_navigator.route(), english()))
         list.append(QVariantMap{{QStringLiteral("kind"), QString::fromLatin1(kinds[int(row.kind)])},
                                 {QStringLiteral("depth"), row.depth},
                                 {QStringLiteral("id"), qs(row.id.text())},
                                 {QStringLiteral("route"), row.route.key()},
                                 {QStringLiteral("symbol"), qs(row.symbol)},
-                                {QStringLiteral("title"), shownTitle(qs(row.title), false)},
+                                {QStringLiteral("title"), shownTitle(qs(row.title), false, kept)},
                                 {QStringLiteral("subtitle"), qs(row.subtitle)},
                                 {QStringLiteral("selected"), row.selected},
                                 {QStringLiteral("expanded"), row.expanded},
                                 {QStringLiteral("dimmed"), row.dimmed},
                                 {QStringLiteral("enabled"), row.enabled}});
+    m_rowTitles = std::move(kept); // only the titles shown now
     return list;
 }
 

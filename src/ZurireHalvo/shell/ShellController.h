@@ -193,8 +193,10 @@ Q_SIGNALS:
 
 private:
     void libraryChanged();
-    // A long title cut to what a crumb or a sidebar row can show.
-    QString shownTitle(const QString &title, bool crumb) const;
+    // A long title cut to what a crumb or a sidebar row can show, taken from the cuts of the
+    // rows built last time when it is among them, and kept in `kept` for the next time.
+    using TitleCuts = std::unordered_map<QString, QString>;
+    QString shownTitle(const QString &title, bool crumb, TitleCuts &kept) const;
     void routeMoved(bool moved);
 
     void invalidate() { m_indicator.reset(); }
@@ -207,8 +209,8 @@ private:
     bool m_treeAnimated = false;
     TreeRowModel m_treeModel;
     pages::KeyedRowsModel m_crumbModel{{"id", "route", "title", "current"}};
-    mutable std::unordered_map<QString, QString> m_crumbTitles; // long titles as cut for a crumb
-    mutable std::unordered_map<QString, QString> m_rowTitles;   // and for a sidebar row
+    mutable TitleCuts m_crumbTitles; // the long titles of the crumbs, as cut
+    mutable TitleCuts m_rowTitles;   // and of the sidebar rows
     QString m_searchQuery;
     CalendarViewState m_calendar;
     pages::PropertyAnnouncer m_announcer;
