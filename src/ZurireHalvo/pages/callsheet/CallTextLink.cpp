@@ -52,9 +52,13 @@ void CallTextLink::setEditor(QObject *editor)
     if (m_editor == editor)
         return;
     disconnect(m_editorConnection);
+    disconnect(m_compositionConnection);
     m_editor = editor;
-    if (m_editor)
+    if (m_editor) {
         m_editorConnection = connect(m_editor, SIGNAL(textChanged()), this, SLOT(editorEdited()));
+        m_compositionConnection = connect(m_editor, SIGNAL(inputMethodComposingChanged()), this,
+                                          SLOT(compositionChanged()));
+    }
     Q_EMIT editorChanged();
     showValue();
 }
@@ -111,17 +115,34 @@ void CallTextLink::editorEdited()
     if (editor::composing(m_editor))
         return;
     const QString typed = editor::text(m_editor);
-    if (typed == m_value)
+    if (typed == m_value) {
+        m_editorText = typed;
         return;
+    }
+    if (typed == m_editorText) {
+        // Not typing: a composition given up signals a change and leaves the text as it was,
+        // which must not overwrite what was stored meanwhile (a sync pull, an undo).
+        QTimer::singleShot(0, this, &CallTextLink::showValue);
+        return;
+    }
+    m_editorText = typed;
     write(typed);
     // A refused write leaves the stored text: shown again once the editor's change is over.
     if (m_value != typed)
         QTimer::singleShot(0, this, &CallTextLink::showValue);
 }
 
+// Once a composition is over, its commit (if any) handled, the editor shows the stored text.
+void CallTextLink::compositionChanged()
+{
+    if (!editor::composing(m_editor))
+        QTimer::singleShot(0, this, &CallTextLink::showValue);
+}
+
 void CallTextLink::showValue()
 {
     editor::show(m_editor, m_value);
+    m_editorText = editor::text(m_editor);
 }
 
 // Announced only when the list changes: a keystroke that leaves it as it was costs the view nothing.

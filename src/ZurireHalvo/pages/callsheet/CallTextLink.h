@@ -63,6 +63,7 @@ Q_SIGNALS:
 
 private Q_SLOTS:
     void editorEdited();
+    void compositionChanged();
 
 private:
     // Sets a member naming the target; true when it changed (and targetChanged was emitted).
@@ -74,10 +75,12 @@ private:
     QPointer<CallSheetWorkspace> m_workspace;
     QMetaObject::Connection m_sheetConnection;
     QMetaObject::Connection m_editorConnection;
+    QMetaObject::Connection m_compositionConnection;
     QString m_key;
     QString m_personId;
     QString m_personField;
     QPointer<QObject> m_editor;
+    QString m_editorText; // the editor's text as last shown or typed, outside compositions
     QString m_value;
     bool m_active = false;
     QString m_suggestionKey;

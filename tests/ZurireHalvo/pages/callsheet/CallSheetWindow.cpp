@@ -480,6 +480,40 @@ TEST_F(EditorWindowTest, AnInputMethodCompositionWritesOnlyTheCommittedText)
     EXPECT_EQ(int(tw->store().undoCount()), before);
 }
 
+// A stored change that came during a composition (a sync pull, an undo) is shown once the
+// composition is given up; a commit writes what the user saw and typed.
+TEST_F(EditorWindowTest, AStoredChangeDuringACompositionShowsWhenItIsGivenUp)
+{
+    press(tw->window, "call-sheet-new");
+    tw->settle();
+    ASSERT_TRUE(editor());
+    typeInto("call-field-company", "A");
+    QQuickItem *field = findIn(editor(), "call-field-company");
+    ASSERT_TRUE(field && field->hasActiveFocus());
+    const auto composeThenPull = [&](const QString &pulled) {
+        QInputMethodEvent compose(QStringLiteral("bei"), {});
+        QCoreApplication::sendEvent(field, &compose);
+        tw->settle();
+        workspace()->setField(QStringLiteral("company"), pulled);
+        tw->settle();
+        EXPECT_EQ(field->property("preeditText").toString(), QStringLiteral("bei")) << "the composition goes on";
+    };
+    composeThenPull(QStringLiteral("Pulled meanwhile"));
+    QInputMethodEvent givenUp;
+    QCoreApplication::sendEvent(field, &givenUp);
+    tw->settle();
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("Pulled meanwhile"));
+    EXPECT_EQ(sheet()["company"], "Pulled meanwhile");
+
+    composeThenPull(QStringLiteral("Pulled again"));
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("北"));
+    QCoreApplication::sendEvent(field, &commit);
+    tw->settle();
+    EXPECT_EQ(sheet()["company"], field->property("text").toString().toStdString());
+    EXPECT_TRUE(field->property("text").toString().contains(QStringLiteral("北")));
+}
+
 TEST_F(EditorWindowTest, AOneLineInputPastFiveLinesScrollsToItsCursor)
 {
     press(tw->window, "call-sheet-new");
