@@ -92,6 +92,17 @@ protected:
     {
         return editor() ? editor()->property("workspace").value<CallSheetWorkspace *>() : nullptr;
     }
+    // A new sheet's company field, focused, after typing `text` into it; null if any step failed.
+    QQuickItem *companyFieldHolding(const QString &text)
+    {
+        press(tw->window, "call-sheet-new");
+        tw->settle();
+        if (!editor())
+            return nullptr;
+        typeInto("call-field-company", text);
+        QQuickItem *field = findIn(editor(), "call-field-company");
+        return field && field->hasActiveFocus() ? field : nullptr;
+    }
     void typeInto(const QString &name, const QString &text)
     {
         QQuickItem *field = findIn(editor(), name);
@@ -460,12 +471,8 @@ TEST_F(EditorWindowTest, EveryControlHasAnAccessibleName)
 
 TEST_F(EditorWindowTest, AnInputMethodCompositionWritesOnlyTheCommittedText)
 {
-    press(tw->window, "call-sheet-new");
-    tw->settle();
-    ASSERT_TRUE(editor());
-    typeInto("call-field-company", "A");
-    QQuickItem *field = findIn(editor(), "call-field-company");
-    ASSERT_TRUE(field && field->hasActiveFocus());
+    QQuickItem *field = companyFieldHolding("A");
+    ASSERT_TRUE(field);
     const int before = int(tw->store().undoCount());
     QInputMethodEvent compose(QStringLiteral("bei"), {});
     QCoreApplication::sendEvent(field, &compose);
@@ -484,12 +491,8 @@ TEST_F(EditorWindowTest, AnInputMethodCompositionWritesOnlyTheCommittedText)
 // composition is given up; a commit writes what the user saw and typed.
 TEST_F(EditorWindowTest, AStoredChangeDuringACompositionShowsWhenItIsGivenUp)
 {
-    press(tw->window, "call-sheet-new");
-    tw->settle();
-    ASSERT_TRUE(editor());
-    typeInto("call-field-company", "A");
-    QQuickItem *field = findIn(editor(), "call-field-company");
-    ASSERT_TRUE(field && field->hasActiveFocus());
+    QQuickItem *field = companyFieldHolding("A");
+    ASSERT_TRUE(field);
     const auto composeThenPull = [&](const QString &pulled) {
         QInputMethodEvent compose(QStringLiteral("bei"), {});
         QCoreApplication::sendEvent(field, &compose);
