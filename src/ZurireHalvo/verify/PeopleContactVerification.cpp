@@ -5,7 +5,6 @@
 
 #include "documents/PdfLanguage.h"
 #include "store/HalvoStore.h"
-#include "sync/SharedProjects.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -211,14 +210,7 @@ void removalSync(const PeopleContactCode &code, HalvoStore &store, const QString
 void readOnlySync(HalvoStore &store, const Uuid &projectID, const Uuid &sheetID, const Check &check)
 {
     const std::optional<Project> before = store.project(projectID);
-    SharedProjectAccess viewer;
-    viewer.sharedID = Uuid::random();
-    viewer.projectID = projectID;
-    viewer.ownerID = Uuid::random();
-    viewer.role = "viewer";
-    viewer.active = true;
-    viewer.revision = 1;
-    store.updateSharedAccess({viewer});
+    store.updateSharedAccess({viewerAccess(projectID)});
     const std::optional<CallSheetSyncResult> result = store.syncCallSheet(projectID, sheetID);
     check(!result && store.project(projectID) == before, "Read-only sync must not report a saved mutation");
 }

@@ -214,14 +214,7 @@ void deletionChecks(Review &review, const QString &root, const ReviewDeletionVer
 void readOnlyCheck(Review &review, const ReviewDeletionVerification::Steps &steps)
 {
     HalvoStore &store = *review.store;
-    SharedProjectAccess access;
-    access.sharedID = Uuid::random();
-    access.projectID = review.project.id;
-    access.ownerID = Uuid::random();
-    access.role = "viewer";
-    access.active = true;
-    access.revision = 1;
-    store.updateSharedAccess({access});
+    store.updateSharedAccess({viewerAccess(review.project.id)});
     const auto shots = review.project.shots();
     const auto plan = shots.empty() ? std::nullopt : RecordRemoval::plan(store.library(), shots.front().id, true);
     expect(plan && !steps.remove(store, *plan) && store.project(review.project.id), "review/deletion checkpoint 7");

@@ -66,4 +66,16 @@ RestoredLanguage::~RestoredLanguage()
     store.setLanguage(language);
 }
 
+SharedProjectAccess viewerAccess(const Uuid &project)
+{
+    SharedProjectAccess access;
+    access.sharedID = Uuid::random();
+    access.projectID = project;
+    access.ownerID = Uuid::random();
+    access.role = "viewer";
+    access.active = true;
+    access.revision = 1;
+    return access;
+}
+
 } // namespace halvo::verify

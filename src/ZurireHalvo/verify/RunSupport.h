@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sync/SharedProjects.h"
+
 #include <QString>
 
 #include <string>
@@ -36,6 +38,10 @@ struct ScratchFolder {
     const QString path;
     ~ScratchFolder();
 };
+
+// A live viewer's share of `project` (revision 1) from an owner the run does not know: the store
+// given it treats the project as read-only.
+SharedProjectAccess viewerAccess(const Uuid &project);
 
 // Puts the store's interface language (and so the user's preference) back on every way out.
 struct RestoredLanguage {
