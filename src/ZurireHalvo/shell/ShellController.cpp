@@ -110,11 +110,12 @@ std::vector<QVariantMap> ShellController::crumbRows() const
 {
     std::vector<QVariantMap> rows;
     TitleCuts kept;
-    for (const QVariant &crumb : crumbList()) {
-        QVariantMap row = crumb.toMap();
-        row.insert(QStringLiteral("id"), row.value(QStringLiteral("route")));
-        row.insert(QStringLiteral("title"), shownTitle(row.value(QStringLiteral("title")).toString(), true, kept));
-        rows.push_back(std::move(row));
+    for (const auto &crumb : crumbs(m_store.library(), m_navigator.route(), english())) {
+        const QString route = crumb.route.key();
+        rows.push_back(QVariantMap{{QStringLiteral("id"), route},
+                                   {QStringLiteral("title"), shownTitle(qs(crumb.title), true, kept)},
+                                   {QStringLiteral("route"), route},
+                                   {QStringLiteral("current"), crumb.route == m_navigator.route()}});
     }
     m_crumbTitles = std::move(kept); // only the titles shown now
     return rows;
