@@ -31,7 +31,6 @@ void ElidedTextLink::setTarget(QQuickItem *target)
         disconnect(c);
     m_targetConnections.clear();
     m_target = target;
-    m_shown.clear();
     m_named = false;
     if (target) {
         m_targetConnections << connect(target, &QQuickItem::widthChanged, this, &ElidedTextLink::update);
@@ -85,10 +84,8 @@ void ElidedTextLink::update()
         m_cutFont = font;
         m_cutLines = m_lines;
     }
-    if (m_cut.text != m_shown || m_target->property("text").toString() != m_cut.text) {
-        m_shown = m_cut.text;
-        m_target->setProperty("text", m_shown);
-    }
+    if (m_target->property("text").toString() != m_cut.text)
+        m_target->setProperty("text", m_cut.text);
     if (whole != m_whole || !m_named) {
         // Written in C++ too: the attached property takes the text without a script copy.
         m_named = QQmlProperty(m_target, QStringLiteral("Accessible.name"), qmlContext(m_target)).write(whole);

@@ -54,7 +54,6 @@ private:
     QMetaObject::Connection m_sourceConnection;
     QList<QMetaObject::Connection> m_targetConnections;
     QString m_whole;
-    QString m_shown;
     ElidedLines m_cut;
     double m_cutWidth = -1;
     QFont m_cutFont;
