@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdlib>
 #include <exception>
 #include <initializer_list>
 #include <optional>
@@ -742,6 +743,28 @@ namespace {
     }
 }
 
+// Grows the calling thread's heap by about `bytes` before many small allocations, then frees it.
+// The allocator otherwise grows a thread's heap a page at a time, each step a change of the
+// process's mappings that every other thread mapping memory meanwhile waits for; grown once, the
+// heap keeps its reach when the memory is given back.
+void growThreadHeap(std::size_t bytes)
+{
+#ifdef __GLIBC__
+    constexpr std::size_t step = 96 * 1024; // under the allocator's threshold for a mapping of its own
+    std::vector<void *> blocks;
+    blocks.reserve(bytes / step + 1);
+    for (std::size_t grown = 0; grown < bytes; grown += step)
+        blocks.push_back(std::malloc(step));
+    for (void *block : blocks)
+        std::free(block);
+#else
+    (void)bytes;
+#endif
+}
+
+// A project's records take about this many bytes of memory for each byte of its text.
+constexpr std::size_t recordBytesPerTextByte = 3;
+
 // A large library with its projects parsed, not only read, on several threads, each with buffers
 // of its own that go as soon as the project is read; once every project is parsed, `parsed` is
 // called (the text is not needed after it). Nothing when the text is not of that plain shape or
@@ -776,6 +799,7 @@ std::optional<Library> decodeByProject(std::string_view json, Parsed &&parsed)
         }
         if (++parsedCount == count)
             parsed();
+        growThreadHeap(recordBytesPerTextByte * (span.end - span.begin));
         try {
             read(document->root(), projects[i]);
         } catch (const DecodingError &) {
