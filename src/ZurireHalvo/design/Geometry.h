@@ -5,7 +5,8 @@
 #include <vector>
 
 // Pure geometry of the custom layouts. Children are measured through callbacks: the ideal width
-// (no proposal) and the height a child needs at a given width.
+// (no proposal) and the height a child needs at a given width. The width of a size never depends
+// on the heights.
 namespace halvo::design {
 
 struct Size {

@@ -90,7 +90,10 @@ Children HalvoLayoutBase::measure(const QList<QQuickItem *> &items) const
 {
     Children children;
     children.count = int(items.size());
-    children.idealWidth = [items](int i) { return items[i]->implicitWidth(); };
+    children.idealWidth = [items](int i) {
+        polishTree(items[i]);
+        return items[i]->implicitWidth();
+    };
     children.heightAt = [items](int i, double w) {
         QQuickItem *item = items[i];
         item->setWidth(w);
@@ -118,9 +121,13 @@ void HalvoLayoutBase::relayout()
     m_laying = true;
     const QList<QQuickItem *> items = laidOutChildren();
     const Children children = measure(items);
-    const Size ideal = sizeFor(children, std::nullopt);
-    setImplicitWidth(ideal.width);
-    const double w = width() > 0 ? width() : ideal.width;
+    // The ideal width needs no heights: measured, every child would be laid out once more at a
+    // width it is not given.
+    Children widths = children;
+    widths.heightAt = [](int, double) { return 0.0; };
+    const double ideal = sizeFor(widths, std::nullopt).width;
+    setImplicitWidth(ideal);
+    const double w = width() > 0 ? width() : ideal;
     const std::vector<Frame> frames = framesFor(children, w);
     place(items, frames);
     setImplicitHeight(sizeFor(children, w).height);

@@ -120,3 +120,37 @@ Item {
     EXPECT_EQ(frame(child(root.get(), "side")), QRectF(700, 0, 300, 120));
     EXPECT_EQ(work->implicitHeight(), 120);
 }
+
+TEST_F(LayoutItems, ChildrenAreLaidOutOnlyAtTheWidthsTheyAreGiven)
+{
+    // Measuring for the layout's own ideal width must not lay a child out at another width.
+    auto root = make(R"(
+Item {
+    component Counted: Rectangle { property var widths: []; onWidthChanged: widths.push(width) }
+    HalvoWorkLayout {
+        objectName: "work"; sideWidth: 300; gap: 24; width: 1000
+        Counted { objectName: "main"; implicitHeight: 90 }
+        Counted { objectName: "side"; implicitHeight: 120 }
+    }
+    HalvoHeaderLayout {
+        objectName: "header"; gap: 16; minimumTitle: 160; width: 800
+        Counted { objectName: "title"; implicitWidth: 999; implicitHeight: 60 }
+        Counted { objectName: "actions"; implicitWidth: 300; implicitHeight: 44 }
+    }
+})");
+    ASSERT_TRUE(root);
+    for (const char *name : {"main", "side", "title", "actions"})
+        child(root.get(), name)->setProperty("widths", QVariantList{}); // their implicit widths
+    for (const char *layout : {"work", "header"})
+        static_cast<HalvoLayoutBase *>(child(root.get(), layout))->forceLayout();
+    for (const char *name : {"main", "side", "title", "actions"}) {
+        QQuickItem *item = child(root.get(), name);
+        const QVariantList widths = item->property("widths").toList();
+        EXPECT_LE(widths.size(), 1) << name;
+        for (const QVariant &width : widths)
+            EXPECT_EQ(width.toDouble(), item->width()) << name;
+    }
+    EXPECT_EQ(child(root.get(), "main")->width(), 676);
+    EXPECT_EQ(child(root.get(), "title")->width(), 484);
+    EXPECT_EQ(child(root.get(), "work")->implicitWidth(), 1120);
+}
