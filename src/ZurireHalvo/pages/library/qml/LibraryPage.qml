@@ -64,12 +64,10 @@ Item {
                     Repeater {
                         model: library.projects
                         delegate: ProjectCard {
-                            required property var model
                             Layout.fillWidth: true
-                            project: model
                             texts: library.texts
                             shell: libraryPage.shell
-                            onOpen: library.openProject(model.id)
+                            onOpen: library.openProject(projectID)
                         }
                     }
                 }

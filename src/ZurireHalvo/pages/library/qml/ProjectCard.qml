@@ -7,16 +7,26 @@ import Halvo.Design
 // progress; a click opens it, its menu and a right click offer its deletion.
 HalvoRowButtonStyle {
     id: card
-    property var project
+    // The model row's roles.
+    required property var model
+    required property string title
+    required property string directorLine
+    required property bool retained
+    required property string actsText
+    required property string shotsText
+    required property string completeText
+    required property int done
+    required property int total
+    readonly property string projectID: model.id
     property var texts
     property var shell
     signal open()
 
-    objectName: "project-card-" + (project.id || "")
-    Accessible.name: project.title || ""
+    objectName: "project-card-" + projectID
+    Accessible.name: title
     onClicked: card.open()
 
-    function deleteProject() { shell.requestDeletion(project.id) }
+    function deleteProject() { shell.requestDeletion(projectID) }
 
     // The two menus are made when first opened: a library shows many cards, and few of them are
     // ever asked for a menu.
@@ -28,9 +38,9 @@ HalvoRowButtonStyle {
             id: menu
             property string entryName
             MenuItem {
-                objectName: menu.entryName + (card.project.id || "")
+                objectName: menu.entryName + card.projectID
                 text: card.texts.deleteProject
-                enabled: card.shell.canDelete(card.project.id || "")
+                enabled: card.shell.canDelete(card.projectID)
                 onTriggered: card.deleteProject()
             }
         }
@@ -43,7 +53,7 @@ HalvoRowButtonStyle {
         acceptedButtons: Qt.RightButton
         onTapped: (point) => {
             if (!card.contextMenu)
-                card.contextMenu = card.makeMenu("project-card-context-" + (card.project.id || ""), "project-card-delete-")
+                card.contextMenu = card.makeMenu("project-card-context-" + card.projectID, "project-card-delete-")
             card.contextMenu.popup(card, point.position.x, point.position.y)
         }
     }
@@ -67,15 +77,15 @@ HalvoRowButtonStyle {
                 ColumnLayout {
                     spacing: 8
                     Layout.fillWidth: true
-                    Text { Layout.fillWidth: true; text: card.project.title || ""; font: HalvoType.heading; color: HalvoPalette.ink; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight }
-                    Text { Layout.fillWidth: true; text: card.project.directorLine || ""; font: HalvoType.label; color: HalvoPalette.muted; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight }
+                    Text { Layout.fillWidth: true; text: card.title; font: HalvoType.heading; color: HalvoPalette.ink; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight }
+                    Text { Layout.fillWidth: true; text: card.directorLine; font: HalvoType.label; color: HalvoPalette.muted; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight }
                 }
                 Item { implicitWidth: 44; implicitHeight: 44; Accessible.ignored: true }
             }
             Loader {
                 // Only a retained version carries the pill.
-                objectName: "project-card-retained-" + (card.project.id || "")
-                active: card.project.retained || false
+                objectName: "project-card-retained-" + card.projectID
+                active: card.retained
                 visible: active
                 sourceComponent: StatusPill { title: card.texts.retained; kind: StatusKind.Neutral }
             }
@@ -85,17 +95,17 @@ HalvoRowButtonStyle {
                 Row {
                     spacing: 4
                     HalvoSymbol { name: "film.stack"; size: 14; anchors.verticalCenter: parent.verticalCenter }
-                    Text { text: card.project.actsText || ""; font: HalvoType.caption; color: HalvoPalette.ink }
+                    Text { text: card.actsText; font: HalvoType.caption; color: HalvoPalette.ink }
                 }
-                Text { text: card.project.shotsText || ""; font: HalvoType.caption; color: HalvoPalette.ink }
+                Text { text: card.shotsText; font: HalvoType.caption; color: HalvoPalette.ink }
                 Item { Layout.fillWidth: true }
-                Text { text: card.project.completeText || ""; font: HalvoType.caption; color: HalvoPalette.completed }
+                Text { text: card.completeText; font: HalvoType.caption; color: HalvoPalette.completed }
             }
-            CompletionLine { Layout.fillWidth: true; done: card.project.done || 0; total: card.project.total || 0 }
+            CompletionLine { Layout.fillWidth: true; done: card.done; total: card.total }
         }
         HalvoQuietButtonStyle {
             id: more
-            objectName: "project-card-actions-" + (card.project.id || "")
+            objectName: "project-card-actions-" + card.projectID
             anchors.right: parent.right
             anchors.top: parent.top
             anchors.margins: 12
