@@ -89,8 +89,7 @@ void KeyedRowsModel::placeInOrder(const std::vector<QVariantMap> &rows)
             if (shown.value(key) != row.value(key))
                 changed.append(Qt::UserRole + r);
         }
-        if (shown != row)
-            m_rows[std::size_t(i)] = row;
+        m_rows[std::size_t(i)] = row;
         if (!changed.isEmpty())
             Q_EMIT dataChanged(index(i), index(i), changed);
     }
