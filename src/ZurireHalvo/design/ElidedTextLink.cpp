@@ -79,7 +79,7 @@ void ElidedTextLink::update()
     const bool sameCut = width == m_cutWidth && font == m_cutFont && m_lines == m_cutLines
         && m_cut.holdsFor(m_whole, whole);
     if (!sameCut) {
-        m_cut = width > 0 ? elideToLinesFrom(whole, font, width, m_lines, 256) : ElidedLines{};
+        m_cut = width > 0 ? elideToLinesFrom(whole, font, width, m_lines, elideHead) : ElidedLines{};
         m_cutWidth = width;
         m_cutFont = font;
         m_cutLines = m_lines;

@@ -139,7 +139,7 @@ ElidedLines elideToLinesFrom(const QString &text, const QFont &font, double widt
 
 QString elideToLines(const QString &text, const QFont &font, double width, int lines)
 {
-    return elideToLinesFrom(text, font, width, lines, 256).text;
+    return elideToLinesFrom(text, font, width, lines, elideHead).text;
 }
 
 bool ElidedLines::holdsFor(const QString &before, const QString &after) const

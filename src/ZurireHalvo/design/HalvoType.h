@@ -49,6 +49,8 @@ struct ElidedLines {
     bool holdsFor(const QString &before, const QString &after) const;
 };
 ElidedLines elideToLinesFrom(const QString &text, const QFont &font, double width, int lines, qsizetype head);
+// What elideToLines lays out first: more than a title shows in its lines.
+inline constexpr qsizetype elideHead = 256;
 
 // A text cut for drawing with digits of equal width: every ASCII digit a piece of its own,
 // the characters between digits together.
