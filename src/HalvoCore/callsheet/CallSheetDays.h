@@ -1,8 +1,8 @@
 #pragma once
 
-// Day and time rules of a call sheet: wall-clock texts read on the sheet's day in its own zone.
-// CallSheet members map to free functions taking the sheet first; sheet.time(onDay:) is
-// timeOnDay(sheet, text). A "calendar" is the Gregorian calendar of a QTimeZone.
+// Day and time rules of a call sheet: wall-clock texts read on the sheet's day in its own zone
+// (timeOnDay). Every function takes the sheet first; a "calendar" is the Gregorian calendar of a
+// QTimeZone.
 
 #include "CallSheetSites.h"
 #include "model/Records.h"

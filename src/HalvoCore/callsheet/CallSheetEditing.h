@@ -1,7 +1,7 @@
 #pragma once
 
-// Changes of a call sheet's identity frame. sheet.setTimeZone(id) is setTimeZone(sheet, id);
-// sheet.remappingTemplateReferences(people:shots:) is remappingTemplateReferences(sheet, people, shots).
+// Changes of a call sheet's identity frame: its time zone (setTimeZone) and the references of a
+// sheet made from a template to the project's people and shots (remappingTemplateReferences).
 
 #include "model/Records.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// Bookkeeping of looked-up weather and hospital values. sheet.lookupContext is
-// lookupContext(sheet); sheet.applyLookup(siteID:context:values:source:group:) is
-// applyLookup(sheet, siteID, context, values, source, group), and so on.
+// Bookkeeping of looked-up weather and hospital values: which site, day and zone a value was
+// looked up for, and whether a lookup result may replace what the sheet holds. Every function
+// takes the sheet first.
 
 #include "model/Records.h"
 

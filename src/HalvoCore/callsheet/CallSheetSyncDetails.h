@@ -1,7 +1,7 @@
 #pragma once
 
-// The outcome of a people sync and its per-person report. CallSheetSyncDetail.Field.title(english:)
-// is CallSheetSyncDetail::title(field, english); Field(rawValue:) is fieldFromRaw(text).
+// The outcome of a people sync and its per-person report: which fields of which person changed,
+// with each field's title in both languages (title) and its stored name (fieldFromRaw).
 
 #include "model/Records.h"
 

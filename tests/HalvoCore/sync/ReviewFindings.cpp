@@ -1,6 +1,5 @@
-// Faults found in review of the local store and engine. Each case states the sound behaviour and
-// fails against the current code; it is skipped so the tree stays green. Remove the skip once
-// the fault is fixed. HALVO_REVIEW_FINDINGS=1 runs them anyway.
+// Faults once found in review of the local store and engine, each case stating the sound
+// behaviour, so that none of them comes back.
 
 #include "SyncStoreFixture.h"
 #include "SyncTestLibrary.h"
@@ -16,18 +15,11 @@
 #include <QFile>
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 
 using namespace halvo;
 using namespace halvo::synctest;
 
-// Known fault: skipped unless HALVO_REVIEW_FINDINGS is set. Remove the skip once fixed.
-#define KNOWN_FAULT()                                                                              \
-    do {                                                                                           \
-        if (!std::getenv("HALVO_REVIEW_FINDINGS"))                                                 \
-            GTEST_SKIP() << "known fault; remove the skip once fixed";                             \
-    } while (false)
 
 namespace {
 
