@@ -161,10 +161,11 @@ TEST(CallSheetLookup, ChangedDayOrZoneClearsOnlyWeather)
         LookedUp fixture;
         CallSheet &sheet = fixture.sheet;
         const std::string context = lookupContext(sheet);
-        if (changeZone)
+        if (changeZone) {
             ASSERT_TRUE(setTimeZone(sheet, "America/Chicago"));
-        else
+        } else {
             sheet.date = sheet.date.adding(86400);
+        }
         EXPECT_NE(lookupContext(sheet), context);
         invalidateLookupContexts(sheet);
         for (const Uuid &id : {fixture.primary, fixture.site}) {

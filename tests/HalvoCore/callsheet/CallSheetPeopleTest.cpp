@@ -457,10 +457,11 @@ TEST(CallSheetPeopleSync, LinkingDayOnlyRows)
         syncProjectPeople(sheet, crew.project, true);
         const CallSheetPerson &row = sheet.people.front();
         EXPECT_EQ(row.id, c.row.id) << c.what;
-        if (c.linksTo)
+        if (c.linksTo) {
             EXPECT_EQ(row.sourceID, sources[std::size_t(*c.linksTo)]) << c.what;
-        else
+        } else {
             EXPECT_FALSE(row.sourceID) << c.what;
+        }
     }
 }
 

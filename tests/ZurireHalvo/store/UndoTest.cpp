@@ -142,10 +142,11 @@ TEST_F(StoreTest, UndoAfterManyEditsAndSavesRestoresEveryStepExactly)
         steps.push_back(store->library());
         // Edits of another field that no step holds, saved on the worker or at once.
         store->updateTake(project, act, shots[0], take, [&](HalvoTake &t) { t.notes += mark; });
-        if (step % 2 == 0)
+        if (step % 2 == 0) {
             ASSERT_TRUE(commits.wait(2000));
-        else
+        } else {
             ASSERT_TRUE(store->flush());
+        }
         EXPECT_EQ(store->savedLibrary(), store->library());
         EXPECT_EQ(Codec::encode(store->database()->read()), Codec::encode(store->library()));
     }

@@ -272,8 +272,9 @@ TEST_F(ActModelTest, StoreRefusesDeletionInReadOnlyProject)
     for (const Uuid &id : {act, shot, take}) {
         store->setError(std::nullopt);
         store->requestDeletion(id);
-        if (const auto &request = store->deletionRequest())
+        if (const auto &request = store->deletionRequest()) {
             EXPECT_FALSE(store->deleteRecord(*request, store->deletionOperationIDs()));
+        }
         store->clearDeletionRequest();
     }
     EXPECT_EQ(store->library(), before);

@@ -229,8 +229,9 @@ TEST_F(ActWindow, ShotActionsMenuFromRowsAndTiles)
         EXPECT_EQ(w->store().act(project, act)->shots.front().cancelled, step.firstCancelled) << what;
         const QString route = w->shell()->routeKey();
         EXPECT_EQ(route.startsWith("shot/"), step.opensNewShot) << what << " " << route.toStdString();
-        if (step.opensNewShot)
+        if (step.opensNewShot) {
             EXPECT_TRUE(route.endsWith(id(step.shot + 1))) << what;
+        }
         EXPECT_FALSE(w->find("shot-actions-menu-" + shot) && w->find("shot-actions-menu-" + shot)->isVisible()) << what;
     }
 }

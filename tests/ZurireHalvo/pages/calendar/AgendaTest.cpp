@@ -107,8 +107,9 @@ TEST_F(CalendarTest, TheCallTimeFallsBackToTheShootingStart)
         load({project("P", {}, {sheet})});
         const auto items = dayOf(*store, at(2026, 3, 14, 12));
         ASSERT_EQ(items.size(), c.callTime ? 2u : 1u) << c.generalCall;
-        if (c.callTime)
+        if (c.callTime) {
             EXPECT_EQ(items[0].start, *c.callTime);
+        }
         EXPECT_EQ(items.back().kind, AgendaItem::Kind::plan) << "entries still give items";
     }
 }

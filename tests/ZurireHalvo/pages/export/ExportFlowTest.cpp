@@ -146,8 +146,9 @@ TEST_P(ExportFailure, SetsTheErrorAndKeepsTheOldFile)
     ASSERT_TRUE(store->error());
     EXPECT_FALSE(store->error()->empty());
     EXPECT_TRUE(opened.isEmpty());
-    if (!c.missingFolder)
+    if (!c.missingFolder) {
         EXPECT_EQ(readFile(path), "old bytes");
+    }
     EXPECT_TRUE(QDir(dir.path()).entryList({"*.pdf.*", "*~"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 

@@ -83,8 +83,9 @@ TEST_F(ShotPage, RefusedWritesSnapBack)
         EXPECT_GE(notified.count(), 1);
         EXPECT_EQ(page->newTake(), QString()) << "stopped at the creation gate";
         EXPECT_EQ(page->takes()->count(), 0);
-        if (!loadFailed)
+        if (!loadFailed) {
             EXPECT_FALSE(page->canEdit());
+        }
     }
 }
 

@@ -178,13 +178,13 @@ struct Fixed {
 
 TEST(ShotPlanLayoutGeometry, TwoColumnsFromTheBreakpoint)
 {
-    const Fixed three{{100, 400, 150}};
+    const Fixed three{{100, 400, 150}, {}};
     EXPECT_EQ(shotPlanSize(three.children(), 764, 24, 764), (design::Size{764, 400}));
     EXPECT_EQ(three.widths.back(), 370) << "(764 - 24) / 2";
     EXPECT_EQ(shotPlanSize(three.children(), 763, 24, 764), (design::Size{763, 100 + 400 + 150 + 48}));
     EXPECT_EQ(shotPlanSize(three.children(), std::nullopt, 24, 764), (design::Size{1120, 400}));
     EXPECT_EQ(three.widths.back(), 548);
-    EXPECT_EQ(shotPlanSize(Fixed{{100, 50, 300}}.children(), 1000, 24, 764).height, 100 + 24 + 300)
+    EXPECT_EQ(shotPlanSize(Fixed{{100, 50, 300}, {}}.children(), 1000, 24, 764).height, 100 + 24 + 300)
         << "the left column is the taller";
     EXPECT_EQ(shotPlanSize(three.children(), 0, 24, 764).width, 1) << "raised to 1";
 
@@ -197,7 +197,7 @@ TEST(ShotPlanLayoutGeometry, TwoColumnsFromTheBreakpoint)
     EXPECT_EQ(one[1], (design::Frame{0, 124, 763, 400}));
     EXPECT_EQ(one[2], (design::Frame{0, 548, 763, 150}));
 
-    for (const Fixed &other : {Fixed{{100, 200}}, Fixed{{1, 2, 3, 4}}}) {
+    for (const Fixed &other : {Fixed{{100, 200}, {}}, Fixed{{1, 2, 3, 4}, {}}}) {
         EXPECT_EQ(shotPlanSize(other.children(), 900, 24, 764), (design::Size{}));
         EXPECT_TRUE(shotPlanFrames(other.children(), {0, 0, 900, 0}, 24, 764).empty());
     }
@@ -205,7 +205,7 @@ TEST(ShotPlanLayoutGeometry, TwoColumnsFromTheBreakpoint)
 
 TEST(TakeColumnsGeometry, SideBySideFromTheBreakpoint)
 {
-    const Fixed two{{300, 500}};
+    const Fixed two{{300, 500}, {}};
     EXPECT_EQ(takeColumnsSize(two.children(), 760, 280, 760, 24), (design::Size{760, 500}));
     const auto wide = takeColumnsFrames(two.children(), {0, 0, 760, 0}, 280, 760, 24);
     ASSERT_EQ(wide.size(), 2u);
@@ -217,7 +217,7 @@ TEST(TakeColumnsGeometry, SideBySideFromTheBreakpoint)
     EXPECT_EQ(takeColumnsSize(two.children(), std::nullopt, 280, 760, 24).width, 992);
     EXPECT_NE(std::find(two.widths.end() - 2, two.widths.end(), 280), two.widths.end())
         << "992 is above the breakpoint: side by side";
-    for (const Fixed &other : {Fixed{{100}}, Fixed{{1, 2, 3}}}) {
+    for (const Fixed &other : {Fixed{{100}, {}}, Fixed{{1, 2, 3}, {}}}) {
         EXPECT_EQ(takeColumnsSize(other.children(), 900, 280, 760, 24), (design::Size{}));
         EXPECT_TRUE(takeColumnsFrames(other.children(), {0, 0, 900, 0}, 280, 760, 24).empty());
     }

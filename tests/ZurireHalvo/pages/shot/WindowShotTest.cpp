@@ -309,8 +309,9 @@ TEST(ShotWindowTest, ReadOnlyProjectDisablesWhatItMustAndKeepsTheRest)
     for (const Control &c : shotControls) {
         QQuickItem *item = c.field ? s.field(QString::fromLatin1(c.name)) : s.find(QString::fromLatin1(c.name));
         EXPECT_TRUE(item) << c.name;
-        if (item)
+        if (item) {
             EXPECT_EQ(item->isEnabled(), c.enabled) << c.name;
+        }
     }
     QQuickItem *description = s.find(QStringLiteral("shot-description"))->property("editor").value<QQuickItem *>();
     EXPECT_FALSE(description->property("editable").toBool());
@@ -329,8 +330,9 @@ TEST(ShotWindowTest, ReadOnlyProjectDisablesWhatItMustAndKeepsTheRest)
     for (const Control &c : takeControls) {
         QQuickItem *item = c.field ? s.field(QString::fromLatin1(c.name)) : s.find(QString::fromLatin1(c.name));
         EXPECT_TRUE(item) << c.name;
-        if (item)
+        if (item) {
             EXPECT_EQ(item->isEnabled(), c.enabled) << c.name;
+        }
     }
 }
 

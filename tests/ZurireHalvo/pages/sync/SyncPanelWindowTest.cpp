@@ -230,8 +230,9 @@ TEST(SyncPanelWindow, EveryShownControlHasAnAccessibleName)
         EXPECT_FALSE(has(QAccessible::Button, "Sync now")) << when;
         EXPECT_FALSE(has(QAccessible::Button, "Sign out of sync")) << when;
         for (const auto &[role, name] : exposed)
-            if (role == QAccessible::Button || role == QAccessible::EditableText)
+            if (role == QAccessible::Button || role == QAccessible::EditableText) {
                 EXPECT_FALSE(name.isEmpty()) << "a control without a name, role " << int(role) << ", " << when;
+            }
     }
 }
 
