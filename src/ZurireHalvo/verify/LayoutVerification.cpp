@@ -7,6 +7,7 @@
 #include "DesignSetup.h"
 #include "PageServices.h"
 #include "model/Uuid.h"
+#include "platform/PrivateFolder.h"
 #include "store/HalvoStore.h"
 
 #include <QDir>
@@ -71,7 +72,7 @@ void searchChecks(QQmlEngine &engine, const QByteArray &searchPage)
         return true;
     }();
     (void)shellTypes;
-    HalvoStore store(QDir::tempPath() + QStringLiteral("/SearchLayout-") + QString::fromStdString(Uuid::random().text()));
+    HalvoStore store(privateRunFolder(QStringLiteral("SearchLayout-") + QString::fromStdString(Uuid::random().text())));
     pages::initialiseEngine(engine, &store);
     const RestoredLanguage restore(store);
     for (const char *language : {"zh", "en"}) {

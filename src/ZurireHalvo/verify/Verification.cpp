@@ -22,6 +22,7 @@
 #include "sync/SyncStoreError.h"
 
 #include "HalvoType.h"
+#include "platform/PrivateFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,7 +72,7 @@ QString Smoke::artifactFolder()
     const QString fromEnvironment = qEnvironmentVariable("ZURIRE_HALVO_VERIFY_DIR");
     if (!fromEnvironment.isEmpty())
         return QDir(fromEnvironment).absolutePath();
-    return QDir::tempPath() + QStringLiteral("/ZurireHalvo-Verification");
+    return privateRunFolder(QStringLiteral("ZurireHalvo-Verification"));
 }
 
 namespace {

@@ -14,6 +14,8 @@ namespace halvo::verify {
 // checks in a scratch folder that is removed on every way out.
 struct Smoke {
     static void run();
+    // ZURIRE_HALVO_VERIFY_DIR, else "ZurireHalvo-Verification" in the per-user private place
+    // (privateRunFolder: made 0700 when missing, std::runtime_error when it is not private).
     static QString artifactFolder();
     // Store saving and load guarantees, on throw-away stores below root.
     static void verifyStoreState(const QString &root);
