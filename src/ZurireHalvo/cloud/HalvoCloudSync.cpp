@@ -4,6 +4,7 @@
 #include "model/HalvoError.h"
 #include "model/Json.h"
 #include "model/Records.h"
+#include "platform/PrivateFolder.h"
 #include "sync/SyncDatabase.h"
 #include "sync/SyncStoreError.h"
 
@@ -104,7 +105,9 @@ HalvoCloudSync::HalvoCloudSync(CloudStoreSide *store, CloudEnvironment environme
     if (verificationSession) {
         const QStringList args = m_environment.arguments.value_or(QCoreApplication::arguments());
         const QString temp = QDir(QDir::tempPath()).absolutePath() + QLatin1Char('/');
-        if (!args.contains(QLatin1String("--verify-live-sync")) || !root.startsWith(temp))
+        const QString place = privateRunPlace() + QLatin1Char('/');
+        if (!args.contains(QLatin1String("--verify-live-sync"))
+            || !(root.startsWith(temp) || root.startsWith(place)))
             std::abort();
         m_ephemeral = true;
     }

@@ -71,8 +71,8 @@ public:
     // Loads the configuration (none when absent or refused) and, unless a verification session
     // is given, the session stored for this library space; drops a stored session of another
     // account than the folder's binding. A verification session needs "--verify-live-sync"
-    // among the arguments and a store folder inside the system's temporary folder; otherwise
-    // the process stops.
+    // among the arguments and a store folder inside the system's temporary folder or the
+    // per-user place of verification runs (privateRunPlace()); otherwise the process stops.
     HalvoCloudSync(CloudStoreSide *store, CloudEnvironment environment = {},
                    std::optional<HalvoCloudSession> verificationSession = std::nullopt);
     ~HalvoCloudSync() override;

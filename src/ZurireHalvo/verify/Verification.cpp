@@ -127,9 +127,4 @@ void Smoke::run()
     SmokeCallSheetChecks::run(production, artifacts);
 }
 
-void LiveSyncVerification::run()
-{
-    throw Failure("Live sync verification is not built yet");
-}
-
 } // namespace halvo::verify

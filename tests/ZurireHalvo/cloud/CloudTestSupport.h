@@ -30,6 +30,7 @@ public:
     bool ok() const { return m_ok; }
     QString url() const { return m_url; }
     QString key() const { return m_key; }
+    QString caPath() const { return m_ca; } // the test CA's certificate file
     QSslConfiguration ssl() const;
     HalvoCloudConfiguration configuration() const;
     QByteArray configurationJson() const;
