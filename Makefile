@@ -1,6 +1,8 @@
-# make run: install what is missing, build, start the application.
+# make run: install what is missing (no Node.js), build, start the application.
 # make test: install, build, run every test (plus the core tests under ASan/UBSan).
 # make bench: build optimised and run the benchmarks.
+# test, bench and backend need Node.js (the version backend/server/package.json names); their
+# set-up checks it and stops with a message when it is older.
 SHELL := /bin/bash
 # One compile job per core, at most one per 1.5 GB of available memory.
 JOBS ?= $(shell awk -v cores=$$(nproc) '/MemAvailable/ { j = int($$2 / 1500000); if (j < 1) j = 1; print (j < cores ? j : cores) }' /proc/meminfo)
@@ -9,15 +11,18 @@ ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 CMAKE_FLAGS ?=
 
-.PHONY: setup build run test test-main test-asan bench backend backend-bench clean
+.PHONY: setup setup-app build run test test-main test-asan bench backend backend-bench clean
 
 setup:
 	@bash scripts/setup
 
+setup-app:
+	@bash scripts/setup --app
+
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
 
-build: setup $(BUILD)/build.ninja
+build: setup-app $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
