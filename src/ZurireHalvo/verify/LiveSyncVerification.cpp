@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -162,7 +163,7 @@ public:
 
     void openDevices()
     {
-        const std::string account = lower(m_session.user.id);
+        const std::string account = QString::fromStdString(m_session.user.id).toLower().toStdString();
         for (const char *name : {"mac", "phone", "pad"}) {
             Device device;
             device.store = std::make_unique<HalvoStore>(m_folder + QLatin1Char('/') + QLatin1String(name));
@@ -228,13 +229,6 @@ public:
     }
 
 private:
-    static std::string lower(std::string text)
-    {
-        std::transform(text.begin(), text.end(), text.begin(),
-                       [](unsigned char c) { return char(std::tolower(c)); });
-        return text;
-    }
-
     QString m_folder;
     HalvoCloudSession m_session;
     QSslConfiguration m_ssl;

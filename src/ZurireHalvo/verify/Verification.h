@@ -23,7 +23,8 @@ struct Smoke {
     static void verifyAccountSpaces(const QString &root);
 };
 
-// The end-to-end sync run against the backend; needs the cloud client.
+// The end-to-end sync run against the configured backend: three throw-away stores and a second
+// client of another kind, on the session the demo folder keeps in the keychain. Throws on failure.
 struct LiveSyncVerification {
     static void run();
 };

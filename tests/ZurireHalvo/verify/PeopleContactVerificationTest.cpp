@@ -1,6 +1,7 @@
 #include "DomainFailure.h"
 #include "PeopleContactVerification.h"
 
+#include "ScopedVariable.h"
 #include "TestLibrary.h"
 
 #include <QDir>
@@ -28,29 +29,7 @@ const std::string reconciliationLines =
     "PASS: actual Mac store legacy duplicate repair, multi-role native PDF one row, repeated sync, "
     "deletion-only save/reopen and undo\n";
 
-// An environment variable for one test, set back afterwards.
-class Variable {
-public:
-    Variable(const char *name, const QByteArray &value) : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_before(qgetenv(name))
-    {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
-    ~Variable()
-    {
-        if (m_had)
-            qputenv(m_name, m_before);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    bool m_had;
-    QByteArray m_before;
-};
+using Variable = test::ScopedVariable;
 
 // Each run gets a temporary folder of its own, so that what it leaves there can be seen.
 struct Sandbox {
