@@ -1,6 +1,7 @@
 // The end-to-end sync run: three stores of this program and one second client of another kind,
 // all devices of the account whose session the demo folder keeps, against the configured backend.
 
+#include "RunSupport.h"
 #include "SecondClient.h"
 #include "Verification.h"
 
@@ -353,10 +354,7 @@ void runChecked()
     vault.save(session, vaultKey);
 
     // 4: the run folder, removed on every way out from here on.
-    struct RemovedFolder {
-        QString path;
-        ~RemovedFolder() { QDir(path).removeRecursively(); }
-    } folder{privateRunFolder(QStringLiteral("HalvoLive-") + QString::fromStdString(Uuid::random().text()))};
+    const ScratchFolder folder{privateRunFolder(QStringLiteral("HalvoLive-") + QString::fromStdString(Uuid::random().text()))};
 
     // 5-7: stores and clients.
     Run run(folder.path, session, ssl);
