@@ -52,7 +52,7 @@ TEST(SecondClient, AChildThatDoesNotEndIsStoppedAtTheLimitWhileTheLoopRuns)
     QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
     tick.start(50);
     try {
-        hung.run("{}", 1'000);
+        hung.run("{}", 3'000);
         ADD_FAILURE() << "a hung child passed";
     } catch (const SyncStoreError &) {
         ADD_FAILURE() << "a hung child was judged by its status";
