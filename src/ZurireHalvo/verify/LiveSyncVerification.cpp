@@ -379,7 +379,7 @@ void runChecked()
         // 9-11: upload and download.
         run.round({0, 1, 2});
         checkRoundA(run, fixture);
-        pass("real Supabase native upload/download, private image checksum, three isolated Apple stores");
+        pass("real Supabase native upload/download, private image checksum, three isolated Linux stores");
 
         // 12-16: offline edits, convergence, the notes conflict.
         editProject(run.store(0), fixture.project.id, [](Project &p) { firstTake(p).notes = noteA; });
@@ -406,7 +406,7 @@ void runChecked()
         resolveNotes(run, fixture);
         run.round({0, 1, 2});
         checkBackups(run);
-        pass("Node changes visible on Apple, explicit resolution, full backup retains original conflict history");
+        pass("Node changes visible on Linux, explicit resolution, full backup retains original conflict history");
 
         // The synthetic project leaves the account again: its deletion, agreed by every store.
         run.deleteProject(fixture.project.id);

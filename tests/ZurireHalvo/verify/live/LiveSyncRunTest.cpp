@@ -130,10 +130,10 @@ TEST_F(LiveSyncRun, PassesAgainstTheDevelopmentBackendAndTakesItsProjectAway)
     ASSERT_EQ(o.status, 0) << o.out.toStdString() << o.err.toStdString();
     std::printf("%s", o.out.toUtf8().constData()); // the run's PASS lines, in the test's log
     const QStringList lines = {
-        QStringLiteral("PASS: real Supabase native upload/download, private image checksum, three isolated Apple stores\n"),
+        QStringLiteral("PASS: real Supabase native upload/download, private image checksum, three isolated Linux stores\n"),
         QStringLiteral("PASS: offline field convergence and both concurrent note paragraphs retained\n"),
         QStringLiteral("PASS: Node live"),
-        QStringLiteral("PASS: Node changes visible on Apple, explicit resolution, full backup retains original "
+        QStringLiteral("PASS: Node changes visible on Linux, explicit resolution, full backup retains original "
                        "conflict history\n"),
         QStringLiteral("PASS: live native and Node sync verification\n"),
     };
