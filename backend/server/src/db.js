@@ -24,8 +24,10 @@ export function dbError(err) {
   if (err && err.hint === 'halvo' && STATUS[err.code]) {
     return new HttpError(STATUS[err.code], err.message, err.code);
   }
-  if (err && ['22P02', '22003', '22007', '22021', '54000'].includes(err.code)) {
-    return new HttpError(400, 'The request arguments are invalid.', err.code);
+  // Malformed values the database itself refused: the one documented refusal of malformed
+  // arguments.
+  if (err && ['22P02', '22003', '22007', '22021', '22P05', '54000'].includes(err.code)) {
+    return new HttpError(400, 'The request arguments are invalid.', '22023');
   }
   return new HttpError(500, 'The server could not complete the request.', 'internal_error');
 }

@@ -26,6 +26,14 @@ export const PROCEDURES = {
   halvo_sync_image_path: { args: [['image_key', 'text']] },
 };
 
+// Whether a JSON value holds U+0000 in a string or a key: PostgreSQL text cannot hold it.
+function holdsNul(v) {
+  if (typeof v === 'string') return v.includes('\u0000');
+  if (Array.isArray(v)) return v.some(holdsNul);
+  if (v !== null && typeof v === 'object') return Object.entries(v).some(([k, x]) => k.includes('\u0000') || holdsNul(x));
+  return false;
+}
+
 export function prepareCall(name, body) {
   const proc = Object.hasOwn(PROCEDURES, name) ? PROCEDURES[name] : null;
   if (!proc) throw new HttpError(404, 'No such procedure.', 'PGRST202');
@@ -42,6 +50,7 @@ export function prepareCall(name, body) {
   proc.args.forEach(([n, type], i) => {
     const t = TYPES[type];
     if (!t.ok(body[n])) throw new HttpError(400, `The argument ${n} has the wrong type.`, '22023');
+    if (holdsNul(body[n])) throw new HttpError(400, `The argument ${n} holds a NUL character.`, '22023');
     values.push(t.map(body[n]));
     casts.push(`$${i + 1}::${t.sql}`);
   });

@@ -112,6 +112,30 @@ describe('operation format', () => {
     assert.deepEqual(await Promise.all([s.owner, s.editor, s.viewer].map(texts)), before);
   });
 
+  test('a NUL character in any text argument gets the documented refusal', async () => {
+    const s = await space();
+    const p = s.project;
+    const good = op({ project: p });
+    const calls = {
+      'member identity': ['halvo_shared_set_member', { identity: `${s.viewer.email}\u0000x`, member_role: 'viewer', target_shared: s.sharedID }],
+      'member role': ['halvo_shared_set_member', { identity: s.viewer.email, member_role: 'viewer\u0000', target_shared: s.sharedID }],
+      'pushed text, inside a string': ['halvo_sync_push', { payloads: [good, good.replace('"value":"x"', '"value":"a\u0000b"')] }],
+      'pushed text, between members': ['halvo_sync_push', { payloads: [good.replace(',"value"', ',\u0000"value"')] }],
+      'image key': ['halvo_sync_image_path', { image_key: `${'a'.repeat(63)}\u0000` }],
+      'review list': ['halvo_shared_review_accept', { reviews: [{ projectID: `${p}\u0000`, sequence: 1 }] }],
+      'review list key': ['halvo_shared_review_accept', { reviews: [{ projectID: p, sequence: 1, '\u0000': 1 }] }],
+    };
+    const before = await Promise.all([s.owner, s.editor, s.viewer].map(texts));
+    for (const [name, [procedure, args]] of Object.entries(calls)) {
+      const r = await rpc(backend, s.owner.token, procedure, args);
+      assert.equal(r.status, 400, name);
+      assert.equal(r.json.code, '22023', name);
+    }
+    assert.deepEqual(await Promise.all([s.owner, s.editor, s.viewer].map(texts)), before);
+    const members = (await rpc(backend, s.owner.token, 'halvo_shared_overview', {})).json[0].members;
+    assert.deepEqual(members.map((m) => m.role).sort(), ['editor', 'owner', 'viewer']);
+  });
+
   test('operations of every documented shape are accepted', async () => {
     const s = await space();
     const p = s.project;
