@@ -287,6 +287,11 @@ HalvoCloudSession HalvoCloudHTTP::refresh(const HalvoCloudSession &session)
     return renewed;
 }
 
+void HalvoCloudHTTP::logout(const std::string &token)
+{
+    request(QStringLiteral("auth/v1/logout"), "POST", QByteArray(), token);
+}
+
 std::optional<QByteArray> HalvoCloudHTTP::fetchObject(const QString &objectName,
                                                       const std::string &key,
                                                       const std::string &token)

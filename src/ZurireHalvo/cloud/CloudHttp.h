@@ -123,6 +123,8 @@ public:
     // Once sent, a renewal is waited for even when the task is cancelled: the backend spends the
     // refresh token on it, so an answer left unread would lose the session.
     HalvoCloudSession refresh(const HalvoCloudSession &session);
+    // Ends the session on the server: its access and refresh tokens stop working.
+    void logout(const std::string &token);
 
     // The proven bytes of a medium, or none when no readable copy exists.
     std::optional<QByteArray> image(const std::string &key, const std::string &account,

@@ -69,6 +69,7 @@ struct HalvoCloudSync::Run {
     std::optional<Uuid> project;
     bool userInitiated = false;
     std::shared_ptr<CancelToken> cancel;
+    std::uint64_t signOuts = 0; // the client's sign-outs when the run began
     std::vector<SharedProjectUpdate> overviewUpdates;
     std::vector<SharedProjectUpdate> received;
     std::set<Uuid> held;
@@ -328,13 +329,42 @@ void HalvoCloudSync::logout()
             m_store->setSyncDetail(describe(e));
         return;
     }
-    m_session.reset();
+    // Whatever runs now, a run the user started included, stops at its next request and drops
+    // its results: a renewal it waits for is not kept, and it writes no end state.
+    ++m_signOuts;
+    if (const auto running = m_runCancel)
+        running->cancel();
+    const std::optional<HalvoCloudSession> ended = std::exchange(m_session, std::nullopt);
     m_heldCache.reset();
     if (m_store) {
         m_store->setSyncAccount(QString());
         m_store->setSyncState(QStringLiteral("local"));
         m_store->setSyncDetail(text("Signed out. Local data and pending changes are retained.",
                                     "已退出。资料和待上传记录仍在本机。"));
+    }
+    if (ended)
+        revoke(*ended);
+}
+
+void HalvoCloudSync::revoke(const HalvoCloudSession &session)
+{
+    if (!m_config)
+        return;
+    // A client destroyed meanwhile ends the wait with CloudCancelled, so an answer means it lives.
+    HalvoCloudHTTP http(*m_config, m_network);
+    try {
+        try {
+            http.logout(session.access_token);
+            return;
+        } catch (const CloudFailure &f) {
+            if (f.code != 401)
+                return;
+        }
+        // An expired access token: the refresh token still lives. Renewing spends it (or, when a
+        // renewal under way has spent it already, revokes its family), and the renewed session
+        // is ended in turn.
+        http.logout(http.refresh(session).access_token);
+    } catch (const std::exception &) {
     }
 }
 
@@ -363,6 +393,7 @@ void HalvoCloudSync::finishRun(bool keepHeld)
     if (keepHeld)
         return;
     m_running = false;
+    m_runCancel.reset();
     if (m_store)
         m_store->setSyncing(false);
 }
@@ -380,15 +411,18 @@ bool HalvoCloudSync::performRun(const std::optional<Uuid> &project, bool userIni
     m_store->setSyncing(true);
     m_store->setSyncState(QStringLiteral("syncing"));
     QPointer<HalvoCloudSync> self(this);
-    Run run{HalvoCloudHTTP(*m_config, m_network, cancel), *m_session, {}, {}, project,
-            userInitiated, cancel, {}, {}, {}, {}, 0};
+    // A run the user started has a cancellation of its own, used only by a sign-out.
+    const auto token = cancel ? cancel : std::make_shared<CancelToken>();
+    m_runCancel = token;
+    Run run{HalvoCloudHTTP(*m_config, m_network, token), *m_session, {}, {}, project,
+            userInitiated, token, m_signOuts, {}, {}, {}, {}, 0};
     try {
         runSteps(run);
     } catch (const CloudCancelled &) {
-        if (self && m_store)
+        if (self && m_store && !signedOutSince(run.signOuts))
             m_store->setSyncState(QStringLiteral("pending"));
     } catch (const std::exception &e) {
-        if (self && m_store) {
+        if (self && m_store && !signedOutSince(run.signOuts)) {
             m_store->setSyncState(QStringLiteral("offline"));
             m_store->setSyncDetail(describe(e));
         }
@@ -398,11 +432,16 @@ bool HalvoCloudSync::performRun(const std::optional<Uuid> &project, bool userIni
     return true;
 }
 
-void HalvoCloudSync::renewIfDue(HalvoCloudHTTP &http, HalvoCloudSession &runSession)
+void HalvoCloudSync::renewIfDue(HalvoCloudHTTP &http, HalvoCloudSession &runSession, std::uint64_t signOuts)
 {
     if (runSession.expires_at.value_or(0.0) >= cloudNow() + renewalMarginSeconds)
         return;
     HalvoCloudSession renewed = http.refresh(runSession);
+    // Signed out while the renewal was answered: the renewed session is ended, not kept.
+    if (signedOutSince(signOuts)) {
+        revoke(renewed);
+        throw CloudCancelled();
+    }
     if (!m_ephemeral)
         vault().save(renewed, m_vaultKey);
     m_session = renewed;
@@ -433,7 +472,7 @@ void HalvoCloudSync::fetchSharing(HalvoCloudHTTP &http, const std::string &token
 
 void HalvoCloudSync::runSteps(Run &run)
 {
-    renewIfDue(run.http, run.session);
+    renewIfDue(run.http, run.session, run.signOuts);
     run.account = lower(run.session.user.id);
     run.token = run.session.access_token;
     flushStore();
@@ -475,6 +514,8 @@ void HalvoCloudSync::runSteps(Run &run)
 
     if (!m_store || !m_store->database())
         throw SyncStoreError::concurrentEdit();
+    // An answer taken after a cancellation ends the run here, before its end state.
+    run.checkCancelled();
     const bool leftOver = !m_store->database()->pending(run.account, 1).empty();
     if (!run.missingMedia.empty()) {
         // The rest went up; the operations naming a missing image stay pending.
@@ -884,16 +925,18 @@ bool HalvoCloudSync::refreshSharingState()
     m_running = true;
     m_store->setSyncing(true);
     QPointer<HalvoCloudSync> self(this);
+    const std::uint64_t signOuts = m_signOuts;
+    m_runCancel = std::make_shared<CancelToken>();
     bool fetched = false;
     try {
-        HalvoCloudHTTP http(*m_config, m_network);
+        HalvoCloudHTTP http(*m_config, m_network, m_runCancel);
         HalvoCloudSession runSession = *m_session;
-        renewIfDue(http, runSession);
+        renewIfDue(http, runSession, signOuts);
         flushStore();
         fetchSharing(http, runSession.access_token);
         fetched = true;
     } catch (const std::exception &e) {
-        if (self && m_store)
+        if (self && m_store && !signedOutSince(signOuts))
             m_store->setSyncDetail(describe(e));
     }
     if (self)
@@ -907,6 +950,7 @@ QByteArray HalvoCloudSync::sharingRequest(const QString &procedure, const QByteA
         throw CloudFailure(0, CloudFailure::signInFirstText);
     // A store that cannot save says so before anything runs or is sent.
     flushStore();
+    const std::uint64_t signOuts = m_signOuts;
     // The preliminary run keeps `running` set when it ends, so no loop or debounced run can
     // start between it and the procedure.
     const bool ran = performRun(std::nullopt, false, nullptr, true);
@@ -914,6 +958,10 @@ QByteArray HalvoCloudSync::sharingRequest(const QString &procedure, const QByteA
         if (ran)
             finishRun(false);
     };
+    if (signedOutSince(signOuts)) {
+        release();
+        throw CloudFailure(0, CloudFailure::signInFirstText);
+    }
     if ((m_running && !ran) || !m_store || m_store->syncState() == QLatin1String("offline")
         || !m_session || !m_config) {
         release();
@@ -926,17 +974,27 @@ QByteArray HalvoCloudSync::sharingRequest(const QString &procedure, const QByteA
     }
     m_running = true;
     m_store->setSyncing(true);
+    m_runCancel = std::make_shared<CancelToken>();
+    const QPointer<HalvoCloudSync> self(this);
     try {
-        HalvoCloudHTTP http(*m_config, m_network);
+        HalvoCloudHTTP http(*m_config, m_network, m_runCancel);
         HalvoCloudSession runSession = *m_session;
-        renewIfDue(http, runSession);
+        renewIfDue(http, runSession, signOuts);
         const QByteArray answer = http.request(QStringLiteral("rest/v1/rpc/") + procedure, "POST",
                                                body, runSession.access_token);
         fetchSharing(http, runSession.access_token);
         finishRun(false);
         return answer;
-    } catch (...) {
+    } catch (const CloudCancelled &) {
+        if (!self)
+            throw;
         finishRun(false);
+        if (signedOutSince(signOuts))
+            throw CloudFailure(0, CloudFailure::signInFirstText);
+        throw;
+    } catch (...) {
+        if (self)
+            finishRun(false);
         throw;
     }
 }

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -147,7 +148,12 @@ private:
     void flushStore();
     bool refreshSharingState();
     void fetchSharing(HalvoCloudHTTP &http, const std::string &token);
-    void renewIfDue(HalvoCloudHTTP &http, HalvoCloudSession &runSession);
+    void renewIfDue(HalvoCloudHTTP &http, HalvoCloudSession &runSession, std::uint64_t signOuts);
+    // Whether a sign-out happened since the count `signOuts` was read.
+    bool signedOutSince(std::uint64_t signOuts) const { return m_signOuts != signOuts; }
+    // Makes the tokens of a session that was signed out unusable on the server; failures are
+    // ignored (the session is gone here either way).
+    void revoke(const HalvoCloudSession &session);
     QByteArray sharingRequest(const QString &procedure, const QByteArray &body);
     void finishRun(bool keepHeld);
     void loopTick();
@@ -169,6 +175,11 @@ private:
     QTimer m_debounce;
     std::shared_ptr<CancelToken> m_loopCancel;
     std::shared_ptr<CancelToken> m_debounceCancel;
+    // The cancellation of the run or sharing call that holds `running`; a sign-out cancels it,
+    // whoever started it.
+    std::shared_ptr<CancelToken> m_runCancel;
+    // Sign-outs so far: work begun before one drops its results (no session, no end state).
+    std::uint64_t m_signOuts = 0;
     std::optional<HeldCache> m_heldCache;
 };
 

@@ -92,6 +92,13 @@ int DevBackend::count(const char *table)
         .toInt(-1);
 }
 
+int DevBackend::liveTokens(const QString &account)
+{
+    return command({{QStringLiteral("cmd"), QStringLiteral("liveTokens")}, {QStringLiteral("account"), account}})
+        .value(QStringLiteral("count"))
+        .toInt(-1);
+}
+
 Link::Link(const HalvoCloudConfiguration &configuration, const QSslConfiguration &ssl)
     : http(configuration, network)
 {

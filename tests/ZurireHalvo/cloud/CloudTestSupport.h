@@ -37,6 +37,8 @@ public:
     QJsonObject command(const QJsonObject &command);
     void setFaults(const QJsonObject &faults);
     int count(const char *table);
+    // Access and refresh tokens of the account that the server would still take.
+    int liveTokens(const QString &account);
 
 private:
     QProcess m_process;

@@ -10,6 +10,7 @@
 //   {"cmd":"createUser","name":N,"password":P} a username account (answer: id, email)
 //   {"cmd":"confirm","email":E}
 //   {"cmd":"count","table":"ops"|"feed"|"objects"|"uploads"}
+//   {"cmd":"liveTokens","account":ID}         access and refresh tokens of the account still usable
 // It stops server and cluster and removes its folder when stdin closes, on SIGTERM/SIGINT/SIGHUP,
 // and at the latest after HALVO_DEV_BACKEND_SECONDS (default 600).
 import path from 'node:path';
@@ -52,6 +53,13 @@ try {
       if (!['ops', 'feed', 'objects', 'uploads'].includes(c.table)) throw new Error('unknown table');
       const r = await backend.admin.query(`SELECT count(*)::int AS n FROM halvo.${c.table}`);
       return { count: r.rows[0].n };
+    },
+    async liveTokens(c) {
+      const r = await backend.admin.query(
+        `SELECT (SELECT count(*) FROM halvo.access_tokens WHERE account_id = $1 AND revoked_at IS NULL AND expires_at > now())
+              + (SELECT count(*) FROM halvo.refresh_tokens WHERE account_id = $1 AND revoked_at IS NULL AND expires_at > now())
+           AS n`, [c.account]);
+      return { count: Number(r.rows[0].n) };
     },
   };
 
