@@ -118,6 +118,9 @@ void KeychainSessionVault::save(const std::optional<HalvoCloudSession> &session,
     job.setKey(key);
     job.setBinaryData(data);
     runJob(job);
+    // No session bus, no secret service on it, or no keyring it can open all come back as these.
+    if (job.error() == QKeychain::NoBackendAvailable || job.error() == QKeychain::OtherError)
+        throw KeyringUnavailable();
     if (job.error() != QKeychain::NoError)
         throw SyncStoreError::invalidSession();
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace halvo {
@@ -35,6 +36,15 @@ struct HalvoCloudSession {
     friend bool operator==(const HalvoCloudSession &, const HalvoCloudSession &) = default;
 };
 
+// No secret service answers (none running, or none reachable): a session cannot be kept.
+class KeyringUnavailable : public std::runtime_error {
+public:
+    static constexpr const char *text =
+        "系统钥匙串不可用，登录信息未保存。请启动桌面的钥匙串服务后重试。 / The system keyring is not "
+        "available, so the sign-in was not kept. Start the desktop's keyring service and try again.";
+    KeyringUnavailable() : std::runtime_error(text) {}
+};
+
 // Where sessions are kept between launches, one item per vault key.
 class SessionVault {
 public:
@@ -44,12 +54,13 @@ public:
     // DecodingError when the item holds no session.
     virtual std::optional<HalvoCloudSession> load(const QString &key) = 0;
     // Stores the session, or removes the item for none (an absent item is fine). Throws
-    // SyncStoreError::invalidSession when the vault fails.
+    // KeyringUnavailable when a session cannot be stored for want of a secret service,
+    // SyncStoreError::invalidSession when the vault fails otherwise.
     virtual void save(const std::optional<HalvoCloudSession> &session, const QString &key) = 0;
 };
 
 // The desktop's secret service through QtKeychain, with no plaintext fallback: without a
-// working secret service every call fails with SyncStoreError::invalidSession.
+// working secret service every call fails (storing a session with KeyringUnavailable).
 class KeychainSessionVault final : public SessionVault {
 public:
     std::optional<HalvoCloudSession> load(const QString &key) override;

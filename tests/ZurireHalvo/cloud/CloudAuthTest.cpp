@@ -110,8 +110,8 @@ TEST(CloudVault, MemoryVaultAndTheKeychainNeverFallBackToPlaintext)
     EXPECT_EQ(vault.items.size(), 1u);
     EXPECT_EQ(vault.load(QStringLiteral("k")), s);
 
-    // The desktop keychain either keeps the session or fails with the sign-in error; it never
-    // writes it anywhere else.
+    // The desktop keychain either keeps the session or fails (with no keyring running, saying
+    // so); it never writes it anywhere else.
     KeychainSessionVault keychain;
     const QString key = QStringLiteral("test-") + QString::fromStdString(Uuid::random().text());
     try {
@@ -119,6 +119,7 @@ TEST(CloudVault, MemoryVaultAndTheKeychainNeverFallBackToPlaintext)
         EXPECT_EQ(keychain.load(key), s);
         keychain.save(std::nullopt, key);
         EXPECT_FALSE(keychain.load(key));
+    } catch (const KeyringUnavailable &) {
     } catch (const SyncStoreError &e) {
         EXPECT_EQ(e.errorCase(), SyncStoreError::Case::invalidSession);
     }
@@ -178,4 +179,22 @@ TEST_F(CloudClient, LoginBindingSwitchAndLogoutPerLibrarySpace)
     EXPECT_TRUE(b.sync->session());
     EXPECT_EQ(b.store->state, QStringLiteral("paused"));
     EXPECT_EQ(b.store->detail.toStdString(), SyncStoreError::description(SyncStoreError::Case::invalidSession));
+}
+
+// A correct sign-in with no keyring running: the session is not kept, and the detail says why.
+TEST_F(CloudClient, ASignInWithNoKeyringRunningSaysWhy)
+{
+    // No session bus at all, as on a desktop whose keyring service is not started.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/halvo-no-session-bus");
+    Space a(backend);
+    a.sync->detachStore();
+    a.sync = std::make_unique<HalvoCloudSync>(
+        a.store.get(), folderEnvironment(a.dir.path(), std::make_shared<KeychainSessionVault>(), a.ssl));
+    a.sync->login(uniqueEmail("nokeyring"), password, true);
+    EXPECT_FALSE(a.sync->session());
+    EXPECT_TRUE(a.store->account.isEmpty());
+    EXPECT_EQ(a.store->detail.toStdString(),
+              "系统钥匙串不可用，登录信息未保存。请启动桌面的钥匙串服务后重试。 / The system keyring is not "
+              "available, so the sign-in was not kept. Start the desktop's keyring service and try again.");
+    EXPECT_EQ(a.store->detail.toStdString(), KeyringUnavailable::text);
 }
