@@ -4,6 +4,7 @@
 #include "model/HalvoError.h"
 #include "model/Json.h"
 #include "model/Records.h"
+#include "platform/BoundedReply.h"
 #include "sync/SyncLogin.h"
 #include "sync/SyncStoreError.h"
 
@@ -140,7 +141,7 @@ QUrl HalvoCloudHTTP::url(const QString &path) const
 
 CloudAnswer HalvoCloudHTTP::send(QNetworkRequest request, const QByteArray &method,
                                  const std::optional<QByteArray> &body, int timeoutMs,
-                                 bool abortable)
+                                 bool abortable, qint64 maxBytes, HalvoError::Case overflow)
 {
     checkCancelled();
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
@@ -157,6 +158,7 @@ CloudAnswer HalvoCloudHTTP::send(QNetworkRequest request, const QByteArray &meth
         reply = m_network.manager.head(request);
     else
         reply = m_network.manager.sendCustomRequest(request, method, body.value_or(QByteArray()));
+    BoundedReply bounded(reply, maxBytes);
     bool aborted = false;
     const QPointer<QNetworkReply> alive(reply);
     if (!reply->isFinished()) {
@@ -188,9 +190,11 @@ CloudAnswer HalvoCloudHTTP::send(QNetworkRequest request, const QByteArray &meth
                      && failure < QNetworkReply::ProxyConnectionRefusedError;
     answer.status = status.isValid() && !cut && !aborted ? status.toInt() : 0;
     if (answer.status != 0) {
-        answer.body = reply->readAll();
+        answer.body = bounded.body();
         answer.headers = reply->rawHeaderPairs();
     }
+    if (bounded.exceeded())
+        answer.status = 0;
     const QString error = reply->errorString();
     reply->deleteLater();
 
@@ -212,6 +216,8 @@ CloudAnswer HalvoCloudHTTP::send(QNetworkRequest request, const QByteArray &meth
     }
     if (aborted)
         throw CloudCancelled();
+    if (bounded.exceeded())
+        throw HalvoError(overflow);
     if (answer.status == 0)
         throw CloudTransportError(error.toStdString());
     return answer;
@@ -219,14 +225,15 @@ CloudAnswer HalvoCloudHTTP::send(QNetworkRequest request, const QByteArray &meth
 
 QByteArray HalvoCloudHTTP::request(const QString &path, const QByteArray &method,
                                    const std::optional<QByteArray> &body,
-                                   const std::optional<std::string> &token)
+                                   const std::optional<std::string> &token, qint64 maxBytes,
+                                   HalvoError::Case overflow)
 {
     QNetworkRequest r(url(path));
     r.setRawHeader("apikey", m_config.publishableKey.toUtf8());
     if (token)
         r.setRawHeader("Authorization", QByteArray("Bearer ") + QByteArray::fromStdString(*token));
     r.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
-    const CloudAnswer answer = send(r, method, body, requestTimeoutMs);
+    const CloudAnswer answer = send(r, method, body, requestTimeoutMs, true, maxBytes, overflow);
     if (answer.status >= 200 && answer.status <= 299)
         return answer.body;
     throw CloudFailure::fromBody(answer.status, answer.body);
@@ -299,7 +306,7 @@ std::optional<QByteArray> HalvoCloudHTTP::fetchObject(const QString &objectName,
     QByteArray bytes;
     try {
         bytes = request(QStringLiteral("storage/v1/object/authenticated/halvo-sync/") + objectName,
-                        "GET", std::nullopt, token);
+                        "GET", std::nullopt, token, maxMediaBytes, HalvoError::Case::missingMedia);
     } catch (const CloudFailure &f) {
         if (f.code == 400 || f.code == 404)
             return std::nullopt;

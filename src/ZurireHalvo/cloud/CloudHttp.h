@@ -2,6 +2,7 @@
 
 #include "cloud/CloudConfiguration.h"
 #include "cloud/CloudSession.h"
+#include "model/HalvoError.h"
 
 #include <QByteArray>
 #include <QList>
@@ -106,6 +107,9 @@ public:
     static constexpr int requestTimeoutMs = 45'000;
     static constexpr int uploadTimeoutMs = 60'000;
     static constexpr qint64 maxMediaBytes = 25'000'000;
+    // Any other answer: a pull page whose payload texts reach the pull's limit
+    // (HalvoCloudSync::maxPullBytes), escaped once more in the page's JSON.
+    static constexpr qint64 maxAnswerBytes = 400'000'000;
     static constexpr qint64 chunkBytes = 6'291'456;
 
     HalvoCloudHTTP(HalvoCloudConfiguration configuration, CloudNetwork &network,
@@ -113,9 +117,11 @@ public:
 
     const HalvoCloudConfiguration &configuration() const { return m_config; }
 
-    // POST for procedures, GET for storage; the body of a 2xx answer.
+    // POST for procedures, GET for storage; the body of a 2xx answer. An answer whose body passes
+    // `maxBytes` is aborted as it arrives and fails with `overflow`.
     QByteArray request(const QString &path, const QByteArray &method,
-                       const std::optional<QByteArray> &body, const std::optional<std::string> &token);
+                       const std::optional<QByteArray> &body, const std::optional<std::string> &token,
+                       qint64 maxBytes = maxAnswerBytes, HalvoError::Case overflow = HalvoError::Case::tooLarge);
 
     // Sign-in or sign-up; none when a sign-up waits for the address to be confirmed.
     std::optional<HalvoCloudSession> authenticate(const QString &email, const QString &password,
@@ -143,9 +149,11 @@ public:
 private:
     void checkCancelled() const;
     // A cancellation aborts the request in flight (CloudCancelled) unless `abortable` is false;
-    // then it is waited for and only the next request is refused.
+    // then it is waited for and only the next request is refused. A body passing `maxBytes`
+    // aborts the request and throws HalvoError(overflow).
     CloudAnswer send(QNetworkRequest request, const QByteArray &method,
-                     const std::optional<QByteArray> &body, int timeoutMs, bool abortable = true);
+                     const std::optional<QByteArray> &body, int timeoutMs, bool abortable = true,
+                     qint64 maxBytes = maxAnswerBytes, HalvoError::Case overflow = HalvoError::Case::tooLarge);
     std::optional<QByteArray> fetchObject(const QString &objectName, const std::string &key,
                                           const std::string &token);
 

@@ -1,5 +1,7 @@
 #include "HttpQueue.h"
 
+#include "BoundedReply.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -20,6 +22,7 @@ public:
     {
         queue.withdraw(this);
         watchdog.stop();
+        bounded.reset();
         if (reply) {
             QObject::disconnect(finished);
             reply->abort();
@@ -30,6 +33,7 @@ public:
     void send(QNetworkAccessManager &manager)
     {
         reply = manager.get(request);
+        bounded = std::make_unique<BoundedReply>(reply, maxAnswerBytes);
         finished = QObject::connect(reply, &QNetworkReply::finished, reply, [this] { finish(); });
         QObject::connect(&watchdog, &QTimer::timeout, reply, [this] {
             timedOut = true;
@@ -46,6 +50,7 @@ public:
     Done done;
     QTimer watchdog;
     QPointer<QNetworkReply> reply;
+    std::unique_ptr<BoundedReply> bounded;
     QMetaObject::Connection finished;
     bool timedOut = false;
 
@@ -58,10 +63,13 @@ private:
         ended->deleteLater();
         HttpAnswer answer;
         const QVariant status = ended->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (ended->error() == QNetworkReply::OperationCanceledError)
+        QByteArray body = bounded->body();
+        if (bounded->exceeded())
+            answer.kind = HttpAnswer::Kind::failed;
+        else if (ended->error() == QNetworkReply::OperationCanceledError)
             answer.kind = timedOut ? HttpAnswer::Kind::timedOut : HttpAnswer::Kind::aborted;
         else if (status.isValid() && status.toInt() > 0)
-            answer = {HttpAnswer::Kind::answered, status.toInt(), ended->readAll()};
+            answer = {HttpAnswer::Kind::answered, status.toInt(), std::move(body)};
         Done report = std::move(done);
         done = nullptr;
         if (report)

@@ -1,7 +1,8 @@
 #pragma once
 
 // GET requests spaced per host (a public geocoder allows one request a second), each with a
-// watchdog that starts when the request is sent, not while it waits its turn.
+// watchdog that starts when the request is sent, not while it waits its turn, and a bound on the
+// answer's size.
 
 #include <QByteArray>
 #include <QNetworkRequest>
@@ -24,7 +25,7 @@ namespace halvo {
 struct HttpAnswer {
     enum class Kind {
         answered, // an HTTP answer: status and body
-        failed,   // no HTTP answer (refused connection, broken transfer)
+        failed,   // no HTTP answer (refused connection, broken transfer, a body over the bound)
         timedOut, // stopped by the watchdog
         aborted,  // the reply was aborted by someone else: a cancellation
     };
@@ -35,6 +36,9 @@ struct HttpAnswer {
 
 class HttpQueue {
 public:
+    // An answer whose body passes this is aborted as it arrives.
+    static constexpr qint64 maxAnswerBytes = 4 * 1024 * 1024;
+
     using Done = std::function<void(HttpAnswer)>;
 
     // One queued or running request; destroying it withdraws or aborts it without a report.

@@ -1,5 +1,7 @@
 #include "CloudFakeServer.h"
 
+#include "StreamedBody.h"
+
 #include <QFile>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -139,6 +141,9 @@ void FakeTlsServer::readFrom(QSslSocket *socket)
         socket->disconnectFromHost();
         break;
     case Action::hold:
+        break;
+    case Action::stream:
+        streams.push_back(streamBody(socket, action.bytes, action.streamBytes));
         break;
     case Action::forward:
         forward(socket, request);

@@ -13,12 +13,15 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class QSslSocket;
 
 namespace halvo::test {
+
+struct StreamedBody;
 
 struct FakeRequest {
     QByteArray method;
@@ -31,10 +34,12 @@ struct FakeRequest {
 class FakeTlsServer {
 public:
     // What to do with one request: raw bytes to write before closing the connection, hold
-    // (never answer), or forward to the upstream.
+    // (never answer), forward to the upstream, or write the bytes as an answer's head followed by
+    // `streamBytes` filler bytes streamed as the client reads (see StreamedBody.h).
     struct Action {
-        enum Kind { write, hold, forward } kind = forward;
+        enum Kind { write, hold, forward, stream } kind = forward;
         QByteArray bytes;
+        qint64 streamBytes = 0;
     };
     using Handler = std::function<Action(const FakeRequest &)>;
     // Rewrites an upstream answer body (path, status, body).
@@ -57,6 +62,7 @@ public:
     // the prefix is taken off before forwarding and put into the upstream's Location answers.
     QByteArray basePath;
     std::vector<FakeRequest> requests;
+    std::vector<std::shared_ptr<StreamedBody>> streams; // of the streamed answers, in order
 
     // Closes every open connection at once.
     void dropAll();

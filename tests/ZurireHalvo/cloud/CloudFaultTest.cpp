@@ -3,6 +3,7 @@
 
 #include "CloudFakeServer.h"
 #include "CloudTestSupport.h"
+#include "StreamedBody.h"
 
 #include "sync/SyncStoreError.h"
 
@@ -255,4 +256,36 @@ TEST(CloudFaults, APushAcknowledgementNotNamingExactlyTheBatchEndsTheRun)
         EXPECT_EQ(s.pending(), 0u) << row.name;
     }
     EXPECT_EQ(s.space.store->library.projects.size(), std::size(rows));
+}
+
+// A medium answered with a body far over the media limit, announced as 3 GiB or with no length:
+// the download is aborted early, while only a small part has been sent, and refused as missing.
+TEST(CloudFaults, AHugeMediumIsAbortedWhileItArrives)
+{
+    FakeTlsServer fake;
+    if (!fake.ok())
+        GTEST_SKIP() << "openssl could not make a certificate";
+    constexpr qint64 served = 160 * 1024 * 1024; // what the fake would send in all
+    for (const bool announced : {true, false}) {
+        fake.handler = [&](const FakeRequest &) {
+            QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n";
+            if (announced)
+                head += "Content-Length: 3221225472\r\n";
+            head += "Connection: close\r\n\r\n";
+            return FakeTlsServer::Action{FakeTlsServer::Action::stream, head, served};
+        };
+        Link link(fakeConfiguration(fake), fake.clientSsl());
+        const std::string key(64, 'a');
+        try {
+            link.http.image(key, Uuid::random().text(), "token", false);
+            ADD_FAILURE() << "a medium over the limit was taken";
+        } catch (const HalvoError &e) {
+            EXPECT_EQ(e.errorCase(), HalvoError::Case::missingMedia);
+        }
+        ASSERT_FALSE(fake.streams.empty());
+        waitUntil([&] { return fake.streams.back()->ended; }, 10000);
+        EXPECT_TRUE(fake.streams.back()->ended);
+        // What was sent is the limit (25,000,000 bytes) plus what the sockets hold in between.
+        EXPECT_LT(fake.streams.back()->sent, 64 * 1024 * 1024) << (announced ? "announced" : "unannounced");
+    }
 }

@@ -1,6 +1,7 @@
 // Requests spaced per host, with a watchdog counted from the moment a request is sent.
 
 #include "LookupFakeServer.h"
+#include "StreamedBody.h"
 
 #include "platform/HttpQueue.h"
 
@@ -56,4 +57,32 @@ TEST(HttpQueue, WatchdogStartsWhenSent)
     EXPECT_EQ(server.requests.size(), 2u); // the second was sent although it waited longer than its watchdog
     for (const HttpAnswer &answer : answers)
         EXPECT_EQ(answer.kind, HttpAnswer::Kind::timedOut);
+}
+
+// An answer far over the bound, announced as 3 GiB or with no length at all: the reply is
+// aborted early, while only a small part of the body has been sent, and reported as failed.
+TEST(HttpQueue, AHugeAnswerIsAbortedWhileItArrives)
+{
+    constexpr qint64 served = 128 * 1024 * 1024; // what the fake would send in all
+    for (const std::optional<qint64> length : {std::optional<qint64>(3LL << 30), std::optional<qint64>()}) {
+        test::LookupFakeServer server;
+        server.handler = [&](const test::LookupRequest &) {
+            test::LookupFakeServer::Answer answer{200, {}};
+            answer.streamBytes = served;
+            answer.announcedLength = length;
+            return answer;
+        };
+        QNetworkAccessManager manager;
+        HttpQueue queue(manager, 0ms);
+        std::vector<HttpAnswer> answers;
+        auto ticket = queue.get(to(server.url(), "/search"), 60s, [&](HttpAnswer a) { answers.push_back(a); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.empty(); }, 60000));
+        ASSERT_EQ(server.streams.size(), 1u);
+        QTest::qWaitFor([&] { return server.streams[0]->ended; }, 10000);
+        EXPECT_TRUE(server.streams[0]->ended);
+        // What was sent is the bound plus what the sockets hold in between.
+        EXPECT_LT(server.streams[0]->sent, 32 * 1024 * 1024) << (length ? "announced" : "unannounced");
+        EXPECT_EQ(answers[0].kind, HttpAnswer::Kind::failed);
+        EXPECT_TRUE(answers[0].body.isEmpty());
+    }
 }

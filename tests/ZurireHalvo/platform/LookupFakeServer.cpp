@@ -1,5 +1,7 @@
 #include "LookupFakeServer.h"
 
+#include "StreamedBody.h"
+
 #include <QTcpSocket>
 
 namespace halvo::test {
@@ -95,6 +97,14 @@ void LookupFakeServer::readFrom(QTcpSocket *socket)
         const Answer answer = handler ? handler(request) : Answer{404, {}};
         if (answer.hold)
             continue;
+        if (answer.streamBytes > 0) {
+            QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + " " + reason(answer.status) + "\r\n";
+            if (answer.announcedLength)
+                head += "Content-Length: " + QByteArray::number(*answer.announcedLength) + "\r\n";
+            head += "Content-Type: application/json\r\nConnection: close\r\n\r\n";
+            streams.push_back(streamBody(socket, head, answer.streamBytes));
+            break;
+        }
         QByteArray bytes = "HTTP/1.1 " + QByteArray::number(answer.status) + " " + reason(answer.status) + "\r\n";
         bytes += "Content-Type: application/json\r\n";
         if (answer.status != 304)

@@ -12,11 +12,15 @@
 #include <QUrl>
 
 #include <functional>
+#include <optional>
+#include <memory>
 #include <vector>
 
 class QTcpSocket;
 
 namespace halvo::test {
+
+struct StreamedBody;
 
 struct LookupRequest {
     QString path;
@@ -32,6 +36,10 @@ public:
         int status = 200;
         QByteArray body;
         bool hold = false;
+        // When set, the body is this many filler bytes, streamed (see StreamedBody.h); the
+        // answer announces `announcedLength` (none: the body ends when the connection closes).
+        qint64 streamBytes = 0;
+        std::optional<qint64> announcedLength;
     };
     using Handler = std::function<Answer(const LookupRequest &)>;
 
@@ -41,6 +49,7 @@ public:
 
     Handler handler;
     std::vector<LookupRequest> requests;
+    std::vector<std::shared_ptr<StreamedBody>> streams; // of the streamed answers, in order
     // Requests of one path, in arrival order.
     std::vector<LookupRequest> requestsTo(const QString &path) const;
 
