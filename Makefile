@@ -1,6 +1,7 @@
 # make run: install what is missing (no Node.js), build, start the application.
 # make test: install, build, run every test (plus the core tests under ASan/UBSan).
 # make bench: build optimised and run the benchmarks.
+# make package: a Debian package of the application from an optimised tree (no Node.js).
 # test, bench and backend need Node.js (the version backend/server/package.json names); their
 # set-up checks it and stops with a message when it is older.
 SHELL := /bin/bash
@@ -9,9 +10,10 @@ JOBS ?= $(shell awk -v cores=$$(nproc) '/MemAvailable/ { j = int($$2 / 1500000);
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
+PACKAGE_BUILD ?= build-package
 CMAKE_FLAGS ?=
 
-.PHONY: setup setup-app build run test test-main test-asan bench backend backend-bench clean
+.PHONY: setup setup-app build run test test-main test-asan bench package backend backend-bench clean
 
 setup:
 	@bash scripts/setup
@@ -49,6 +51,14 @@ bench: setup $(BENCH_BUILD)/build.ninja
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target halvo-bench
 	$(BENCH_BUILD)/bench/halvo-bench
 
+# The package installs only the program and its files: build just those, stripped by CPack.
+$(PACKAGE_BUILD)/build.ninja:
+	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON $(CMAKE_FLAGS)
+
+package: setup-app $(PACKAGE_BUILD)/build.ninja
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target ZurireHalvo halvo_packaging_files
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+
 # make backend: the development sync backend (cluster and state in backend/.local/).
 backend: setup
 	node backend/server/bin/halvo-backend.js dev
@@ -57,4 +67,4 @@ backend-bench: setup
 	node backend/server/bench/push-pull.js
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD)

@@ -102,7 +102,7 @@ int runApplication(int argc, char **argv, const EntryRuns &runs)
     QApplication::setApplicationName(QStringLiteral("ZurireHalvo"));
     QApplication::setOrganizationName(QStringLiteral("ZurireHalvo"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Zurire Halvo"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("zurire-halvo"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.zurire.ZurireHalvo"));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/halvo/shell/zurire-halvo.svg")));
     design::initialiseApplication();
 
