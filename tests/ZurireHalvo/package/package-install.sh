@@ -33,7 +33,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-jobs=$(( $(nproc) > 4 ? $(nproc) / 2 : 2 ))
+jobs=$(nproc)
 make -C "$source_dir" --no-print-directory package PACKAGE_BUILD="$package_build" JOBS="$jobs" >"$scratch/build.log" 2>&1 \
   || { tail -n 40 "$scratch/build.log" >&2; echo "FAIL: make package" >&2; exit 1; }
 shopt -s nullglob

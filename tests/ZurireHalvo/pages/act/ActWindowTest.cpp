@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace halvo::test {
@@ -305,8 +307,11 @@ TEST_F(ActWindow, OpensAtItsTopFromTheLibrary)
         EXPECT_TRUE(w->find(mode ? "shot-tile-" + id(0) : "shot-row-" + id(0))) << mode;
         w->grab(mode ? "act-opened-grid" : "act-opened-list");
         w->window->resize(520, 1400);
-        w->settle();
-        EXPECT_NEAR(board->property("contentY").toDouble(), board->property("originY").toDouble(), 0.5) << mode << " narrow";
+        // The narrow relayout settles over a few frames; a loaded machine draws them late.
+        const auto offTop = [&] { return board->property("contentY").toDouble() - board->property("originY").toDouble(); };
+        for (int wait = 0; wait < 60 && std::abs(offTop()) > 0.5; ++wait)
+            QTest::qWait(50);
+        EXPECT_NEAR(offTop(), 0, 0.5) << mode << " narrow";
         w->grab(mode ? "act-opened-grid-narrow" : "act-opened-list-narrow");
     }
 }
