@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cairo-pdf.h>
@@ -181,6 +183,40 @@ QByteArray makePdf(const std::vector<std::string> &pages)
     return out;
 }
 
+// ---- packages made by other programs: parts written to a folder and packed by zip
+
+using Parts = std::vector<std::pair<QString, QByteArray>>;
+
+QByteArray zipped(const Parts &parts)
+{
+    QTemporaryDir dir;
+    QStringList names;
+    for (const auto &[name, bytes] : parts) {
+        QDir().mkpath(QFileInfo(dir.filePath(name)).path());
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            ADD_FAILURE() << "cannot write " << name.toStdString();
+        names << name;
+    }
+    QProcess zip;
+    zip.setWorkingDirectory(dir.path());
+    zip.start(QStringLiteral("zip"), QStringList{QStringLiteral("-q"), QStringLiteral("-X"), dir.filePath(QStringLiteral("out.zip"))} + names);
+    if (!zip.waitForFinished(60000) || zip.exitCode() != 0)
+        ADD_FAILURE() << "zip failed: " << zip.readAllStandardError().toStdString();
+    QFile out(dir.filePath(QStringLiteral("out.zip")));
+    out.open(QIODevice::ReadOnly);
+    return out.readAll();
+}
+
+QByteArray relationships(const QByteArray &target)
+{
+    return R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties" Target="docProps/core.xml"/>
+<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target=")"
+        + target + R"("/></Relationships>)";
+}
+
 Case importError(const QByteArray &bytes, const std::string &name)
 {
     try {
@@ -302,6 +338,42 @@ TEST(ScriptImport, WordDocumentMadeByAnotherProgram)
     ASSERT_EQ(preview.warnings.size(), 1u);
     EXPECT_TRUE(preview.warnings[0].starts_with("导入 Word 正文段落；"));
     EXPECT_TRUE(preview.pagesWithoutText.empty());
+}
+
+TEST(ScriptImport, MainPartNamedByThePackageRelationships)
+{
+    const QByteArray stale = wordXml("<w:p><w:r><w:t>stale</w:t></w:r></w:p>");
+    const QByteArray main = wordXml("<w:p><w:r><w:t>main</w:t></w:r></w:p>");
+    const struct {
+        const char *label;
+        Parts parts;
+        const char *text;
+    } rows[] = {
+        {"another member name", {{"_rels/.rels", relationships("word/document2.xml")}, {"word/document2.xml", main}}, "main\n"},
+        {"named part wins over word/document.xml",
+         {{"_rels/.rels", relationships("/word/document2.xml")}, {"word/document.xml", stale}, {"word/document2.xml", main}},
+         "main\n"},
+        {"dot segments and percent-encoding",
+         {{"_rels/.rels", relationships("./word/../word/main%20part.xml")}, {"word/main part.xml", main}}, "main\n"},
+        {"named part missing: word/document.xml",
+         {{"_rels/.rels", relationships("word/gone.xml")}, {"word/document.xml", stale}}, "stale\n"},
+        {"target outside the package: word/document.xml",
+         {{"_rels/.rels", relationships("../word/document2.xml")}, {"word/document.xml", stale}, {"word/document2.xml", main}},
+         "stale\n"},
+        {"no relationships: word/document.xml", {{"word/document.xml", stale}}, "stale\n"},
+        {"damaged relationships: word/document.xml",
+         {{"_rels/.rels", "<Relationships><Relationship"}, {"word/document.xml", stale}}, "stale\n"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.label);
+        Parts parts = row.parts;
+        parts.emplace_back(QStringLiteral("[Content_Types].xml"), "<Types/>");
+        EXPECT_EQ(ScriptImport::decode(zipped(parts), "a.docx").text, row.text);
+    }
+    // A relationship of another type, or to an external target, never picks the main part.
+    QByteArray external = relationships("word/document2.xml");
+    external.replace("Target=\"word/document2.xml\"", "Target=\"word/document2.xml\" TargetMode=\"External\"");
+    EXPECT_EQ(importError(zipped({{"_rels/.rels", external}, {"word/document2.xml", main}}), "a.docx"), Case::unreadable);
 }
 
 TEST(ScriptImport, WordTextCollection)
