@@ -3,11 +3,14 @@
 #include "model/Codec.h"
 #include "model/Text.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QPdfDocument>
 #include <QStringDecoder>
+
+#include <poppler-document.h>
+#include <poppler-page.h>
+
+#include <memory>
 
 namespace halvo {
 
@@ -48,25 +51,35 @@ std::string extensionOf(const std::string &name)
     return QString::fromStdString(file.substr(dot + 1)).toLower().toStdString();
 }
 
+void quiet(const std::string &, void *) {}
+
+// Text through poppler, which expands ligature glyphs to their letters (the PDF's ToUnicode map
+// gives "ffi" for one glyph), in reading order as pdftotext gives it.
 void readPdf(const QByteArray &bytes, ScriptImportPreview &preview)
 {
-    QByteArray copy = bytes; // the buffer must outlive the document
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    QPdfDocument document;
-    document.load(&buffer);
-    if (document.status() != QPdfDocument::Status::Ready || document.error() != QPdfDocument::Error::None)
+    static const bool silenced = (poppler::set_debug_error_function(quiet, nullptr), true);
+    (void)silenced;
+    // The document reads from `bytes`, which outlives it.
+    const std::unique_ptr<poppler::document> document(
+        poppler::document::load_from_raw_data(bytes.constData(), int(bytes.size())));
+    if (!document || document->is_locked())
         throw ScriptImportError(Case::unreadable);
-    const int pages = document.pageCount();
+    const int pages = document->pages();
     if (pages < 1 || pages > maximumPdfPages)
         throw ScriptImportError(Case::unreadable);
 
     std::int64_t total = 0;
     std::string text;
     for (int i = 0; i < pages; ++i) {
-        QString pageText = document.getAllText(i).text();
-        pageText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        const std::string utf8 = pageText.toStdString();
+        const std::unique_ptr<poppler::page> page(document->create_page(i));
+        if (!page)
+            throw ScriptImportError(Case::unreadable);
+        const poppler::byte_array raw = page->text(poppler::rectf(), poppler::page::non_raw_non_physical_layout).to_utf8();
+        std::string utf8(raw.begin(), raw.end());
+        for (std::size_t at = utf8.find("\r\n"); at != std::string::npos; at = utf8.find("\r\n", at))
+            utf8.erase(at, 1);
+        while (!utf8.empty() && utf8.back() == '\f') // the page's end
+            utf8.pop_back();
         if (Text::isBlank(utf8))
             preview.pagesWithoutText.push_back(i + 1);
         total += std::int64_t(utf8.size());
@@ -84,16 +97,16 @@ void readPdf(const QByteArray &bytes, ScriptImportPreview &preview)
 
 void readDocx(const QByteArray &bytes, ScriptImportPreview &preview)
 {
-    const QByteArray xml = ScriptImport::documentXML(bytes);
-    // A part that is not UTF-8 (a UTF-16 part hides its declarations from the scan) is refused.
-    if (!Text::isValidUtf8(std::string_view(xml.constData(), std::size_t(xml.size()))))
+    // The declarations are looked for in the decoded text, whatever the part's encoding.
+    const std::optional<QString> xml = ScriptImport::xmlText(ScriptImport::documentXML(bytes));
+    if (!xml)
         throw ScriptImportError(Case::unreadable);
-    const QString upper = QString::fromUtf8(xml).toUpper();
-    if (upper.contains(QLatin1String("<!DOCTYPE")) || upper.contains(QLatin1String("<!ENTITY")))
+    if (xml->contains(QLatin1String("<!DOCTYPE"), Qt::CaseInsensitive)
+        || xml->contains(QLatin1String("<!ENTITY"), Qt::CaseInsensitive))
         throw ScriptImportError(Case::unreadable);
 
     WordText word;
-    if (word.parse(xml) && word.isWordDocument) {
+    if (word.parse(*xml) && word.isWordDocument) {
         preview.text = std::move(word.result);
         preview.warnings.push_back(wordWarning);
         return;

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -45,8 +46,12 @@ inline constexpr std::int64_t maximumTextBytes = 1'000'000;
 ScriptImportPreview read(const QString &path);
 // The format logic: bytes and the file name (its extension picks the format).
 ScriptImportPreview decode(const QByteArray &bytes, const std::string &name);
-// The uncompressed "word/document.xml" member of a .docx; throws ScriptImportError(unreadable).
+// The uncompressed main document part of a .docx: the one its package relationships name, else
+// "word/document.xml". Throws ScriptImportError(unreadable).
 QByteArray documentXML(const QByteArray &docx);
+// The text of an XML part in any encoding XML allows (UTF-8, UTF-16 and UTF-32 by byte-order
+// mark or first characters, others by the encoding declaration); none when it does not decode.
+std::optional<QString> xmlText(const QByteArray &bytes);
 
 } // namespace ScriptImport
 
@@ -59,8 +64,9 @@ public:
     bool exceeded = false;
     std::int64_t byteCount = 0;
 
-    // Parses the part; false on malformed XML, a DTD, or when the text limit was passed.
-    bool parse(const QByteArray &xml);
+    // Parses the part's text; false on malformed XML, a DTD, or when the text limit was passed.
+    // A tab counts inside a run only, and of an alternate-content block one branch is read.
+    bool parse(const QString &xml);
 
 private:
     bool append(std::string_view piece);

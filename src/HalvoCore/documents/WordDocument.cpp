@@ -2,6 +2,7 @@
 
 #include "model/Text.h"
 
+#include <QStringDecoder>
 #include <QUrl>
 #include <QXmlStreamReader>
 
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace halvo {
 
@@ -182,9 +184,10 @@ std::optional<QByteArray> relationshipsMainPart(const QByteArray &docx, const st
     } catch (const ScriptImportError &) {
         return std::nullopt;
     }
-    if (!Text::isValidUtf8(std::string_view(xml.constData(), std::size_t(xml.size()))))
+    const std::optional<QString> text = ScriptImport::xmlText(xml);
+    if (!text)
         return std::nullopt;
-    QXmlStreamReader reader(xml);
+    QXmlStreamReader reader(*text);
     reader.setNamespaceProcessing(false);
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
@@ -238,7 +241,105 @@ bool WordText::append(std::string_view piece)
     return true;
 }
 
-bool WordText::parse(const QByteArray &xml)
+namespace {
+
+// Namespaces an alternate-content branch may require for this reader to take it: WordprocessingML
+// and the later Word extensions whose shapes, groups and canvases hold their text as
+// WordprocessingML paragraphs.
+bool understoodNamespace(QStringView uri)
+{
+    static const QLatin1String known[] = {
+        QLatin1String("http://schemas.openxmlformats.org/wordprocessingml/2006/main"),
+        QLatin1String("http://purl.oclc.org/ooxml/wordprocessingml/main"),
+        QLatin1String("http://schemas.microsoft.com/office/word/2010/wordml"),
+        QLatin1String("http://schemas.microsoft.com/office/word/2012/wordml"),
+        QLatin1String("http://schemas.microsoft.com/office/word/2010/wordprocessingShape"),
+        QLatin1String("http://schemas.microsoft.com/office/word/2010/wordprocessingGroup"),
+        QLatin1String("http://schemas.microsoft.com/office/word/2010/wordprocessingCanvas"),
+        QLatin1String("http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing"),
+    };
+    return std::find(std::begin(known), std::end(known), uri) != std::end(known);
+}
+
+using Prefixes = std::vector<std::pair<QString, QString>>; // in scope, innermost last
+
+bool understood(QStringView required, const Prefixes &prefixes)
+{
+    for (const QStringView prefix : required.split(u' ', Qt::SkipEmptyParts)) {
+        const auto declared = std::find_if(prefixes.rbegin(), prefixes.rend(),
+                                           [&](const auto &p) { return p.first == prefix; });
+        if (declared == prefixes.rend() || !understoodNamespace(declared->second))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<QString> ScriptImport::xmlText(const QByteArray &bytes)
+{
+    const auto starts = [&bytes](const char *prefix, qsizetype n) { return bytes.startsWith(QByteArray(prefix, n)); };
+    QByteArray body = bytes;
+    QByteArray encoding;
+    if (starts("\xEF\xBB\xBF", 3)) {
+        encoding = "UTF-8";
+        body = bytes.mid(3);
+    } else if (starts("\xFF\xFE\0\0", 4) || starts("<\0\0\0", 4)) {
+        encoding = "UTF-32LE";
+        body = starts("<", 1) ? bytes : bytes.mid(4);
+    } else if (starts("\0\0\xFE\xFF", 4) || starts("\0\0\0<", 4)) {
+        encoding = "UTF-32BE";
+        body = starts("\0", 1) && bytes.at(3) == '<' ? bytes : bytes.mid(4);
+    } else if (starts("\xFF\xFE", 2) || starts("<\0", 2)) {
+        encoding = "UTF-16LE";
+        body = starts("<", 1) ? bytes : bytes.mid(2);
+    } else if (starts("\xFE\xFF", 2) || starts("\0<", 2)) {
+        encoding = "UTF-16BE";
+        body = starts("\0", 1) ? bytes : bytes.mid(2);
+    } else {
+        // An encoding that agrees with ASCII: the declaration names it, UTF-8 without one.
+        encoding = "UTF-8";
+        if (bytes.startsWith("<?xml")) {
+            const qsizetype close = bytes.indexOf("?>");
+            const QByteArray declaration = bytes.left(close < 0 ? 0 : close);
+            const qsizetype at = declaration.indexOf("encoding");
+            if (at >= 0) {
+                qsizetype quote = at + 8;
+                while (quote < declaration.size() && (declaration[quote] == ' ' || declaration[quote] == '='))
+                    ++quote;
+                if (quote < declaration.size() && (declaration[quote] == '"' || declaration[quote] == '\'')) {
+                    const qsizetype end = declaration.indexOf(declaration[quote], quote + 1);
+                    if (end < 0)
+                        return std::nullopt;
+                    encoding = declaration.mid(quote + 1, end - quote - 1).toUpper();
+                }
+            }
+        }
+        // UTF-16 declared in bytes that agree with ASCII has lost its byte-order mark.
+        if (encoding.startsWith("UTF-16") || encoding.startsWith("UTF-32"))
+            return std::nullopt;
+    }
+    if (encoding == "UTF-8" || encoding == "US-ASCII" || encoding == "ASCII") {
+        if (!Text::isValidUtf8(std::string_view(body.constData(), std::size_t(body.size()))))
+            return std::nullopt;
+        return QString::fromUtf8(body);
+    }
+    QStringDecoder decoder(encoding.constData(), QStringDecoder::Flag::Stateless);
+    if (!decoder.isValid())
+        return std::nullopt;
+    QString text = decoder.decode(body);
+    if (decoder.hasError())
+        return std::nullopt;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return std::nullopt;
+    }
+    return text;
+}
+
+bool WordText::parse(const QString &xml)
 {
     QXmlStreamReader reader(xml);
     reader.setNamespaceProcessing(false);
@@ -247,6 +348,10 @@ bool WordText::parse(const QByteArray &xml)
         const auto colon = name.lastIndexOf(u':');
         return colon < 0 ? name : name.mid(colon + 1);
     };
+    Prefixes prefixes;
+    std::vector<std::size_t> scopes;   // where each open element's declarations start
+    std::vector<bool> runs;            // per open element: it is a run
+    std::vector<bool> branchTaken;     // per open alternate-content block
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::DTD:
@@ -254,11 +359,36 @@ bool WordText::parse(const QByteArray &xml)
             return false;
         case QXmlStreamReader::StartElement: {
             const QStringView name = localName();
-            if (name == u"document")
+            const QXmlStreamAttributes attributes = reader.attributes();
+            // One branch of an alternate-content block: the first choice whose requirements are
+            // understood, else the fallback. The others are skipped whole.
+            if ((name == u"Choice" || name == u"Fallback") && !branchTaken.empty()) {
+                Prefixes inScope = prefixes;
+                for (const QXmlStreamAttribute &attribute : attributes)
+                    if (attribute.qualifiedName().startsWith(u"xmlns:"))
+                        inScope.emplace_back(attribute.qualifiedName().mid(6).toString(), attribute.value().toString());
+                const bool take = !branchTaken.back()
+                    && (name == u"Fallback" || understood(attributes.value(QLatin1String("Requires")), inScope));
+                if (!take) {
+                    reader.skipCurrentElement();
+                    break;
+                }
+                branchTaken.back() = true;
+            }
+            const bool inRun = !runs.empty() && runs.back();
+            scopes.push_back(prefixes.size());
+            for (const QXmlStreamAttribute &attribute : attributes)
+                if (attribute.qualifiedName().startsWith(u"xmlns:"))
+                    prefixes.emplace_back(attribute.qualifiedName().mid(6).toString(), attribute.value().toString());
+            runs.push_back(name == u"r");
+            if (name == u"AlternateContent")
+                branchTaken.push_back(false);
+            else if (name == u"document")
                 isWordDocument = true;
             else if (name == u"t")
                 inText = true;
-            else if (name == u"tab" && !append("\t"))
+            // A tab inside a run; a paragraph's tab-stop definitions (w:tabs/w:tab) are no text.
+            else if (name == u"tab" && inRun && !append("\t"))
                 return false;
             else if ((name == u"br" || name == u"cr") && !append("\n"))
                 return false;
@@ -270,7 +400,14 @@ bool WordText::parse(const QByteArray &xml)
             break;
         case QXmlStreamReader::EndElement: {
             const QStringView name = localName();
-            if (name == u"t")
+            if (!scopes.empty()) {
+                prefixes.resize(scopes.back());
+                scopes.pop_back();
+                runs.pop_back();
+            }
+            if (name == u"AlternateContent" && !branchTaken.empty())
+                branchTaken.pop_back();
+            else if (name == u"t")
                 inText = false;
             else if (name == u"p" && !append("\n"))
                 return false;

@@ -187,15 +187,23 @@ QByteArray makePdf(const std::vector<std::string> &pages)
 
 using Parts = std::vector<std::pair<QString, QByteArray>>;
 
+// Writes a file (its folders made) inside `dir`; its path.
+QString written(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        ADD_FAILURE() << "cannot write " << name.toStdString();
+    return path;
+}
+
 QByteArray zipped(const Parts &parts)
 {
     QTemporaryDir dir;
     QStringList names;
     for (const auto &[name, bytes] : parts) {
-        QDir().mkpath(QFileInfo(dir.filePath(name)).path());
-        QFile file(dir.filePath(name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            ADD_FAILURE() << "cannot write " << name.toStdString();
+        written(dir, name, bytes);
         names << name;
     }
     QProcess zip;
@@ -374,6 +382,88 @@ TEST(ScriptImport, MainPartNamedByThePackageRelationships)
     QByteArray external = relationships("word/document2.xml");
     external.replace("Target=\"word/document2.xml\"", "Target=\"word/document2.xml\" TargetMode=\"External\"");
     EXPECT_EQ(importError(zipped({{"_rels/.rels", external}, {"word/document2.xml", main}}), "a.docx"), Case::unreadable);
+}
+
+// What other programs write: tab stops in paragraph properties, a text box with its fallback,
+// parts in UTF-16 and in a declared single-byte encoding, packed by zip.
+TEST(ScriptImport, WordDocumentsAsOtherProgramsWriteThem)
+{
+    const QByteArray ns = R"(xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" )"
+                          R"(xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" )"
+                          R"(xmlns:wps="http://schemas.microsoft.com/office/word/2010/wordprocessingShape" )"
+                          R"(xmlns:v="urn:schemas-microsoft-com:vml")";
+    const auto part = [&](const QByteArray &body, const QByteArray &encoding = "UTF-8") {
+        return R"(<?xml version="1.0" encoding=")" + encoding + R"(" standalone="yes"?><w:document )" + ns
+            + "><w:body>" + body + "</w:body></w:document>";
+    };
+    const QByteArray tabStops = part(R"(<w:p><w:pPr><w:tabs><w:tab w:val="left" w:pos="2880"/><w:tab w:val="right" w:pos="9360"/></w:tabs></w:pPr>)"
+                                     R"(<w:r><w:t>INT. HOUSE</w:t></w:r><w:r><w:tab/><w:t>DAY</w:t></w:r></w:p>)");
+    const QByteArray textBox = part(R"(<w:p><w:r><mc:AlternateContent>)"
+                                    R"(<mc:Choice Requires="wps"><w:drawing><wps:wsp><wps:txbx><w:txbxContent><w:p><w:r><w:t>Boxed</w:t></w:r></w:p></w:txbxContent></wps:txbx></wps:wsp></w:drawing></mc:Choice>)"
+                                    R"(<mc:Fallback><w:pict><v:shape><v:textbox><w:txbxContent><w:p><w:r><w:t>Boxed</w:t></w:r></w:p></w:txbxContent></v:textbox></v:shape></w:pict></mc:Fallback>)"
+                                    R"(</mc:AlternateContent></w:r></w:p>)");
+    // A choice that needs what this reader does not know falls back.
+    const QByteArray unknownChoice = part(R"(<w:p><w:r><mc:AlternateContent xmlns:x="urn:unknown">)"
+                                          R"(<mc:Choice Requires="x"><w:t>new form</w:t></mc:Choice>)"
+                                          R"(<mc:Fallback><w:t>old form</w:t></mc:Fallback></mc:AlternateContent></w:r></w:p>)");
+    const QString scene = QStringLiteral("第一场 夜 内 – Café");
+    const QByteArray body = "<w:p><w:r><w:t>" + scene.toUtf8() + "</w:t></w:r></w:p>";
+    const auto utf16 = [&](bool littleEndian, bool mark) {
+        const QString text = QString::fromUtf8(part(body, "UTF-16"));
+        QByteArray out = mark ? (littleEndian ? QByteArray("\xFF\xFE", 2) : QByteArray("\xFE\xFF", 2)) : QByteArray();
+        for (const QChar c : text) {
+            const char low = char(c.unicode() & 0xFF), high = char(c.unicode() >> 8);
+            out.append(littleEndian ? low : high).append(littleEndian ? high : low);
+        }
+        return out;
+    };
+    QByteArray latin1 = part("<w:p><w:r><w:t>Caf\xE9</w:t></w:r></w:p>", "ISO-8859-1");
+
+    const struct {
+        const char *label;
+        QByteArray xml;
+        std::string text;
+    } rows[] = {
+        {"tab stops are no tabs", tabStops, "INT. HOUSE\tDAY\n"},
+        {"a text box once", textBox, "Boxed\n\n"},
+        {"an unknown choice falls back", unknownChoice, "old form\n"},
+        {"UTF-16 little-endian with its mark", utf16(true, true), scene.toStdString() + "\n"},
+        {"UTF-16 big-endian with its mark", utf16(false, true), scene.toStdString() + "\n"},
+        {"UTF-16 without a mark", utf16(true, false), scene.toStdString() + "\n"},
+        {"a declared single-byte encoding", latin1, "Caf\u00e9\n"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.label);
+        const QByteArray file = zipped({{QStringLiteral("[Content_Types].xml"), "<Types/>"},
+                                        {QStringLiteral("_rels/.rels"), relationships("word/document.xml")},
+                                        {QStringLiteral("word/document.xml"), row.xml}});
+        EXPECT_EQ(ScriptImport::decode(file, "a.docx").text, row.text);
+    }
+    // Declarations stay refused in any encoding, and bytes that do not decode are unreadable.
+    QByteArray declared = utf16(true, true);
+    declared.insert(declared.indexOf(QByteArray("<\0w\0:\0d\0", 8)), QByteArray("<\0!\0d\0o\0c\0t\0y\0p\0e\0 \0d\0>\0", 26));
+    EXPECT_EQ(importError(docx(declared), "a.docx"), Case::unreadable);
+    EXPECT_EQ(importError(docx(part(body, "UTF-16")), "a.docx"), Case::unreadable) << "UTF-16 declared in ASCII bytes";
+    EXPECT_EQ(importError(docx(part(body, "no-such-encoding")), "a.docx"), Case::unreadable);
+    EXPECT_EQ(importError(docx(utf16(true, true).left(utf16(true, true).size() - 1)), "a.docx"), Case::unreadable);
+}
+
+// A PDF whose words are set with the font's ligatures (ff, fi, fl, ffi, ffl) reads letter for letter.
+TEST(ScriptImport, PdfLigaturesReadAsTheirLetters)
+{
+    QTemporaryDir dir;
+    const QString source = written(dir, QStringLiteral("ligatures.txt"), "The office staff fluffed the final shot.\n");
+    for (const char *font : {"P052 14", "Nimbus Sans 14", "Noto Serif CJK SC 14"}) {
+        SCOPED_TRACE(font);
+        const QString out = dir.filePath(QStringLiteral("ligatures.pdf"));
+        ASSERT_EQ(QProcess::execute(QStringLiteral("pango-view"),
+                                    {QStringLiteral("--no-display"), QStringLiteral("--font=") + font, QStringLiteral("--output=") + out, source}),
+                  0);
+        QFile pdf(out);
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+        const auto preview = ScriptImport::decode(pdf.readAll(), "ligatures.pdf");
+        EXPECT_NE(preview.text.find("The office staff fluffed the final shot."), std::string::npos) << preview.text;
+    }
 }
 
 TEST(ScriptImport, WordTextCollection)
