@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,17 +51,32 @@ struct TextLine {
     std::shared_ptr<const void> shaped; // the typesetter's shaped form, reused when drawn
 };
 
-struct FontFiles {
-    std::vector<std::string> paths;
-    static FontFiles standard(); // the faces this program ships with (Debian font packages)
+// A type face by its exact fontconfig family and style name.
+struct FontFace {
+    std::string family;
+    std::string style;
 };
 
-// Breaks and measures text with pango over a private set of font files. Metric hinting and
+// The faces the documents are typeset in, looked up in a fontconfig configuration.
+struct FontFaces {
+    std::vector<FontFace> faces;
+    std::string fontconfigFile; // the configuration to look them up in; empty: the system's
+    static FontFaces standard();
+};
+
+// A face the typesetter needs is not installed (only another face, or a substitute, is).
+class MissingFontError : public std::runtime_error {
+public:
+    explicit MissingFontError(const FontFace &face);
+};
+
+// Breaks and measures text with pango over a private font configuration holding only the files
+// of the given faces, so a document looks the same whatever else is installed. Metric hinting and
 // glyph-position rounding are off, so widths are exact and scale linearly with the size.
 class Typesetter {
 public:
-    // Throws HalvoError::invalidBackup when a font file cannot be loaded.
-    explicit Typesetter(const FontFiles &files = FontFiles::standard());
+    // Throws MissingFontError when a face is not installed or its file cannot be loaded.
+    explicit Typesetter(const FontFaces &faces = FontFaces::standard());
     ~Typesetter();
     Typesetter(const Typesetter &) = delete;
     Typesetter &operator=(const Typesetter &) = delete;

@@ -1,7 +1,6 @@
 #include "documents/PdfCanvas.h"
 #include "documents/TypesetterPrivate.h"
 
-#include "model/HalvoError.h"
 #include "model/Text.h"
 
 #include <fontconfig/fontconfig.h>
@@ -50,26 +49,76 @@ std::string_view layoutText(std::string_view text, std::string &storage)
     return storage;
 }
 
+bool holdsName(FcPattern *font, const char *object, const std::string &name)
+{
+    FcChar8 *value = nullptr;
+    for (int i = 0; FcPatternGetString(font, object, i, &value) == FcResultMatch; ++i)
+        if (name == reinterpret_cast<const char *>(value))
+            return true;
+    return false;
+}
+
+// The file of the installed face with exactly this family and style (among its names, in any
+// language), an OpenType or TrueType file before a Type 1 one; "" when there is none. Listing,
+// unlike matching, never answers with a substitute.
+std::string installedFile(FcConfig *config, const FontFace &face)
+{
+    FcPattern *pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(face.family.c_str()));
+    FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8 *>(face.style.c_str()));
+    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FILE, FC_FONTFORMAT, nullptr);
+    FcFontSet *fonts = FcFontList(config, pattern, objects);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    std::string chosen;
+    bool chosenIsOpenType = false;
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcPattern *font = fonts->fonts[i];
+        FcChar8 *file = nullptr;
+        if (!holdsName(font, FC_FAMILY, face.family) || !holdsName(font, FC_STYLE, face.style)
+            || FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch
+            || !QFileInfo(QString::fromUtf8(reinterpret_cast<const char *>(file))).isFile())
+            continue;
+        FcChar8 *format = nullptr;
+        const bool openType = FcPatternGetString(font, FC_FONTFORMAT, 0, &format) == FcResultMatch
+            && (std::string_view(reinterpret_cast<const char *>(format)) == "CFF"
+                || std::string_view(reinterpret_cast<const char *>(format)) == "TrueType");
+        // Among equals the first path wins, whatever order the cache lists them in.
+        const std::string path = reinterpret_cast<const char *>(file);
+        if (chosen.empty() || openType > chosenIsOpenType || (openType == chosenIsOpenType && path < chosen)) {
+            chosen = path;
+            chosenIsOpenType = openType;
+        }
+    }
+    if (fonts)
+        FcFontSetDestroy(fonts);
+    return chosen;
+}
+
 } // namespace
 
-FontFiles FontFiles::standard()
+FontFaces FontFaces::standard()
 {
-    static const char *const names[] = {
-        "/usr/share/fonts/opentype/urw-base35/P052-Roman.otf",
-        "/usr/share/fonts/opentype/urw-base35/P052-Bold.otf",
-        "/usr/share/fonts/opentype/urw-base35/P052-Italic.otf",
-        "/usr/share/fonts/truetype/liberation2/LiberationSerif-Bold.ttf",
-        "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf",
-        "/usr/share/fonts/opentype/urw-base35/NimbusSans-Bold.otf",
-        "/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc",
-        "/usr/share/fonts/opentype/noto/NotoSerifCJK-Bold.ttc",
-        "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
-        "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
+    FontFaces standard;
+    standard.faces = {
+        {"P052", "Roman"},
+        {"P052", "Bold"},
+        {"P052", "Italic"},
+        {"Liberation Serif", "Bold"},
+        {"Nimbus Sans", "Regular"},
+        {"Nimbus Sans", "Bold"},
+        {"Noto Serif CJK SC", "Regular"},
+        {"Noto Serif CJK SC", "Bold"},
+        {"Noto Sans CJK SC", "Regular"},
+        {"Noto Sans CJK SC", "Bold"},
     };
-    FontFiles files;
-    for (const char *name : names)
-        files.paths.emplace_back(name);
-    return files;
+    return standard;
+}
+
+MissingFontError::MissingFontError(const FontFace &face)
+    : std::runtime_error("缺少排版 PDF 所需的字体：" + face.family + " " + face.style
+                         + " / A font needed to typeset PDFs is missing: " + face.family + " " + face.style)
+{
 }
 
 Typesetter::Private::~Private()
@@ -123,19 +172,28 @@ TextLine Typesetter::Private::measured(PangoLayout *layout, std::string text, Fo
     return line;
 }
 
-Typesetter::Typesetter(const FontFiles &files) : d(std::make_unique<Private>())
+Typesetter::Typesetter(const FontFaces &faces) : d(std::make_unique<Private>())
 {
+    std::unique_ptr<FcConfig, void (*)(FcConfig *)> own(nullptr, FcConfigDestroy);
+    FcConfig *lookup = nullptr;
+    if (!faces.fontconfigFile.empty()) {
+        own.reset(FcConfigCreate());
+        if (!own || !FcConfigParseAndLoad(own.get(), reinterpret_cast<const FcChar8 *>(faces.fontconfigFile.c_str()), FcTrue)
+            || !FcConfigBuildFonts(own.get()))
+            throw std::runtime_error("Font configuration could not be read: " + faces.fontconfigFile);
+        lookup = own.get();
+    }
     d->config = FcConfigCreate();
     if (!d->config)
-        throw HalvoError::invalidBackup();
-    for (const auto &path : files.paths) {
-        if (!QFileInfo(QString::fromStdString(path)).isFile()
-            || !FcConfigAppFontAddFile(d->config, reinterpret_cast<const FcChar8 *>(path.c_str())))
-            throw HalvoError::invalidBackup();
+        throw std::bad_alloc();
+    for (const FontFace &face : faces.faces) {
+        const std::string path = installedFile(lookup, face);
+        if (path.empty() || !FcConfigAppFontAddFile(d->config, reinterpret_cast<const FcChar8 *>(path.c_str())))
+            throw MissingFontError(face);
     }
     d->fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
     if (!d->fontMap || !PANGO_IS_FC_FONT_MAP(d->fontMap))
-        throw HalvoError::invalidBackup();
+        throw std::runtime_error("The PDF text layout engine could not start");
     pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(d->fontMap), d->config);
     pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(d->fontMap), 72);
     d->context = pango_font_map_create_context(d->fontMap);
@@ -149,7 +207,7 @@ Typesetter::Typesetter(const FontFiles &files) : d(std::make_unique<Private>())
     // A face that resolves to nothing usable is a set-up failure, not a blank document.
     PangoFont *probe = pango_font_map_load_font(d->fontMap, d->context, d->description({}));
     if (!probe)
-        throw HalvoError::invalidBackup();
+        throw MissingFontError(faces.faces.empty() ? FontFace{"P052", "Roman"} : faces.faces.front());
     g_object_unref(probe);
 }
 

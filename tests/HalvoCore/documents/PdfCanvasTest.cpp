@@ -3,6 +3,11 @@
 
 #include "model/HalvoError.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -158,15 +163,88 @@ TEST(Typesetter, MeasurementsAreUnhintedAndLinear)
     EXPECT_GT(ts.measure("ab  ", {Face::serif, 9.04}).width, ts.measure("ab", {Face::serif, 9.04}).width);
 }
 
-TEST(Typesetter, AMissingFaceFailsAsInvalidBackup)
+namespace {
+
+// A fontconfig configuration of its own over a folder holding the given standard font files
+// under other names, as another distribution would lay them out.
+struct OtherFontLayout {
+    QTemporaryDir dir;
+    QString file;
+
+    explicit OtherFontLayout(const QStringList &fonts)
+    {
+        QDir().mkpath(dir.filePath("share/fonts/other"));
+        int n = 0;
+        for (const QString &font : fonts)
+            QFile::link(font, dir.filePath(QStringLiteral("share/fonts/other/face-%1.%2").arg(n++).arg(QFileInfo(font).suffix())));
+        file = dir.filePath("fonts.conf");
+        QFile conf(file);
+        conf.open(QIODevice::WriteOnly);
+        conf.write(QStringLiteral("<?xml version=\"1.0\"?><fontconfig><dir>%1</dir><cachedir>%2</cachedir></fontconfig>")
+                       .arg(dir.filePath("share/fonts"), dir.filePath("cache"))
+                       .toUtf8());
+    }
+    FontFaces faces() const
+    {
+        FontFaces faces = FontFaces::standard();
+        faces.fontconfigFile = file.toStdString();
+        return faces;
+    }
+};
+
+const QStringList standardFiles = {
+    "/usr/share/fonts/opentype/urw-base35/P052-Roman.otf",     "/usr/share/fonts/opentype/urw-base35/P052-Bold.otf",
+    "/usr/share/fonts/opentype/urw-base35/P052-Italic.otf",    "/usr/share/fonts/truetype/liberation2/LiberationSerif-Bold.ttf",
+    "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf", "/usr/share/fonts/opentype/urw-base35/NimbusSans-Bold.otf",
+    "/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc", "/usr/share/fonts/opentype/noto/NotoSerifCJK-Bold.ttc",
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",  "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
+};
+
+std::string missingFontText(const FontFaces &faces)
 {
-    FontFiles files = FontFiles::standard();
-    files.paths.push_back("/nonexistent/Face-Regular.otf");
     try {
-        Typesetter broken(files);
-        FAIL() << "no error";
-    } catch (const HalvoError &error) {
-        EXPECT_EQ(error.errorCase(), HalvoError::Case::invalidBackup);
+        Typesetter broken(faces);
+    } catch (const MissingFontError &error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+} // namespace
+
+TEST(Typesetter, FacesAreFoundByFamilyAndStyleWhereverTheyAreInstalled)
+{
+    const OtherFontLayout elsewhere(standardFiles);
+    const Typesetter moved(elsewhere.faces());
+    for (Face face : {Face::serif, Face::serifBold, Face::serifItalic, Face::heading, Face::sans, Face::sansBold}) {
+        const Font font{face, 11};
+        EXPECT_DOUBLE_EQ(moved.measure("Call sheet 通告单 fi", font).width,
+                         Typesetter::shared().measure("Call sheet 通告单 fi", font).width)
+            << int(face);
+    }
+
+    QStringList withoutLiberation = standardFiles;
+    withoutLiberation.removeAt(3);
+    const OtherFontLayout lacking(withoutLiberation);
+    EXPECT_EQ(missingFontText(lacking.faces()),
+              "缺少排版 PDF 所需的字体：Liberation Serif Bold / A font needed to typeset PDFs is missing: Liberation Serif Bold");
+}
+
+TEST(Typesetter, AMissingFaceOrASubstituteIsRefusedByName)
+{
+    const struct {
+        FontFace face;
+        const char *named;
+    } rows[] = {
+        {{"Nimbus Sans", "Hairline"}, "Nimbus Sans Hairline"},      // the family is there, the style is not
+        {{"Helvetica", "Regular"}, "Helvetica Regular"},             // fontconfig would substitute Nimbus Sans
+        {{"nimbus sans", "regular"}, "nimbus sans regular"},         // names are exact
+    };
+    for (const auto &row : rows) {
+        FontFaces faces = FontFaces::standard();
+        faces.faces.push_back(row.face);
+        EXPECT_EQ(missingFontText(faces), std::string("缺少排版 PDF 所需的字体：") + row.named
+                                              + " / A font needed to typeset PDFs is missing: " + row.named);
     }
 }
 
