@@ -4,6 +4,7 @@
 #include "CalendarVerification.h"
 #include "CallSheetVerification.h"
 #include "ExportLanguageVerification.h"
+#include "FontVerification.h"
 #include "InteractionVerification.h"
 #include "LayoutVerification.h"
 #include "ParagraphVerification.h"
@@ -21,13 +22,10 @@
 #include "sync/SyncGraph.h"
 #include "sync/SyncStoreError.h"
 
-#include "HalvoType.h"
 #include "platform/PrivateFolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFontDatabase>
-#include <QRawFont>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -75,37 +73,10 @@ QString Smoke::artifactFolder()
     return privateRunFolder(QStringLiteral("ZurireHalvo-Verification"));
 }
 
-namespace {
-
-// Each interface face is among the program's font files and loads as that face of Inter.
-void fontCheck()
-{
-    const QStringList folders = design::fontFolders();
-    for (const auto &name : design::families()) {
-        const QString face = QString::fromLatin1(name.data(), qsizetype(name.size()));
-        QString path;
-        for (const QString &folder : folders)
-            for (const QString &extension : {QStringLiteral(".otf"), QStringLiteral(".ttf")})
-                if (path.isEmpty() && QFile::exists(QDir(folder).filePath(face + extension)))
-                    path = QDir(folder).filePath(face + extension);
-        check(!path.isEmpty(), ("Missing bundled font: " + face.toStdString()).c_str());
-        const QRawFont font(path, 16);
-        const QString style = QString(font.styleName()).remove(QLatin1Char(' '));
-        check(font.isValid() && font.familyName() == QStringLiteral("Inter")
-                  && style == face.section(QLatin1Char('-'), 1),
-              ("Inter font failed to load: " + face.toStdString()).c_str());
-        check(QFontDatabase::families().contains(QStringLiteral("Inter")),
-              ("Inter font failed to load: " + face.toStdString()).c_str());
-    }
-    pass("bundled Inter Regular / Medium / SemiBold / Bold available");
-}
-
-} // namespace
-
 void Smoke::run()
 {
     BrandVerification::run();
-    fontCheck();
+    FontVerification::run();
     CalendarVerification::run();
     CallSheetVerification::run();
     ExportLanguageVerification::run();
