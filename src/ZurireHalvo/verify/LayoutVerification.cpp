@@ -49,10 +49,8 @@ void layOut(QQuickItem *item)
     }
 }
 
-// The height the component needs at a fixed width, built off screen with the given properties
-// (its implicit height, or the named property).
-double fittingHeight(QQmlEngine &engine, const QByteArray &qml, const QVariantMap &properties, double width,
-                     const char *height = nullptr)
+// The component built off screen at a fixed width with the given properties, laid out.
+std::unique_ptr<QQuickItem> built(QQmlEngine &engine, const QByteArray &qml, const QVariantMap &properties, double width)
 {
     QQmlComponent component(&engine);
     component.setData(qml, QUrl(QStringLiteral("qrc:/halvo/verify/LayoutHost.qml")));
@@ -62,7 +60,24 @@ double fittingHeight(QQmlEngine &engine, const QByteArray &qml, const QVariantMa
     if (!item)
         throw Failure("Layout view could not be built");
     layOut(item.get());
-    return height ? item->property(height).toDouble() : item->implicitHeight();
+    return item;
+}
+
+// The height the component needs at a fixed width (its implicit height).
+double fittingHeight(QQmlEngine &engine, const QByteArray &qml, const QVariantMap &properties, double width)
+{
+    return built(engine, qml, properties, width)->implicitHeight();
+}
+
+// The height the search page's layout takes: the header above the results list, then the
+// list's whole content (the hint or the sections, the shot cards, the empty card). Not a number
+// when the page has no results list.
+double searchLayoutHeight(QQuickItem *page)
+{
+    for (QQuickItem *child : page->childItems())
+        if (child->objectName() == QLatin1String("search-results"))
+            return child->y() + child->property("contentHeight").toDouble();
+    return std::nan("");
 }
 
 void searchChecks(QQmlEngine &engine, const QByteArray &searchPage)
@@ -79,8 +94,8 @@ void searchChecks(QQmlEngine &engine, const QByteArray &searchPage)
         store.setLanguage(language);
         for (double width : {640.0, 720.0, 1100.0}) {
             for (const char *query : {"", "10", "no matching record"}) {
-                const double height = fittingHeight(engine, searchPage, {{"query", QString::fromUtf8(query)}}, width,
-                                                    "minimumHeight");
+                const double height =
+                    searchLayoutHeight(built(engine, searchPage, {{"query", QString::fromUtf8(query)}}, width).get());
                 if (!(std::isfinite(height) && height < 600))
                     throw Failure(std::string("Search minimum height exceeds a compact window: ") + language + " / "
                                   + shortestDecimal(width).toStdString() + " / "
@@ -108,13 +123,6 @@ import Halvo.Pages
 SearchPage {
     id: page
     property string query
-    readonly property real minimumHeight: fixedPart ? fixedPart.y : NaN
-    readonly property Item fixedPart: {
-        for (let i = 0; i < children.length; ++i)
-            if (children[i].objectName === "search-results")
-                return children[i]
-        return null
-    }
     shell: QtObject {
         property string searchQuery: page.query
         property var choices: ({})

@@ -47,20 +47,28 @@ Item {
 const QByteArray narrowOnlyWorkspaceHeading = QByteArray(unlimitedWorkspaceHeading)
     .replace("subtitle: parent.subtitle }", "subtitle: parent.subtitle; subtitleLines: width < 500 ? 2 : 0 }");
 
-// A search page whose fixed part holds a long unwrapped-to-lines notice in one language.
+// A search page whose header is short and whose results list holds, in one language, a notice
+// far taller than a compact window.
 QByteArray searchPageTallIn(const char *language)
 {
     return QByteArray(R"(
 import QtQuick
 import Halvo.Pages
 Item {
+    id: page
     property string query
-    readonly property real minimumHeight: notice.implicitHeight
-    Text {
-        id: notice
+    Rectangle { id: header; width: parent.width; height: 40 }
+    Flickable {
+        objectName: "search-results"
+        y: header.height
         width: parent.width
-        wrapMode: Text.Wrap
-        text: PageServices.store.language === "LANGUAGE" ? "Long notice 很长的提示 ".repeat(300) + parent.query : ""
+        contentHeight: notice.implicitHeight
+        Text {
+            id: notice
+            width: page.width
+            wrapMode: Text.Wrap
+            text: PageServices.store.language === "LANGUAGE" ? "Long notice 很长的提示 ".repeat(300) + page.query : ""
+        }
     }
 }
 )").replace("LANGUAGE", language);
@@ -90,7 +98,7 @@ TEST(HeadingLayoutRun, TheDesignHeadingsAndSearchPageStayShort)
     EXPECT_EQ(storedLanguage(), "en");
 }
 
-TEST(HeadingLayoutRun, ASearchPageTallerThanACompactWindowFailsAndKeepsTheLanguage)
+TEST(HeadingLayoutRun, SearchResultsTallerThanACompactWindowFailAndKeepTheLanguage)
 {
     halvo::test::TestSettings settings;
     QTemporaryDir folder;
