@@ -1,5 +1,6 @@
 #include "documents/DocumentImage.h"
 
+#include "documents/HeifImages.h"
 #include "model/Records.h"
 
 #include <QBuffer>
@@ -123,6 +124,7 @@ std::optional<PreparedImage> prepareImage(std::string_view bytes, int maxPixels)
 {
     if (bytes.empty() || maxPixels < 1)
         return std::nullopt;
+    registerHeifImages();
     const QByteArray raw = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
     QBuffer buffer;
     buffer.setData(raw);

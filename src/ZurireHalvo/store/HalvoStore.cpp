@@ -76,10 +76,6 @@ std::string noDataFolder()
     return "没有可用的用户数据文件夹，无法保存资料。 / No user data folder is available; changes "
            "cannot be saved.";
 }
-std::string unreadableImage()
-{
-    return "无法读取此图片。 / Cannot read this image.";
-}
 } // namespace StoreText
 
 StorePlatform StorePlatform::completed() const

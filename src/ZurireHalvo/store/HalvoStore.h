@@ -398,7 +398,6 @@ private:
 // Bilingual text of the store's own failures that no other layer names.
 namespace StoreText {
 std::string noDataFolder();
-std::string unreadableImage();
 } // namespace StoreText
 
 } // namespace halvo

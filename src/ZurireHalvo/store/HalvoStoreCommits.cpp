@@ -1,4 +1,5 @@
 // Guarded deletion, script and call-sheet commits, storyboard images.
+#include "documents/HeifImages.h"
 #include "store/HalvoStore.h"
 
 #include "callsheet/CallSheetPeopleSync.h"
@@ -172,21 +173,12 @@ namespace {
 
 bool decodesAsImage(const QByteArray &bytes)
 {
+    registerHeifImages();
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     return reader.canRead() && !reader.read().isNull();
-}
-
-// HEIC and other HEIF pictures, which this build has no reader for.
-bool isHeif(const QByteArray &bytes)
-{
-    if (bytes.size() < 12 || bytes.mid(4, 4) != "ftyp")
-        return false;
-    const QByteArray brand = bytes.mid(8, 4);
-    return brand == "heic" || brand == "heix" || brand == "hevc" || brand == "heim"
-        || brand == "heis" || brand == "mif1" || brand == "msf1";
 }
 
 } // namespace
@@ -209,11 +201,8 @@ void HalvoStore::importImage(const Uuid &projectID, const Uuid &actID, const Uui
         const QByteArray bytes = file.read(maxImageBytes + 1);
         if (bytes.size() > maxImageBytes)
             throw HalvoError::tooLarge();
-        if (!decodesAsImage(bytes)) {
-            if (isHeif(bytes))
-                throw std::runtime_error(StoreText::unreadableImage());
+        if (!decodesAsImage(bytes))
             throw HalvoError::invalidBackup();
-        }
         const std::string key = Codec::hash(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         const std::optional<QString> path = mediaPath(key);
         if (!path)
@@ -237,7 +226,9 @@ QImage HalvoStore::image(const std::optional<std::string> &key) const
     const std::optional<QString> path = mediaPath(*key);
     if (!path)
         return {};
+    registerHeifImages();
     QImageReader reader(*path);
+    reader.setAutoTransform(true);
     return reader.read();
 }
 

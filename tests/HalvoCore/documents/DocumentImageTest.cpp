@@ -2,6 +2,7 @@
 #include "ProductionFixture.h"
 
 #include "documents/DocumentImage.h"
+#include "documents/HeifImages.h"
 #include "documents/PdfCanvas.h"
 #include "documents/ProductionDocument.h"
 #include "documents/ShotListContent.h"
@@ -9,14 +10,20 @@
 
 #include <QBuffer>
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <libheif/heif.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 using namespace halvo;
@@ -90,7 +97,93 @@ QImage rendered(const std::string &pdf)
     return QImage::fromData(QByteArray::fromStdString(ppm), "PPM");
 }
 
+// The quadrants as HEIC, made by heif-enc from a PNG.
+std::string heifEncoded()
+{
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("q.png")), heic = dir.filePath(QStringLiteral("q.heic"));
+    QFile source(png);
+    source.open(QIODevice::WriteOnly);
+    source.write(QByteArray::fromStdString(quadrants("png")));
+    source.close();
+    if (QProcess::execute(QStringLiteral("heif-enc"), {QStringLiteral("-q"), QStringLiteral("95"), QStringLiteral("-o"), heic, png}) != 0)
+        return {};
+    QFile out(heic);
+    out.open(QIODevice::ReadOnly);
+    return out.readAll().toStdString();
+}
+
+// The quadrants as HEIC through libheif, stored with an orientation to apply when shown.
+std::string heifTurned(heif_orientation orientation)
+{
+    const QImage image = QImage::fromData(QByteArray::fromStdString(quadrants("png"))).convertToFormat(QImage::Format_RGB888);
+    heif_context *context = heif_context_alloc();
+    heif_encoder *encoder = nullptr;
+    heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder);
+    heif_encoder_set_lossy_quality(encoder, 95);
+    heif_image *picture = nullptr;
+    heif_image_create(image.width(), image.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &picture);
+    heif_image_add_plane(picture, heif_channel_interleaved, image.width(), image.height(), 8);
+    int stride = 0;
+    uint8_t *plane = heif_image_get_plane(picture, heif_channel_interleaved, &stride);
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(plane + y * stride, image.constScanLine(y), std::size_t(image.width()) * 3);
+    heif_encoding_options *options = heif_encoding_options_alloc();
+    options->image_orientation = orientation;
+    heif_context_encode_image(context, picture, encoder, options, nullptr);
+    heif_encoding_options_free(options);
+    std::string out;
+    heif_writer writer{};
+    writer.writer_api_version = 1;
+    writer.write = [](heif_context *, const void *data, size_t size, void *userdata) {
+        static_cast<std::string *>(userdata)->append(static_cast<const char *>(data), size);
+        return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
+    };
+    heif_context_write(context, &writer, &out);
+    heif_image_release(picture);
+    heif_encoder_release(encoder);
+    heif_context_free(context);
+    return out;
+}
+
 } // namespace
+
+// HEIC pictures, one made by another program and one stored turned, decode as they are shown
+// (their stored rotation applied) and print so.
+TEST(DocumentImage, HeicDecodesTurnedAndPrints)
+{
+    registerHeifImages(); // as the program does before it decodes
+    const QColor red(220, 30, 30), blue(20, 20, 110); // the half-transparent blue over black
+    const struct {
+        const char *name;
+        std::string bytes;
+        QSize size;
+        QColor topLeft;
+    } cases[] = {
+        {"heif-enc", heifEncoded(), {64, 48}, red},
+        {"stored turned a quarter clockwise", heifTurned(heif_orientation_rotate_90_cw), {48, 64}, blue},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.empty());
+        const QImage shown = seen(c.bytes);
+        ASSERT_EQ(shown.size(), c.size);
+        const auto near = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) <= 40 && std::abs(a.green() - b.green()) <= 40 && std::abs(a.blue() - b.blue()) <= 40;
+        };
+        EXPECT_TRUE(near(shown.pixelColor(4, 4), c.topLeft)) << shown.pixelColor(4, 4).name().toStdString();
+
+        const auto prepared = prepareImage(c.bytes, 2000);
+        ASSERT_TRUE(prepared);
+        EXPECT_EQ(QSize(prepared->width, prepared->height), c.size);
+        const double scale = 10;
+        PdfCanvas canvas(Typesetter::shared(), c.size.width() * scale, c.size.height() * scale);
+        canvas.beginPage(c.size.width() * scale, c.size.height() * scale);
+        ASSERT_TRUE(canvas.drawImage(prepared->bytes, {0, 0, c.size.width() * scale, c.size.height() * scale}));
+        const QImage page = rendered(canvas.finish());
+        EXPECT_TRUE(near(page.pixelColor(45, 45), c.topLeft)) << page.pixelColor(45, 45).name().toStdString();
+    }
+}
 
 // Every picture prints with the colours and the orientation it shows on screen: CMYK JPEGs,
 // grey JPEGs, turned JPEGs and PNGs with transparency included.

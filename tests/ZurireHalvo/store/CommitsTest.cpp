@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QProcess>
 
 namespace halvo::test {
 
@@ -22,6 +23,20 @@ QByteArray encodedImage(const char *format, QColor color)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format);
     return bytes;
+}
+
+// An 8 × 6 picture as HEIC, made by heif-enc.
+QByteArray heifEncoded(const QTemporaryDir &dir)
+{
+    const QString png = dir.filePath("source.png"), heic = dir.filePath("source.heic");
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    image.save(png);
+    if (QProcess::execute("heif-enc", {"-o", heic, png}) != 0)
+        return {};
+    QFile file(heic);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
 }
 
 } // namespace
@@ -64,6 +79,22 @@ TEST_F(ImageTest, ImportedFormatsAreStoredUnderTheirHash)
     }
 }
 
+TEST_F(ImageTest, HeicFromAnotherProgramImportsAndShows)
+{
+    build();
+    const QByteArray heic = heifEncoded(dir);
+    ASSERT_FALSE(heic.isEmpty());
+    pick("IMG_0001.HEIC", heic);
+    store->importImage(project, act, shot);
+    EXPECT_FALSE(store->error()) << store->error().value_or("");
+    const auto key = store->shot(project, act, shot)->imageKey;
+    ASSERT_TRUE(key);
+    EXPECT_EQ(*key, Codec::hash(std::string_view(heic.constData(), static_cast<std::size_t>(heic.size()))));
+    const QImage shown = store->image(key);
+    EXPECT_EQ(shown.size(), QSize(8, 6));
+    EXPECT_EQ(shown.pixelColor(4, 3).green() > 80 && shown.pixelColor(4, 3).red() < 60, true);
+}
+
 TEST_F(ImageTest, SamePictureIsStoredOnceAndUndoKeepsTheFile)
 {
     build();
@@ -91,11 +122,11 @@ TEST_F(ImageTest, RefusedFilesSetTheirTexts)
     store->importImage(project, act, shot);
     EXPECT_EQ(*store->error(), HalvoError::description(HalvoError::Case::invalidBackup));
 
-    QByteArray heic(64, '\0');
+    QByteArray heic(64, '\0'); // a HEIC header and nothing more
     heic.replace(4, 8, "ftypheic");
     pick("photo.heic", heic);
     store->importImage(project, act, shot);
-    EXPECT_EQ(*store->error(), StoreText::unreadableImage());
+    EXPECT_EQ(*store->error(), HalvoError::description(HalvoError::Case::invalidBackup));
 
     QByteArray big = encodedImage("PNG", Qt::blue);
     big.append(QByteArray(HalvoStore::maxImageBytes + 1 - big.size(), '\0'));

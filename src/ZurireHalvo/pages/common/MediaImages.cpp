@@ -1,5 +1,6 @@
 #include "MediaImages.h"
 
+#include "documents/HeifImages.h"
 #include "store/HalvoStore.h"
 
 #include <QImageReader>
@@ -14,6 +15,7 @@ MediaImages &MediaImages::shared()
 
 QImage MediaImages::decode(const QString &path, QSize bound)
 {
+    registerHeifImages();
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QSize full = reader.size();

@@ -1,5 +1,7 @@
 #include "PageServices.h"
 
+#include "documents/HeifImages.h"
+
 #include "MediaImages.h"
 
 #include "store/HalvoStore.h"
@@ -72,6 +74,7 @@ QUrl PageServices::pageUrl(const QString &routeKind) const
 
 void initialiseEngine(QQmlEngine &engine, HalvoStore *store)
 {
+    registerHeifImages(); // the pages' images (previews, storyboards) include HEIC
     static const bool registered = [] {
         qml_register_types_Halvo_Pages(); // the module's types live in this static library
         return true;

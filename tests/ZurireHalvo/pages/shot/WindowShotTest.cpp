@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QProcess>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QTemporaryDir>
@@ -106,6 +107,28 @@ struct ShotWindow {
         w->settle();
     }
 };
+
+// A phone picture (HEIC, made by heif-enc) imports through the shot page and shows in its frame.
+TEST(ShotWindowTest, AHeicPictureImportsAndShowsInTheFrame)
+{
+    ShotWindow s;
+    ASSERT_TRUE(s.f);
+    const QString heic = s.folder.filePath(QStringLiteral("IMG_0003.HEIC"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("heif-enc"), {QStringLiteral("-q"), QStringLiteral("95"), QStringLiteral("-o"), heic, s.panel->answer}), 0);
+    s.panel->answer = heic;
+    s.go(s.f->shotRoute(s.f->act1, s.f->shot1));
+    s.click(s.find(QStringLiteral("shot-import-image")));
+    ASSERT_TRUE(s.shot(s.f->act1, s.f->shot1).imageKey) << s.store().errorText().toStdString();
+    s.w->settle();
+    s.w->grab(QStringLiteral("shot-with-heic"));
+
+    QQuickItem *frame = s.find(QStringLiteral("storyboard-preview"));
+    ASSERT_TRUE(frame);
+    const QPointF centre = frame->mapToScene(QPointF(frame->width() / 2, frame->height() / 2));
+    const QColor shown = s.w->window->grabWindow().pixelColor(centre.toPoint() * s.w->window->devicePixelRatio());
+    EXPECT_LE(std::abs(shown.red() - 40) + std::abs(shown.green() - 90) + std::abs(shown.blue() - 160), 60)
+        << shown.name().toStdString();
+}
 
 TEST(ShotWindowTest, TitleImageDrawingAndNewTake)
 {
