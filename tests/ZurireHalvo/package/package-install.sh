@@ -2,7 +2,8 @@
 # Builds the Debian package, installs it on this machine, runs the installed program from the PATH
 # with the source and build trees out of reach, checks the package and its desktop files with
 # lintian, desktop-file-validate and appstreamcli, and removes the package again, also when a step
-# fails. Installing a package needs root, so elsewhere the test is skipped.
+# fails. Installing a package needs root, so elsewhere the test is skipped; it also waits for CI
+# (CI=true) or HALVO_PACKAGE_TEST=1, since it changes the machine it runs on.
 # Usage: package-install.sh SOURCE_DIR PACKAGE_BUILD_DIR
 set -euo pipefail
 source_dir=$(cd "$1" && pwd)
@@ -12,6 +13,11 @@ app_id=org.zurire.ZurireHalvo
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "SKIP: installing the package on this machine needs root"
+  exit 77
+fi
+# It installs into the machine itself, so it runs in CI or when asked, not in every developer's run.
+if [ "${CI:-}" != true ] && [ "${HALVO_PACKAGE_TEST:-}" != 1 ]; then
+  echo "SKIP: installs the package system-wide: runs in CI, or with HALVO_PACKAGE_TEST=1"
   exit 77
 fi
 if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
