@@ -1,5 +1,6 @@
 #include "DesignSetup.h"
 
+#include "AccessibleItems.h"
 #include "DesktopSettings.h"
 #include "HalvoGlyph.h"
 #include "HalvoType.h"
@@ -17,6 +18,7 @@ void initialiseApplication()
 {
     registerFonts();
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+    installAccessibleItems();
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         QGuiApplication::setFont(font(TextStyle::Body));
 }

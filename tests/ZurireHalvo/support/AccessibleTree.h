@@ -18,6 +18,7 @@ struct AccessibleNode {
     QStringList actions;
     int depth = 0;
     QObject *object = nullptr;
+    QAccessibleInterface *node = nullptr; // owned by QAccessible's cache while the object lives
 
     bool interactive() const;
     std::string describe() const;
@@ -27,9 +28,13 @@ struct AccessibleNode {
 // window's tree, depth first.
 std::vector<AccessibleNode> accessibleTree(QWindow *window);
 
-// The faults of a tree a screen reader would meet: an interactive item without a name, and an
-// item exposed although it is not shown (hidden, or inside something hidden or transparent;
-// scrolled out of view is not a fault). Empty when there are none.
+// The faults of a tree a screen reader would meet, each kind by its own words: an interactive
+// item without a name; an item exposed although it is not shown (hidden, or inside something
+// hidden or transparent; scrolled out of view is not a fault); a button or menu entry whose
+// accessible Press does not run its click; a control exposed as enabled while it is disabled;
+// an open modal popup (sheet, alert) without a name, without the focus on one of its controls,
+// letting Tab or Shift+Tab out, or with what is behind it still in the tree. Probes that send
+// keys give the focus back afterwards. Empty when there are none.
 std::vector<std::string> accessibilityFaults(QWindow *window);
 
 // Runs the accessible Press action of the object's interface; false when it has none.
