@@ -115,6 +115,21 @@ void sheetFaults(QQuickWindow *window, const QQuickItem *sheet, std::vector<std:
     }
 }
 
+// A multi-line editor that keeps Tab: Tab types into it instead of moving on. Only the script
+// body keeps it, and Ctrl+Tab leaves that one.
+bool keepsTab(QQuickWindow *window, QQuickItem *editor)
+{
+    bool scriptBody = false;
+    for (QQuickItem *i = editor; i; i = i->parentItem())
+        scriptBody = scriptBody || i->objectName() == QStringLiteral("script-editor");
+    return keepingFocus(window, [&] {
+        const QString before = editor->property("text").toString();
+        editor->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, Qt::Key_Tab, scriptBody ? Qt::ControlModifier : Qt::NoModifier);
+        return editor->hasActiveFocus() || editor->property("text").toString() != before;
+    });
+}
+
 } // namespace
 
 bool AccessibleNode::interactive() const
@@ -179,6 +194,9 @@ std::vector<std::string> accessibilityFaults(QWindow *window)
         else if (node.object && node.object->inherits("QQuickAbstractButton") && enabled(node.object)
                  && !pressRuns(node))
             faults.push_back("Press does not click: " + node.describe());
+        else if (item && item->inherits("QQuickTextEdit") && !item->property("readOnly").toBool()
+                 && item->activeFocusOnTab() && item->isEnabled() && keepsTab(quick, item))
+            faults.push_back("a multi-line field keeps Tab: " + node.describe());
     }
     return faults;
 }

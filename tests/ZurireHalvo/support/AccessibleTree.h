@@ -33,7 +33,8 @@ std::vector<AccessibleNode> accessibleTree(QWindow *window);
 // hidden or transparent; scrolled out of view is not a fault); a button or menu entry whose
 // accessible Press does not run its click; a control exposed as enabled while it is disabled;
 // an open modal popup (sheet, alert) without a name, without the focus on one of its controls,
-// letting Tab or Shift+Tab out, or with what is behind it still in the tree. Probes that send
+// letting Tab or Shift+Tab out, or with what is behind it still in the tree; a multi-line field
+// that keeps Tab (but the script body, which Ctrl+Tab leaves). Probes that send
 // keys give the focus back afterwards. Empty when there are none.
 std::vector<std::string> accessibilityFaults(QWindow *window);
 
