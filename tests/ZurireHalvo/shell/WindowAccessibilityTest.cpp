@@ -68,6 +68,7 @@ TEST(WindowAccessibilityTest, EveryControlIsNamedAndNothingHiddenIsExposed)
              QMetaObject::invokeMethod(w.window->findChild<QObject *>(QStringLiteral("drawing-sheet")), "close");
              shell->go(Route::take(f.project, f.act, f.shot, f.take).key()); }},
         {"settings", [&] { shell->go(QStringLiteral("settings")); }},
+        {"a typed password", [&] { w.find(QStringLiteral("sync-password"))->setProperty("text", QStringLiteral("hunter22")); }},
         {"the deletion confirmation", [&] { shell->requestDeletion(shotID); }},
         {"the deletion notice", [&] {
              QMetaObject::invokeMethod(w.find(QStringLiteral("confirm-delete-record")), "clicked");

@@ -130,6 +130,19 @@ bool keepsTab(QQuickWindow *window, QQuickItem *editor)
     });
 }
 
+// A masked field that gives its typed text to the accessibility interface, or does not say
+// it is a password field.
+bool passwordReadable(const AccessibleNode &node)
+{
+    const QVariant echo = node.object ? node.object->property("echoMode") : QVariant();
+    if (!echo.isValid() || echo.toInt() == 0 || !node.node)
+        return false;
+    const QString typed = node.object->property("text").toString();
+    QAccessibleTextInterface *text = node.node->textInterface();
+    const QString exposed = node.node->text(QAccessible::Value) + (text ? text->text(0, text->characterCount()) : QString());
+    return !node.state.passwordEdit || (!typed.isEmpty() && exposed.contains(typed));
+}
+
 } // namespace
 
 bool AccessibleNode::interactive() const
@@ -194,6 +207,8 @@ std::vector<std::string> accessibilityFaults(QWindow *window)
         else if (node.object && node.object->inherits("QQuickAbstractButton") && enabled(node.object)
                  && !pressRuns(node))
             faults.push_back("Press does not click: " + node.describe());
+        else if (passwordReadable(node))
+            faults.push_back("a password field readable in clear: " + node.describe());
         else if (item && item->inherits("QQuickTextEdit") && !item->property("readOnly").toBool()
                  && item->activeFocusOnTab() && item->isEnabled() && keepsTab(quick, item))
             faults.push_back("a multi-line field keeps Tab: " + node.describe());

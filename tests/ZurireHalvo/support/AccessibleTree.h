@@ -34,7 +34,8 @@ std::vector<AccessibleNode> accessibleTree(QWindow *window);
 // accessible Press does not run its click; a control exposed as enabled while it is disabled;
 // an open modal popup (sheet, alert) without a name, without the focus on one of its controls,
 // letting Tab or Shift+Tab out, or with what is behind it still in the tree; a multi-line field
-// that keeps Tab (but the script body, which Ctrl+Tab leaves). Probes that send
+// that keeps Tab (but the script body, which Ctrl+Tab leaves); a masked field whose typed text
+// the interface gives out, or that is not exposed as a password field. Probes that send
 // keys give the focus back afterwards. Empty when there are none.
 std::vector<std::string> accessibilityFaults(QWindow *window);
 
