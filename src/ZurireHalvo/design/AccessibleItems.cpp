@@ -52,16 +52,16 @@ QQuickItem *openSheet(QQuickWindow *window)
     if (!overlay)
         return nullptr;
     // the overlay holds the items of the open popups; the topmost is drawn last
-    QQuickItem *top = nullptr;
-    for (QQuickItem *child : overlay->childItems()) {
-        auto *popupItem = qobject_cast<QQuickPopupItem *>(child);
+    const QList<QQuickItem *> stacked = QQuickItemPrivate::get(overlay)->paintOrderChildItems();
+    for (auto it = stacked.crbegin(); it != stacked.crend(); ++it) {
+        auto *popupItem = qobject_cast<QQuickPopupItem *>(*it);
         if (!popupItem || !popupItem->isVisible())
             continue;
         const QQuickPopup *popup = static_cast<QQuickPopupItemPrivate *>(QQuickItemPrivate::get(popupItem))->popup;
-        if (popup && popup->isVisible() && popup->isModal() && (!top || child->z() >= top->z()))
-            top = child;
+        if (popup && popup->isVisible() && popup->isModal())
+            return popupItem;
     }
-    return top;
+    return nullptr;
 }
 
 namespace {
@@ -77,6 +77,20 @@ struct CheckStep : QQuickAbstractButton {
     using QQuickAbstractButton::nextCheckState;
 };
 
+// What a click does: the item's own Accessible.onPressAction handler when it has one, else
+// the check step of a checkable button and the click; nothing while disabled or behind a sheet.
+void press(QQuickAbstractButton *target)
+{
+    if (QQuickAccessibleAttached *attached = QQuickAccessibleAttached::attachedProperties(target))
+        if (attached->doAction(QAccessibleActionInterface::pressAction()))
+            return;
+    if (!target->isEnabled() || behindSheet(target))
+        return;
+    if (target->isCheckable())
+        (target->*(&CheckStep::nextCheckState))();
+    QQuickAbstractButtonPrivate::get(target)->trigger();
+}
+
 class AccessibleItem : public QAccessibleQuickItem {
 public:
     using QAccessibleQuickItem::QAccessibleQuickItem;
@@ -88,6 +102,20 @@ public:
             st.disabled = true;
         if (masked())
             st.passwordEdit = true;
+        if (button())
+            for (const char *name : {"selected", "current", "chosen"}) {
+                const QVariant chosen = item()->property(name);
+                if (chosen.typeId() != QMetaType::Bool)
+                    continue;
+                if (st.selectable || role() == QAccessible::PageTab) {
+                    st.selectable = true;
+                    st.selected = chosen.toBool();
+                } else {
+                    st.checkable = true;
+                    st.checked = chosen.toBool();
+                }
+                break;
+            }
         const QVariant expanded = item()->property("expanded");
         if (expanded.typeId() == QMetaType::Bool) {
             st.expandable = true;
@@ -154,15 +182,7 @@ public:
             QAccessibleQuickItem::doAction(name);
             return;
         }
-        // the item's own handler, when it has one, is its click
-        if (QQuickAccessibleAttached *attached = QQuickAccessibleAttached::attachedProperties(target))
-            if (attached->doAction(name))
-                return;
-        if (!target->isEnabled() || behindSheet(target))
-            return;
-        if (target->isCheckable())
-            (target->*(&CheckStep::nextCheckState))();
-        QQuickAbstractButtonPrivate::get(target)->trigger();
+        press(target);
     }
 
 private:
@@ -234,6 +254,15 @@ void installAccessibleItems()
     // happen here, before ours.
     QQuickTemplates_initializeModule();
     QAccessible::installFactory(accessibleItem);
+}
+
+bool pressButton(QQuickItem *item)
+{
+    auto *button = qobject_cast<QQuickAbstractButton *>(item);
+    if (!button)
+        return false;
+    press(button);
+    return true;
 }
 
 bool isDesignAccessible(const QAccessibleInterface *node)

@@ -13,11 +13,17 @@ namespace halvo::design {
 //   Accessible.onPressAction handler when it has one);
 // - an item that is not enabled (itself or through an ancestor) is exposed as disabled;
 // - a masked text field exposes what it draws (its display text), never the typed text;
+// - a button that draws itself chosen (a bool `selected`, `current` or `chosen` property: a
+//   segment, a menu's current entry, a lit star) is exposed as checked, a tab as selected;
 // - an item with a bool `expanded` property is exposed as expandable, and expanded or not;
 // - a popup without an accessible name is named by its title, else by the first text it shows;
 // - while a modal popup (a sheet, an alert) is open, only it is in the window's tree, and
 //   nothing behind it can be pressed.
 void installAccessibleItems();
+
+// Presses a button (any Qt Quick Controls button or menu entry) as the accessible Press does;
+// false when the item is no button.
+bool pressButton(QQuickItem *item);
 
 // The item of the window's topmost open modal popup, or null.
 QQuickItem *openSheet(QQuickWindow *window);

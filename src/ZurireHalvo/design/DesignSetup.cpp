@@ -1,6 +1,7 @@
 #include "DesignSetup.h"
 
 #include "AccessibleItems.h"
+#include "KeyActivation.h"
 #include "DesktopSettings.h"
 #include "HalvoGlyph.h"
 #include "HalvoType.h"
@@ -19,6 +20,7 @@ void initialiseApplication()
     registerFonts();
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     installAccessibleItems();
+    installKeyActivation();
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         QGuiApplication::setFont(font(TextStyle::Body));
 }

@@ -33,6 +33,14 @@ void SheetFocus::componentComplete()
     attach();
 }
 
+void SheetFocus::itemChange(ItemChange change, const ItemChangeData &data)
+{
+    QQuickItem::itemChange(change, data);
+    // a popup's item joins the window when the popup first opens, before aboutToShow
+    if (change == ItemSceneChange && !m_popup)
+        attach();
+}
+
 void SheetFocus::attach()
 {
     // the popup item around it, else the popup that declared its content
@@ -68,22 +76,26 @@ QQuickItem *SheetFocus::sheetItem() const
     return m_popup ? m_popup->popupItem() : nullptr;
 }
 
-// The sheet's first (or last) tab stop: the tab chain from the sheet runs through its items
-// first.
+// The tab stops of a shown subtree, in the order of the tab chain (the item tree's).
+static void tabStops(QQuickItem *item, QList<QQuickItem *> &stops)
+{
+    for (QQuickItem *child : item->childItems()) {
+        if (!child->isVisible() || !child->isEnabled())
+            continue;
+        if (child->activeFocusOnTab())
+            stops.append(child);
+        tabStops(child, stops);
+    }
+}
+
+// The sheet's first (or last) tab stop.
 QQuickItem *SheetFocus::edge(bool first) const
 {
     QQuickItem *sheet = sheetItem();
     if (!sheet)
         return nullptr;
     QList<QQuickItem *> stops;
-    QQuickItem *item = sheet;
-    for (int guard = 0; guard < 10000; ++guard) {
-        item = item->nextItemInFocusChain(true);
-        if (!item || item == sheet || !inside(item, sheet) || stops.contains(item))
-            break;
-        if (item->activeFocusOnTab())
-            stops.append(item);
-    }
+    tabStops(sheet, stops);
     if (stops.isEmpty())
         return nullptr;
     return first ? stops.first() : stops.last();
@@ -93,19 +105,38 @@ void SheetFocus::enter()
 {
     if (!m_popup || !m_popup->isVisible() || !m_window)
         return;
-    if (m_popup->isModal())
+    if (m_popup->isModal()) {
         m_window->installEventFilter(this);
-    QQuickItem *focus = m_window->activeFocusItem();
-    if (inside(focus, sheetItem()) && focus != sheetItem() && focus->activeFocusOnTab())
+        // a control that goes while the sheet is open (rebuilt in another language, removed)
+        // leaves the focus with the sheet
+        connect(m_window, &QQuickWindow::activeFocusItemChanged, this, &SheetFocus::recover, Qt::QueuedConnection);
+    }
+    recover();
+}
+
+void SheetFocus::recover()
+{
+    QQuickItem *sheet = sheetItem();
+    if (!m_popup || !m_popup->isVisible() || !m_window || !sheet)
         return;
+    if (m_popup->isModal() && halvo::design::openSheet(m_window) != sheet)
+        return;
+    QQuickItem *focus = m_window->activeFocusItem();
+    if (inside(focus, sheet) && focus != sheet && focus->activeFocusOnTab())
+        return;
+    for (QQuickItem *i = focus; i; i = i->parentItem())
+        if (i != sheet && qobject_cast<QQuickPopupItem *>(i))
+            return; // in a menu or popup of its own
     if (QQuickItem *first = edge(true))
         first->forceActiveFocus(Qt::PopupFocusReason);
 }
 
 void SheetFocus::leave()
 {
-    if (m_window)
+    if (m_window) {
         m_window->removeEventFilter(this);
+        disconnect(m_window, &QQuickWindow::activeFocusItemChanged, this, &SheetFocus::recover);
+    }
     if (m_popup && m_popup->isVisible())
         return;
     QQuickItem *opener = m_opener;

@@ -143,7 +143,35 @@ bool passwordReadable(const AccessibleNode &node)
     return !node.state.passwordEdit || (!typed.isEmpty() && exposed.contains(typed));
 }
 
+// A button drawn as the chosen option (its `selected`, `current` or `chosen` flag) that
+// exposes no checked or selected state.
+bool chosenWithoutState(const AccessibleNode &node)
+{
+    if (!node.object || !node.object->inherits("QQuickAbstractButton"))
+        return false;
+    for (const char *name : {"selected", "current", "chosen"}) {
+        const QVariant chosen = node.object->property(name);
+        if (chosen.typeId() == QMetaType::Bool)
+            return chosen.toBool() && !node.state.checked && !node.state.selected;
+    }
+    return false;
+}
+
 } // namespace
+
+bool inSight(QQuickItem *item)
+{
+    for (QQuickItem *scroller = item->parentItem(); scroller; scroller = scroller->parentItem()) {
+        if (!scroller->inherits("QQuickFlickable"))
+            continue;
+        auto *content = scroller->property("contentItem").value<QQuickItem *>();
+        const QRectF rect = item->mapRectToItem(content, item->boundingRect());
+        const qreal y = scroller->property("contentY").toReal();
+        if (content && rect.height() <= scroller->height() && (rect.top() < y - 0.5 || rect.bottom() > y + scroller->height() + 0.5))
+            return false;
+    }
+    return true;
+}
 
 bool AccessibleNode::interactive() const
 {
@@ -194,6 +222,13 @@ std::vector<std::string> accessibilityFaults(QWindow *window)
     const QQuickItem *sheet = quick ? design::openSheet(quick) : nullptr;
     if (sheet)
         sheetFaults(quick, sheet, faults);
+    else if (quick) {
+        QQuickItem *focus = quick->activeFocusItem();
+        if (!focus || focus == quick->contentItem() || focus->inherits("QQuickContentItem") || !focus->isVisible())
+            faults.push_back("the focus is on nothing");
+        else if (!inSight(focus))
+            faults.push_back("the focused item is scrolled out of sight: " + focus->objectName().toStdString());
+    }
     for (const AccessibleNode &node : accessibleTree(window)) {
         auto *item = qobject_cast<QQuickItem *>(node.object);
         if (sheet && item && !inside(item, sheet) && !item->isAncestorOf(sheet))
@@ -207,6 +242,8 @@ std::vector<std::string> accessibilityFaults(QWindow *window)
         else if (node.object && node.object->inherits("QQuickAbstractButton") && enabled(node.object)
                  && !pressRuns(node))
             faults.push_back("Press does not click: " + node.describe());
+        else if (chosenWithoutState(node))
+            faults.push_back("a chosen option exposed as not chosen: " + node.describe());
         else if (passwordReadable(node))
             faults.push_back("a password field readable in clear: " + node.describe());
         else if (item && item->inherits("QQuickTextEdit") && !item->property("readOnly").toBool()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <QQuickItem>
 #include <QString>
 #include <QWindow>
 
@@ -35,9 +36,15 @@ std::vector<AccessibleNode> accessibleTree(QWindow *window);
 // an open modal popup (sheet, alert) without a name, without the focus on one of its controls,
 // letting Tab or Shift+Tab out, or with what is behind it still in the tree; a multi-line field
 // that keeps Tab (but the script body, which Ctrl+Tab leaves); a masked field whose typed text
-// the interface gives out, or that is not exposed as a password field. Probes that send
-// keys give the focus back afterwards. Empty when there are none.
+// the interface gives out, or that is not exposed as a password field; a button drawn as the
+// chosen option but not exposed as checked or selected; the focus on nothing (no sheet open) or
+// scrolled out of sight. Probes that send keys give the focus back afterwards. Empty when
+// there are none.
 std::vector<std::string> accessibilityFaults(QWindow *window);
+
+// Whether the item is inside the view of every scroller around it (an item taller than a
+// view counts as in sight).
+bool inSight(QQuickItem *item);
 
 // Runs the accessible Press action of the object's interface; false when it has none.
 bool pressAccessibly(QObject *object);
