@@ -66,10 +66,19 @@ QQuickItem *openSheet(QQuickWindow *window)
 
 namespace {
 
+// Whether the item is in a popup's item (a sheet, or a menu opened from one).
+bool inPopup(const QQuickItem *item)
+{
+    for (const QQuickItem *i = item; i; i = i->parentItem())
+        if (qobject_cast<const QQuickPopupItem *>(i))
+            return true;
+    return false;
+}
+
 bool behindSheet(QQuickItem *item)
 {
     const QQuickItem *sheet = openSheet(item->window());
-    return sheet && !inside(item, sheet);
+    return sheet && !inside(item, sheet) && !inPopup(item);
 }
 
 // Reaches the protected step a release takes for a checkable button.
@@ -224,7 +233,7 @@ private:
         QList<QAccessibleInterface *> kept;
         for (QAccessibleInterface *node : all) {
             auto *item = qobject_cast<QQuickItem *>(node->object());
-            if (item && (inside(item, sheet) || item->isAncestorOf(sheet)))
+            if (item && (inside(item, sheet) || item->isAncestorOf(sheet) || inPopup(item)))
                 kept.append(node);
         }
         return kept;

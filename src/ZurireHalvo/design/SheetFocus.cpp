@@ -125,8 +125,11 @@ void SheetFocus::recover()
     if (inside(focus, sheet) && focus != sheet && focus->activeFocusOnTab())
         return;
     for (QQuickItem *i = focus; i; i = i->parentItem())
-        if (i != sheet && qobject_cast<QQuickPopupItem *>(i))
-            return; // in a menu or popup of its own
+        if (auto *popupItem = qobject_cast<QQuickPopupItem *>(i); popupItem && i != sheet) {
+            const QQuickPopup *popup = static_cast<QQuickPopupItemPrivate *>(QQuickItemPrivate::get(popupItem))->popup;
+            if (popup && !popup->isModal())
+                return; // in a menu opened from the sheet
+        }
     if (QQuickItem *first = edge(true))
         first->forceActiveFocus(Qt::PopupFocusReason);
 }

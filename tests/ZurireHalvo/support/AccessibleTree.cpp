@@ -231,7 +231,10 @@ std::vector<std::string> accessibilityFaults(QWindow *window)
     }
     for (const AccessibleNode &node : accessibleTree(window)) {
         auto *item = qobject_cast<QQuickItem *>(node.object);
-        if (sheet && item && !inside(item, sheet) && !item->isAncestorOf(sheet))
+        bool inPopup = false; // a menu opened over the sheet
+        for (QQuickItem *i = item; i && !inPopup; i = i->parentItem())
+            inPopup = i->inherits("QQuickPopupItem");
+        if (sheet && item && !inside(item, sheet) && !item->isAncestorOf(sheet) && !inPopup)
             faults.push_back("exposed behind an open sheet: " + node.describe());
         else if (node.state.invisible || !shown(node.object))
             faults.push_back("exposed while not shown: " + node.describe());
