@@ -1,5 +1,7 @@
 #include "DesignSetup.h"
 
+#include "AccessibleItems.h"
+#include "KeyActivation.h"
 #include "DesktopSettings.h"
 #include "HalvoGlyph.h"
 #include "HalvoType.h"
@@ -17,6 +19,8 @@ void initialiseApplication()
 {
     registerFonts();
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+    installAccessibleItems();
+    installKeyActivation();
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         QGuiApplication::setFont(font(TextStyle::Body));
 }

@@ -58,7 +58,17 @@ TEST(WindowAccessibilityTest, EveryControlIsNamedAndNothingHiddenIsExposed)
         {"library, outline open", [&] { shell->expandAll(); }},
         {"English", [&] { w.store().setLanguage("en"); }},
         {"a project", [&] { shell->go(Route::project(f.project).key()); }},
+        {"the file menu", [&] { QMetaObject::invokeMethod(w.window->findChild<QObject *>(QStringLiteral("file-menu")), "open"); }},
+        {"a shot", [&] {
+             QMetaObject::invokeMethod(w.window->findChild<QObject *>(QStringLiteral("file-menu")), "close");
+             shell->go(Route::shot(f.project, f.act, f.shot).key());
+         }},
+        {"the drawing sheet", [&] { test::pressAccessibly(w.find(QStringLiteral("shot-draw"))); }},
+        {"a take", [&] {
+             QMetaObject::invokeMethod(w.window->findChild<QObject *>(QStringLiteral("drawing-sheet")), "close");
+             shell->go(Route::take(f.project, f.act, f.shot, f.take).key()); }},
         {"settings", [&] { shell->go(QStringLiteral("settings")); }},
+        {"a typed password", [&] { w.find(QStringLiteral("sync-password"))->setProperty("text", QStringLiteral("hunter22")); }},
         {"the deletion confirmation", [&] { shell->requestDeletion(shotID); }},
         {"the deletion notice", [&] {
              QMetaObject::invokeMethod(w.find(QStringLiteral("confirm-delete-record")), "clicked");
@@ -77,6 +87,74 @@ TEST(WindowAccessibilityTest, EveryControlIsNamedAndNothingHiddenIsExposed)
         (void)QTest::qWaitFor([&] { return (faults = joined(test::accessibilityFaults(w.window))).empty(); }, 2000);
         EXPECT_EQ(faults, "") << name;
     }
+}
+
+QObject *named(QWindow *window, const QString &name)
+{
+    for (const test::AccessibleNode &node : test::accessibleTree(window))
+        if (node.name == name)
+            return node.object;
+    return nullptr;
+}
+
+// The accessible Press of a plain button, a menu entry and a switch does what a click does.
+TEST(WindowAccessibilityTest, PressDoesWhatAClickDoes)
+{
+    Fixture f;
+    Window w(f.folder.path());
+    ASSERT_TRUE(w.firstFrame());
+    w.store().setLanguage("en");
+    ShellController *shell = w.shell();
+    shell->go(Route::take(f.project, f.act, f.shot, f.take).key());
+    w.settle();
+    ASSERT_TRUE(test::pressAccessibly(w.find(QStringLiteral("take-result-1"))));
+    w.settle();
+    EXPECT_EQ(w.store().take(f.project, f.act, f.shot, f.take).value_or(HalvoTake()).result, TakeResult::good);
+
+    QObject *goMenu = named(w.window, QStringLiteral("Go"));
+    ASSERT_TRUE(goMenu);
+    ASSERT_TRUE(test::pressAccessibly(goMenu));
+    w.settle();
+    QObject *searchEntry = nullptr;
+    for (const test::AccessibleNode &node : test::accessibleTree(w.window))
+        if (node.role == QAccessible::MenuItem && node.name == QStringLiteral("Search"))
+            searchEntry = node.object;
+    ASSERT_TRUE(searchEntry);
+    ASSERT_TRUE(test::pressAccessibly(searchEntry));
+    w.settle();
+    EXPECT_EQ(shell->routeKey(), QStringLiteral("search"));
+
+    shell->go(QStringLiteral("settings"));
+    w.settle();
+    const bool reduced = w.find(QStringLiteral("settings-reduce-motion"))->property("checked").toBool();
+    ASSERT_TRUE(test::pressAccessibly(w.find(QStringLiteral("settings-reduce-motion"))));
+    w.settle();
+    EXPECT_NE(w.find(QStringLiteral("settings-reduce-motion"))->property("checked").toBool(), reduced);
+}
+
+// A sheet opened from a control takes the focus to its first control and gives it back to the
+// control when it closes.
+TEST(WindowAccessibilityTest, SheetGivesTheFocusBackToItsOpener)
+{
+    Fixture f;
+    Window w(f.folder.path());
+    ASSERT_TRUE(w.firstFrame());
+    w.shell()->go(Route::shot(f.project, f.act, f.shot).key());
+    w.settle();
+    QQuickItem *opener = w.find(QStringLiteral("shot-draw"));
+    ASSERT_TRUE(opener);
+    opener->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.window, Qt::Key_Space);
+    QObject *drawing = w.window->findChild<QObject *>(QStringLiteral("drawing-sheet"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawing && drawing->property("opened").toBool(); }, 2000));
+    w.settle();
+    ASSERT_TRUE(w.window->activeFocusItem());
+    EXPECT_NE(w.window->activeFocusItem(), opener);
+    EXPECT_TRUE(w.window->activeFocusItem()->activeFocusOnTab()) << "a control of the sheet has the focus";
+    QMetaObject::invokeMethod(drawing, "close");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !drawing->property("visible").toBool(); }, 2000));
+    w.settle();
+    EXPECT_EQ(w.window->activeFocusItem(), opener);
 }
 
 TEST(WindowAccessibilityTest, HiddenNoticeButtonsAreNotExposedAndPressActivates)

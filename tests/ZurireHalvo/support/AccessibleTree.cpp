@@ -1,6 +1,11 @@
 #include "AccessibleTree.h"
 
+#include "AccessibleItems.h"
+
+#include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
 
 namespace halvo::test {
 
@@ -16,6 +21,7 @@ void walk(QAccessibleInterface *node, int depth, std::vector<AccessibleNode> &ou
     seen.name = node->text(QAccessible::Name);
     seen.depth = depth;
     seen.object = node->object();
+    seen.node = node;
     if (seen.object)
         seen.objectName = seen.object->objectName();
     if (QAccessibleActionInterface *actions = node->actionInterface())
@@ -37,7 +43,135 @@ bool shown(QObject *object)
     return true;
 }
 
+bool enabled(QObject *object)
+{
+    auto *item = qobject_cast<QQuickItem *>(object);
+    return !item || item->isEnabled();
+}
+
+// Whether the accessible Press runs what a click runs: the design's interface does for every
+// button, else only the item's own Accessible.onPressAction handler.
+bool pressRuns(const AccessibleNode &node)
+{
+    if (!node.actions.contains(QAccessibleActionInterface::pressAction()))
+        return false;
+    if (design::isDesignAccessible(node.node))
+        return true;
+    struct Peek : QObject {
+        using QObject::isSignalConnected;
+    };
+    for (QObject *child : node.object->children()) {
+        if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") != 0)
+            continue;
+        const QMetaObject *meta = child->metaObject();
+        const QMetaMethod press = meta->method(meta->indexOfSignal("pressAction()"));
+        return (child->*(&Peek::isSignalConnected))(press);
+    }
+    return false;
+}
+
+bool inside(const QQuickItem *item, const QQuickItem *container)
+{
+    return item && container && (item == container || container->isAncestorOf(item));
+}
+
+// Runs a probe that may move the focus, then gives the focus back where it was.
+template<typename Probe>
+auto keepingFocus(QQuickWindow *window, Probe probe)
+{
+    QPointer<QQuickItem> focus = window->activeFocusItem();
+    auto result = probe();
+    if (focus && window->activeFocusItem() != focus)
+        focus->forceActiveFocus(Qt::OtherFocusReason);
+    return result;
+}
+
+// The faults of an open modal popup (a sheet or an alert): it is unnamed, the focus is not on
+// one of its controls, Tab or Shift+Tab leads out of it.
+void sheetFaults(QQuickWindow *window, const QQuickItem *sheet, std::vector<std::string> &faults)
+{
+    const QString describe = sheet->objectName().isEmpty()
+        ? QString::fromLatin1(sheet->metaObject()->className()) : sheet->objectName();
+    QAccessibleInterface *node = QAccessible::queryAccessibleInterface(const_cast<QQuickItem *>(sheet));
+    if (!node || node->text(QAccessible::Name).trimmed().isEmpty())
+        faults.push_back("open sheet without a name: " + describe.toStdString());
+    QQuickItem *focus = window->activeFocusItem();
+    if (!inside(focus, sheet) || !focus->activeFocusOnTab()) {
+        faults.push_back("open sheet without the focus on a control: " + describe.toStdString());
+        return;
+    }
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        const bool escaped = keepingFocus(window, [&] {
+            for (int i = 0; i < 40; ++i) { // more than a sheet's controls
+                QTest::keyClick(window, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+                if (!inside(window->activeFocusItem(), sheet))
+                    return true;
+            }
+            return false;
+        });
+        if (escaped)
+            faults.push_back(std::string(key == Qt::Key_Tab ? "Tab" : "Shift+Tab") + " leaves the open sheet: "
+                             + describe.toStdString());
+    }
+}
+
+// A multi-line editor that keeps Tab: Tab types into it instead of moving on. Only the script
+// body keeps it, and Ctrl+Tab leaves that one.
+bool keepsTab(QQuickWindow *window, QQuickItem *editor)
+{
+    bool scriptBody = false;
+    for (QQuickItem *i = editor; i; i = i->parentItem())
+        scriptBody = scriptBody || i->objectName() == QStringLiteral("script-editor");
+    return keepingFocus(window, [&] {
+        const QString before = editor->property("text").toString();
+        editor->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, Qt::Key_Tab, scriptBody ? Qt::ControlModifier : Qt::NoModifier);
+        return editor->hasActiveFocus() || editor->property("text").toString() != before;
+    });
+}
+
+// A masked field that gives its typed text to the accessibility interface, or does not say
+// it is a password field.
+bool passwordReadable(const AccessibleNode &node)
+{
+    const QVariant echo = node.object ? node.object->property("echoMode") : QVariant();
+    if (!echo.isValid() || echo.toInt() == 0 || !node.node)
+        return false;
+    const QString typed = node.object->property("text").toString();
+    QAccessibleTextInterface *text = node.node->textInterface();
+    const QString exposed = node.node->text(QAccessible::Value) + (text ? text->text(0, text->characterCount()) : QString());
+    return !node.state.passwordEdit || (!typed.isEmpty() && exposed.contains(typed));
+}
+
+// A button drawn as the chosen option (its `selected`, `current` or `chosen` flag) that
+// exposes no checked or selected state.
+bool chosenWithoutState(const AccessibleNode &node)
+{
+    if (!node.object || !node.object->inherits("QQuickAbstractButton"))
+        return false;
+    for (const char *name : {"selected", "current", "chosen"}) {
+        const QVariant chosen = node.object->property(name);
+        if (chosen.typeId() == QMetaType::Bool)
+            return chosen.toBool() && !node.state.checked && !node.state.selected;
+    }
+    return false;
+}
+
 } // namespace
+
+bool inSight(QQuickItem *item)
+{
+    for (QQuickItem *scroller = item->parentItem(); scroller; scroller = scroller->parentItem()) {
+        if (!scroller->inherits("QQuickFlickable"))
+            continue;
+        auto *content = scroller->property("contentItem").value<QQuickItem *>();
+        const QRectF rect = item->mapRectToItem(content, item->boundingRect());
+        const qreal y = scroller->property("contentY").toReal();
+        if (content && rect.height() <= scroller->height() && (rect.top() < y - 0.5 || rect.bottom() > y + scroller->height() + 0.5))
+            return false;
+    }
+    return true;
+}
 
 bool AccessibleNode::interactive() const
 {
@@ -84,11 +218,40 @@ std::vector<AccessibleNode> accessibleTree(QWindow *window)
 std::vector<std::string> accessibilityFaults(QWindow *window)
 {
     std::vector<std::string> faults;
+    auto *quick = qobject_cast<QQuickWindow *>(window);
+    const QQuickItem *sheet = quick ? design::openSheet(quick) : nullptr;
+    if (sheet)
+        sheetFaults(quick, sheet, faults);
+    else if (quick) {
+        QQuickItem *focus = quick->activeFocusItem();
+        if (!focus || focus == quick->contentItem() || focus->inherits("QQuickContentItem") || !focus->isVisible())
+            faults.push_back("the focus is on nothing");
+        else if (!inSight(focus))
+            faults.push_back("the focused item is scrolled out of sight: " + focus->objectName().toStdString());
+    }
     for (const AccessibleNode &node : accessibleTree(window)) {
-        if (node.state.invisible || !shown(node.object))
+        auto *item = qobject_cast<QQuickItem *>(node.object);
+        bool inPopup = false; // a menu opened over the sheet
+        for (QQuickItem *i = item; i && !inPopup; i = i->parentItem())
+            inPopup = i->inherits("QQuickPopupItem");
+        if (sheet && item && !inside(item, sheet) && !item->isAncestorOf(sheet) && !inPopup)
+            faults.push_back("exposed behind an open sheet: " + node.describe());
+        else if (node.state.invisible || !shown(node.object))
             faults.push_back("exposed while not shown: " + node.describe());
         else if (node.interactive() && node.name.trimmed().isEmpty())
             faults.push_back("no name: " + node.describe());
+        else if (node.interactive() && !enabled(node.object) && !node.state.disabled)
+            faults.push_back("exposed as enabled while disabled: " + node.describe());
+        else if (node.object && node.object->inherits("QQuickAbstractButton") && enabled(node.object)
+                 && !pressRuns(node))
+            faults.push_back("Press does not click: " + node.describe());
+        else if (chosenWithoutState(node))
+            faults.push_back("a chosen option exposed as not chosen: " + node.describe());
+        else if (passwordReadable(node))
+            faults.push_back("a password field readable in clear: " + node.describe());
+        else if (item && item->inherits("QQuickTextEdit") && !item->property("readOnly").toBool()
+                 && item->activeFocusOnTab() && item->isEnabled() && keepsTab(quick, item))
+            faults.push_back("a multi-line field keeps Tab: " + node.describe());
     }
     return faults;
 }

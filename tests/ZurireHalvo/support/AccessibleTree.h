@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <QQuickItem>
 #include <QString>
 #include <QWindow>
 
@@ -18,6 +19,7 @@ struct AccessibleNode {
     QStringList actions;
     int depth = 0;
     QObject *object = nullptr;
+    QAccessibleInterface *node = nullptr; // owned by QAccessible's cache while the object lives
 
     bool interactive() const;
     std::string describe() const;
@@ -27,10 +29,22 @@ struct AccessibleNode {
 // window's tree, depth first.
 std::vector<AccessibleNode> accessibleTree(QWindow *window);
 
-// The faults of a tree a screen reader would meet: an interactive item without a name, and an
-// item exposed although it is not shown (hidden, or inside something hidden or transparent;
-// scrolled out of view is not a fault). Empty when there are none.
+// The faults of a tree a screen reader would meet, each kind by its own words: an interactive
+// item without a name; an item exposed although it is not shown (hidden, or inside something
+// hidden or transparent; scrolled out of view is not a fault); a button or menu entry whose
+// accessible Press does not run its click; a control exposed as enabled while it is disabled;
+// an open modal popup (sheet, alert) without a name, without the focus on one of its controls,
+// letting Tab or Shift+Tab out, or with what is behind it still in the tree; a multi-line field
+// that keeps Tab (but the script body, which Ctrl+Tab leaves); a masked field whose typed text
+// the interface gives out, or that is not exposed as a password field; a button drawn as the
+// chosen option but not exposed as checked or selected; the focus on nothing (no sheet open) or
+// scrolled out of sight. Probes that send keys give the focus back afterwards. Empty when
+// there are none.
 std::vector<std::string> accessibilityFaults(QWindow *window);
+
+// Whether the item is inside the view of every scroller around it (an item taller than a
+// view counts as in sight).
+bool inSight(QQuickItem *item);
 
 // Runs the accessible Press action of the object's interface; false when it has none.
 bool pressAccessibly(QObject *object);

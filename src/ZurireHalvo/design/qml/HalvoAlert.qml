@@ -52,6 +52,7 @@ Dialog {
     }
     footer: RowLayout {
         spacing: 8
+        SheetFocus {}
         Item { Layout.fillWidth: true; Layout.leftMargin: 24 }
         HalvoQuietButtonStyle {
             objectName: alert.rejectName

@@ -3,7 +3,8 @@ import QtQuick.Window
 import Halvo.Design
 
 // The root of a sheet's content: the requested size, reduced to the presenting window's content
-// area (else the screen's available area) less 40 each way; taken once, when first built.
+// area (else the screen's available area) less 40 each way; taken once, when first built. The
+// sheet around it keeps the keyboard while open (SheetFocus) and is named by its first text.
 Item {
     id: frame
     property real requestedWidth: 540
@@ -25,6 +26,8 @@ Item {
         const screen = Qt.size(Screen.desktopAvailableWidth, Screen.desktopAvailableHeight)
         size = HalvoGeometry.sheetSize(Qt.size(requestedWidth, requestedHeight), area, screen)
     }
+
+    SheetFocus {}
 
     Item {
         id: holder

@@ -6,11 +6,14 @@ import Halvo.Design
 // while an input method composes, keeping selection and scroll; typing emits `textEdited`, and
 // once the owner has handled it `text` is read again (a refused write snaps back).
 // `focused` follows keyboard focus. Editable only where HalvoEnv.projectEditable is true.
+// Tab and Shift+Tab move the focus on; an editor that `keepsTab` (the script body) types a tab
+// instead, and Ctrl+Tab or Ctrl+Shift+Tab moves the focus on.
 Flickable {
     id: flick
     property string text
     property string title
     property bool editable: HalvoEnv.projectEditable
+    property bool keepsTab: false
     readonly property bool focused: editor.activeFocus
     readonly property alias editor: editor
     readonly property alias sync: sync
@@ -44,11 +47,12 @@ Flickable {
         bottomPadding: 10
         Accessible.name: flick.title
         Accessible.role: Accessible.EditableText
-        // In the Tab chain like any field; inside, Tab types a tab, and Ctrl+Tab or
-        // Ctrl+Shift+Tab moves the focus on, as in other text views.
+        Accessible.multiLine: true
         activeFocusOnTab: true
         Keys.onPressed: function (event) {
-            if ((event.key !== Qt.Key_Tab && event.key !== Qt.Key_Backtab) || !(event.modifiers & Qt.ControlModifier))
+            if (event.key !== Qt.Key_Tab && event.key !== Qt.Key_Backtab)
+                return
+            if (flick.keepsTab && !(event.modifiers & Qt.ControlModifier))
                 return
             event.accepted = true
             const forward = event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier)

@@ -197,10 +197,13 @@ Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
             visible: !column.shell.loading
+        // the focus goes to a new page's heading when it was in the page that went
+        PageFocus { id: pageFocus }
         Repeater {
             model: column.shell.loading ? [] : [column.shell.routeKey]
             delegate: Loader {
                 id: pageLoader
+                onLoaded: pageFocus.page = item
                 required property var modelData
                 readonly property url pageUrl: PageServices.pageUrl(column.shell.routeKind)
                 width: parent ? parent.width : 0

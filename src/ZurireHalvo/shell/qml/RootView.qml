@@ -144,6 +144,7 @@ Item {
         }
         contentItem: ColumnLayout {
             spacing: 20
+            SheetFocus {}
             Text {
                 text: root.t("newProject")
                 font: HalvoType.heading

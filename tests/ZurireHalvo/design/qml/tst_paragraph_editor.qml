@@ -212,6 +212,7 @@ Item {
             property alias before: before
             property alias paragraph: paragraph
             property alias after: after
+            property alias keepsTab: paragraph.keepsTab
             HalvoQuietButtonStyle { id: before; text: "Before" }
             ParagraphEditor {
                 id: paragraph
@@ -228,10 +229,28 @@ Item {
     TestCase {
         name: "ParagraphEditorKeyboard"
         when: windowShown
-        // Tab reaches the editor and types a tab inside it; Ctrl+Tab and Ctrl+Shift+Tab move on.
+        // Tab and Shift+Tab go through the editor like any field and type nothing into it.
+        function test_tabGoesThroughTheEditor() {
+            root.bound = "abc"
+            const chain = createTemporaryObject(focusChain, root)
+            chain.before.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Tab)
+            verify(chain.paragraph.focused)
+            chain.paragraph.editor.cursorPosition = 3
+            keyClick(Qt.Key_Tab)
+            verify(chain.after.activeFocus)
+            keyClick(Qt.Key_Backtab)
+            verify(chain.paragraph.focused)
+            keyClick(Qt.Key_Backtab)
+            verify(chain.before.activeFocus)
+            compare(root.bound, "abc")
+        }
+
+        // An editor that keeps Tab types a tab; Ctrl+Tab and Ctrl+Shift+Tab move on.
         function test_tabReachesTheEditorAndControlTabLeavesIt() {
             root.bound = "abc"
             const chain = createTemporaryObject(focusChain, root)
+            chain.keepsTab = true
             chain.before.forceActiveFocus(Qt.TabFocusReason)
             keyClick(Qt.Key_Tab)
             verify(chain.paragraph.focused)

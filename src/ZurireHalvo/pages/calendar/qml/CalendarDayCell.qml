@@ -15,6 +15,8 @@ HalvoInlineButtonStyle {
     required property bool busy
     required property string accessibleName
     readonly property color fore: selected ? HalvoPalette.card : HalvoPalette.ink
+    // an arrow key: the day before or after (±1), the week before or after (±7)
+    signal stepped(int step)
 
     objectName: "calendar-day-" + index
     height: 48
@@ -22,6 +24,10 @@ HalvoInlineButtonStyle {
     Accessible.name: accessibleName
     Accessible.selected: selected
     onClicked: page.pickDay(index)
+    Keys.onLeftPressed: stepped(-1)
+    Keys.onRightPressed: stepped(1)
+    Keys.onUpPressed: stepped(-7)
+    Keys.onDownPressed: stepped(7)
 
     background: Rectangle {
         radius: 7

@@ -3,6 +3,8 @@ import QtQuick.Controls.Basic
 import Halvo.Design
 
 // The month card: title with previous / next month, weekday labels Monday first, 42 day cells.
+// The cells are one Tab stop (the chosen day, else the month's first day); the arrow keys move
+// the choice by a day or a week and take the focus along.
 Rectangle {
     id: card
     required property var page
@@ -13,6 +15,33 @@ Rectangle {
     radius: 24
     border.color: HalvoPalette.rule
     implicitHeight: body.implicitHeight + 40
+    readonly property int stopIndex: {
+        let first = -1
+        for (let i = 0; i < days.count; ++i) {
+            const cell = days.itemAt(i)
+            if (!cell)
+                continue
+            if (cell.selected)
+                return i
+            if (first < 0 && cell.inMonth)
+                first = i
+        }
+        return Math.max(0, first)
+    }
+
+    // true from an arrow key until the chosen day has taken the focus
+    property bool stepping: false
+    function step(from, by) {
+        const to = from + by
+        if (to < 0 || to >= days.count)
+            return
+        stepping = true
+        page.pickDay(to)
+        const cell = days.itemAt(stopIndex)
+        if (cell)
+            cell.forceActiveFocus(Qt.TabFocusReason)
+        Qt.callLater(() => { card.stepping = false })
+    }
 
     Column {
         id: body
@@ -67,8 +96,17 @@ Rectangle {
                 }
             }
             Repeater {
+                id: days
                 model: card.page.cells
-                CalendarDayCell { width: grid.cellWidth; page: card.page }
+                CalendarDayCell {
+                    width: grid.cellWidth
+                    page: card.page
+                    activeFocusOnTab: index === card.stopIndex
+                    onStepped: (step) => card.step(index, step)
+                    // the chosen day takes the focus along when the arrows moved it
+                    onActiveFocusOnTabChanged: if (activeFocusOnTab && card.stepping) forceActiveFocus(Qt.TabFocusReason)
+                    Component.onCompleted: if (activeFocusOnTab && card.stepping) forceActiveFocus(Qt.TabFocusReason)
+                }
             }
         }
     }

@@ -14,6 +14,7 @@ Popup {
 
     objectName: "sync-preview-sheet"
     parent: Overlay.overlay
+    z: 1 // opened over the review sheet, whose item joins the overlay after this one's
     anchors.centerIn: parent
     modal: true
     padding: 0

@@ -71,6 +71,7 @@ ColumnLayout {
         border.color: HalvoPalette.controlLine
         ParagraphEditor {
             objectName: "script-editor"
+            keepsTab: true
             anchors.fill: parent
             anchors.margins: 8
             title: workspace.t.editor

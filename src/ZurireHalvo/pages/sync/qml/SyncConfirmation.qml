@@ -39,6 +39,7 @@ Dialog {
         color: HalvoPalette.ink
     }
     footer: Item {
+        SheetFocus {}
         implicitHeight: buttons.implicitHeight + 24
         RowLayout {
             id: buttons

@@ -102,8 +102,9 @@ ColumnLayout {
             placeholderText: panel.t.passwordPlaceholder
             Accessible.name: panel.t.passwordPlaceholder
             // Qt Quick reports no name for an item whose attached password flag is set, and the
-            // text field sets that flag when assistive technology starts. The interface takes the
-            // password state from the echo mode anyway, so the flag is kept off to keep the name.
+            // text field sets that flag when assistive technology starts, so the flag is kept off
+            // to keep the name. The design's accessible interface (AccessibleItems) exposes the
+            // field as a password field from its echo mode and gives out only the dots it draws.
             Accessible.onPasswordEditChanged: if (Accessible.passwordEdit) Accessible.passwordEdit = false
             inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
             onTextEdited: panel.model.password = text

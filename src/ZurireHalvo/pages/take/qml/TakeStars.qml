@@ -19,6 +19,7 @@ Row {
             id: star
             required property int index
             readonly property int n: index + 1
+            readonly property bool selected: n <= stars.value // lit
             readonly property var texts: ShotKit.starTexts(n, stars.value, stars.language)
             objectName: "take-star-" + n
             Accessible.name: texts.name

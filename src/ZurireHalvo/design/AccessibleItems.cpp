@@ -1,0 +1,282 @@
+#include "AccessibleItems.h"
+
+#include <QAccessible>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQuick/private/qaccessiblequickitem_p.h>
+#include <QtQuick/private/qaccessiblequickview_p.h>
+#include <QtQuick/private/qquickaccessibleattached_p.h>
+#include <QtQuick/private/qquickitem_p.h>
+#include <QtQuick/private/qquicktextinput_p.h>
+#include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
+#include <QtQuickTemplates2/private/qquickabstractbutton_p_p.h>
+#include <QtQuickTemplates2/private/qquickoverlay_p.h>
+#include <QtQuickTemplates2/private/qquickpopup_p.h>
+#include <QtQuickTemplates2/private/qquickpopupitem_p_p.h>
+#include <QtQuickTemplates2/private/qtquicktemplates2global_p.h>
+
+namespace halvo::design {
+
+namespace {
+
+bool inside(const QQuickItem *item, const QQuickItem *container)
+{
+    return item == container || container->isAncestorOf(item);
+}
+
+// The first text a sheet shows, depth first: its heading.
+QString firstText(const QQuickItem *item)
+{
+    for (const QQuickItem *child : item->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->inherits("QQuickText")) {
+            const QString text = child->property("text").toString().trimmed();
+            if (!text.isEmpty())
+                return text;
+        }
+        const QString found = firstText(child);
+        if (!found.isEmpty())
+            return found;
+    }
+    return {};
+}
+
+} // namespace
+
+QQuickItem *openSheet(QQuickWindow *window)
+{
+    if (!window)
+        return nullptr;
+    QQuickOverlay *overlay = QQuickOverlay::overlay(window);
+    if (!overlay)
+        return nullptr;
+    // the overlay holds the items of the open popups; the topmost is drawn last
+    const QList<QQuickItem *> stacked = QQuickItemPrivate::get(overlay)->paintOrderChildItems();
+    for (auto it = stacked.crbegin(); it != stacked.crend(); ++it) {
+        auto *popupItem = qobject_cast<QQuickPopupItem *>(*it);
+        if (!popupItem || !popupItem->isVisible())
+            continue;
+        const QQuickPopup *popup = static_cast<QQuickPopupItemPrivate *>(QQuickItemPrivate::get(popupItem))->popup;
+        if (popup && popup->isVisible() && popup->isModal())
+            return popupItem;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// Whether the item is in a popup's item (a sheet, or a menu opened from one).
+bool inPopup(const QQuickItem *item)
+{
+    for (const QQuickItem *i = item; i; i = i->parentItem())
+        if (qobject_cast<const QQuickPopupItem *>(i))
+            return true;
+    return false;
+}
+
+bool behindSheet(QQuickItem *item)
+{
+    const QQuickItem *sheet = openSheet(item->window());
+    return sheet && !inside(item, sheet) && !inPopup(item);
+}
+
+// Reaches the protected step a release takes for a checkable button.
+struct CheckStep : QQuickAbstractButton {
+    using QQuickAbstractButton::nextCheckState;
+};
+
+// What a click does: the item's own Accessible.onPressAction handler when it has one, else
+// the check step of a checkable button and the click; nothing while disabled or behind a sheet.
+void press(QQuickAbstractButton *target)
+{
+    if (QQuickAccessibleAttached *attached = QQuickAccessibleAttached::attachedProperties(target))
+        if (attached->doAction(QAccessibleActionInterface::pressAction()))
+            return;
+    if (!target->isEnabled() || behindSheet(target))
+        return;
+    if (target->isCheckable())
+        (target->*(&CheckStep::nextCheckState))();
+    QQuickAbstractButtonPrivate::get(target)->trigger();
+}
+
+class AccessibleItem : public QAccessibleQuickItem {
+public:
+    using QAccessibleQuickItem::QAccessibleQuickItem;
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State st = QAccessibleQuickItem::state();
+        if (!item()->isEnabled())
+            st.disabled = true;
+        if (masked())
+            st.passwordEdit = true;
+        if (button())
+            for (const char *name : {"selected", "current", "chosen"}) {
+                const QVariant chosen = item()->property(name);
+                if (chosen.typeId() != QMetaType::Bool)
+                    continue;
+                if (st.selectable || role() == QAccessible::PageTab) {
+                    st.selectable = true;
+                    st.selected = chosen.toBool();
+                } else {
+                    st.checkable = true;
+                    st.checked = chosen.toBool();
+                }
+                break;
+            }
+        const QVariant expanded = item()->property("expanded");
+        if (expanded.typeId() == QMetaType::Bool) {
+            st.expandable = true;
+            st.expanded = expanded.toBool();
+            st.collapsed = !expanded.toBool();
+        }
+        return st;
+    }
+
+    QString text(QAccessible::Text type) const override
+    {
+        if (type == QAccessible::Value && masked())
+            return item()->property("displayText").toString();
+        const QString text = QAccessibleQuickItem::text(type);
+        if (type == QAccessible::Name && text.isEmpty())
+            if (auto *popupItem = qobject_cast<QQuickPopupItem *>(item())) {
+                // a sheet or menu is named by its title, else by the first text it shows
+                const QString title = static_cast<QQuickPopupItemPrivate *>(QQuickItemPrivate::get(popupItem))->popup->property("title").toString();
+                return title.isEmpty() ? firstText(popupItem) : title;
+            }
+        return text;
+    }
+
+    QString text(int startOffset, int endOffset) const override
+    {
+        if (masked())
+            return text(QAccessible::Value).mid(startOffset, endOffset - startOffset);
+        return QAccessibleQuickItem::text(startOffset, endOffset);
+    }
+
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const override
+    {
+        if (masked())
+            return QAccessibleTextInterface::textBeforeOffset(offset, boundary, start, end);
+        return QAccessibleQuickItem::textBeforeOffset(offset, boundary, start, end);
+    }
+
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const override
+    {
+        if (masked())
+            return QAccessibleTextInterface::textAfterOffset(offset, boundary, start, end);
+        return QAccessibleQuickItem::textAfterOffset(offset, boundary, start, end);
+    }
+
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const override
+    {
+        if (masked())
+            return QAccessibleTextInterface::textAtOffset(offset, boundary, start, end);
+        return QAccessibleQuickItem::textAtOffset(offset, boundary, start, end);
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleQuickItem::actionNames();
+        if (button() && !names.contains(QAccessibleActionInterface::pressAction()))
+            names.prepend(QAccessibleActionInterface::pressAction());
+        return names;
+    }
+
+    void doAction(const QString &name) override
+    {
+        QQuickAbstractButton *target = button();
+        if (name != QAccessibleActionInterface::pressAction() || !target) {
+            QAccessibleQuickItem::doAction(name);
+            return;
+        }
+        press(target);
+    }
+
+private:
+    QQuickAbstractButton *button() const { return qobject_cast<QQuickAbstractButton *>(item()); }
+
+    bool masked() const
+    {
+        const auto *input = qobject_cast<const QQuickTextInput *>(item()); // a TextField is one
+        return input && input->echoMode() != QQuickTextInput::Normal;
+    }
+};
+
+// The window: while a modal popup is open, only the popup (and what holds it) is in the tree.
+class AccessibleWindow : public QAccessibleQuickWindow {
+public:
+    using QAccessibleQuickWindow::QAccessibleQuickWindow;
+
+    int childCount() const override { return int(children().size()); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QAccessibleInterface *> all = children();
+        return index >= 0 && index < all.size() ? all[index] : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *node) const override
+    {
+        return int(children().indexOf(const_cast<QAccessibleInterface *>(node)));
+    }
+
+private:
+    QList<QAccessibleInterface *> children() const
+    {
+        QList<QAccessibleInterface *> all;
+        for (int i = 0; i < QAccessibleQuickWindow::childCount(); ++i)
+            if (QAccessibleInterface *node = QAccessibleQuickWindow::child(i))
+                all.append(node);
+        const QQuickItem *sheet = openSheet(static_cast<QQuickWindow *>(object()));
+        if (!sheet)
+            return all;
+        QList<QAccessibleInterface *> kept;
+        for (QAccessibleInterface *node : all) {
+            auto *item = qobject_cast<QQuickItem *>(node->object());
+            if (item && (inside(item, sheet) || item->isAncestorOf(sheet) || inPopup(item)))
+                kept.append(node);
+        }
+        return kept;
+    }
+};
+
+QAccessibleInterface *accessibleItem(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("QQuickWindow"))
+        if (auto *window = qobject_cast<QQuickWindow *>(object))
+            return new AccessibleWindow(window);
+    if (className != QLatin1String("QQuickItem") && className != QLatin1String("QQuickPopupItem"))
+        return nullptr;
+    auto *item = qobject_cast<QQuickItem *>(object);
+    // a popup's item is in the tree whether or not anything made it accessible
+    if (!item || (!QQuickItemPrivate::get(item)->isAccessible && !qobject_cast<QQuickPopupItem *>(item)))
+        return nullptr;
+    return new AccessibleItem(item);
+}
+
+} // namespace
+
+void installAccessibleItems()
+{
+    // The factory installed last is asked first. Qt Quick installs its own when it loads, the
+    // templates theirs (which takes popups and pages) when first imported: that is made to
+    // happen here, before ours.
+    QQuickTemplates_initializeModule();
+    QAccessible::installFactory(accessibleItem);
+}
+
+bool pressButton(QQuickItem *item)
+{
+    auto *button = qobject_cast<QQuickAbstractButton *>(item);
+    if (!button)
+        return false;
+    press(button);
+    return true;
+}
+
+bool isDesignAccessible(const QAccessibleInterface *node)
+{
+    return dynamic_cast<const AccessibleItem *>(node) != nullptr;
+}
+
+} // namespace halvo::design
