@@ -56,6 +56,16 @@ std::string GridCallSheet::department(const CallSheetPerson &person) const
 void GridCallSheet::back()
 {
     start(2);
+    backHeader();
+    halvoBlocks();
+    mealCounts();
+    emergencyNumbers();
+    backNotes();
+    unshownFields();
+}
+
+void GridCallSheet::backHeader()
+{
     cell(tr("第 ", "Day ") + join({value("shootDay")}, ""), 29, 19, 155, 24, 20.05, "italic", "left",
          tr("拍摄日", "Shoot day"), 2);
     cell(project.title, 185, 19, 203, 25, 20.05, "heading", "center", tr("项目名称", "Production title"), 2);
@@ -64,7 +74,12 @@ void GridCallSheet::back()
     cell(value("transport"), 43, 44, 278, 18, 12, "regular", "left", tr("交通", "Transport"), 2);
     label("剧组集合", "Halvo Call", 389, 44, 76, 19, 13.98, "regular", "left");
     cell(sheet["generalCall"], 466, 43, 118, 20, 13.98, "bold", "center", tr("剧组集合", "Halvo call"), 2);
+}
 
+// The staff by department, each block with its rows; who does not fit, and every contact, go to
+// the register.
+void GridCallSheet::halvoBlocks()
+{
     const std::vector<CallSheetPerson> staff = halvo();
     std::vector<std::string> departments;
     departments.reserve(staff.size());
@@ -101,7 +116,10 @@ void GridCallSheet::back()
             ++k;
         }
     }
+}
 
+void GridCallSheet::mealCounts()
+{
     struct Meal {
         const char *word;
         const char *zh;
@@ -129,7 +147,11 @@ void GridCallSheet::back()
         cell(mealTotal(sheet, word), 543, t + 17.76, 41, 9, 8.05, "regular", "right",
              english ? std::string(meal.en) + " total meals" : std::string(meal.zh) + "总份数", 0);
     }
+}
 
+// Hospital, police and fire; the general number stands in for a missing one.
+void GridCallSheet::emergencyNumbers()
+{
     const std::string general = value("emergency");
     const std::string police = value("policePhone");
     const std::string fire = value("firePhone");
@@ -145,7 +167,11 @@ void GridCallSheet::back()
         cell(heading, ee[k], 600, ee[k + 1] - ee[k], 13, 8.05, "regular", "center", std::string(), 2);
         cell(numbers[k], ee[k], 614, ee[k + 1] - ee[k], 21, 10.02, "regular", "center", heading, 2);
     }
+}
 
+// Walkie channels, reminders, the hospital's address and the quote of the day.
+void GridCallSheet::backNotes()
+{
     label("对讲机频道", "WALKIE CHANNELS", 28, 637.4, 195, 17, 10.02, "bold", "center");
     label("提醒事项", "REMINDERS", 224, 637.4, 360, 17, 10.02, "bold", "center");
     cell(value("walkieChannels"), 40, 656, 181, 43, 8.05, "regular", "left", tr("对讲机频道", "Walkie channels"), 2);
@@ -156,7 +182,11 @@ void GridCallSheet::back()
          tr("医院名称／地址", "Hospital / address"), 2);
     label("今日提示：", "Quote of the Day:", 245, 704, 338, 14, 8.05, "italic", "left");
     cell(value("quote"), 225, 721, 359, 33, 16, "italic", "center", tr("今日提示", "Quote of the day"), 2);
+}
 
+// Fields no page has shown, and the memos, go to the register.
+void GridCallSheet::unshownFields()
+{
     for (const auto &section : CallSheetFields::sections())
         for (const auto &field : section.fields)
             if (!used.count(field.key))

@@ -30,14 +30,27 @@ constexpr std::array<Caption, 6> scheduleHeadings{{
     {"地点／备注", "Locations/Notes"},
 }};
 
-using Row = std::array<std::string, 6>;
-
 } // namespace
 
 void GridCallSheet::front()
 {
     start(1);
-    // Header, left.
+    frontContacts();
+    frontTitleAndCall();
+    frontMeals();
+    frontWeather();
+    frontVersions();
+    const std::string primaryLocation = join({value("location"), value("address")}, "\n");
+    scheduleTable(primaryLocation);
+    frontLocations(primaryLocation);
+    castTable();
+    lowerFront();
+    additionalSites();
+}
+
+// Header, left: the production office and its contacts.
+void GridCallSheet::frontContacts()
+{
     const std::string company = value("company");
     cell(company, 52, 23, 191, 18, 11.01, "italic", "center", tr("制作单位", "Production office"), 2);
     if (company.empty())
@@ -64,8 +77,11 @@ void GridCallSheet::front()
         label(contactCaptions[i].zh, contactCaptions[i].en, 52, rowY, 87, 12, 9.04, "italic", "left");
         cell(contacts[i], 140, rowY, 102, 12, 9.04, "bold", "left", tr("主创联系人", "Production contacts"), 2);
     }
+}
 
-    // Header, centre and right.
+// Header, centre and right: the title, the general call, the date and the shoot day.
+void GridCallSheet::frontTitleAndCall()
+{
     cell(project.title, 248, 29, 209, 28, 20.05, "heading", "center", tr("项目名称", "Production title"), 2);
     label("个人到场时间见背面", "See individual call times on back", 247, 60, 210, 15, 9.04, "regular", "center");
     cell(value("generalCall"), 272, 81, 153, 38, 27.95, "regular", "center", tr("统一集合", "General call"), 2);
@@ -78,7 +94,10 @@ void GridCallSheet::front()
     cell(value("shootDay"), 494, 58, 49, 17, 15.95, "regular", "left", tr("拍摄日", "Shoot day"), 2);
     label("早餐：", "BREAKFAST:", 544, 61, 65, 14, 9.04, "regular", "left");
     cell(value("breakfast"), 609, 60, 36, 15, 9.04, "regular", "left", tr("早餐", "Breakfast"), 2);
+}
 
+void GridCallSheet::frontMeals()
+{
     const std::array<std::pair<Caption, const char *>, 4> meals{{
         {{"开拍：", "SHOOTING CALL:"}, "shootingStart"},
         {{"第一餐：", "1st MEAL:"}, "lunch"},
@@ -90,7 +109,10 @@ void GridCallSheet::front()
         label(meals[i].first.zh, meals[i].first.en, 462, rowY, 94, 13, 9.04, "regular", "left");
         cell(value(meals[i].second), 557, rowY - 1, 87, 14, i == 0 ? 12 : 10.02, "bold", "left", meals[i].first.en, 2);
     }
+}
 
+void GridCallSheet::frontWeather()
+{
     // The weather caption reads upwards along x = 473.
     canvas.save();
     canvas.translate(473, 169);
@@ -106,7 +128,11 @@ void GridCallSheet::front()
                                        sunset.empty() ? std::string() : tr("日落 ", "Sunset: ") + sunset},
                                       "  •  ");
     cell(daylight, 481, 162, 163, 12, 9.04, "bold", "center", tr("日照", "Daylight"), 2);
+}
 
+// Overtime, time zone, script and schedule versions, safety.
+void GridCallSheet::frontVersions()
+{
     cell(value("overtimePolicy"), 52, 149, 158, 25, 9.04, "regular", "center", tr("加班规定", "Overtime policy"), 2);
     cell(sheet.timeZoneID, 52, 163, 158, 11, 8.05, "regular", "center", tr("时区", "Time zone"), 2);
     label("当前剧本版本：", "Current Script Version:", 213, 149, 128, 12, 9.04, "regular", "left");
@@ -114,13 +140,11 @@ void GridCallSheet::front()
     label("当前通告版本：", "Current Schedule Version:", 213, 162, 145, 12, 9.04, "regular", "left");
     cell(value("version"), 358, 162, 100, 12, 9.04, "regular", "left", tr("通告版本", "Schedule version"), 2);
     cell(value("safety"), 53, 176, 592, 13, 10.02, "bold", "center", tr("安全提示", "Safety instructions"), 2);
+}
 
-    // Schedule table.
-    const auto &edges = G::scheduleEdges;
-    for (int k = 0; k < 6; ++k)
-        shrunkCell(tr(scheduleHeadings[k].zh, scheduleHeadings[k].en), edges[k], G::scheduleHeaderTop,
-                   edges[k + 1] - edges[k], 13, 9.04, "regular", "center", std::string());
-
+// The day's shots in their scheduled order, then the sheet's plans.
+std::vector<GridCallSheet::ScheduleRow> GridCallSheet::scheduleRows(const std::string &primaryLocation) const
+{
     struct DayShot {
         const Act *act;
         const Shot *shot;
@@ -134,8 +158,7 @@ void GridCallSheet::front()
         return *a.shot->scheduledAt < *b.shot->scheduledAt;
     });
 
-    const std::string primaryLocation = join({value("location"), value("address")}, "\n");
-    std::vector<Row> rows;
+    std::vector<ScheduleRow> rows;
     for (const auto &[act, shot] : dayShots) {
         auto detail = [&](std::string_view key) { return sheet[CallSheet::shotKey(shot->id, key)]; };
         const auto span = shotSpan(*shot);
@@ -163,9 +186,19 @@ void GridCallSheet::front()
         rows.push_back({plan["scene"], join({plan["event"], range, length, plan["notes"]}, "\n"), plan["people"],
                         plan["dayNight"], plan["pages"], planAddress(sheet, plan)});
     }
+    return rows;
+}
 
+// Five rows on the page; the others, and locations other than the primary one, in the register.
+void GridCallSheet::scheduleTable(const std::string &primaryLocation)
+{
+    const auto &edges = G::scheduleEdges;
+    for (int k = 0; k < 6; ++k)
+        shrunkCell(tr(scheduleHeadings[k].zh, scheduleHeadings[k].en), edges[k], G::scheduleHeaderTop,
+                   edges[k + 1] - edges[k], 13, 9.04, "regular", "center", std::string());
+    const std::vector<ScheduleRow> rows = scheduleRows(primaryLocation);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const Row &row = rows[i];
+        const ScheduleRow &row = rows[i];
         const std::string number = std::to_string(i + 1);
         const std::string rowLabel = tr("当日安排 ", "Schedule ") + number;
         if (i < 5) {
@@ -179,7 +212,11 @@ void GridCallSheet::front()
             retain(rowLabel, join(std::vector<std::string>(row.begin(), row.end()), "\n"));
         }
     }
+}
 
+// The shooting location, the company move and the script's page count.
+void GridCallSheet::frontLocations(const std::string &primaryLocation)
+{
     cell(primaryLocation, 558, 247, 87, 92, 9.04, "regular", "center",
          tr("拍摄地点／地址", "Shooting location / address"), 2);
     cell(join({tr("转场", "COMPANY MOVE"), value("otherLocations")}, " · "), 52, 347.1, 594, 11.4, 8.05, "italic",
@@ -187,10 +224,11 @@ void GridCallSheet::front()
     label("所有安排以现场调整为准", "All Schedules Subject to Change", 51, 394.6, 328, 13, 9.04, "italic", "center");
     label("剧本总页数 =", "Total Script Pages =", 380, 394.6, 125, 13, 8.05, "bold", "center");
     cell(value("scriptPages"), 506, 394.6, 50, 13, 8.05, "bold", "center", std::string(), 2);
+}
 
-    castTable();
-    lowerFront();
-
+// Locations after the first go to the register.
+void GridCallSheet::additionalSites()
+{
     const auto allSites = sites(sheet);
     for (std::size_t i = 1; i < allSites.size(); ++i) {
         const auto &site = allSites[i];
@@ -252,6 +290,14 @@ void GridCallSheet::lowerFront()
 {
     label("群众演员／背景人物", "BACKGROUND & ATMOSPHERE", 51, 539.6, 239, 11, 8.05, "regular", "center");
     label("特别指示", "SPECIAL INSTRUCTIONS", 291, 539.6, 356, 11, 8.05, "regular", "center");
+    backgroundExtras();
+    specialInstructions();
+    advanceSchedule();
+    frontSignatures();
+}
+
+void GridCallSheet::backgroundExtras()
+{
 
     const std::array<Caption, 5> bgHeadings{{
         {"#", "#"}, {"说明", "Description"}, {"报到", "Report"}, {"就绪", "Set call"}, {"场次", "Scenes"}}};
@@ -285,7 +331,10 @@ void GridCallSheet::lowerFront()
     label("= 群众演员总数", "= Total Extras", 74, 708, 166, 12, 8.05, "italic", "left");
     used.insert("backgroundTotal");
     cell(backgroundTotal(sheet), 244, 708, 45, 11, 8.05, "regular", "center", tr("群众演员总数", "Total extras"), 2);
+}
 
+void GridCallSheet::specialInstructions()
+{
     const std::array<std::pair<Caption, const char *>, 12> instructions{{
         {{"陈设：", "SET DRESSING:"}, "instruction.setDressing"},
         {{"道具：", "PROPS:"}, "instruction.props"},
@@ -306,7 +355,11 @@ void GridCallSheet::lowerFront()
         label(caption.zh, caption.en, 292, top, 65, 10.5, 8.05, "bold", "left");
         cell(sheet[key], 358, top, 287, bottom - top, 8.05, "regular", "left", tr(caption.zh, caption.en), 2);
     }
+}
 
+// Rows beyond the table, and the notes when there are rows, go to the register.
+void GridCallSheet::advanceSchedule()
+{
     label("后续拍摄安排", "Advance Schedule", 51, 720.3, 596, 14, 11.01, "bold", "center");
     const std::array<Caption, 6> advHeadings{{
         {"场次", "Scenes"},
@@ -343,7 +396,10 @@ void GridCallSheet::lowerFront()
     } else {
         cell(advanceNotes, 114, 749, 264, 104, 9.04, "regular", "left", tr("后续拍摄安排", "Advance schedule"), 2);
     }
+}
 
+void GridCallSheet::frontSignatures()
+{
     label("第一副导：", "1st AD:", 55, 856, 43, 13, 9.04, "regular", "left");
     cell(sheet["assistantDirector"], 100, 856, 230, 13, 9.04, "regular", "left", tr("第一副导", "1st AD"), 2);
     label("制片人：", "Producer:", 350, 856, 50, 13, 9.04, "regular", "left");

@@ -6,6 +6,7 @@
 #include "documents/PdfCanvas.h"
 #include "model/Records.h"
 
+#include <array>
 #include <map>
 #include <optional>
 #include <set>
@@ -75,6 +76,29 @@ private:
     // Set once the supplement pages have taken the register: later overflows are cut unmarked.
     bool closed = false;
     bool pageOpen = false;
+
+    // The front page's blocks, top to bottom.
+    using ScheduleRow = std::array<std::string, 6>;
+    void frontContacts();
+    void frontTitleAndCall();
+    void frontMeals();
+    void frontWeather();
+    void frontVersions();
+    std::vector<ScheduleRow> scheduleRows(const std::string &primaryLocation) const;
+    void scheduleTable(const std::string &primaryLocation);
+    void frontLocations(const std::string &primaryLocation);
+    void additionalSites();
+    void backgroundExtras();
+    void specialInstructions();
+    void advanceSchedule();
+    void frontSignatures();
+    // The back page's blocks, top to bottom, then what it leaves to the register.
+    void backHeader();
+    void halvoBlocks();
+    void mealCounts();
+    void emergencyNumbers();
+    void backNotes();
+    void unshownFields();
 
     void drawLines(const std::vector<pdf::TextLine> &kept, double x, double y, double w, double h,
                    double lineHeight, double textWidth, std::string_view align, double padding);

@@ -201,6 +201,8 @@ public:
     };
 
     explicit FlatIndex(Ops log);
+    // The groups and heads of a LogIndex (operations as SyncOperation only).
+    explicit FlatIndex(const LogIndex &grouped);
 
     const std::vector<Record> &records() const { return m_records; }
     std::uint32_t recordIndex(const Uuid &id) const { return m_recordIndex.find(id); }
@@ -227,6 +229,15 @@ public:
     std::vector<std::uint32_t> subtree(std::uint32_t index) const;
 
 private:
+    struct Build;
+    void placeRecords(Build &build);
+    void groupOperations(Build &build);
+    void placeOperations(Build &build);
+    void orderGroups(Build &build);
+    void findSuperseded(Build &build);
+    void collectGroups(Build &build);
+    void linkChildren();
+
     std::vector<Record> m_records;
     IndexTable<Uuid, UuidMix> m_recordIndex;
     std::vector<Group> m_groups;
@@ -234,31 +245,57 @@ private:
     std::unordered_map<Uuid, std::vector<std::uint32_t>, UuidHash> m_children; // ascending id
 };
 
+template <>
+FlatIndex<SyncOperation>::FlatIndex(const LogIndex &grouped);
+
+template <class Op>
+struct FlatIndex<Op>::Build {
+    static constexpr std::uint32_t none = IndexTable<Uuid, UuidMix>::none;
+    // Table slots are fetched this many operations ahead.
+    static constexpr std::size_t ahead = 8;
+    struct Pending {
+        std::uint32_t record, path, count = 0, begin = 0;
+    };
+
+    explicit Build(Ops log) : log(log), seen(log.size()), groupOf(log.size(), none) {}
+
+    Ops log;
+    IndexTable<Uuid, UuidMix> seen;     // operation id to its log place
+    std::vector<std::uint32_t> groupOf; // log place to its record, then its group; none when left out
+    std::vector<Pending> groups;
+    std::vector<std::string_view> paths;
+    std::vector<std::uint32_t> seqAt;                           // log place of each entry of m_ops
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> order; // groups by record, then path
+    std::vector<char> superseded, cyclic;
+};
+
 template <class Op>
 FlatIndex<Op>::FlatIndex(Ops log)
 {
     if (log.size() >= IndexTable<Uuid, UuidMix>::none)
         throw HalvoError::tooLarge();
-    struct Building {
-        std::uint32_t record, path, count = 0, begin = 0;
-    };
-    std::vector<Building> building;
-    std::vector<std::string_view> paths;
-    std::unordered_map<std::string_view, std::uint32_t> pathIDs;
-    IndexTable<Uuid, UuidMix> seen(log.size());
-    IndexTable<std::uint64_t, PairMix> groupIndex;
-    std::vector<std::uint32_t> groupOf(log.size(), IndexTable<Uuid, UuidMix>::none);
-    constexpr std::uint32_t none = IndexTable<Uuid, UuidMix>::none;
-    // Records first (identity from the smallest id), then the groups of the operations that name
-    // their record's kind, project and parent; `groupOf` holds the record until then. The id
-    // table's slots are fetched a few operations ahead.
-    constexpr std::size_t ahead = 8;
+    Build build(log);
+    placeRecords(build);
+    groupOperations(build);
+    placeOperations(build);
+    orderGroups(build);
+    findSuperseded(build);
+    collectGroups(build);
+    linkChildren();
+}
+
+// Records first, each with its identity from its smallest id; `groupOf` holds the record of each
+// operation taken.
+template <class Op>
+void FlatIndex<Op>::placeRecords(Build &build)
+{
+    const Ops log = build.log;
     for (std::size_t seq = 0; seq < log.size(); ++seq) {
-        if (seq + ahead < log.size())
-            seen.prefetch(log[seq + ahead]->id);
+        if (seq + Build::ahead < log.size())
+            build.seen.prefetch(log[seq + Build::ahead]->id);
         const Op &op = *log[seq];
         // Operations repeated under one id are taken once (the first).
-        if (seen.insert(op.id, std::uint32_t(seq)) != seq)
+        if (build.seen.insert(op.id, std::uint32_t(seq)) != seq)
             continue;
         const std::uint32_t r = m_recordIndex.insert(op.recordID, std::uint32_t(m_records.size()));
         if (r == m_records.size())
@@ -267,8 +304,15 @@ FlatIndex<Op>::FlatIndex(Ops log)
             m_records[r].first = &op;
             m_records[r].firstID = op.id;
         }
-        groupOf[seq] = r;
+        build.groupOf[seq] = r;
     }
+}
+
+// The groups of the operations that name their record's kind, project and parent; the others are
+// left out.
+template <class Op>
+void FlatIndex<Op>::groupOperations(Build &build)
+{
     // Each record's identity beside the others, so that checking an operation against it does
     // not reach into the log a second time.
     struct Identity {
@@ -280,110 +324,136 @@ FlatIndex<Op>::FlatIndex(Ops log)
     identities.reserve(m_records.size());
     for (const Record &record : m_records)
         identities.push_back({record.first->kind, record.first->projectID, record.first->parentID});
+    std::unordered_map<std::string_view, std::uint32_t> pathIDs;
+    IndexTable<std::uint64_t, PairMix> groupIndex;
     std::string_view lastPath;
     std::uint32_t lastPathID = 0;
-    for (std::size_t seq = 0; seq < log.size(); ++seq) {
-        const std::uint32_t r = groupOf[seq];
-        if (r == none)
+    for (std::size_t seq = 0; seq < build.log.size(); ++seq) {
+        const std::uint32_t r = build.groupOf[seq];
+        if (r == Build::none)
             continue;
-        const Op &op = *log[seq];
+        const Op &op = *build.log[seq];
         if (&op != m_records[r].first && !sameIdentity(op, identities[r])) {
-            groupOf[seq] = none;
+            build.groupOf[seq] = Build::none;
             continue;
         }
-        if (paths.empty() || op.path != lastPath) {
+        if (build.paths.empty() || op.path != lastPath) {
             lastPath = op.path;
-            auto [it, added] = pathIDs.try_emplace(lastPath, std::uint32_t(paths.size()));
+            auto [it, added] = pathIDs.try_emplace(lastPath, std::uint32_t(build.paths.size()));
             if (added)
-                paths.push_back(lastPath);
+                build.paths.push_back(lastPath);
             lastPathID = it->second;
         }
         const std::uint64_t key = (std::uint64_t(r) << 32) | lastPathID;
-        const std::uint32_t g = groupIndex.insert(key, std::uint32_t(building.size()));
-        if (g == building.size())
-            building.push_back({r, lastPathID});
-        ++building[g].count;
-        groupOf[seq] = g;
+        const std::uint32_t g = groupIndex.insert(key, std::uint32_t(build.groups.size()));
+        if (g == build.groups.size())
+            build.groups.push_back({r, lastPathID});
+        ++build.groups[g].count;
+        build.groupOf[seq] = g;
     }
+}
 
-    // Operations by group, in log order within each.
+// Operations by group, in log order within each.
+template <class Op>
+void FlatIndex<Op>::placeOperations(Build &build)
+{
     std::uint32_t offset = 0;
-    for (Building &b : building) {
-        b.begin = offset;
-        offset += b.count;
-        b.count = 0;
+    for (typename Build::Pending &g : build.groups) {
+        g.begin = offset;
+        offset += g.count;
+        g.count = 0;
     }
     m_ops.resize(offset);
-    std::vector<std::uint32_t> seqAt(offset); // log place of each entry of m_ops
-    for (std::size_t seq = 0; seq < log.size(); ++seq)
-        if (const std::uint32_t g = groupOf[seq]; g != IndexTable<Uuid, UuidMix>::none) {
-            const std::uint32_t at = building[g].begin + building[g].count++;
-            m_ops[at] = log[seq];
-            seqAt[at] = std::uint32_t(seq);
+    build.seqAt.resize(offset);
+    for (std::size_t seq = 0; seq < build.log.size(); ++seq)
+        if (const std::uint32_t g = build.groupOf[seq]; g != Build::none) {
+            const std::uint32_t at = build.groups[g].begin + build.groups[g].count++;
+            m_ops[at] = build.log[seq];
+            build.seqAt[at] = std::uint32_t(seq);
         }
+}
 
-    // Groups of a record together, ascending path.
+// Groups of a record together, ascending path.
+template <class Op>
+void FlatIndex<Op>::orderGroups(Build &build)
+{
+    const std::vector<std::string_view> &paths = build.paths;
     std::vector<std::uint32_t> pathRank(paths.size());
-    {
-        std::vector<std::uint32_t> byName(paths.size());
-        for (std::uint32_t i = 0; i < byName.size(); ++i)
-            byName[i] = i;
-        std::sort(byName.begin(), byName.end(), [&](std::uint32_t a, std::uint32_t b) { return paths[a] < paths[b]; });
-        for (std::uint32_t i = 0; i < byName.size(); ++i)
-            pathRank[byName[i]] = i;
-    }
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> order(building.size());
-    for (std::uint32_t g = 0; g < building.size(); ++g)
-        order[g] = {(std::uint64_t(building[g].record) << 32) | pathRank[building[g].path], g};
-    std::sort(order.begin(), order.end());
+    std::vector<std::uint32_t> byName(paths.size());
+    for (std::uint32_t i = 0; i < byName.size(); ++i)
+        byName[i] = i;
+    std::sort(byName.begin(), byName.end(), [&](std::uint32_t a, std::uint32_t b) { return paths[a] < paths[b]; });
+    for (std::uint32_t i = 0; i < byName.size(); ++i)
+        pathRank[byName[i]] = i;
+    build.order.resize(build.groups.size());
+    for (std::uint32_t g = 0; g < build.groups.size(); ++g)
+        build.order[g] = {(std::uint64_t(build.groups[g].record) << 32) | pathRank[build.groups[g].path], g};
+    std::sort(build.order.begin(), build.order.end());
+}
 
-    // Heads: the operations of a group that no other operation of it names as a parent. The
-    // parents are looked up in log order, their table slots fetched a few operations ahead. A
-    // group where a parent is named at or after its operation's place may hold a cycle.
-    std::vector<char> superseded(log.size(), 0), cyclic(building.size(), 0);
+// The operations another operation of their group names as a parent. The parents are looked up in
+// log order, their table slots fetched a few operations ahead. A group where a parent is named at
+// or after its operation's place may hold a cycle.
+template <class Op>
+void FlatIndex<Op>::findSuperseded(Build &build)
+{
+    const Ops log = build.log;
+    build.superseded.assign(log.size(), 0);
+    build.cyclic.assign(build.groups.size(), 0);
     for (std::size_t seq = 0; seq < log.size(); ++seq) {
-        if (seq + ahead < log.size())
-            for (const Uuid &parent : log[seq + ahead]->parents)
-                seen.prefetch(parent);
-        const std::uint32_t g = groupOf[seq];
-        if (g == IndexTable<Uuid, UuidMix>::none)
+        if (seq + Build::ahead < log.size())
+            for (const Uuid &parent : log[seq + Build::ahead]->parents)
+                build.seen.prefetch(parent);
+        const std::uint32_t g = build.groupOf[seq];
+        if (g == Build::none)
             continue;
         for (const Uuid &parent : log[seq]->parents) {
-            const std::uint32_t named = seen.find(parent);
-            if (named != IndexTable<Uuid, UuidMix>::none && groupOf[named] == g) {
-                superseded[named] = 1;
-                cyclic[g] |= char(named >= seq);
+            const std::uint32_t named = build.seen.find(parent);
+            if (named != Build::none && build.groupOf[named] == g) {
+                build.superseded[named] = 1;
+                build.cyclic[g] |= char(named >= seq);
             }
         }
     }
-    m_groups.reserve(building.size());
-    m_heads.reserve(building.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const Building &b = building[order[i].second];
+}
+
+// The groups in their order, each with its heads: the operations that no other operation of the
+// group names as a parent (ascending id).
+template <class Op>
+void FlatIndex<Op>::collectGroups(Build &build)
+{
+    const auto byID = [](const Op *x, const Op *y) { return lessID(x->id, y->id); };
+    m_groups.reserve(build.groups.size());
+    m_heads.reserve(build.groups.size());
+    for (std::size_t i = 0; i < build.order.size(); ++i) {
+        const std::uint32_t index = build.order[i].second;
+        const typename Build::Pending &b = build.groups[index];
         Record &record = m_records[b.record];
-        if (i == 0 || building[order[i - 1].second].record != b.record)
+        if (i == 0 || build.groups[build.order[i - 1].second].record != b.record)
             record.groupsBegin = std::uint32_t(m_groups.size());
         record.groupsEnd = std::uint32_t(m_groups.size() + 1);
-        Group group{paths[b.path], b.begin, b.begin + b.count, std::uint32_t(m_heads.size()), 0};
+        Group group{build.paths[b.path], b.begin, b.begin + b.count, std::uint32_t(m_heads.size()), 0};
         const Ops ops(m_ops.data() + group.opsBegin, m_ops.data() + group.opsEnd);
         if (ops.size() == 1) {
             m_heads.push_back(ops.front());
-        } else if (cyclic[order[i].second]) {
+        } else if (build.cyclic[index]) {
             for (const Op *op : cyclicHeads<Op>(ops))
                 m_heads.push_back(op);
-            std::sort(m_heads.begin() + group.headsBegin, m_heads.end(),
-                      [](const Op *x, const Op *y) { return lessID(x->id, y->id); });
+            std::sort(m_heads.begin() + group.headsBegin, m_heads.end(), byID);
         } else {
             for (std::uint32_t at = group.opsBegin; at < group.opsEnd; ++at)
-                if (!superseded[seqAt[at]])
+                if (!build.superseded[build.seqAt[at]])
                     m_heads.push_back(m_ops[at]);
-            std::sort(m_heads.begin() + group.headsBegin, m_heads.end(),
-                      [](const Op *x, const Op *y) { return lessID(x->id, y->id); });
+            std::sort(m_heads.begin() + group.headsBegin, m_heads.end(), byID);
         }
         group.headsEnd = std::uint32_t(m_heads.size());
         m_groups.push_back(group);
     }
+}
 
+template <class Op>
+void FlatIndex<Op>::linkChildren()
+{
     for (std::uint32_t r = 0; r < m_records.size(); ++r)
         if (const auto &parent = m_records[r].first->parentID)
             m_children[*parent].push_back(r);
@@ -429,69 +499,87 @@ const SyncValue *winner(Ops heads, std::string_view path)
     return &valueOf(*heads.front());
 }
 
-// The projection of the operations in log order.
+// Deletion state of every record of an index: kept, deleted, or kept with a delete-edit conflict.
+struct Deletions {
+    std::vector<char> deleted; // by record
+    std::unordered_map<std::uint32_t, SyncConflict> deleteEdits;
+};
+
+// The delete-edit conflict of record `r`, whose winning deletion is true: its tombstones and the
+// heads in its area (itself and the records below it) that no tombstone covers; none when every
+// head is covered (the record is deleted).
 template <class Op>
-SyncProjection projectFlat(std::span<const Op *const> log)
+std::optional<SyncConflict> deleteEdit(const FlatIndex<Op> &index, std::uint32_t r)
 {
     using Index = FlatIndex<Op>;
-    using Ops = typename Index::Ops;
-    const Index index(log);
-    const Uuid &root = libraryRootID();
     const auto &records = index.records();
-    std::vector<SyncConflict> conflicts;
+    std::vector<std::uint32_t> area = index.subtree(r);
+    area.push_back(r);
+    std::unordered_set<Uuid, UuidHash> covered;
+    std::vector<const Op *> variants; // the tombstones first
+    for (std::uint32_t member : area) {
+        const typename Index::Group *g = index.group(records[member], SyncPath::deleted);
+        if (!g)
+            continue;
+        // Every tombstone counts: what an earlier deletion covered stays covered when a
+        // later choice supersedes it.
+        for (const Op *op : index.ops(*g))
+            if (isTombstone(*op))
+                covered.insert(op->parents.begin(), op->parents.end());
+        if (member == r)
+            for (const Op *op : index.heads(*g))
+                if (isTombstone(*op))
+                    variants.push_back(op);
+    }
+    const std::size_t tombstones = variants.size();
+    for (std::uint32_t member : area)
+        for (const typename Index::Group &g : index.groups(records[member]))
+            for (const Op *op : index.heads(g))
+                if (!isTombstone(*op) && !covered.count(op->id))
+                    variants.push_back(op);
+    if (variants.size() == tombstones)
+        return std::nullopt;
+    std::sort(variants.begin(), variants.end(), [](const Op *x, const Op *y) { return x->id < y->id; });
+    const Op &first = *records[r].first;
+    return SyncConflict{records[r].id, first.projectID, std::string(first.kind), std::string(SyncPath::deleteEdit),
+                        operations(variants)};
+}
 
-    // Deletion state of every record: kept, deleted, or kept with a delete-edit conflict.
-    std::vector<char> deleted(records.size(), 0);
-    std::unordered_map<std::uint32_t, SyncConflict> deleteEdits;
+template <class Op>
+Deletions deletions(const FlatIndex<Op> &index)
+{
+    const auto &records = index.records();
+    Deletions out{std::vector<char>(records.size(), 0), {}};
     for (std::uint32_t r = 0; r < records.size(); ++r) {
-        const typename Index::Group *group = index.group(records[r], SyncPath::deleted);
+        const auto *group = index.group(records[r], SyncPath::deleted);
         if (!group)
             continue;
         const SyncValue *value = winner(index.heads(*group), SyncPath::deleted);
         if (!value || !value->is_boolean() || !value->get<bool>())
             continue;
-        std::vector<std::uint32_t> area = index.subtree(r);
-        area.push_back(r);
-        std::unordered_set<Uuid, UuidHash> covered;
-        std::vector<const Op *> tombstones;
-        for (std::uint32_t member : area) {
-            const typename Index::Group *g = index.group(records[member], SyncPath::deleted);
-            if (!g)
-                continue;
-            // Every tombstone counts: what an earlier deletion covered stays covered when a
-            // later choice supersedes it.
-            for (const Op *op : index.ops(*g))
-                if (isTombstone(*op))
-                    covered.insert(op->parents.begin(), op->parents.end());
-            if (member == r)
-                for (const Op *op : index.heads(*g))
-                    if (isTombstone(*op))
-                        tombstones.push_back(op);
-        }
-        std::vector<const Op *> edits;
-        for (std::uint32_t member : area)
-            for (const typename Index::Group &g : index.groups(records[member]))
-                for (const Op *op : index.heads(g))
-                    if (!isTombstone(*op) && !covered.count(op->id))
-                        edits.push_back(op);
-        if (edits.empty()) {
-            deleted[r] = 1;
-            continue;
-        }
-        std::vector<const Op *> variants = tombstones;
-        variants.insert(variants.end(), edits.begin(), edits.end());
-        std::sort(variants.begin(), variants.end(),
-                  [](const Op *x, const Op *y) { return x->id < y->id; });
-        const Op &first = *records[r].first;
-        deleteEdits.emplace(r, SyncConflict{records[r].id, first.projectID, std::string(first.kind),
-                                            std::string(SyncPath::deleteEdit), operations(variants)});
+        if (std::optional<SyncConflict> conflict = deleteEdit(index, r))
+            out.deleteEdits.emplace(r, std::move(*conflict));
+        else
+            out.deleted[r] = 1;
     }
+    return out;
+}
 
-    // Presence from the root down; winners of every present record.
+// The present records, from the root down, with no fields yet; the projects with their first
+// operation's log place.
+struct Presence {
     ViewMap present;
     std::vector<std::pair<std::size_t, Uuid>> projectOrder;
-    present.reserve(records.size() + 1);
-    present.emplace(root, RecordView{root, SyncKind::library, std::nullopt, {}});
+};
+
+template <class Op>
+Presence presentRecords(const FlatIndex<Op> &index, const std::vector<char> &deleted)
+{
+    const Uuid &root = libraryRootID();
+    const auto &records = index.records();
+    Presence out;
+    out.present.reserve(records.size() + 1);
+    out.present.emplace(root, RecordView{root, SyncKind::library, std::nullopt, {}});
     // A record lies in its parent's project (a project in its own).
     struct Placed {
         Uuid id;
@@ -503,49 +591,60 @@ SyncProjection projectFlat(std::span<const Op *const> log)
         const Placed parent = pending.back();
         pending.pop_back();
         for (const std::uint32_t r : index.children(parent.id)) {
-            const typename Index::Record &child = records[r];
+            const auto &child = records[r];
             const std::string_view kind = child.first->kind;
             const Uuid &projectID = child.first->projectID;
             if (child.id == root || deleted[r] || !fitsUnder(kind, parent.kind))
                 continue;
             if (!sameID(projectID, parent.kind == SyncKind::library ? child.id : parent.projectID))
                 continue;
-            if (!present.try_emplace(child.id, RecordView{child.id, kind, parent.id, {}}).second)
+            if (!out.present.try_emplace(child.id, RecordView{child.id, kind, parent.id, {}}).second)
                 continue;
             if (kind == SyncKind::project)
-                projectOrder.emplace_back(child.firstSeq, child.id);
+                out.projectOrder.emplace_back(child.firstSeq, child.id);
             pending.push_back({child.id, kind, projectID});
         }
     }
-    // The winners and conflicts of each present record; the records of a large library are shared
-    // out among threads (each operation belongs to one record, the conflicts are sorted later).
-    const auto decide = [&](std::pair<const Uuid, RecordView> &entry, std::vector<SyncConflict> &found) {
-        auto &[id, view] = entry;
-        const std::uint32_t r = index.recordIndex(id);
-        if (r != IndexTable<Uuid, UuidMix>::none) {
-            const typename Index::Record &logged = records[r];
-            const auto groups = index.groups(logged);
-            view.fields.reserve(groups.size());
-            for (const typename Index::Group &group : groups) {
-                const Ops heads = index.heads(group);
-                if (heads.empty())
-                    continue;
-                if (group.path != SyncPath::deleted) {
-                    const SyncValue *value = winner(heads, group.path);
-                    if (value && !value->is_null())
-                        view.fields.emplace_back(group.path, value);
-                }
-                if (!headsAgree(heads))
-                    found.push_back({id, logged.first->projectID, std::string(logged.first->kind),
-                                     std::string(group.path), operations(heads)});
+    return out;
+}
+
+// The winning fields of one present record, and its conflicts into `found`.
+template <class Op>
+void decideRecord(const FlatIndex<Op> &index, const Deletions &deletions, std::pair<const Uuid, RecordView> &entry,
+                  std::vector<SyncConflict> &found)
+{
+    auto &[id, view] = entry;
+    const std::uint32_t r = index.recordIndex(id);
+    if (r != IndexTable<Uuid, UuidMix>::none) {
+        const auto &logged = index.records()[r];
+        const auto groups = index.groups(logged);
+        view.fields.reserve(groups.size());
+        for (const auto &group : groups) {
+            const auto heads = index.heads(group);
+            if (heads.empty())
+                continue;
+            if (group.path != SyncPath::deleted) {
+                const SyncValue *value = winner(heads, group.path);
+                if (value && !value->is_null())
+                    view.fields.emplace_back(group.path, value);
             }
-            auto deleteEdit = deleteEdits.find(r);
-            if (deleteEdit != deleteEdits.end())
-                found.push_back(deleteEdit->second);
+            if (!headsAgree(heads))
+                found.push_back({id, logged.first->projectID, std::string(logged.first->kind),
+                                 std::string(group.path), operations(heads)});
         }
-        if (id == root)
-            keepRootDefaults(view);
-    };
+        auto deleteEdit = deletions.deleteEdits.find(r);
+        if (deleteEdit != deletions.deleteEdits.end())
+            found.push_back(deleteEdit->second);
+    }
+    if (id == libraryRootID())
+        keepRootDefaults(view);
+}
+
+// The winners and conflicts of every present record; the records of a large library are shared
+// out among threads (each operation belongs to one record, the conflicts are sorted later).
+template <class Op>
+std::vector<SyncConflict> decideRecords(const FlatIndex<Op> &index, const Deletions &deletions, ViewMap &present)
+{
     std::vector<std::pair<const Uuid, RecordView> *> views;
     views.reserve(present.size());
     for (auto &entry : present)
@@ -554,15 +653,33 @@ SyncProjection projectFlat(std::span<const Op *const> log)
     std::vector<std::vector<SyncConflict>> found(parts);
     const auto decidePart = [&](std::size_t part) {
         for (std::size_t i = part * views.size() / parts; i < (part + 1) * views.size() / parts; ++i)
-            decide(*views[i], found[part]);
+            decideRecord(index, deletions, *views[i], found[part]);
     };
     if (parts > 1)
         Codec::parallel::forEach(parts, decidePart);
     else
         decidePart(0);
+    std::vector<SyncConflict> conflicts;
     for (std::vector<SyncConflict> &part : found)
         std::move(part.begin(), part.end(), std::back_inserter(conflicts));
-    return finishProjection(present, std::move(projectOrder), std::move(conflicts));
+    return conflicts;
+}
+
+// The projection of a grouped log.
+template <class Op>
+SyncProjection projectIndex(const FlatIndex<Op> &index)
+{
+    const Deletions deleted = deletions(index);
+    Presence presence = presentRecords(index, deleted.deleted);
+    std::vector<SyncConflict> conflicts = decideRecords(index, deleted, presence.present);
+    return finishProjection(presence.present, std::move(presence.projectOrder), std::move(conflicts));
+}
+
+// The projection of the operations in log order.
+template <class Op>
+SyncProjection projectFlat(std::span<const Op *const> log)
+{
+    return projectIndex(FlatIndex<Op>(log));
 }
 
 } // namespace halvo::SyncGraph::flat

@@ -132,8 +132,8 @@ std::vector<const Op *> cyclicHeads(std::span<const Op *const> ops)
     return heads;
 }
 
-// The projection over a LogIndex: the plain form of SyncGraph::project, which builds its own flat
-// index; both give the same result for every log.
+// The projection over a LogIndex, by the same walk as SyncGraph::project, which groups the log
+// itself; both groupings give the same result for every log.
 SyncProjection projectIndexed(const LogIndex &index);
 
 // A record whose field values live elsewhere (in the log): assembly without copying them.

@@ -244,9 +244,12 @@ SyncOperation SyncOperation::decode(std::string_view json)
     return op;
 }
 
-void syncop::readStored(std::string_view json, StoredFields &op, bool deferStrings)
+namespace {
+
+// The text parsed as one object. One padded buffer per thread: simdjson would otherwise copy
+// every text into a new one.
+simdjson::dom::object storedObject(std::string_view json)
 {
-    // One padded buffer per thread: simdjson would otherwise copy every text into a new one.
     thread_local std::string padded;
     padded.assign(json);
     padded.append(simdjson::SIMDJSON_PADDING, '\0');
@@ -256,103 +259,140 @@ void syncop::readStored(std::string_view json, StoredFields &op, bool deferStrin
     simdjson::dom::object object;
     if (root.get_object().get(object) != simdjson::SUCCESS)
         refuse("not an object");
+    return object;
+}
 
+// The keys of a stored operation, each a bit of the keys seen.
+namespace keys {
+enum StoredKey { deviceID, id, kind, parentID, parents, path, projectID, recordID, value, version, unknown };
+// Every key but "parentID".
+constexpr unsigned required = 0x3ffu & ~(1u << parentID);
+} // namespace keys
+using keys::StoredKey;
+
+// Keys by length first: most texts hold every key once.
+StoredKey storedKey(std::string_view key)
+{
+    using namespace keys;
+    switch (key.size()) {
+    case 2:
+        return key == "id" ? id : unknown;
+    case 4:
+        return key == "kind" ? kind : key == "path" ? path : unknown;
+    case 5:
+        return key == "value" ? value : unknown;
+    case 7:
+        return key == "parents" ? parents : key == "version" ? version : unknown;
+    case 8:
+        return key == "deviceID" ? deviceID : key == "parentID" ? parentID : key == "recordID" ? recordID : unknown;
+    case 9:
+        return key == "projectID" ? projectID : unknown;
+    default:
+        return unknown;
+    }
+}
+
+// Ascending, each once.
+void readParents(simdjson::dom::element element, std::vector<Uuid> &out)
+{
+    simdjson::dom::array array;
+    if (element.get_array().get(array) != simdjson::SUCCESS)
+        refuse("\"parents\" is not an array");
+    for (simdjson::dom::element item : array)
+        out.push_back(uuidOf(item, "parents"));
+    if (out.size() > SyncOperation::maxParents)
+        refuse("too many parents");
+    std::sort(out.begin(), out.end());
+    if (std::adjacent_find(out.begin(), out.end()) != out.end())
+        refuse("\"parents\" names an operation twice");
+}
+
+void checkVersion(simdjson::dom::element element)
+{
+    std::int64_t version = 0;
+    if (element.type() != simdjson::dom::element_type::INT64 || element.get_int64().get(version) != simdjson::SUCCESS)
+        refuse("\"version\" is not an integer");
+    if (version != SyncOperation::formatVersion)
+        refuse("unknown version " + std::to_string(version));
+}
+
+// A text value stays a view into the parsed text when `deferStrings` is set.
+void readValue(simdjson::dom::element element, syncop::StoredFields &op, bool deferStrings)
+{
+    if (deferStrings && element.type() == simdjson::dom::element_type::STRING) {
+        op.value = nullptr;
+        op.valueIsString = true;
+        op.stringValue = element.get_string().value_unsafe();
+    } else {
+        op.value = toValue(element);
+    }
+}
+
+void readText(simdjson::dom::element element, std::string_view &out, const char *refusal)
+{
+    if (element.get_string().get(out) != simdjson::SUCCESS)
+        refuse(refusal);
+}
+
+void readField(StoredKey which, simdjson::dom::element element, syncop::StoredFields &op, bool deferStrings)
+{
+    using namespace keys;
+    switch (which) {
+    case deviceID:
+        op.deviceID = uuidOf(element, "deviceID");
+        break;
+    case id:
+        op.id = uuidOf(element, "id");
+        break;
+    case kind:
+        readText(element, op.kind, "\"kind\" is not a string");
+        break;
+    case parentID:
+        op.parentID = uuidOf(element, "parentID");
+        break;
+    case parents:
+        readParents(element, op.parents);
+        break;
+    case path:
+        readText(element, op.path, "\"path\" is not a string");
+        break;
+    case projectID:
+        op.projectID = uuidOf(element, "projectID");
+        break;
+    case recordID:
+        op.recordID = uuidOf(element, "recordID");
+        break;
+    case value:
+        readValue(element, op, deferStrings);
+        break;
+    case version:
+        checkVersion(element);
+        break;
+    case unknown:
+        break;
+    }
+}
+
+} // namespace
+
+void syncop::readStored(std::string_view json, StoredFields &op, bool deferStrings)
+{
+    const simdjson::dom::object object = storedObject(json);
     op.parentID.reset();
     op.parents.clear();
     op.valueIsString = false;
     unsigned seen = 0;
-    auto mark = [&seen](unsigned bit, std::string_view key) {
-        if (seen & bit)
-            refuse("duplicate key \"" + std::string(key) + "\"");
-        seen |= bit;
-    };
-    // Keys by length first: most texts hold every key once.
-    enum Key { deviceID, id, kind, parentID, parents, path, projectID, recordID, value, version, unknown };
-    auto keyOf = [](std::string_view key) {
-        switch (key.size()) {
-        case 2:
-            return key == "id" ? id : unknown;
-        case 4:
-            return key == "kind" ? kind : key == "path" ? path : unknown;
-        case 5:
-            return key == "value" ? value : unknown;
-        case 7:
-            return key == "parents" ? parents : key == "version" ? version : unknown;
-        case 8:
-            return key == "deviceID" ? deviceID : key == "parentID" ? parentID : key == "recordID" ? recordID : unknown;
-        case 9:
-            return key == "projectID" ? projectID : unknown;
-        default:
-            return unknown;
-        }
-    };
     for (simdjson::dom::key_value_pair field : object) {
         const std::string_view key = field.key;
-        const Key which = keyOf(key);
-        if (which == unknown)
+        const StoredKey which = storedKey(key);
+        if (which == keys::unknown)
             refuse("unknown key \"" + std::string(key) + "\"");
-        mark(1u << which, key);
-        switch (which) {
-        case deviceID:
-            op.deviceID = uuidOf(field.value, "deviceID");
-            break;
-        case id:
-            op.id = uuidOf(field.value, "id");
-            break;
-        case kind:
-            if (field.value.get_string().get(op.kind) != simdjson::SUCCESS)
-                refuse("\"kind\" is not a string");
-            break;
-        case parentID:
-            op.parentID = uuidOf(field.value, "parentID");
-            break;
-        case parents: {
-            simdjson::dom::array array;
-            if (field.value.get_array().get(array) != simdjson::SUCCESS)
-                refuse("\"parents\" is not an array");
-            for (simdjson::dom::element item : array)
-                op.parents.push_back(uuidOf(item, "parents"));
-            if (op.parents.size() > SyncOperation::maxParents)
-                refuse("too many parents");
-            std::sort(op.parents.begin(), op.parents.end());
-            if (std::adjacent_find(op.parents.begin(), op.parents.end()) != op.parents.end())
-                refuse("\"parents\" names an operation twice");
-            break;
-        }
-        case path:
-            if (field.value.get_string().get(op.path) != simdjson::SUCCESS)
-                refuse("\"path\" is not a string");
-            break;
-        case projectID:
-            op.projectID = uuidOf(field.value, "projectID");
-            break;
-        case recordID:
-            op.recordID = uuidOf(field.value, "recordID");
-            break;
-        case value:
-            if (deferStrings && field.value.type() == simdjson::dom::element_type::STRING) {
-                op.value = nullptr;
-                op.valueIsString = true;
-                op.stringValue = field.value.get_string().value_unsafe();
-            } else {
-                op.value = toValue(field.value);
-            }
-            break;
-        case version: {
-            std::int64_t version = 0;
-            if (field.value.type() != simdjson::dom::element_type::INT64
-                || field.value.get_int64().get(version) != simdjson::SUCCESS)
-                refuse("\"version\" is not an integer");
-            if (version != SyncOperation::formatVersion)
-                refuse("unknown version " + std::to_string(version));
-            break;
-        }
-        case unknown:
-            break;
-        }
+        if (seen & (1u << which))
+            refuse("duplicate key \"" + std::string(key) + "\"");
+        seen |= 1u << which;
+        readField(which, field.value, op, deferStrings);
     }
-    const unsigned required = 0x3ffu & ~(1u << 3);
-    if ((seen & required) != required)
+    if ((seen & keys::required) != keys::required)
         refuse("a required key is missing");
 }
 

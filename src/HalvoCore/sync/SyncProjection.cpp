@@ -17,27 +17,12 @@ const SyncValue &falseValue()
     return value;
 }
 
-bool isTombstone(const SyncOperation &op)
-{
-    return op.path == SyncPath::deleted && op.value.is_boolean() && op.value.get<bool>();
-}
-
 bool allEqual(const std::vector<const SyncOperation *> &heads)
 {
     for (std::size_t i = 1; i < heads.size(); ++i)
         if (!jsonEqual(heads[i]->value, heads[0]->value))
             return false;
     return true;
-}
-
-template <class Range>
-std::vector<SyncOperation> copies(const Range &ops)
-{
-    std::vector<SyncOperation> out;
-    out.reserve(ops.size());
-    for (const SyncOperation *op : ops)
-        out.push_back(*op);
-    return out;
 }
 
 void collectIDs(const Library &library, std::unordered_set<Uuid, UuidHash> &ids)
@@ -270,110 +255,40 @@ void LogIndex::appendAllHeads(const Uuid &recordID, std::vector<Uuid> &out) cons
                 out.push_back(op->id);
 }
 
+template <>
+flat::FlatIndex<SyncOperation>::FlatIndex(const LogIndex &grouped)
+{
+    // Records in the order of their first operation, as the log's own index places them.
+    std::vector<const LogIndex::Record *> byPlace;
+    byPlace.reserve(grouped.records().size());
+    for (const auto &[id, record] : grouped.records())
+        byPlace.push_back(&record);
+    std::sort(byPlace.begin(), byPlace.end(),
+              [](const LogIndex::Record *a, const LogIndex::Record *b) { return a->firstSeq < b->firstSeq; });
+    for (const LogIndex::Record *logged : byPlace) {
+        Record record{logged->id, nullptr, logged->firstID, logged->firstSeq, std::uint32_t(m_groups.size()), 0};
+        for (const auto &[path, logGroup] : logged->paths) {
+            Group group{path, std::uint32_t(m_ops.size()), 0, std::uint32_t(m_heads.size()), 0};
+            for (const SyncOperation *op : logGroup.ops) {
+                if (op->id == logged->firstID)
+                    record.first = op;
+                m_ops.push_back(op);
+            }
+            m_heads.insert(m_heads.end(), logGroup.heads.begin(), logGroup.heads.end());
+            group.opsEnd = std::uint32_t(m_ops.size());
+            group.headsEnd = std::uint32_t(m_heads.size());
+            m_groups.push_back(group);
+        }
+        record.groupsEnd = std::uint32_t(m_groups.size());
+        m_recordIndex.insert(record.id, std::uint32_t(m_records.size()));
+        m_records.push_back(record);
+    }
+    linkChildren();
+}
+
 SyncProjection projectIndexed(const LogIndex &index)
 {
-    const Uuid &root = libraryRootID();
-    std::vector<SyncConflict> conflicts;
-
-    // Deletion state of every record: kept, deleted, or kept with a delete-edit conflict.
-    std::unordered_set<Uuid, UuidHash> deleted;
-    std::unordered_map<Uuid, SyncConflict, UuidHash> deleteEdits;
-    for (const auto &[id, record] : index.records()) {
-        auto group = record.paths.find(std::string(SyncPath::deleted));
-        if (group == record.paths.end())
-            continue;
-        const SyncValue *value = LogIndex::winning(group->second, group->first);
-        if (!value || !value->is_boolean() || !value->get<bool>())
-            continue;
-        std::unordered_set<Uuid, UuidHash> area = index.subtree(id);
-        area.insert(id);
-        std::unordered_set<Uuid, UuidHash> covered;
-        std::vector<const SyncOperation *> tombstones;
-        for (const Uuid &member : area) {
-            const LogIndex::Record *r = index.record(member);
-            auto g = r->paths.find(std::string(SyncPath::deleted));
-            if (g == r->paths.end())
-                continue;
-            // Every tombstone counts: what an earlier deletion covered stays covered when a
-            // later choice supersedes it.
-            for (const SyncOperation *op : g->second.ops)
-                if (isTombstone(*op))
-                    covered.insert(op->parents.begin(), op->parents.end());
-            if (member == id)
-                for (const SyncOperation *op : g->second.heads)
-                    if (isTombstone(*op))
-                        tombstones.push_back(op);
-        }
-        std::vector<const SyncOperation *> edits;
-        for (const Uuid &member : area)
-            for (const auto &[path, g] : index.record(member)->paths)
-                for (const SyncOperation *op : g.heads)
-                    if (!isTombstone(*op) && !covered.count(op->id))
-                        edits.push_back(op);
-        if (edits.empty()) {
-            deleted.insert(id);
-            continue;
-        }
-        std::vector<const SyncOperation *> variants = tombstones;
-        variants.insert(variants.end(), edits.begin(), edits.end());
-        std::sort(variants.begin(), variants.end(),
-                  [](const SyncOperation *a, const SyncOperation *b) { return a->id < b->id; });
-        deleteEdits.emplace(id, SyncConflict{id, record.projectID, record.kind,
-                                             std::string(SyncPath::deleteEdit), copies(variants)});
-    }
-
-    // Presence from the root down; winners of every present record.
-    ViewMap present;
-    std::vector<std::pair<std::size_t, Uuid>> projectOrder;
-    present.emplace(root, RecordView{root, SyncKind::library, std::nullopt, {}});
-    // A record lies in its parent's project (a project in its own).
-    struct Placed {
-        Uuid id;
-        std::string_view kind;
-        Uuid projectID;
-    };
-    std::vector<Placed> pending{{root, SyncKind::library, root}};
-    while (!pending.empty()) {
-        const Placed parent = pending.back();
-        pending.pop_back();
-        for (const Uuid &childID : index.children(parent.id)) {
-            const LogIndex::Record &child = *index.record(childID);
-            if (childID == root || deleted.count(childID) || !fitsUnder(child.kind, parent.kind))
-                continue;
-            if (child.projectID != (parent.kind == SyncKind::library ? childID : parent.projectID))
-                continue;
-            if (present.count(childID))
-                continue;
-            if (child.kind == SyncKind::project)
-                projectOrder.emplace_back(child.firstSeq, childID);
-            present.emplace(childID, RecordView{childID, child.kind, parent.id, {}});
-            pending.push_back({childID, child.kind, child.projectID});
-        }
-    }
-    for (auto &[id, record] : present) {
-        const LogIndex::Record *logged = index.record(id);
-        if (logged) {
-            record.fields.reserve(logged->paths.size());
-            for (const auto &[path, group] : logged->paths) {
-                if (group.heads.empty())
-                    continue;
-                if (path != SyncPath::deleted) {
-                    const SyncValue *value = LogIndex::winning(group, path);
-                    if (value && !value->is_null())
-                        record.fields.emplace_back(path, value);
-                }
-                if (!allEqual(group.heads))
-                    conflicts.push_back({id, logged->projectID, logged->kind, path, copies(group.heads)});
-            }
-            auto deleteEdit = deleteEdits.find(id);
-            if (deleteEdit != deleteEdits.end())
-                conflicts.push_back(deleteEdit->second);
-        }
-        if (id == root)
-            flat::keepRootDefaults(record);
-    }
-
-    return flat::finishProjection(present, std::move(projectOrder), std::move(conflicts));
+    return flat::projectIndex(flat::FlatIndex<SyncOperation>(index));
 }
 
 SyncProjection project(const std::vector<SyncOperation> &log)

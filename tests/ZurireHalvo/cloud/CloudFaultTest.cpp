@@ -12,6 +12,8 @@
 #include <QJsonObject>
 #include <QTimer>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 using namespace halvo;
@@ -55,13 +57,31 @@ QByteArray withAcknowledged(const QByteArray &body, const std::function<void(QJs
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
+// The local HTTPS fake; `proxy()` adds a development backend that the client reaches only through
+// it.
+class CloudFaults : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!fake.ok())
+            GTEST_SKIP() << "openssl could not make a certificate";
+    }
+    void proxy()
+    {
+        backend.emplace();
+        ASSERT_TRUE(backend->ok());
+        proxied.emplace(*backend, fake);
+    }
+
+    FakeTlsServer fake;
+    std::optional<DevBackend> backend;
+    std::optional<ProxiedSpace> proxied;
+};
+
 } // namespace
 
-TEST(CloudFaults, RedirectsSilenceAndNonHttpAnswersFailWithoutFollowing)
+TEST_F(CloudFaults, RedirectsSilenceAndNonHttpAnswersFailWithoutFollowing)
 {
-    FakeTlsServer fake;
-    if (!fake.ok())
-        GTEST_SKIP() << "openssl could not make a certificate";
     const QByteArray elsewhere = fake.url().toString().toUtf8() + "/elsewhere";
     fake.handler = [&](const FakeRequest &r) -> FakeTlsServer::Action {
         if (r.target.startsWith("/elsewhere"))
@@ -142,14 +162,10 @@ TEST(CloudFaults, RedirectsSilenceAndNonHttpAnswersFailWithoutFollowing)
     EXPECT_FALSE(dropped);
 }
 
-TEST(CloudFaults, APagePositionGoingBackIsRefusedAndTheStoredPositionKept)
+TEST_F(CloudFaults, APagePositionGoingBackIsRefusedAndTheStoredPositionKept)
 {
-    FakeTlsServer fake;
-    if (!fake.ok())
-        GTEST_SKIP() << "openssl could not make a certificate";
-    DevBackend backend;
-    ASSERT_TRUE(backend.ok());
-    ProxiedSpace s(backend, fake);
+    ASSERT_NO_FATAL_FAILURE(proxy());
+    ProxiedSpace &s = *proxied;
     s.space.store->edit([](Library &l) { l.projects.push_back(sampleProject("Harbour", 1, 3)); });
     s.space.signIn(uniqueEmail("cursor"), password, true);
     s.space.run();
@@ -192,14 +208,10 @@ TEST(CloudFaults, APagePositionGoingBackIsRefusedAndTheStoredPositionKept)
     EXPECT_NE(s.space.store->library, before);
 }
 
-TEST(CloudFaults, APushAcknowledgementNotNamingExactlyTheBatchEndsTheRun)
+TEST_F(CloudFaults, APushAcknowledgementNotNamingExactlyTheBatchEndsTheRun)
 {
-    FakeTlsServer fake;
-    if (!fake.ok())
-        GTEST_SKIP() << "openssl could not make a certificate";
-    DevBackend backend;
-    ASSERT_TRUE(backend.ok());
-    ProxiedSpace s(backend, fake);
+    ASSERT_NO_FATAL_FAILURE(proxy());
+    ProxiedSpace &s = *proxied;
     s.space.signIn(uniqueEmail("ack"), password, true);
     s.space.run();
     ASSERT_EQ(s.space.store->state, QStringLiteral("synced")) << s.space.store->detail.toStdString();
@@ -260,11 +272,8 @@ TEST(CloudFaults, APushAcknowledgementNotNamingExactlyTheBatchEndsTheRun)
 
 // A medium answered with a body far over the media limit, announced as 3 GiB or with no length:
 // the download is aborted early, while only a small part has been sent, and refused as missing.
-TEST(CloudFaults, AHugeMediumIsAbortedWhileItArrives)
+TEST_F(CloudFaults, AHugeMediumIsAbortedWhileItArrives)
 {
-    FakeTlsServer fake;
-    if (!fake.ok())
-        GTEST_SKIP() << "openssl could not make a certificate";
     constexpr qint64 served = 160 * 1024 * 1024; // what the fake would send in all
     for (const bool announced : {true, false}) {
         fake.handler = [&](const FakeRequest &) {

@@ -13,13 +13,8 @@ TEST_F(CloudSharing, AMemberAddedByBareUsernameEditsButCannotPublish)
 {
     Space owner(backend);
     const Project project = sampleProject("Lighthouse", 1, 2);
-    owner.store->edit([&](Library &l) { l.projects.push_back(project); });
-    owner.signIn(uniqueEmail("owner"), password, true);
-    owner.run();
-    ASSERT_EQ(owner.store->state, QStringLiteral("synced")) << owner.store->detail.toStdString();
-    owner.sync->publishProject(project.id);
-    ASSERT_EQ(owner.store->access.size(), 1u);
-    const Uuid shared = owner.store->access[0].sharedID;
+    Uuid shared;
+    ASSERT_NO_FATAL_FAILURE(publishAsOwner(owner, project, "owner", shared));
 
     const QString name = QStringLiteral("gaffer_") + QString::fromStdString(Uuid::random().text().substr(0, 6)).toLower();
     const QJsonObject user = backend.command({{QStringLiteral("cmd"), QStringLiteral("createUser")},
@@ -98,13 +93,8 @@ TEST_F(CloudSharing, RefusalsAndSaveFailuresSayWhatWentWrong)
 {
     Space owner(backend);
     const Project project = sampleProject("Harbour", 1, 1);
-    owner.store->edit([&](Library &l) { l.projects.push_back(project); });
-    owner.signIn(uniqueEmail("refusals"), password, true);
-    owner.run();
-    ASSERT_EQ(owner.store->state, QStringLiteral("synced")) << owner.store->detail.toStdString();
-    owner.sync->publishProject(project.id);
-    ASSERT_EQ(owner.store->access.size(), 1u);
-    const Uuid shared = owner.store->access[0].sharedID;
+    Uuid shared;
+    ASSERT_NO_FATAL_FAILURE(publishAsOwner(owner, project, "refusals", shared));
 
     const auto refusal = [](const std::function<void()> &call) -> std::string {
         try {

@@ -104,13 +104,8 @@ TEST_F(CloudSync, ViewersNeverPushAndHeldSharedProjectsWaitForTheUser)
 {
     Space owner(backend);
     const Project project = sampleProject("Shared Film", 1, 3);
-    owner.store->edit([&](Library &l) { l.projects.push_back(project); });
-    owner.signIn(uniqueEmail("owner"), password, true);
-    owner.run();
-    ASSERT_EQ(owner.store->state, QStringLiteral("synced")) << owner.store->detail.toStdString();
-    owner.sync->publishProject(project.id);
-    ASSERT_EQ(owner.store->access.size(), 1u);
-    const Uuid shared = owner.store->access[0].sharedID;
+    Uuid shared;
+    ASSERT_NO_FATAL_FAILURE(publishAsOwner(owner, project, "owner", shared));
     EXPECT_EQ(owner.store->access[0].role, "owner");
 
     Space viewer(backend);

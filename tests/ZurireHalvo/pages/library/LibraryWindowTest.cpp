@@ -89,14 +89,34 @@ TEST_F(LibraryWindow, OnlyARetainedVersionCarriesThePill)
     w->grab("library-retained-zh");
 }
 
-TEST_F(LibraryWindow, LargeLibraryGrabs)
+// Every card of a large library shows inside the window, none over another, wide and narrow.
+TEST_F(LibraryWindow, LargeLibraryCardsFitTheWindow)
 {
-    w->store().setLibrary(bench::largeLibrary());
-    w->settle();
+    const Library library = bench::largeLibrary();
+    w->store().setLibrary(library);
+    const auto checkCards = [&](const char *state) {
+        w->settle();
+        ASSERT_EQ(w->find("library-projects")->property("value").toString(),
+                  QString::number(library.projects.size()))
+            << state;
+        std::vector<QRectF> cards;
+        for (const Project &p : library.projects) {
+            QQuickItem *card = w->find("project-card-" + QString::fromStdString(p.id.text()));
+            ASSERT_TRUE(card && card->isVisible()) << state << " " << p.title;
+            const QRectF box = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+            EXPECT_GT(box.width(), 0) << state;
+            EXPECT_GE(box.left(), 0) << state << " " << p.title;
+            EXPECT_LE(box.right(), w->window->width()) << state << " " << p.title;
+            for (const QRectF &other : cards)
+                EXPECT_FALSE(box.intersects(other)) << state << " " << p.title;
+            cards.push_back(box);
+        }
+    };
+    checkCards("wide, zh");
     w->grab("library-large-zh");
     w->store().setLanguage("en");
     w->window->resize(1000, 800);
-    w->settle();
+    checkCards("narrow, en");
     w->grab("library-large-narrow-en");
 }
 

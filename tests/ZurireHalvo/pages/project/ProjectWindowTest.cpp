@@ -212,20 +212,30 @@ TEST(ProjectExportWindow, StoryboardFromTheExportMenu)
     EXPECT_EQ(opened, QStringList{target});
 }
 
-TEST_F(ProjectWindow, SectionsGrabs)
+// The sections show the project's people and title, in both languages and at a narrow width.
+TEST_F(ProjectWindow, SectionsShowTheProject)
 {
-    w->store().updateProject(project, [](Project &p) {
-        p.setCast({CastMember::make("A 角", "周 Zhou"), CastMember::make("", "")});
+    const CastMember zhou = CastMember::make("A 角", "周 Zhou");
+    w->store().updateProject(project, [&](Project &p) {
+        p.setCast({zhou, CastMember::make("", "")});
         p.setHalvo({HalvoMember::make(HalvoRole::cinematographer, "Kai")});
     });
     const Uuid act = w->store().addAct(project);
     for (int i = 0; i < 3; ++i)
         w->store().addShot(project, act, std::nullopt);
+    const auto text = [&](const QString &name, const char *property) {
+        QQuickItem *item = w->find(name);
+        EXPECT_TRUE(item && item->isVisible()) << name.toStdString();
+        return item ? item->property(property).toString() : QString();
+    };
     open();
+    // The director counts among the staff.
+    EXPECT_EQ(text("overview-people-line", "text"), QStringLiteral("2 位组员 · 2 位演员"));
     w->grab("project-overview-zh");
     section(1);
     w->grab("project-people-summary-zh");
     section(3);
+    EXPECT_EQ(text("project-name", "value").toStdString(), w->store().project(project)->title);
     w->grab("project-details-zh");
     w->store().setLanguage("en");
     w->store().setAppearance("dark");
@@ -234,6 +244,13 @@ TEST_F(ProjectWindow, SectionsGrabs)
     w->window->resize(1000, 800);
     section(1);
     click("cast-edit-toggle");
+    const QString actor = "cast-actor-" + QString::fromStdString(zhou.id.text());
+    EXPECT_EQ(text(actor, "value"), QStringLiteral("周 Zhou"));
+    if (QQuickItem *field = w->find(actor)) {
+        const QRectF box = field->mapRectToScene(QRectF(0, 0, field->width(), field->height()));
+        EXPECT_GE(box.left(), 0);
+        EXPECT_LE(box.right(), w->window->width());
+    }
     w->grab("project-people-cast-edit-narrow-en");
 }
 
