@@ -22,6 +22,12 @@ QVariantMap FolderBrowserModel::texts() const { return RelatedTexts::folder(engl
 
 void FolderBrowserModel::setFolder(const QString &path)
 {
+    // Rows of another folder never stand for this one, not even while it loads; a failed
+    // re-listing of the same folder keeps what it showed.
+    if (path != m_folder) {
+        m_children.clear();
+        showRows();
+    }
     m_folder = path;
     const quint64 listing = ++m_listing;
     m_loading = true;

@@ -70,6 +70,28 @@ TEST_F(FolderBrowser, AnEmptyFolderAndAFailedListingShowOneTextEach)
     EXPECT_TRUE(names().isEmpty());
 }
 
+TEST_F(FolderBrowser, AnotherFolderNeverShowsThePreviousFoldersRows)
+{
+    const QString shoot = folder("shoot");
+    file("shoot/one.txt");
+    file("shoot/two.txt");
+    list(shoot);
+    ASSERT_EQ(names(), QStringList({"one.txt", "two.txt"}));
+
+    browser.setFolder(dir.filePath("files/missing"));
+    EXPECT_TRUE(names().isEmpty()) << "no rows of the previous folder while the new one loads";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !browser.loading(); }, 10000));
+    EXPECT_FALSE(browser.error().isEmpty());
+    EXPECT_TRUE(names().isEmpty()) << "a failed listing of another folder shows none of the previous rows";
+
+    // The same folder listed again and failing keeps the rows it showed.
+    list(shoot);
+    ASSERT_TRUE(QDir(shoot).removeRecursively());
+    list(shoot);
+    EXPECT_FALSE(browser.error().isEmpty());
+    EXPECT_EQ(names(), QStringList({"one.txt", "two.txt"}));
+}
+
 TEST_F(FolderBrowser, ALateListingIsDropped)
 {
     file("first/a.txt");
