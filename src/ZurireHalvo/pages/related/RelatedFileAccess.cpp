@@ -67,36 +67,58 @@ std::optional<QString> locate(const Bookmark &b)
     return std::nullopt;
 }
 
-// Names as a file manager orders them: runs of digits by value, the rest without case.
-int compareNames(const QString &a, const QString &b)
-{
-    static const QRegularExpression runs(QStringLiteral("\\d+|\\D+"));
-    auto i = runs.globalMatch(a), j = runs.globalMatch(b);
-    while (i.hasNext() && j.hasNext()) {
-        const QString x = i.next().captured(), y = j.next().captured();
-        const bool digits = x.front().isDigit() && y.front().isDigit();
-        if (digits && x.toULongLong() != y.toULongLong())
-            return x.toULongLong() < y.toULongLong() ? -1 : 1;
-        if (const int c = digits ? 0 : fold(x).compare(fold(y)); c != 0)
-            return c;
+// A name cut into runs of digits and of other characters, as a file manager orders names: runs
+// of digits by value, the rest without case. Cut once per entry, not once per comparison.
+struct NameKey {
+    struct Run {
+        bool digits;
+        qulonglong value;
+        QString folded;
+    };
+    std::vector<Run> runs;
+
+    explicit NameKey(const QString &name)
+    {
+        static const QRegularExpression pattern(QStringLiteral("\\d+|\\D+"));
+        for (auto it = pattern.globalMatch(name); it.hasNext();) {
+            const QString run = it.next().captured();
+            const bool digits = run.front().isDigit();
+            runs.push_back({digits, digits ? run.toULongLong() : 0, fold(run)});
+        }
     }
-    return i.hasNext() ? 1 : (j.hasNext() ? -1 : 0);
-}
+    int compare(const NameKey &other) const
+    {
+        for (std::size_t i = 0; i < runs.size() && i < other.runs.size(); ++i) {
+            const Run &x = runs[i], &y = other.runs[i];
+            if (x.digits && y.digits) {
+                if (x.value != y.value)
+                    return x.value < y.value ? -1 : 1;
+                continue;
+            }
+            if (const int c = x.folded.compare(y.folded); c != 0)
+                return c;
+        }
+        return runs.size() > other.runs.size() ? 1 : (runs.size() < other.runs.size() ? -1 : 0);
+    }
+};
 
 // Folders first, then by name; equal names keep the listing's order.
-QStringList inDisplayOrder(const QStringList &entries)
+std::vector<Entry> inDisplayOrder(std::vector<Entry> entries)
 {
-    std::vector<std::pair<bool, QString>> keyed;
-    for (const QString &e : entries)
-        keyed.emplace_back(!isFolder(e), e);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
-        if (a.first != b.first)
-            return !a.first;
-        return compareNames(QFileInfo(a.second).fileName(), QFileInfo(b.second).fileName()) < 0;
+    std::vector<std::pair<NameKey, std::size_t>> keyed;
+    keyed.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        keyed.emplace_back(NameKey(entries[i].name), i);
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const auto &a, const auto &b) {
+        const bool fa = entries[a.second].folder, fb = entries[b.second].folder;
+        if (fa != fb)
+            return fa;
+        return a.first.compare(b.first) < 0;
     });
-    QStringList sorted;
-    for (const auto &[file, path] : keyed)
-        sorted.append(path);
+    std::vector<Entry> sorted;
+    sorted.reserve(entries.size());
+    for (const auto &[key, index] : keyed)
+        sorted.push_back(std::move(entries[index]));
     return sorted;
 }
 
@@ -122,20 +144,24 @@ QUrl resolve(const RelatedFile &file)
     return url.empty() ? QUrl() : QUrl(QString::fromStdString(url));
 }
 
-QStringList children(const QString &folder)
+std::vector<Entry> children(const QString &folder)
 {
     namespace fs = std::filesystem;
-    QStringList entries;
+    std::vector<Entry> entries;
+    const QDir dir(folder);
     std::error_code error;
-    fs::directory_iterator it(fs::path(folder.toStdString()), error);
+    fs::directory_iterator it(fs::path(QFile::encodeName(folder).toStdString()), error);
     for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-        const QString name = QString::fromStdString(it->path().filename().string());
-        if (!name.startsWith(QLatin1Char('.')))
-            entries.append(QDir(folder).filePath(name));
+        const QString name = QFile::decodeName(QByteArray::fromStdString(it->path().filename().native()));
+        if (name.startsWith(QLatin1Char('.')))
+            continue;
+        // The type the listing read (a link is followed to what it names).
+        std::error_code ignored;
+        entries.push_back({dir.filePath(name), name, it->is_directory(ignored)});
     }
     if (error)
         throw std::runtime_error(error.message());
-    return inDisplayOrder(entries);
+    return inDisplayOrder(std::move(entries));
 }
 
 bool isFolder(const QString &path) { return QFileInfo(path).isDir(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FolderEntry.h"
 #include "model/Records.h"
 
 #include <QString>
@@ -8,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // The file-system rules of related files, shared by the page, the previews and the folder
 // browser. A bookmark is the item's absolute path with its device and inode, so that an item
@@ -20,9 +22,9 @@ std::optional<std::string> bookmark(const QString &path);
 // renamed within its folder), else the reference's own URL, existing or not. An empty URL only
 // for a web link whose location is not a valid link.
 QUrl resolve(const RelatedFile &file);
-// The folder's visible entries as paths: folders first, then by name (digits by value, case
-// ignored); hidden entries are left out. Throws std::runtime_error with the system's text.
-QStringList children(const QString &folder);
+// The folder's visible entries: folders first, then by name (digits by value, case ignored);
+// hidden entries are left out. Throws std::runtime_error with the system's text.
+std::vector<Entry> children(const QString &folder);
 // True for a directory (a link to one included); false when it cannot be read.
 bool isFolder(const QString &path);
 // True when anything exists at the path.

@@ -27,9 +27,9 @@ protected:
     QStringList names() const
     {
         QStringList out;
-        const pages::RecordListModel &rows = const_cast<pages::FolderBrowserModel &>(browser).rowList();
+        const pages::FolderRows &rows = const_cast<pages::FolderBrowserModel &>(browser).rowList();
         for (int i = 0; i < rows.count(); ++i)
-            out << rows.row(i).value("name").toString();
+            out << rows.entry(i).name;
         return out;
     }
     pages::FolderBrowserModel browser;
@@ -43,8 +43,11 @@ TEST_F(FolderBrowser, ListsTheFolderAwayFromTheMainThreadAndSearchesItsNames)
     folder("shoot/Stills");
     list(dir.filePath("files/shoot"));
     EXPECT_EQ(names(), QStringList({"Stills", "Café Plan.PDF", "call.txt"}));
-    EXPECT_TRUE(browser.rowList().row(0).value("isFolder").toBool());
+    const pages::FolderRows &rows = browser.rowList();
+    EXPECT_EQ(rows.data(rows.index(1), pages::FolderRows::Path).toString(), dir.filePath("files/shoot/Café Plan.PDF"));
     EXPECT_FALSE(browser.showsEmpty());
+    // Searching works on what the listing read: the disk is not asked again.
+    ASSERT_TRUE(QDir(dir.filePath("files/shoot/Stills")).removeRecursively());
 
     struct Step {
         const char *query;
@@ -54,6 +57,8 @@ TEST_F(FolderBrowser, ListsTheFolderAwayFromTheMainThreadAndSearchesItsNames)
         browser.setQuery(s.query);
         EXPECT_FALSE(browser.loading()) << s.query;
         EXPECT_EQ(names(), s.shown) << s.query;
+        if (!s.shown.isEmpty() && s.shown[0] == "Stills")
+            EXPECT_TRUE(rows.data(rows.index(0), pages::FolderRows::IsFolder).toBool()) << "the type the listing read";
     }
     EXPECT_FALSE(browser.showsEmpty()) << "a search that matches nothing shows no text";
 }

@@ -86,11 +86,18 @@ TEST_F(RelatedAccess, ListsVisibleEntriesFoldersFirstThenByName)
     file("set/.DS_Store");
     folder("set/.cache");
     file("set/Take 10/inner.txt");
+    QFile::link(dir.filePath("files/set/take 2"), dir.filePath("files/set/link"));
     QStringList names;
-    for (const QString &path : children(dir.filePath("files/set")))
-        names << QFileInfo(path).fileName();
-    EXPECT_EQ(names, QStringList({"take 2", "Take 10", "A board.png", "b notes.txt"}));
-    EXPECT_TRUE(children(folder("empty")).isEmpty());
+    QStringList folders;
+    for (const auto &entry : children(dir.filePath("files/set"))) {
+        names << entry.name;
+        EXPECT_EQ(entry.path, dir.filePath("files/set/" + entry.name));
+        if (entry.folder)
+            folders << entry.name;
+    }
+    EXPECT_EQ(names, QStringList({"link", "take 2", "Take 10", "A board.png", "b notes.txt"}));
+    EXPECT_EQ(folders, QStringList({"link", "take 2", "Take 10"})) << "a link to a folder is a folder";
+    EXPECT_TRUE(children(folder("empty")).empty());
 }
 
 TEST_F(RelatedAccess, ListingAFileOrAMissingOrUnreadableFolderThrows)
