@@ -80,13 +80,14 @@ QVariant FolderRows::data(const QModelIndex &index, int role) const
     case Name: return e.name;
     case Path: return e.path;
     case IsFolder: return e.folder;
+    case Openable: return e.textName;
     default: return {};
     }
 }
 
 QHash<int, QByteArray> FolderRows::roleNames() const
 {
-    return {{Name, "name"}, {Path, "path"}, {IsFolder, "isFolder"}};
+    return {{Name, "name"}, {Path, "path"}, {IsFolder, "isFolder"}, {Openable, "openable"}};
 }
 
 FolderBrowserModel::FolderBrowserModel(QObject *parent) : StorePageModel(parent) {}

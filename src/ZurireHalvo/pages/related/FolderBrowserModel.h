@@ -16,7 +16,7 @@ class FolderRows final : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
-    enum Role { Name = Qt::UserRole, Path, IsFolder };
+    enum Role { Name = Qt::UserRole, Path, IsFolder, Openable };
 
     // A new listing (each entry's name folded as the search folds), shown under the query.
     void setEntries(std::vector<RelatedFileAccess::Entry> entries, std::vector<QString> folded,

@@ -152,12 +152,13 @@ std::vector<Entry> children(const QString &folder)
     std::error_code error;
     fs::directory_iterator it(fs::path(QFile::encodeName(folder).toStdString()), error);
     for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-        const QString name = QFile::decodeName(QByteArray::fromStdString(it->path().filename().native()));
+        const QByteArray bytes = QByteArray::fromStdString(it->path().filename().native());
+        const QString name = QFile::decodeName(bytes);
         if (name.startsWith(QLatin1Char('.')))
             continue;
         // The type the listing read (a link is followed to what it names).
         std::error_code ignored;
-        entries.push_back({dir.filePath(name), name, it->is_directory(ignored)});
+        entries.push_back({dir.filePath(name), name, it->is_directory(ignored), QFile::encodeName(name) == bytes});
     }
     if (error)
         throw std::runtime_error(error.message());
@@ -165,6 +166,12 @@ std::vector<Entry> children(const QString &folder)
 }
 
 bool isFolder(const QString &path) { return QFileInfo(path).isDir(); }
+
+bool linkable(const QString &path)
+{
+    struct stat info {};
+    return !path.contains(QChar::ReplacementCharacter) || ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
 
 bool exists(const QString &path) { return QFileInfo::exists(path) || QFileInfo(path).isSymLink(); }
 

@@ -27,6 +27,9 @@ QUrl resolve(const RelatedFile &file);
 std::vector<Entry> children(const QString &folder);
 // True for a directory (a link to one included); false when it cannot be read.
 bool isFolder(const QString &path);
+// False for a path whose name was not UTF-8 text: it holds replacement marks and names nothing
+// (file panels show such names so); a reference to it would never resolve.
+bool linkable(const QString &path);
 // True when anything exists at the path.
 bool exists(const QString &path);
 

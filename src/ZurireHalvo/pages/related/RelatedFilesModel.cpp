@@ -124,8 +124,19 @@ void RelatedFilesModel::applySelection(const QStringList &paths, bool folder, co
         return;
     const std::optional<Uuid> replacing = replacingID.isEmpty() ? std::nullopt : parseId(replacingID);
     std::vector<RelatedFile> chosen;
-    for (const QString &path : paths)
-        chosen.push_back(made(path, folder));
+    int refused = 0;
+    for (const QString &path : paths) {
+        if (RelatedFileAccess::linkable(path))
+            chosen.push_back(made(path, folder));
+        else
+            ++refused;
+    }
+    const QString notText = refused > 0 ? RelatedTexts::notText(refused, english()) : QString();
+    if (chosen.empty() && !replacingID.isEmpty()) {
+        m_status = notText;
+        Q_EMIT importStatusChanged();
+        return;
+    }
     // One checkpoint and one edit: the whole selection is one undo step.
     store()->checkpoint();
     int added = 0;
@@ -135,6 +146,8 @@ void RelatedFilesModel::applySelection(const QStringList &paths, bool folder, co
             added += (replacing && relink(p, f, *replacing)) || p.attach(f) ? 1 : 0;
     });
     m_status = replacingID.isEmpty() ? RelatedTexts::added(added, english()) : RelatedTexts::relinked(english());
+    if (!notText.isEmpty())
+        m_status += QLatin1Char(' ') + notText;
     Q_EMIT importStatusChanged();
 }
 

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace halvo::test {
 namespace {
 
@@ -95,6 +98,23 @@ TEST_F(FolderBrowser, AnotherFolderNeverShowsThePreviousFoldersRows)
     list(shoot);
     EXPECT_FALSE(browser.error().isEmpty());
     EXPECT_EQ(names(), QStringList({"one.txt", "two.txt"}));
+}
+
+TEST_F(FolderBrowser, ANameThatIsNotTextIsListedAsNotOpenable)
+{
+    const QString shoot = folder("shoot");
+    file("shoot/good.txt");
+    const QByteArray bad = QFile::encodeName(shoot) + "/bad\xff\xfe.txt";
+    const int fd = ::open(bad.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    list(shoot);
+    const pages::FolderRows &rows = browser.rowList();
+    ASSERT_EQ(rows.count(), 2);
+    EXPECT_EQ(rows.entry(0).name, QString::fromUtf8("bad\xff\xfe.txt")) << "shown with replacement marks";
+    EXPECT_FALSE(rows.data(rows.index(0), pages::FolderRows::Openable).toBool());
+    EXPECT_EQ(rows.entry(1).name, "good.txt");
+    EXPECT_TRUE(rows.data(rows.index(1), pages::FolderRows::Openable).toBool());
 }
 
 TEST_F(FolderBrowser, ALateListingIsDropped)

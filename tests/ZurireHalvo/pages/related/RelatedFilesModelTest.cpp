@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace halvo::test {
 namespace {
 
@@ -85,6 +88,29 @@ TEST_F(RelatedPage, LinksChosenItemsOnceEachBehindOneUndoStep)
     EXPECT_EQ(files()[2].kind, RelatedFileKind::folder);
     store->undo();
     EXPECT_EQ(files().size(), 2u) << "the whole selection is one undo step";
+}
+
+TEST_F(RelatedPage, ANameThatIsNotTextIsNotLinked)
+{
+    // The file panel shows a name whose bytes are not UTF-8 with replacement marks: that path
+    // names nothing, so a reference to it could never be found.
+    const QByteArray bytes = QFile::encodeName(folder("odd")) + "/bad\xff\xfe.txt";
+    const int fd = ::open(bytes.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const QString shown = QFile::decodeName(bytes);
+    page.applySelection({shown, file("odd/good.txt")}, false, {});
+    ASSERT_EQ(files().size(), 1u);
+    EXPECT_EQ(files()[0].name, "good.txt");
+    EXPECT_EQ(page.importStatus(), "Added 1. Existing references were skipped. "
+                                   "1 not linked: the name is not valid UTF-8 text. Rename it and link it again.");
+    // Relinking to it changes nothing.
+    page.applySelection({shown}, false, idOf(files()[0]));
+    EXPECT_EQ(files()[0].location, dir.filePath("files/odd/good.txt").toStdString());
+    EXPECT_EQ(page.importStatus(), "1 not linked: the name is not valid UTF-8 text. Rename it and link it again.");
+    // A name that holds the replacement character itself is text, and is linked.
+    page.applySelection({file("odd/mark \uFFFD.txt")}, false, {});
+    EXPECT_EQ(files().size(), 2u);
 }
 
 TEST_F(RelatedPage, RelinkingChangesOnlyLocationAndBookmark)
