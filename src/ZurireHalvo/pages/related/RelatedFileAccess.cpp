@@ -6,9 +6,12 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 
@@ -16,19 +19,26 @@ namespace halvo::pages::RelatedFileAccess {
 
 namespace {
 
-constexpr std::string_view header = "halvo-bookmark 1\n";
+// Version 2 adds the item's birth time; version 1 bookmarks (device and inode only) are still read.
+constexpr std::string_view header1 = "halvo-bookmark 1\n", header2 = "halvo-bookmark 2\n";
 
 struct Identity {
     unsigned long long device = 0, inode = 0;
-    bool operator==(const Identity &) const = default;
+    // Seconds and nanoseconds, when the file system keeps a birth time. A deleted file's inode
+    // number goes to the next file made, so only with its birth time does it name one item.
+    std::optional<std::pair<long long, unsigned>> birth;
 };
 
 std::optional<Identity> identityOf(const QString &path)
 {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+    struct statx info {};
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_INO | STATX_BTIME, &info) != 0)
         return std::nullopt;
-    return Identity{static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino)};
+    Identity id{static_cast<unsigned long long>(makedev(info.stx_dev_major, info.stx_dev_minor)),
+                static_cast<unsigned long long>(info.stx_ino), std::nullopt};
+    if (info.stx_mask & STATX_BTIME)
+        id.birth = std::pair{static_cast<long long>(info.stx_btime.tv_sec), info.stx_btime.tv_nsec};
+    return id;
 }
 
 struct Bookmark {
@@ -36,33 +46,66 @@ struct Bookmark {
     QString path;
 };
 
-std::optional<Bookmark> parse(const std::string &data)
+// The identity line: "<device> <inode>" (version 1) or "<device> <inode> <birth>" (version 2),
+// the birth "<seconds>.<nanoseconds>" or "-" where the file system keeps none.
+std::optional<Identity> parseIdentity(const QStringList &fields, bool version2)
 {
-    if (!data.starts_with(header))
-        return std::nullopt;
-    const QString body = QString::fromStdString(data.substr(header.size()));
-    const qsizetype line = body.indexOf(QLatin1Char('\n'));
-    const QStringList numbers = body.left(line).split(QLatin1Char(' '));
-    if (line < 0 || numbers.size() != 2)
+    if (fields.size() != (version2 ? 3 : 2))
         return std::nullopt;
     bool deviceOk = false, inodeOk = false;
-    Bookmark b{{numbers[0].toULongLong(&deviceOk), numbers[1].toULongLong(&inodeOk)}, body.mid(line + 1)};
-    if (!deviceOk || !inodeOk || b.path.isEmpty())
+    Identity id{fields[0].toULongLong(&deviceOk), fields[1].toULongLong(&inodeOk), std::nullopt};
+    if (!deviceOk || !inodeOk)
         return std::nullopt;
-    return b;
+    if (version2 && fields[2] != QLatin1String("-")) {
+        const QStringList parts = fields[2].split(QLatin1Char('.'));
+        bool secondsOk = false, nanosOk = false;
+        if (parts.size() != 2)
+            return std::nullopt;
+        id.birth = std::pair{parts[0].toLongLong(&secondsOk), parts[1].toUInt(&nanosOk)};
+        if (!secondsOk || !nanosOk)
+            return std::nullopt;
+    }
+    return id;
 }
 
-// The bookmarked item: at its path, or renamed within its folder. Never mounts or asks.
+std::optional<Bookmark> parse(const std::string &data)
+{
+    const bool version2 = data.starts_with(header2);
+    if (!version2 && !data.starts_with(header1))
+        return std::nullopt;
+    const QString body = QString::fromStdString(data.substr((version2 ? header2 : header1).size()));
+    const qsizetype line = body.indexOf(QLatin1Char('\n'));
+    if (line < 0)
+        return std::nullopt;
+    const std::optional<Identity> id = parseIdentity(body.left(line).split(QLatin1Char(' ')), version2);
+    const QString path = body.mid(line + 1);
+    if (!id || path.isEmpty())
+        return std::nullopt;
+    return Bookmark{*id, path};
+}
+
+// True when the item at `path` is the bookmarked one: the same device and inode, and the same
+// birth time when the bookmark has one.
+bool isBookmarked(const QString &path, const Identity &bookmarked)
+{
+    const std::optional<Identity> id = identityOf(path);
+    return id && id->device == bookmarked.device && id->inode == bookmarked.inode
+        && (!bookmarked.birth || id->birth == bookmarked.birth);
+}
+
+// The bookmarked item: at its path, or renamed within its folder. Never mounts or asks. Without
+// a birth time (a version 1 bookmark, a file system that keeps none) an inode number cannot tell
+// the item from a later file that reused it, so only the stored path is looked at.
 std::optional<QString> locate(const Bookmark &b)
 {
-    if (identityOf(b.path) == b.identity)
+    if (isBookmarked(b.path, b.identity))
         return b.path;
     const QDir folder = QFileInfo(b.path).dir();
-    if (!folder.exists())
+    if (!b.identity.birth || !folder.exists())
         return std::nullopt;
     const QStringList names = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &name : names)
-        if (identityOf(folder.filePath(name)) == b.identity)
+        if (isBookmarked(folder.filePath(name), b.identity))
             return folder.filePath(name);
     return std::nullopt;
 }
@@ -130,7 +173,10 @@ std::optional<std::string> bookmark(const QString &path)
     const std::optional<Identity> id = identityOf(absolute);
     if (!id)
         return std::nullopt;
-    return std::string(header) + std::to_string(id->device) + ' ' + std::to_string(id->inode) + '\n'
+    char birth[48] = "-";
+    if (id->birth)
+        std::snprintf(birth, sizeof birth, "%lld.%09u", id->birth->first, id->birth->second);
+    return std::string(header2) + std::to_string(id->device) + ' ' + std::to_string(id->inode) + ' ' + birth + '\n'
         + absolute.toStdString();
 }
 

@@ -12,8 +12,9 @@
 #include <vector>
 
 // The file-system rules of related files, shared by the page, the previews and the folder
-// browser. A bookmark is the item's absolute path with its device and inode, so that an item
-// renamed in its folder is found again; nothing here changes a file, a folder or a bookmark.
+// browser. A bookmark is the item's absolute path with its device, inode and birth time, so that
+// an item renamed in its folder is found again and a later file that reused the inode is not;
+// nothing here changes a file, a folder or a bookmark.
 namespace halvo::pages::RelatedFileAccess {
 
 // The bookmark of the item at `path`; none when the item cannot be read.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace halvo::test {
@@ -67,6 +68,45 @@ TEST_F(RelatedAccess, ResolvesThroughTheBookmarkElseTheStoredLocation)
     }
     // The stored location is left as it was.
     EXPECT_EQ(files().front().location, dir.filePath("files/a/Draft.pdf").toStdString());
+}
+
+TEST_F(RelatedAccess, ADeletedFileIsNeverFoundInALaterFileThatReusedItsInode)
+{
+    const auto identity = [](const QString &path) {
+        struct stat info {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+        return std::to_string(info.st_dev) + ' ' + std::to_string(info.st_ino);
+    };
+    const QString sheet = file("g/a-call-sheet.pdf");
+    const RelatedFile linked = link(RelatedFileKind::file, sheet);
+    ASSERT_TRUE(linked.bookmark);
+    EXPECT_TRUE(linked.bookmark->starts_with("halvo-bookmark 2\n")) << *linked.bookmark;
+    const std::string deleted = identity(sheet);
+    ASSERT_TRUE(QFile::remove(sheet));
+    // ext4 gives a freed inode to the next file made: make files until one has the sheet's.
+    QString reused;
+    for (int i = 0; i < 64 && reused.isEmpty(); ++i) {
+        const QString other = file(QStringLiteral("g/other-%1.txt").arg(i));
+        if (identity(other) == deleted)
+            reused = other;
+    }
+    EXPECT_EQ(resolve(linked).toLocalFile().toStdString(), sheet.toStdString()) << "not " << reused.toStdString();
+
+    // Bookmarks that name a later file's device and inode: one of version 2 with another birth
+    // time, one of version 1, which has none. Both fall back to the stored location.
+    const QString later = file("h/later.txt"), gone = dir.filePath("files/h/gone.pdf");
+    const std::string bookmarks[] = {"halvo-bookmark 2\n" + identity(later) + " 1.000000000\n" + gone.toStdString(),
+                                     "halvo-bookmark 1\n" + identity(later) + '\n' + gone.toStdString()};
+    for (const std::string &b : bookmarks) {
+        const RelatedFile f{Uuid::random(), RelatedFileKind::file, "gone.pdf", gone.toStdString(), b, {}};
+        EXPECT_EQ(resolve(f).toLocalFile().toStdString(), gone.toStdString()) << b;
+    }
+
+    // Version 1 is still read: its item at its own path is found there.
+    const QString kept = file("h/kept.txt");
+    const RelatedFile old{Uuid::random(), RelatedFileKind::file, "kept.txt", dir.filePath("files/h/moved.txt").toStdString(),
+                          "halvo-bookmark 1\n" + identity(kept) + '\n' + kept.toStdString(), {}};
+    EXPECT_EQ(resolve(old).toLocalFile(), kept);
 }
 
 TEST_F(RelatedAccess, WebLinksResolveToTheirLinkWithoutLookingAtABookmark)
