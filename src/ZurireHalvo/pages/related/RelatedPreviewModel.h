@@ -31,8 +31,9 @@ public:
     // What the preview area shows, in the order the location is tested.
     enum Area { Loading, Folder, File, Missing, Web, AppLink };
     Q_ENUM(Area)
-    // How an existing file is shown: as an image, page by page, as text, or by a plain panel.
-    enum Format { Image, Pdf, PlainText, Other };
+    // How an existing file is shown: as an image, page by page, as text, or by a plain panel;
+    // Reading while a worker reads it.
+    enum Format { Image, Pdf, PlainText, Other, Reading };
     Q_ENUM(Format)
 
     explicit RelatedPreviewModel(QObject *parent = nullptr);
@@ -46,15 +47,15 @@ public:
     Q_INVOKABLE void openDefault();
     Q_INVOKABLE void openInBrowser();
     Q_INVOKABLE void reveal();
-    // The shown file's bytes for a PDF, the start of its text for a text file.
-    Q_INVOKABLE QByteArray fileBytes() const;
-    Q_INVOKABLE QString fileText() const;
+    // The shown file's bytes for a PDF, the start of its text for a text file, as read.
+    Q_INVOKABLE QByteArray fileBytes() const { return m_bytes; }
+    Q_INVOKABLE QString fileText() const { return m_text; }
 
     QString title() const;
     QString subtitle() const;
     int area() const;
     QString areaKey() const { return urlText() + m_revision; }
-    int fileFormat() const;
+    int fileFormat() const { return m_format; }
     QString urlText() const { return m_url.toString(); }
     QString path() const { return m_url.isLocalFile() ? m_url.toLocalFile() : QString(); }
     bool canGoBack() const { return !m_trail.isEmpty(); }
@@ -70,11 +71,20 @@ Q_SIGNALS:
 
 private:
     void newRevision();
+    // Reads the shown file, when it is a regular file, on a worker; the rest gets the plain panel.
+    void read();
+    struct Read;
+    static Read readFile(const QString &path);
+    void finishRead(quint64 reading, Read result);
 
     std::optional<RelatedFile> m_file;
     QUrl m_url;
     QList<QUrl> m_trail;
     QString m_revision, m_failure;
+    int m_format = Other;
+    QByteArray m_bytes;
+    QString m_text;
+    quint64 m_reading = 0;
 };
 
 } // namespace halvo::pages

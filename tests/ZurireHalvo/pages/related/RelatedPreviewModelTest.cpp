@@ -5,8 +5,12 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace halvo::test {
 namespace {
@@ -26,7 +30,16 @@ protected:
         preview.setStore(store.get());
     }
     void TearDown() override { pages::RelatedDesktop::current() = saved; }
-    void show(const RelatedFile &f) { ASSERT_TRUE(preview.begin(pid(), idOf(f))); }
+    // Opens the preview and waits for the shown file to be read.
+    void show(const RelatedFile &f)
+    {
+        ASSERT_TRUE(preview.begin(pid(), idOf(f)));
+        settleRead();
+    }
+    void settleRead()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return preview.fileFormat() != Preview::Reading; }, 10000));
+    }
     QString pdfFile(const QString &rel)
     {
         const QString source = file(rel + ".txt", "Call sheet\n");
@@ -104,6 +117,33 @@ TEST_F(RelatedPreview, ShowsTheFileItself)
     show(link(RelatedFileKind::file, file("scene.txt", "INT. HARBOUR – NIGHT\n")));
     EXPECT_EQ(preview.fileText(), "INT. HARBOUR – NIGHT\n");
     EXPECT_TRUE(preview.fileBytes().isEmpty());
+}
+
+TEST_F(RelatedPreview, ReadsOnlyRegularFilesWithABoundAndAwayFromTheMainThread)
+{
+    // A regular file is read on a worker: the area waits for it, then shows what was read.
+    ASSERT_TRUE(preview.begin(pid(), idOf(link(RelatedFileKind::file, file("scene.txt", "INT. HARBOUR\n")))));
+    EXPECT_EQ(preview.fileFormat(), Preview::Reading);
+    EXPECT_TRUE(preview.fileText().isEmpty());
+    settleRead();
+    EXPECT_EQ(preview.fileFormat(), Preview::PlainText);
+    EXPECT_EQ(preview.fileText(), "INT. HARBOUR\n");
+
+    // Opening a FIFO to read waits for a writer for ever; a device never ends. Neither is read:
+    // the plain panel shows.
+    const QString fifo = dir.filePath("files/pipe.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    QFile::link(fifo, dir.filePath("files/to-pipe.pdf"));
+    QFile::link("/dev/zero", dir.filePath("files/zeros.txt"));
+    // A PDF past the size bound (sparse: it takes no room).
+    const QString huge = file("huge.pdf", "%PDF-1.4\n");
+    ASSERT_TRUE(QFile(huge).resize(qint64(257) * 1024 * 1024));
+    for (const QString &path : {fifo, dir.filePath("files/to-pipe.pdf"), dir.filePath("files/zeros.txt"), huge}) {
+        show(link(RelatedFileKind::file, path));
+        EXPECT_EQ(preview.area(), Preview::File) << path.toStdString();
+        EXPECT_EQ(preview.fileFormat(), Preview::Other) << path.toStdString();
+        EXPECT_TRUE(preview.fileBytes().isEmpty() && preview.fileText().isEmpty()) << path.toStdString();
+    }
 }
 
 TEST_F(RelatedPreview, WalksIntoFoldersAndBackAlongTheTrail)

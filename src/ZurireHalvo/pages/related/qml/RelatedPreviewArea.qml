@@ -23,7 +23,7 @@ Loader {
     Component {
         id: file
         Loader {
-            sourceComponent: [image, pdf, text, other][area.preview.fileFormat]
+            sourceComponent: [image, pdf, text, other, loading][area.preview.fileFormat]
         }
     }
     Component {
