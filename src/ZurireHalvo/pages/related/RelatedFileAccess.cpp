@@ -219,6 +219,6 @@ bool linkable(const QString &path)
     return !path.contains(QChar::ReplacementCharacter) || ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
-bool exists(const QString &path) { return QFileInfo::exists(path) || QFileInfo(path).isSymLink(); }
+bool exists(const QString &path) { return QFileInfo::exists(path); }
 
 } // namespace halvo::pages::RelatedFileAccess

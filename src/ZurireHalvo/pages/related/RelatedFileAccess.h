@@ -31,7 +31,8 @@ bool isFolder(const QString &path);
 // False for a path whose name was not UTF-8 text: it holds replacement marks and names nothing
 // (file panels show such names so); a reference to it would never resolve.
 bool linkable(const QString &path);
-// True when anything exists at the path.
+// True when an item exists at the path, a link followed to what it names: a link that names
+// nothing, or loops, is missing.
 bool exists(const QString &path);
 
 } // namespace halvo::pages::RelatedFileAccess

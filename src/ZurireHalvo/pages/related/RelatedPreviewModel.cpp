@@ -27,7 +27,7 @@ namespace halvo::pages {
 struct RelatedPreviewModel::Read {
     int format = Other;
     QByteArray bytes;
-    QString text;
+    QString text, error;
 };
 
 namespace {
@@ -148,7 +148,7 @@ RelatedPreviewModel::Read RelatedPreviewModel::readFile(const QString &path)
     using Preview = RelatedPreviewModel;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
-        return {};
+        return {Preview::Unreadable, {}, {}, qt_error_string(errno)};
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
@@ -157,26 +157,27 @@ RelatedPreviewModel::Read RelatedPreviewModel::readFile(const QString &path)
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return {};
+        return {Preview::Unreadable, {}, {}, file.errorString()};
     }
+    const auto failed = [&file] { return Preview::Read{Preview::Unreadable, {}, {}, file.errorString()}; };
     const QByteArray head = file.read(textLimit);
     if (file.error() != QFileDevice::NoError)
-        return {};
+        return failed();
     const QMimeType type = QMimeDatabase().mimeTypeForFileNameAndData(path, head);
     if (type.inherits(QStringLiteral("application/pdf"))) {
         if (info.st_size > readLimit)
             return {};
         const QByteArray rest = file.read(readLimit - head.size());
-        return file.error() == QFileDevice::NoError ? Preview::Read{Preview::Pdf, head + rest, {}} : Preview::Read{};
+        return file.error() == QFileDevice::NoError ? Preview::Read{Preview::Pdf, head + rest, {}, {}} : failed();
     }
     QBuffer buffer;
     buffer.setData(head);
     buffer.open(QIODevice::ReadOnly);
     if (!QImageReader::imageFormat(&buffer).isEmpty())
-        return info.st_size > readLimit ? Preview::Read{} : Preview::Read{Preview::Image, {}, {}};
+        return info.st_size > readLimit ? Preview::Read{} : Preview::Read{Preview::Image, {}, {}, {}};
     if (type.inherits(QStringLiteral("text/plain")))
         // Text that is not UTF-8 is shown with replacement marks, not guessed.
-        return {Preview::PlainText, {}, QStringDecoder(QStringDecoder::Utf8).decode(head)};
+        return {Preview::PlainText, {}, QStringDecoder(QStringDecoder::Utf8).decode(head), {}};
     return {};
 }
 
@@ -185,6 +186,7 @@ void RelatedPreviewModel::read()
     const quint64 reading = ++m_reading;
     m_bytes.clear();
     m_text.clear();
+    m_readError.clear();
     m_format = Other;
     if (area() != File || !isRegularFile(path()))
         return;
@@ -207,6 +209,7 @@ void RelatedPreviewModel::finishRead(quint64 reading, Read result)
     m_format = result.format;
     m_bytes = std::move(result.bytes);
     m_text = std::move(result.text);
+    m_readError = std::move(result.error);
     Q_EMIT stateChanged();
 }
 

@@ -20,6 +20,7 @@ class RelatedPreviewModel : public StorePageModel {
     Q_PROPERTY(int area READ area NOTIFY stateChanged)
     Q_PROPERTY(QString areaKey READ areaKey NOTIFY stateChanged)
     Q_PROPERTY(int fileFormat READ fileFormat NOTIFY stateChanged)
+    Q_PROPERTY(QString readError READ readError NOTIFY stateChanged)
     Q_PROPERTY(QString url READ urlText NOTIFY stateChanged)
     Q_PROPERTY(QString path READ path NOTIFY stateChanged)
     Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY stateChanged)
@@ -32,8 +33,8 @@ public:
     enum Area { Loading, Folder, File, Missing, Web, AppLink };
     Q_ENUM(Area)
     // How an existing file is shown: as an image, page by page, as text, or by a plain panel;
-    // Reading while a worker reads it.
-    enum Format { Image, Pdf, PlainText, Other, Reading };
+    // Reading while a worker reads it, Unreadable when that failed (readError says why).
+    enum Format { Image, Pdf, PlainText, Other, Reading, Unreadable };
     Q_ENUM(Format)
 
     explicit RelatedPreviewModel(QObject *parent = nullptr);
@@ -56,6 +57,7 @@ public:
     int area() const;
     QString areaKey() const { return urlText() + m_revision; }
     int fileFormat() const { return m_format; }
+    QString readError() const { return m_readError; }
     QString urlText() const { return m_url.toString(); }
     QString path() const { return m_url.isLocalFile() ? m_url.toLocalFile() : QString(); }
     bool canGoBack() const { return !m_trail.isEmpty(); }
@@ -83,7 +85,7 @@ private:
     QString m_revision, m_failure;
     int m_format = Other;
     QByteArray m_bytes;
-    QString m_text;
+    QString m_text, m_readError;
     quint64 m_reading = 0;
 };
 

@@ -81,6 +81,7 @@ QVariantMap preview(bool english)
         {"appDetail", "点「用默认应用打开」交给对应应用处理。", "Choose Open in default app to continue."},
         {"otherTitle", "此文件无法在这里预览", "This file cannot be previewed here"},
         {"otherDetail", "点「用默认应用打开」查看。", "Choose Open in default app to view it."},
+        {"readTitle", "无法读取此文件", "This file could not be read"},
         {"footer", "原文件关联 · 预览效果取决于文件格式；无法预览时可用默认应用打开。",
          "Linked original · Preview depends on the file format. Use the default app if needed."},
         {"reveal", "在文件管理器中显示", "Show in file manager"},

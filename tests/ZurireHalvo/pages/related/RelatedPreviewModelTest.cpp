@@ -133,8 +133,8 @@ TEST_F(RelatedPreview, ReadsOnlyRegularFilesWithABoundAndAwayFromTheMainThread)
     // the plain panel shows.
     const QString fifo = dir.filePath("files/pipe.png");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
-    QFile::link(fifo, dir.filePath("files/to-pipe.pdf"));
-    QFile::link("/dev/zero", dir.filePath("files/zeros.txt"));
+    ASSERT_TRUE(QFile::link(fifo, dir.filePath("files/to-pipe.pdf")));
+    ASSERT_TRUE(QFile::link("/dev/zero", dir.filePath("files/zeros.txt")));
     // A PDF past the size bound (sparse: it takes no room).
     const QString huge = file("huge.pdf", "%PDF-1.4\n");
     ASSERT_TRUE(QFile(huge).resize(qint64(257) * 1024 * 1024));
@@ -144,6 +144,40 @@ TEST_F(RelatedPreview, ReadsOnlyRegularFilesWithABoundAndAwayFromTheMainThread)
         EXPECT_EQ(preview.fileFormat(), Preview::Other) << path.toStdString();
         EXPECT_TRUE(preview.fileBytes().isEmpty() && preview.fileText().isEmpty()) << path.toStdString();
     }
+}
+
+TEST_F(RelatedPreview, LinksThatNameNothingAreMissingAndAFailedReadSaysSo)
+{
+    folder(".");
+    ASSERT_TRUE(QFile::link(dir.filePath("files/nowhere.pdf"), dir.filePath("files/dangling.pdf")));
+    ASSERT_TRUE(QFile::link(dir.filePath("files/loop-b.txt"), dir.filePath("files/loop-a.txt")));
+    ASSERT_TRUE(QFile::link(dir.filePath("files/loop-a.txt"), dir.filePath("files/loop-b.txt")));
+    for (const char *name : {"dangling.pdf", "loop-a.txt"}) {
+        show(link(RelatedFileKind::file, dir.filePath(QStringLiteral("files/") + name)));
+        EXPECT_EQ(preview.area(), Preview::Missing) << name;
+        EXPECT_TRUE(preview.canReveal()) << name;
+    }
+
+    // A read that fails: the start of /proc/self/mem is no mapped memory. And, where permissions
+    // hold (not for root), a file that may not be read.
+    ASSERT_TRUE(QFile::link("/proc/self/mem", dir.filePath("files/broken.txt")));
+    QStringList unreadable = {dir.filePath("files/broken.txt")};
+    if (::geteuid() != 0) {
+        unreadable << file("locked.txt", "secret");
+        QFile::setPermissions(unreadable.back(), QFileDevice::Permissions());
+    }
+    for (const QString &path : unreadable) {
+        show(link(RelatedFileKind::file, path));
+        EXPECT_EQ(preview.area(), Preview::File) << path.toStdString();
+        EXPECT_EQ(preview.fileFormat(), Preview::Unreadable) << path.toStdString();
+        EXPECT_FALSE(preview.readError().isEmpty()) << path.toStdString();
+    }
+    preview.reload();
+    EXPECT_EQ(preview.fileFormat(), Preview::Reading) << "a reload reads again";
+    EXPECT_TRUE(preview.readError().isEmpty());
+    settleRead();
+    EXPECT_EQ(preview.fileFormat(), Preview::Unreadable);
+    EXPECT_FALSE(preview.readError().isEmpty());
 }
 
 TEST_F(RelatedPreview, WalksIntoFoldersAndBackAlongTheTrail)

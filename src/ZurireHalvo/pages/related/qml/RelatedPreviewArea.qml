@@ -23,7 +23,7 @@ Loader {
     Component {
         id: file
         Loader {
-            sourceComponent: [image, pdf, text, other, loading][area.preview.fileFormat]
+            sourceComponent: [image, pdf, text, other, loading, unreadable][area.preview.fileFormat]
         }
     }
     Component {
@@ -72,6 +72,7 @@ Loader {
         }
     }
     Component { id: other; RelatedUnavailable { title: area.t.otherTitle; detail: area.t.otherDetail } }
+    Component { id: unreadable; RelatedUnavailable { title: area.t.readTitle; detail: area.preview.readError } }
     Component { id: missing; RelatedUnavailable { title: area.t.missingTitle; detail: area.t.missingDetail } }
     Component { id: appLink; RelatedUnavailable { title: area.t.appTitle; detail: area.t.appDetail } }
     Component {
