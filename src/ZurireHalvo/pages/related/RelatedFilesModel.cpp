@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace halvo::pages {
 
@@ -157,8 +158,14 @@ void RelatedFilesModel::reveal(const QString &fileID)
     if (!f || f->kind == RelatedFileKind::link)
         return;
     const QUrl url = RelatedFileAccess::resolve(*f);
-    if (url.isLocalFile())
-        RelatedDesktop::current().reveal(url.toLocalFile());
+    if (!url.isLocalFile())
+        return;
+    RelatedDesktop::current().reveal(url.toLocalFile(), [self = QPointer<RelatedFilesModel>(this)](bool done) {
+        if (done || !self)
+            return;
+        self->m_status = RelatedTexts::revealFailed(self->english());
+        Q_EMIT self->importStatusChanged();
+    });
 }
 
 void RelatedFilesModel::remove(const QString &fileID)

@@ -51,10 +51,21 @@ QVariantMap RelatedPreviewModel::webTexts() const { return RelatedTexts::web(eng
 
 void RelatedPreviewModel::newRevision() { m_revision = QString::fromStdString(Uuid::random().text()); }
 
+std::function<void(bool)> RelatedPreviewModel::failureShown(const QString &text)
+{
+    return [self = QPointer<RelatedPreviewModel>(this), session = m_session, text](bool done) {
+        if (done || !self || self->m_session != session)
+            return;
+        self->m_failure = text;
+        Q_EMIT self->stateChanged();
+    };
+}
+
 bool RelatedPreviewModel::begin(const QString &projectID, const QString &fileID)
 {
     const std::optional<Uuid> project = parseId(projectID);
     m_file = store() && project ? RelatedRecords::find(*store(), *project, fileID) : std::nullopt;
+    ++m_session;
     m_url = m_file ? RelatedFileAccess::resolve(*m_file) : QUrl();
     m_trail.clear();
     m_failure.clear();
@@ -92,22 +103,20 @@ void RelatedPreviewModel::reload()
 
 void RelatedPreviewModel::openDefault()
 {
-    if (m_url.isEmpty() || RelatedDesktop::current().open(m_url))
-        return;
-    m_failure = RelatedTexts::openFailed(english());
-    Q_EMIT stateChanged();
+    if (!m_url.isEmpty())
+        RelatedDesktop::current().open(m_url, failureShown(RelatedTexts::openFailed(english())));
 }
 
 void RelatedPreviewModel::openInBrowser()
 {
     if (!m_url.isEmpty())
-        RelatedDesktop::current().open(m_url);
+        RelatedDesktop::current().open(m_url, failureShown(RelatedTexts::openFailed(english())));
 }
 
 void RelatedPreviewModel::reveal()
 {
     if (m_url.isLocalFile())
-        RelatedDesktop::current().reveal(m_url.toLocalFile());
+        RelatedDesktop::current().reveal(m_url.toLocalFile(), failureShown(RelatedTexts::revealFailed(english())));
 }
 
 QString RelatedPreviewModel::title() const

@@ -45,6 +45,7 @@ public:
     Q_INVOKABLE void openItem(const QString &path);
     Q_INVOKABLE void back();
     Q_INVOKABLE void reload();
+    // Each shows its failure on the failure line, as the desktop reports it.
     Q_INVOKABLE void openDefault();
     Q_INVOKABLE void openInBrowser();
     Q_INVOKABLE void reveal();
@@ -73,6 +74,9 @@ Q_SIGNALS:
 
 private:
     void newRevision();
+    // What the desktop's answer does: `text` on the failure line when it failed, unless the
+    // sheet has moved on to another reference since.
+    std::function<void(bool)> failureShown(const QString &text);
     // Reads the shown file, when it is a regular file, on a worker; the rest gets the plain panel.
     void read();
     struct Read;
@@ -83,6 +87,7 @@ private:
     QUrl m_url;
     QList<QUrl> m_trail;
     QString m_revision, m_failure;
+    quint64 m_session = 0;
     int m_format = Other;
     QByteArray m_bytes;
     QString m_text, m_readError;

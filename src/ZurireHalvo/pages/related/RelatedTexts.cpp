@@ -135,6 +135,12 @@ QString notText(int count, bool english)
                    : QStringLiteral("%1 项未关联：名称不是有效的 UTF-8 文本，请重命名后再关联。").arg(count);
 }
 
+QString revealFailed(bool english)
+{
+    return pick(english, "无法在文件管理器中显示，请确认已安装文件管理器。",
+                "Could not show it in the file manager. Check that a file manager is installed.");
+}
+
 QString rowMenu(const QString &name, bool english) { return pick(english, "资料操作：", "Reference actions: ") + name; }
 
 } // namespace halvo::pages::RelatedTexts

@@ -20,6 +20,7 @@ QString invalidLink(bool english);
 QString duplicate(bool english);
 QString saveFailed(bool english);
 QString openFailed(bool english);
+QString revealFailed(bool english);
 // "<count> not linked: …": chosen items whose names are not UTF-8 text.
 QString notText(int count, bool english);
 // The row menu's accessible name for a reference.

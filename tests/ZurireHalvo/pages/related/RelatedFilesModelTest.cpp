@@ -151,15 +151,24 @@ TEST_F(RelatedPage, RemovingLeavesTheFileOnDiskAndUndoBringsTheReferenceBack)
 TEST_F(RelatedPage, ShowsAnItemInTheFileManagerWhereItIsNow)
 {
     QStringList revealed;
+    bool reveals = true;
     const pages::RelatedDesktop saved = pages::RelatedDesktop::current();
-    pages::RelatedDesktop::current().reveal = [&](const QString &p) { revealed << p; return true; };
+    pages::RelatedDesktop::current().reveal = [&](const QString &p, const pages::RelatedDesktop::Done &done) {
+        revealed << p;
+        done(reveals);
+    };
     const QString old = file("r/Draft.txt");
     const RelatedFile f = link(RelatedFileKind::file, old);
     QFile::rename(old, dir.filePath("files/r/Final.txt"));
     page.reveal(idOf(f));
     page.reveal(idOf(webLink("Site", "https://site.example")));
-    pages::RelatedDesktop::current() = saved;
     EXPECT_EQ(revealed, QStringList({dir.filePath("files/r/Final.txt")}));
+    EXPECT_TRUE(page.importStatus().isEmpty());
+    // A failure says so on the status line.
+    reveals = false;
+    page.reveal(idOf(f));
+    pages::RelatedDesktop::current() = saved;
+    EXPECT_EQ(page.importStatus(), "Could not show it in the file manager. Check that a file manager is installed.");
 }
 
 TEST_F(RelatedPage, AReadOnlyProjectDisablesChangesAndTheStoreHoldsThemBack)

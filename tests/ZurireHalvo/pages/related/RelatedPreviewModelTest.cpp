@@ -24,8 +24,9 @@ protected:
     {
         RelatedTest::SetUp();
         saved = pages::RelatedDesktop::current();
-        pages::RelatedDesktop::current() = {[this](const QUrl &u) { opened.append(u.toString()); return opens; },
-                                             [this](const QString &p) { revealed.append(p); return true; }};
+        pages::RelatedDesktop::current() = {
+            [this](const QUrl &u, const pages::RelatedDesktop::Done &done) { opened.append(u.toString()); done(opens); },
+            [this](const QString &p, const pages::RelatedDesktop::Done &done) { revealed.append(p); done(reveals); }};
         store->setLanguage("en");
         preview.setStore(store.get());
     }
@@ -58,7 +59,7 @@ protected:
 
     pages::RelatedDesktop saved;
     QStringList opened, revealed;
-    bool opens = true;
+    bool opens = true, reveals = true;
     Preview preview;
 };
 
@@ -233,10 +234,33 @@ TEST_F(RelatedPreview, AWebLinkOpensItsStoredAddressAndOffersNoFileManager)
     show(webLink("Board", "example.com/board"));
     EXPECT_EQ(preview.subtitle(), "https://example.com/board");
     EXPECT_FALSE(preview.canReveal());
+    preview.openInBrowser();
+    EXPECT_TRUE(preview.failure().isEmpty());
+    EXPECT_EQ(opened, QStringList({"https://example.com/board"}));
+}
+
+TEST_F(RelatedPreview, EveryOpenAndRevealReportsItsFailure)
+{
+    const QString path = file("sheet.txt");
+    show(link(RelatedFileKind::file, path));
+    reveals = false;
+    preview.reveal();
+    EXPECT_EQ(revealed, QStringList({path}));
+    EXPECT_EQ(preview.failure(), "Could not show it in the file manager. Check that a file manager is installed.");
+
+    show(webLink("Board", "https://example.com/board"));
+    EXPECT_TRUE(preview.failure().isEmpty());
     opens = false;
     preview.openInBrowser();
-    EXPECT_TRUE(preview.failure().isEmpty()) << "the browser's answer is not looked at";
-    EXPECT_EQ(opened, QStringList({"https://example.com/board"}));
+    EXPECT_EQ(preview.failure(), "Could not open. Check that an associated app is installed.");
+
+    // An answer that comes after the sheet moved on to another reference is dropped.
+    pages::RelatedDesktop::Done late;
+    pages::RelatedDesktop::current().open = [&](const QUrl &, const pages::RelatedDesktop::Done &done) { late = done; };
+    preview.openDefault();
+    show(link(RelatedFileKind::file, file("other.txt")));
+    late(false);
+    EXPECT_TRUE(preview.failure().isEmpty());
 }
 
 } // namespace

@@ -29,7 +29,8 @@ protected:
         project = w->store().addProject("港口夜戏 / Harbour Night", "林导演 Lin");
         w->store().flush();
         saved = pages::RelatedDesktop::current();
-        pages::RelatedDesktop::current() = {[](const QUrl &) { return true; }, [](const QString &) { return true; }};
+        pages::RelatedDesktop::current() = {[](const QUrl &, const pages::RelatedDesktop::Done &done) { done(true); },
+                                             [](const QString &, const pages::RelatedDesktop::Done &done) { done(true); }};
         w->settle();
     }
     void TearDown() override { pages::RelatedDesktop::current() = saved; }
