@@ -1,5 +1,8 @@
 #include "RelatedDesktop.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
@@ -13,6 +16,7 @@ namespace {
 // An opener still running after this has started the application (some openers run a browser
 // in the foreground): it counts as done and is left to finish on its own.
 constexpr int openerWaitMs = 10000;
+constexpr int fileManagerWaitMs = 10000;
 
 // Calls `done` once, whichever answer comes first.
 std::function<void(bool)> once(RelatedDesktop::Done done)
@@ -52,10 +56,29 @@ void openWithDesktop(const QUrl &url, RelatedDesktop::Done done)
     opener->start();
 }
 
-// The file manager opens the item's folder.
+// The desktop's common call that shows items selected in the file manager.
 void revealInFileManager(const QString &path, RelatedDesktop::Done done)
 {
-    RelatedDesktop::current().open(QUrl::fromLocalFile(QFileInfo(path).absolutePath()), std::move(done));
+    const QUrl folder = QUrl::fromLocalFile(QFileInfo(path).absolutePath());
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        RelatedDesktop::current().open(folder, std::move(done));
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)} << QString();
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, fileManagerWaitMs));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [watcher, folder, done = std::move(done)]() mutable {
+                         watcher->deleteLater();
+                         // No file manager on the bus, or one that refused: open the folder.
+                         if (watcher->isError())
+                             RelatedDesktop::current().open(folder, std::move(done));
+                         else
+                             done(true);
+                     });
 }
 
 } // namespace
