@@ -49,7 +49,11 @@ RelatedPreviewModel::RelatedPreviewModel(QObject *parent) : StorePageModel(paren
 QVariantMap RelatedPreviewModel::texts() const { return RelatedTexts::preview(english()); }
 QVariantMap RelatedPreviewModel::webTexts() const { return RelatedTexts::web(english()); }
 
-void RelatedPreviewModel::newRevision() { m_revision = QString::fromStdString(Uuid::random().text()); }
+void RelatedPreviewModel::newRevision()
+{
+    m_revision = QString::fromStdString(Uuid::random().text());
+    m_webMessage.clear();
+}
 
 std::function<void(bool)> RelatedPreviewModel::failureShown(const QString &text)
 {
@@ -109,8 +113,16 @@ void RelatedPreviewModel::openDefault()
 
 void RelatedPreviewModel::openInBrowser()
 {
-    if (!m_url.isEmpty())
-        RelatedDesktop::current().open(m_url, failureShown(RelatedTexts::openFailed(english())));
+    if (m_url.isEmpty())
+        return;
+    const QString scheme = m_url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        // The refused link is handed to no application.
+        m_webMessage = RelatedTexts::refusedScheme();
+        Q_EMIT stateChanged();
+        return;
+    }
+    RelatedDesktop::current().open(m_url, failureShown(RelatedTexts::openFailed(english())));
 }
 
 void RelatedPreviewModel::reveal()

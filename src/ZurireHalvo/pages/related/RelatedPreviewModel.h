@@ -28,6 +28,7 @@ class RelatedPreviewModel : public StorePageModel {
     Q_PROPERTY(bool canReveal READ canReveal NOTIFY stateChanged)
     Q_PROPERTY(QString failure READ failure NOTIFY stateChanged)
     Q_PROPERTY(QVariantMap webTexts READ webTexts NOTIFY changed)
+    Q_PROPERTY(QString webMessage READ webMessage NOTIFY stateChanged)
 public:
     // What the preview area shows, in the order the location is tested.
     enum Area { Loading, Folder, File, Missing, Web, AppLink };
@@ -47,6 +48,7 @@ public:
     Q_INVOKABLE void reload();
     // Each shows its failure on the failure line, as the desktop reports it.
     Q_INVOKABLE void openDefault();
+    // Hands only a web page to the browser; any other scheme is refused on the web status line.
     Q_INVOKABLE void openInBrowser();
     Q_INVOKABLE void reveal();
     // The shown file's bytes for a PDF, the start of its text for a text file, as read.
@@ -65,6 +67,7 @@ public:
     bool canOpen() const { return !m_url.isEmpty(); }
     bool canReveal() const { return m_url.isLocalFile(); }
     QString failure() const { return m_failure; }
+    QString webMessage() const { return m_webMessage; }
     QVariantMap texts() const override;
     QVariantMap webTexts() const;
     const QList<QUrl> &trail() const { return m_trail; }
@@ -86,7 +89,7 @@ private:
     std::optional<RelatedFile> m_file;
     QUrl m_url;
     QList<QUrl> m_trail;
-    QString m_revision, m_failure;
+    QString m_revision, m_failure, m_webMessage;
     quint64 m_session = 0;
     int m_format = Other;
     QByteArray m_bytes;

@@ -141,6 +141,11 @@ QString revealFailed(bool english)
                 "Could not show it in the file manager. Check that a file manager is installed.");
 }
 
+QString refusedScheme()
+{
+    return QString::fromUtf8("该链接需在浏览器或对应应用中打开 / Open this link in a browser or its associated app.");
+}
+
 QString rowMenu(const QString &name, bool english) { return pick(english, "资料操作：", "Reference actions: ") + name; }
 
 } // namespace halvo::pages::RelatedTexts

@@ -253,6 +253,16 @@ TEST_F(RelatedPreview, EveryOpenAndRevealReportsItsFailure)
     opens = false;
     preview.openInBrowser();
     EXPECT_EQ(preview.failure(), "Could not open. Check that an associated app is installed.");
+    EXPECT_TRUE(preview.webMessage().isEmpty());
+
+    // Open in browser takes only web pages; another scheme is refused and handed to nothing.
+    opened.clear();
+    show(webLink("App", "notesapp://open/42"));
+    preview.openInBrowser();
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(preview.webMessage(), "该链接需在浏览器或对应应用中打开 / Open this link in a browser or its associated app.");
+    preview.reload();
+    EXPECT_TRUE(preview.webMessage().isEmpty());
 
     // An answer that comes after the sheet moved on to another reference is dropped.
     pages::RelatedDesktop::Done late;

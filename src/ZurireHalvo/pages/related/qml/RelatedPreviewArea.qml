@@ -77,6 +77,11 @@ Loader {
     Component { id: appLink; RelatedUnavailable { title: area.t.appTitle; detail: area.t.appDetail } }
     Component {
         id: web
-        WebReferenceView { address: area.preview.url; texts: area.preview.webTexts; onOpenRequested: area.preview.openInBrowser() }
+        WebReferenceView {
+            address: area.preview.url
+            texts: area.preview.webTexts
+            message: area.preview.webMessage
+            onOpenRequested: area.preview.openInBrowser()
+        }
     }
 }
