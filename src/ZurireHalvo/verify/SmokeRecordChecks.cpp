@@ -42,8 +42,8 @@ RelatedFile referenceChecks(const QString &folder)
           "File bookmark did not resolve");
     const QString target = QFileInfo(path).canonicalFilePath();
     bool found = false;
-    for (const QString &entry : access::children(folder))
-        found = found || QFileInfo(entry).canonicalFilePath() == target;
+    for (const access::Entry &entry : access::children(folder))
+        found = found || QFileInfo(entry.path).canonicalFilePath() == target;
     check(found, "Folder browsing missed reference");
     return file;
 }

@@ -8,13 +8,18 @@
 namespace halvo::pages {
 
 // The desktop's part in related files: opening an item or a link in its default application
-// and showing an item in the file manager, each true when the desktop did it. The running
-// program uses the desktop services; tests replace the members (CI has no desktop).
+// and showing an item, selected, in the file manager. Each reports through `done`, on the main
+// thread and perhaps later, whether the desktop did it. The running program uses the desktop
+// itself; tests replace the members (CI has no desktop).
 struct RelatedDesktop {
-    std::function<bool(const QUrl &url)> open;
-    std::function<bool(const QString &path)> reveal;
+    using Done = std::function<void(bool done)>;
+    std::function<void(const QUrl &url, Done done)> open;
+    std::function<void(const QString &path, Done done)> reveal;
 
     static RelatedDesktop &current();
+    // `xdg-open` for opening; for showing, the file manager's ShowItems call on the session bus,
+    // and the item's folder opened through `current().open` when no file manager answers.
+    static RelatedDesktop system();
 };
 
 } // namespace halvo::pages

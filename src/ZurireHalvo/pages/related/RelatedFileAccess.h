@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FolderEntry.h"
 #include "model/Records.h"
 
 #include <QString>
@@ -8,10 +9,12 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // The file-system rules of related files, shared by the page, the previews and the folder
-// browser. A bookmark is the item's absolute path with its device and inode, so that an item
-// renamed in its folder is found again; nothing here changes a file, a folder or a bookmark.
+// browser. A bookmark is the item's absolute path with its device, inode and birth time, so that
+// an item renamed in its folder is found again and a later file that reused the inode is not;
+// nothing here changes a file, a folder or a bookmark.
 namespace halvo::pages::RelatedFileAccess {
 
 // The bookmark of the item at `path`; none when the item cannot be read.
@@ -20,12 +23,16 @@ std::optional<std::string> bookmark(const QString &path);
 // renamed within its folder), else the reference's own URL, existing or not. An empty URL only
 // for a web link whose location is not a valid link.
 QUrl resolve(const RelatedFile &file);
-// The folder's visible entries as paths: folders first, then by name (digits by value, case
-// ignored); hidden entries are left out. Throws std::runtime_error with the system's text.
-QStringList children(const QString &folder);
+// The folder's visible entries: folders first, then by name (digits by value, case ignored);
+// hidden entries are left out. Throws std::runtime_error with the system's text.
+std::vector<Entry> children(const QString &folder);
 // True for a directory (a link to one included); false when it cannot be read.
 bool isFolder(const QString &path);
-// True when anything exists at the path.
+// False for a path whose name was not UTF-8 text: it holds replacement marks and names nothing
+// (file panels show such names so); a reference to it would never resolve.
+bool linkable(const QString &path);
+// True when an item exists at the path, a link followed to what it names: a link that names
+// nothing, or loops, is missing.
 bool exists(const QString &path);
 
 } // namespace halvo::pages::RelatedFileAccess

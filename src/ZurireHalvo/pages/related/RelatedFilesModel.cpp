@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace halvo::pages {
 
@@ -124,8 +125,19 @@ void RelatedFilesModel::applySelection(const QStringList &paths, bool folder, co
         return;
     const std::optional<Uuid> replacing = replacingID.isEmpty() ? std::nullopt : parseId(replacingID);
     std::vector<RelatedFile> chosen;
-    for (const QString &path : paths)
-        chosen.push_back(made(path, folder));
+    int refused = 0;
+    for (const QString &path : paths) {
+        if (RelatedFileAccess::linkable(path))
+            chosen.push_back(made(path, folder));
+        else
+            ++refused;
+    }
+    const QString notText = refused > 0 ? RelatedTexts::notText(refused, english()) : QString();
+    if (chosen.empty() && !replacingID.isEmpty()) {
+        m_status = notText;
+        Q_EMIT importStatusChanged();
+        return;
+    }
     // One checkpoint and one edit: the whole selection is one undo step.
     store()->checkpoint();
     int added = 0;
@@ -135,6 +147,8 @@ void RelatedFilesModel::applySelection(const QStringList &paths, bool folder, co
             added += (replacing && relink(p, f, *replacing)) || p.attach(f) ? 1 : 0;
     });
     m_status = replacingID.isEmpty() ? RelatedTexts::added(added, english()) : RelatedTexts::relinked(english());
+    if (!notText.isEmpty())
+        m_status += QLatin1Char(' ') + notText;
     Q_EMIT importStatusChanged();
 }
 
@@ -144,8 +158,14 @@ void RelatedFilesModel::reveal(const QString &fileID)
     if (!f || f->kind == RelatedFileKind::link)
         return;
     const QUrl url = RelatedFileAccess::resolve(*f);
-    if (url.isLocalFile())
-        RelatedDesktop::current().reveal(url.toLocalFile());
+    if (!url.isLocalFile())
+        return;
+    RelatedDesktop::current().reveal(url.toLocalFile(), [self = QPointer<RelatedFilesModel>(this)](bool done) {
+        if (done || !self)
+            return;
+        self->m_status = RelatedTexts::revealFailed(self->english());
+        Q_EMIT self->importStatusChanged();
+    });
 }
 
 void RelatedFilesModel::remove(const QString &fileID)

@@ -81,6 +81,7 @@ QVariantMap preview(bool english)
         {"appDetail", "点「用默认应用打开」交给对应应用处理。", "Choose Open in default app to continue."},
         {"otherTitle", "此文件无法在这里预览", "This file cannot be previewed here"},
         {"otherDetail", "点「用默认应用打开」查看。", "Choose Open in default app to view it."},
+        {"readTitle", "无法读取此文件", "This file could not be read"},
         {"footer", "原文件关联 · 预览效果取决于文件格式；无法预览时可用默认应用打开。",
          "Linked original · Preview depends on the file format. Use the default app if needed."},
         {"reveal", "在文件管理器中显示", "Show in file manager"},
@@ -93,6 +94,7 @@ QVariantMap folder(bool english)
     static const Entry entries[] = {
         {"search", "搜索此文件夹", "Search this folder"},
         {"empty", "文件夹为空", "This folder is empty"},
+        {"notText", "名称不是有效的 UTF-8 文本，重命名后才能打开", "The name is not valid UTF-8 text. Rename it to open it."},
     };
     return table(entries, english);
 }
@@ -125,6 +127,23 @@ QString saveFailed(bool english) { return pick(english, "保存失败，请重�
 QString openFailed(bool english)
 {
     return pick(english, "无法打开，请确认已安装对应应用。", "Could not open. Check that an associated app is installed.");
+}
+
+QString notText(int count, bool english)
+{
+    return english ? QStringLiteral("%1 not linked: the name is not valid UTF-8 text. Rename it and link it again.").arg(count)
+                   : QStringLiteral("%1 项未关联：名称不是有效的 UTF-8 文本，请重命名后再关联。").arg(count);
+}
+
+QString revealFailed(bool english)
+{
+    return pick(english, "无法在文件管理器中显示，请确认已安装文件管理器。",
+                "Could not show it in the file manager. Check that a file manager is installed.");
+}
+
+QString refusedScheme()
+{
+    return QString::fromUtf8("该链接需在浏览器或对应应用中打开 / Open this link in a browser or its associated app.");
 }
 
 QString rowMenu(const QString &name, bool english) { return pick(english, "资料操作：", "Reference actions: ") + name; }

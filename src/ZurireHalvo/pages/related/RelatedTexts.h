@@ -20,6 +20,11 @@ QString invalidLink(bool english);
 QString duplicate(bool english);
 QString saveFailed(bool english);
 QString openFailed(bool english);
+QString revealFailed(bool english);
+// The web preview's refusal of a link that is no web page; both languages in one text.
+QString refusedScheme();
+// "<count> not linked: …": chosen items whose names are not UTF-8 text.
+QString notText(int count, bool english);
 // The row menu's accessible name for a reference.
 QString rowMenu(const QString &name, bool english);
 

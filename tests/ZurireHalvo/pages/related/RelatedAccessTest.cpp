@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace halvo::test {
@@ -69,6 +70,45 @@ TEST_F(RelatedAccess, ResolvesThroughTheBookmarkElseTheStoredLocation)
     EXPECT_EQ(files().front().location, dir.filePath("files/a/Draft.pdf").toStdString());
 }
 
+TEST_F(RelatedAccess, ADeletedFileIsNeverFoundInALaterFileThatReusedItsInode)
+{
+    const auto identity = [](const QString &path) {
+        struct stat info {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+        return std::to_string(info.st_dev) + ' ' + std::to_string(info.st_ino);
+    };
+    const QString sheet = file("g/a-call-sheet.pdf");
+    const RelatedFile linked = link(RelatedFileKind::file, sheet);
+    ASSERT_TRUE(linked.bookmark);
+    EXPECT_TRUE(linked.bookmark->starts_with("halvo-bookmark 2\n")) << *linked.bookmark;
+    const std::string deleted = identity(sheet);
+    ASSERT_TRUE(QFile::remove(sheet));
+    // ext4 gives a freed inode to the next file made: make files until one has the sheet's.
+    QString reused;
+    for (int i = 0; i < 64 && reused.isEmpty(); ++i) {
+        const QString other = file(QStringLiteral("g/other-%1.txt").arg(i));
+        if (identity(other) == deleted)
+            reused = other;
+    }
+    EXPECT_EQ(resolve(linked).toLocalFile().toStdString(), sheet.toStdString()) << "not " << reused.toStdString();
+
+    // Bookmarks that name a later file's device and inode: one of version 2 with another birth
+    // time, one of version 1, which has none. Both fall back to the stored location.
+    const QString later = file("h/later.txt"), gone = dir.filePath("files/h/gone.pdf");
+    const std::string bookmarks[] = {"halvo-bookmark 2\n" + identity(later) + " 1.000000000\n" + gone.toStdString(),
+                                     "halvo-bookmark 1\n" + identity(later) + '\n' + gone.toStdString()};
+    for (const std::string &b : bookmarks) {
+        const RelatedFile f{Uuid::random(), RelatedFileKind::file, "gone.pdf", gone.toStdString(), b, {}};
+        EXPECT_EQ(resolve(f).toLocalFile().toStdString(), gone.toStdString()) << b;
+    }
+
+    // Version 1 is still read: its item at its own path is found there.
+    const QString kept = file("h/kept.txt");
+    const RelatedFile old{Uuid::random(), RelatedFileKind::file, "kept.txt", dir.filePath("files/h/moved.txt").toStdString(),
+                          "halvo-bookmark 1\n" + identity(kept) + '\n' + kept.toStdString(), {}};
+    EXPECT_EQ(resolve(old).toLocalFile(), kept);
+}
+
 TEST_F(RelatedAccess, WebLinksResolveToTheirLinkWithoutLookingAtABookmark)
 {
     RelatedFile web{Uuid::random(), RelatedFileKind::link, "w", "example.com/a", pages::RelatedFileAccess::bookmark(file("w.txt")), {}};
@@ -86,11 +126,18 @@ TEST_F(RelatedAccess, ListsVisibleEntriesFoldersFirstThenByName)
     file("set/.DS_Store");
     folder("set/.cache");
     file("set/Take 10/inner.txt");
+    QFile::link(dir.filePath("files/set/take 2"), dir.filePath("files/set/link"));
     QStringList names;
-    for (const QString &path : children(dir.filePath("files/set")))
-        names << QFileInfo(path).fileName();
-    EXPECT_EQ(names, QStringList({"take 2", "Take 10", "A board.png", "b notes.txt"}));
-    EXPECT_TRUE(children(folder("empty")).isEmpty());
+    QStringList folders;
+    for (const auto &entry : children(dir.filePath("files/set"))) {
+        names << entry.name;
+        EXPECT_EQ(entry.path, dir.filePath("files/set/" + entry.name));
+        if (entry.folder)
+            folders << entry.name;
+    }
+    EXPECT_EQ(names, QStringList({"link", "take 2", "Take 10", "A board.png", "b notes.txt"}));
+    EXPECT_EQ(folders, QStringList({"link", "take 2", "Take 10"})) << "a link to a folder is a folder";
+    EXPECT_TRUE(children(folder("empty")).empty());
 }
 
 TEST_F(RelatedAccess, ListingAFileOrAMissingOrUnreadableFolderThrows)

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace halvo::test {
 namespace {
 
@@ -87,6 +90,29 @@ TEST_F(RelatedPage, LinksChosenItemsOnceEachBehindOneUndoStep)
     EXPECT_EQ(files().size(), 2u) << "the whole selection is one undo step";
 }
 
+TEST_F(RelatedPage, ANameThatIsNotTextIsNotLinked)
+{
+    // The file panel shows a name whose bytes are not UTF-8 with replacement marks: that path
+    // names nothing, so a reference to it could never be found.
+    const QByteArray bytes = QFile::encodeName(folder("odd")) + "/bad\xff\xfe.txt";
+    const int fd = ::open(bytes.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const QString shown = QFile::decodeName(bytes);
+    page.applySelection({shown, file("odd/good.txt")}, false, {});
+    ASSERT_EQ(files().size(), 1u);
+    EXPECT_EQ(files()[0].name, "good.txt");
+    EXPECT_EQ(page.importStatus(), "Added 1. Existing references were skipped. "
+                                   "1 not linked: the name is not valid UTF-8 text. Rename it and link it again.");
+    // Relinking to it changes nothing.
+    page.applySelection({shown}, false, idOf(files()[0]));
+    EXPECT_EQ(files()[0].location, dir.filePath("files/odd/good.txt").toStdString());
+    EXPECT_EQ(page.importStatus(), "1 not linked: the name is not valid UTF-8 text. Rename it and link it again.");
+    // A name that holds the replacement character itself is text, and is linked.
+    page.applySelection({file("odd/mark \uFFFD.txt")}, false, {});
+    EXPECT_EQ(files().size(), 2u);
+}
+
 TEST_F(RelatedPage, RelinkingChangesOnlyLocationAndBookmark)
 {
     const RelatedFile before = link(RelatedFileKind::folder, folder("old"), "keep");
@@ -125,15 +151,24 @@ TEST_F(RelatedPage, RemovingLeavesTheFileOnDiskAndUndoBringsTheReferenceBack)
 TEST_F(RelatedPage, ShowsAnItemInTheFileManagerWhereItIsNow)
 {
     QStringList revealed;
+    bool reveals = true;
     const pages::RelatedDesktop saved = pages::RelatedDesktop::current();
-    pages::RelatedDesktop::current().reveal = [&](const QString &p) { revealed << p; return true; };
+    pages::RelatedDesktop::current().reveal = [&](const QString &p, const pages::RelatedDesktop::Done &done) {
+        revealed << p;
+        done(reveals);
+    };
     const QString old = file("r/Draft.txt");
     const RelatedFile f = link(RelatedFileKind::file, old);
     QFile::rename(old, dir.filePath("files/r/Final.txt"));
     page.reveal(idOf(f));
     page.reveal(idOf(webLink("Site", "https://site.example")));
-    pages::RelatedDesktop::current() = saved;
     EXPECT_EQ(revealed, QStringList({dir.filePath("files/r/Final.txt")}));
+    EXPECT_TRUE(page.importStatus().isEmpty());
+    // A failure says so on the status line.
+    reveals = false;
+    page.reveal(idOf(f));
+    pages::RelatedDesktop::current() = saved;
+    EXPECT_EQ(page.importStatus(), "Could not show it in the file manager. Check that a file manager is installed.");
 }
 
 TEST_F(RelatedPage, AReadOnlyProjectDisablesChangesAndTheStoreHoldsThemBack)

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,8 @@ TEST_F(RelatedTest, AHeicFromAnotherProgramPreviewsAsAnImage)
     preview.setStore(store.get());
     ASSERT_TRUE(preview.begin(pid(), idOf(link(RelatedFileKind::file, heic))));
     EXPECT_EQ(preview.area(), Preview::File);
+    // The file is read on a worker.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview.fileFormat() != Preview::Reading; }, 10000));
     EXPECT_EQ(preview.fileFormat(), Preview::Image);
     QImageReader reader(preview.path());
     reader.setAutoTransform(true);

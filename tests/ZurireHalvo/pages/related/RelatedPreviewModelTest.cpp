@@ -5,8 +5,12 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace halvo::test {
 namespace {
@@ -20,13 +24,23 @@ protected:
     {
         RelatedTest::SetUp();
         saved = pages::RelatedDesktop::current();
-        pages::RelatedDesktop::current() = {[this](const QUrl &u) { opened.append(u.toString()); return opens; },
-                                             [this](const QString &p) { revealed.append(p); return true; }};
+        pages::RelatedDesktop::current() = {
+            [this](const QUrl &u, const pages::RelatedDesktop::Done &done) { opened.append(u.toString()); done(opens); },
+            [this](const QString &p, const pages::RelatedDesktop::Done &done) { revealed.append(p); done(reveals); }};
         store->setLanguage("en");
         preview.setStore(store.get());
     }
     void TearDown() override { pages::RelatedDesktop::current() = saved; }
-    void show(const RelatedFile &f) { ASSERT_TRUE(preview.begin(pid(), idOf(f))); }
+    // Opens the preview and waits for the shown file to be read.
+    void show(const RelatedFile &f)
+    {
+        ASSERT_TRUE(preview.begin(pid(), idOf(f)));
+        settleRead();
+    }
+    void settleRead()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return preview.fileFormat() != Preview::Reading; }, 10000));
+    }
     QString pdfFile(const QString &rel)
     {
         const QString source = file(rel + ".txt", "Call sheet\n");
@@ -45,7 +59,7 @@ protected:
 
     pages::RelatedDesktop saved;
     QStringList opened, revealed;
-    bool opens = true;
+    bool opens = true, reveals = true;
     Preview preview;
 };
 
@@ -106,6 +120,67 @@ TEST_F(RelatedPreview, ShowsTheFileItself)
     EXPECT_TRUE(preview.fileBytes().isEmpty());
 }
 
+TEST_F(RelatedPreview, ReadsOnlyRegularFilesWithABoundAndAwayFromTheMainThread)
+{
+    // A regular file is read on a worker: the area waits for it, then shows what was read.
+    ASSERT_TRUE(preview.begin(pid(), idOf(link(RelatedFileKind::file, file("scene.txt", "INT. HARBOUR\n")))));
+    EXPECT_EQ(preview.fileFormat(), Preview::Reading);
+    EXPECT_TRUE(preview.fileText().isEmpty());
+    settleRead();
+    EXPECT_EQ(preview.fileFormat(), Preview::PlainText);
+    EXPECT_EQ(preview.fileText(), "INT. HARBOUR\n");
+
+    // Opening a FIFO to read waits for a writer for ever; a device never ends. Neither is read:
+    // the plain panel shows.
+    const QString fifo = dir.filePath("files/pipe.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link(fifo, dir.filePath("files/to-pipe.pdf")));
+    ASSERT_TRUE(QFile::link("/dev/zero", dir.filePath("files/zeros.txt")));
+    // A PDF past the size bound (sparse: it takes no room).
+    const QString huge = file("huge.pdf", "%PDF-1.4\n");
+    ASSERT_TRUE(QFile(huge).resize(qint64(257) * 1024 * 1024));
+    for (const QString &path : {fifo, dir.filePath("files/to-pipe.pdf"), dir.filePath("files/zeros.txt"), huge}) {
+        show(link(RelatedFileKind::file, path));
+        EXPECT_EQ(preview.area(), Preview::File) << path.toStdString();
+        EXPECT_EQ(preview.fileFormat(), Preview::Other) << path.toStdString();
+        EXPECT_TRUE(preview.fileBytes().isEmpty() && preview.fileText().isEmpty()) << path.toStdString();
+    }
+}
+
+TEST_F(RelatedPreview, LinksThatNameNothingAreMissingAndAFailedReadSaysSo)
+{
+    folder(".");
+    ASSERT_TRUE(QFile::link(dir.filePath("files/nowhere.pdf"), dir.filePath("files/dangling.pdf")));
+    ASSERT_TRUE(QFile::link(dir.filePath("files/loop-b.txt"), dir.filePath("files/loop-a.txt")));
+    ASSERT_TRUE(QFile::link(dir.filePath("files/loop-a.txt"), dir.filePath("files/loop-b.txt")));
+    for (const char *name : {"dangling.pdf", "loop-a.txt"}) {
+        show(link(RelatedFileKind::file, dir.filePath(QStringLiteral("files/") + name)));
+        EXPECT_EQ(preview.area(), Preview::Missing) << name;
+        EXPECT_TRUE(preview.canReveal()) << name;
+    }
+
+    // A read that fails: the start of /proc/self/mem is no mapped memory. And, where permissions
+    // hold (not for root), a file that may not be read.
+    ASSERT_TRUE(QFile::link("/proc/self/mem", dir.filePath("files/broken.txt")));
+    QStringList unreadable = {dir.filePath("files/broken.txt")};
+    if (::geteuid() != 0) {
+        unreadable << file("locked.txt", "secret");
+        QFile::setPermissions(unreadable.back(), QFileDevice::Permissions());
+    }
+    for (const QString &path : unreadable) {
+        show(link(RelatedFileKind::file, path));
+        EXPECT_EQ(preview.area(), Preview::File) << path.toStdString();
+        EXPECT_EQ(preview.fileFormat(), Preview::Unreadable) << path.toStdString();
+        EXPECT_FALSE(preview.readError().isEmpty()) << path.toStdString();
+    }
+    preview.reload();
+    EXPECT_EQ(preview.fileFormat(), Preview::Reading) << "a reload reads again";
+    EXPECT_TRUE(preview.readError().isEmpty());
+    settleRead();
+    EXPECT_EQ(preview.fileFormat(), Preview::Unreadable);
+    EXPECT_FALSE(preview.readError().isEmpty());
+}
+
 TEST_F(RelatedPreview, WalksIntoFoldersAndBackAlongTheTrail)
 {
     const QString top = folder("Shoot");
@@ -159,10 +234,43 @@ TEST_F(RelatedPreview, AWebLinkOpensItsStoredAddressAndOffersNoFileManager)
     show(webLink("Board", "example.com/board"));
     EXPECT_EQ(preview.subtitle(), "https://example.com/board");
     EXPECT_FALSE(preview.canReveal());
+    preview.openInBrowser();
+    EXPECT_TRUE(preview.failure().isEmpty());
+    EXPECT_EQ(opened, QStringList({"https://example.com/board"}));
+}
+
+TEST_F(RelatedPreview, EveryOpenAndRevealReportsItsFailure)
+{
+    const QString path = file("sheet.txt");
+    show(link(RelatedFileKind::file, path));
+    reveals = false;
+    preview.reveal();
+    EXPECT_EQ(revealed, QStringList({path}));
+    EXPECT_EQ(preview.failure(), "Could not show it in the file manager. Check that a file manager is installed.");
+
+    show(webLink("Board", "https://example.com/board"));
+    EXPECT_TRUE(preview.failure().isEmpty());
     opens = false;
     preview.openInBrowser();
-    EXPECT_TRUE(preview.failure().isEmpty()) << "the browser's answer is not looked at";
-    EXPECT_EQ(opened, QStringList({"https://example.com/board"}));
+    EXPECT_EQ(preview.failure(), "Could not open. Check that an associated app is installed.");
+    EXPECT_TRUE(preview.webMessage().isEmpty());
+
+    // Open in browser takes only web pages; another scheme is refused and handed to nothing.
+    opened.clear();
+    show(webLink("App", "notesapp://open/42"));
+    preview.openInBrowser();
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(preview.webMessage(), "该链接需在浏览器或对应应用中打开 / Open this link in a browser or its associated app.");
+    preview.reload();
+    EXPECT_TRUE(preview.webMessage().isEmpty());
+
+    // An answer that comes after the sheet moved on to another reference is dropped.
+    pages::RelatedDesktop::Done late;
+    pages::RelatedDesktop::current().open = [&](const QUrl &, const pages::RelatedDesktop::Done &done) { late = done; };
+    preview.openDefault();
+    show(link(RelatedFileKind::file, file("other.txt")));
+    late(false);
+    EXPECT_TRUE(preview.failure().isEmpty());
 }
 
 } // namespace

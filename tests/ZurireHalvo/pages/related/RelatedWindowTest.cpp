@@ -29,7 +29,8 @@ protected:
         project = w->store().addProject("港口夜戏 / Harbour Night", "林导演 Lin");
         w->store().flush();
         saved = pages::RelatedDesktop::current();
-        pages::RelatedDesktop::current() = {[](const QUrl &) { return true; }, [](const QString &) { return true; }};
+        pages::RelatedDesktop::current() = {[](const QUrl &, const pages::RelatedDesktop::Done &done) { done(true); },
+                                             [](const QString &, const pages::RelatedDesktop::Done &done) { done(true); }};
         w->settle();
     }
     void TearDown() override { pages::RelatedDesktop::current() = saved; }
@@ -151,7 +152,11 @@ TEST_F(RelatedWindow, PreviewsImagesPdfsAndMissingItems)
     ASSERT_EQ(QProcess::execute("pango-view", {"--no-display", "--font=Noto Sans CJK SC 14", "--output=" + pdf,
                                                make("call.txt")}), 0);
     const QString gone = make("gone.mov");
-    panels->answer = {image, pdf, gone};
+    // A link that names nothing, and a file whose start cannot be read.
+    const QString dangling = dir.filePath("disk/dangling.pdf"), broken = dir.filePath("disk/broken.txt");
+    ASSERT_TRUE(QFile::link(dir.filePath("disk/nowhere.pdf"), dangling));
+    ASSERT_TRUE(QFile::link("/proc/self/mem", broken));
+    panels->answer = {image, pdf, gone, dangling, broken};
     openRelated();
     auto *page = qobject_cast<pages::RelatedFilesModel *>(w->find("project-related")->property("model").value<QObject *>());
     ASSERT_TRUE(page);
@@ -169,6 +174,8 @@ TEST_F(RelatedWindow, PreviewsImagesPdfsAndMissingItems)
         {1, "related-preview-pdf", "related-pdf-en-dark", "en", "dark"},
         {2, "related-preview-unavailable", "related-missing-zh-dark", "zh", "dark"},
         {2, "related-preview-unavailable", "related-missing-en", "en", "light"},
+        {3, "related-preview-unavailable", "related-dangling-en", "en", "light"},
+        {4, "related-preview-unavailable", "related-unreadable-zh", "zh", "light"},
     };
     for (const Case &c : cases) {
         w->store().setLanguage(c.language);

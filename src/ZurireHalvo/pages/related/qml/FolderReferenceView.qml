@@ -71,10 +71,12 @@ ColumnLayout {
             required property string name
             required property string path
             required property bool isFolder
+            required property bool openable
             required property int index
             objectName: "folder-entry-" + index
             width: ListView.view.width
-            Accessible.name: name
+            enabled: openable
+            Accessible.name: openable ? name : name + " " + listing.texts.notText
             onClicked: browser.opened(path)
             contentItem: RowLayout {
                 spacing: 12
@@ -85,13 +87,26 @@ ColumnLayout {
                     name: isFolder ? "folder" : "doc.text"
                     size: 24
                 }
-                Text {
+                ColumnLayout {
                     Layout.fillWidth: true
-                    text: name
-                    font: HalvoType.body
-                    color: HalvoPalette.ink
-                    elide: Text.ElideMiddle
-                    maximumLineCount: 1
+                    spacing: 2
+                    Text {
+                        Layout.fillWidth: true
+                        text: name
+                        font: HalvoType.body
+                        color: HalvoPalette.ink
+                        elide: Text.ElideMiddle
+                        maximumLineCount: 1
+                    }
+                    Text {
+                        objectName: "folder-entry-not-text"
+                        visible: !openable
+                        Layout.fillWidth: true
+                        text: listing.texts.notText
+                        font: HalvoType.caption
+                        color: HalvoPalette.danger
+                        wrapMode: Text.Wrap
+                    }
                 }
                 HalvoSymbol {
                     Layout.rightMargin: 8

@@ -23,7 +23,7 @@ Loader {
     Component {
         id: file
         Loader {
-            sourceComponent: [image, pdf, text, other][area.preview.fileFormat]
+            sourceComponent: [image, pdf, text, other, loading, unreadable][area.preview.fileFormat]
         }
     }
     Component {
@@ -72,10 +72,16 @@ Loader {
         }
     }
     Component { id: other; RelatedUnavailable { title: area.t.otherTitle; detail: area.t.otherDetail } }
+    Component { id: unreadable; RelatedUnavailable { title: area.t.readTitle; detail: area.preview.readError } }
     Component { id: missing; RelatedUnavailable { title: area.t.missingTitle; detail: area.t.missingDetail } }
     Component { id: appLink; RelatedUnavailable { title: area.t.appTitle; detail: area.t.appDetail } }
     Component {
         id: web
-        WebReferenceView { address: area.preview.url; texts: area.preview.webTexts; onOpenRequested: area.preview.openInBrowser() }
+        WebReferenceView {
+            address: area.preview.url
+            texts: area.preview.webTexts
+            message: area.preview.webMessage
+            onOpenRequested: area.preview.openInBrowser()
+        }
     }
 }

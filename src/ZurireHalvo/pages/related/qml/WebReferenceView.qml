@@ -3,13 +3,14 @@ import QtQuick.Layouts
 import Halvo.Design
 import Halvo.Pages
 
-// The preview of a web link: its address, selectable, and Open in browser. There is no web view
-// in the program: pages open in the desktop's browser.
+// The preview of a web link: its address, selectable, Open in browser and the status line of a
+// refusal. There is no web view in the program: pages open in the desktop's browser.
 ColumnLayout {
     id: web
     required property string address
     signal openRequested()
     required property var texts
+    property string message
 
     objectName: "web-reference"
     spacing: 0
@@ -36,6 +37,16 @@ ColumnLayout {
             Accessible.name: text
             onClicked: web.openRequested()
         }
+    }
+    Text {
+        objectName: "web-message"
+        visible: web.message.length > 0
+        Layout.fillWidth: true
+        Layout.margins: 12
+        text: web.message
+        font: HalvoType.caption
+        color: HalvoPalette.muted
+        wrapMode: Text.Wrap
     }
     Text {
         objectName: "web-note"
