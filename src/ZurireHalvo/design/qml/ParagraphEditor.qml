@@ -44,6 +44,7 @@ Flickable {
         bottomPadding: 10
         Accessible.name: flick.title
         Accessible.role: Accessible.EditableText
+        Accessible.ignored: !visible // an editor a parent hides is not offered
         // In the Tab chain like any field; inside, Tab types a tab, and Ctrl+Tab or
         // Ctrl+Shift+Tab moves the focus on, as in other text views.
         activeFocusOnTab: true
