@@ -250,6 +250,95 @@ TEST_F(Journey, FromAnEmptyFolderThroughEveryPage)
         EXPECT_NE(text.find("North pier"), std::string::npos) << text;
         EXPECT_NE(text.find("07:30"), std::string::npos) << text;
     }
+
+    // A shot scheduled on the calendar, then found by search.
+    ASSERT_TRUE(screen->press(QStringLiteral("Calendar")));
+    EXPECT_EQ(screen->faults(), "") << "calendar";
+    ASSERT_TRUE(screen->press(QStringLiteral("Schedule a shot"), Role::Button));
+    EXPECT_EQ(screen->faults(), "") << "schedule sheet";
+    ASSERT_TRUE(screen->fill(QStringLiteral("Planned duration in minutes"), QStringLiteral("45")));
+    ASSERT_TRUE(screen->press(QStringLiteral("Save schedule"), Role::Button));
+    std::optional<Shot> scheduled;
+    for (const Shot &s : project().acts[0].shots)
+        if (s.scheduledAt)
+            scheduled = s;
+    ASSERT_TRUE(scheduled) << "a shot is scheduled";
+    EXPECT_EQ(scheduled->durationMinutes, 45);
+
+    ASSERT_TRUE(screen->press(QStringLiteral("Search")));
+    ASSERT_TRUE(screen->fill(QStringLiteral("Search all production records"), QString::fromStdString(scheduled->title)));
+    EXPECT_EQ(screen->faults(), "") << "search";
+    ASSERT_TRUE(screen->press(QStringLiteral("海港 Lights / Harbour night, %1 · %2")
+                                  .arg(QString::fromStdString(scheduled->code), QString::fromStdString(scheduled->title))));
+    ASSERT_TRUE(screen->find(QStringLiteral("Shot brief")));
+
+    // A script file imported on the project's Script section.
+    ASSERT_TRUE(screen->press({QStringLiteral("海港 Lights"), Role::Button, false, 1}));
+    ASSERT_TRUE(screen->press(QStringLiteral("Script")));
+    EXPECT_EQ(screen->faults(), "") << "script section";
+    const QString scriptFile = dir.filePath(QStringLiteral("harbour.txt"));
+    {
+        QFile file(scriptFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("EXT. NORTH PIER - NIGHT\n\nThe keeper lights the lamp.\n");
+    }
+    test::answerNextFileDialog(scriptFile, failure);
+    ASSERT_TRUE(screen->press(QStringLiteral("Import PDF / Word…"), Role::Button));
+    ASSERT_EQ(failure, "");
+    EXPECT_EQ(screen->faults(), "") << "script import sheet";
+    ASSERT_TRUE(screen->press(QStringLiteral("Confirm import"), Role::Button));
+    ASSERT_TRUE(project().script());
+    EXPECT_NE(project().script()->text.find("The keeper lights the lamp."), std::string::npos);
+
+    // A linked file and a web link on the Related files section.
+    ASSERT_TRUE(screen->press(QStringLiteral("Related files")));
+    EXPECT_EQ(screen->faults(), "") << "related files section";
+    ASSERT_TRUE(screen->press(QStringLiteral("Add reference"), Role::Button));
+    EXPECT_EQ(screen->faults(), "") << "add reference menu";
+    test::answerNextFileDialog(picture(), failure);
+    screen->key(Qt::Key_Down); // Link files…
+    screen->key(Qt::Key_Return);
+    ASSERT_EQ(failure, "");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return project().relatedFiles().size() == 1; }, 3000));
+    EXPECT_EQ(project().relatedFiles()[0].kind, RelatedFileKind::file);
+    EXPECT_EQ(project().relatedFiles()[0].location, picture().toStdString());
+    ASSERT_TRUE(screen->press(QStringLiteral("Add reference"), Role::Button));
+    for (int i = 0; i < 3; ++i) // Add link…
+        screen->key(Qt::Key_Down);
+    screen->key(Qt::Key_Return);
+    EXPECT_EQ(screen->faults(), "") << "add-link sheet";
+    ASSERT_TRUE(screen->fill(QStringLiteral("Name"), QStringLiteral("Pier scout")));
+    ASSERT_TRUE(screen->fill(QStringLiteral("URL / link"), QStringLiteral("http://127.0.0.1:9/pier")));
+    ASSERT_TRUE(screen->press({QStringLiteral("Save"), Role::Button, false, -1}));
+    ASSERT_EQ(project().relatedFiles().size(), 2u);
+    EXPECT_EQ(project().relatedFiles()[1].kind, RelatedFileKind::link);
+    EXPECT_EQ(project().relatedFiles()[1].name, "Pier scout");
+    EXPECT_EQ(project().relatedFiles()[1].url(), "http://127.0.0.1:9/pier");
+
+    // The sharing sheet from the project's heading.
+    ASSERT_TRUE(screen->press(QStringLiteral("Sharing & members"), Role::Button));
+    EXPECT_EQ(screen->faults(), "") << "sharing sheet";
+    ASSERT_TRUE(screen->find(QStringLiteral("Enable sharing for this project…"), Role::Button));
+    ASSERT_TRUE(screen->press({QStringLiteral("Done"), Role::Button, false, -1}));
+    EXPECT_FALSE(screen->has({QStringLiteral("Enable sharing for this project…"), Role::Button}));
+    EXPECT_EQ(library().projects.size(), 1u) << "nothing shared without an account";
+
+    // The sync panel on Settings, an address typed into it; nobody is signed in.
+    ASSERT_TRUE(screen->press(QStringLiteral("Settings")));
+    ASSERT_TRUE(screen->fill(QStringLiteral("Sync email or username"), QStringLiteral("mira@example.org")));
+    EXPECT_EQ(screen->faults(), "") << "sync panel";
+    EXPECT_EQ(w->store().syncAccount(), "") << "typing signs nobody in";
+
+    // Back to Chinese and the light appearance; the project's call sheets in Chinese.
+    ASSERT_TRUE(screen->press(QStringLiteral("简体中文"), Role::Button));
+    ASSERT_TRUE(screen->press(QStringLiteral("浅色"), Role::Button));
+    EXPECT_EQ(w->store().language(), "zh");
+    EXPECT_EQ(w->store().appearance(), "light");
+    EXPECT_EQ(screen->faults(), "") << "settings in Chinese";
+    ASSERT_TRUE(screen->press({QStringLiteral("海港 Lights"), Role::Button, false, 1}));
+    ASSERT_TRUE(screen->press(QStringLiteral("Call Sheet")));
+    ASSERT_TRUE(screen->find(QStringLiteral("新建 Call Sheet"), Role::Button));
+    EXPECT_EQ(screen->faults(), "") << "call sheet section in Chinese";
 }
 
 } // namespace
