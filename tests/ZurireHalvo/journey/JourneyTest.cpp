@@ -122,9 +122,9 @@ TEST_F(Journey, FromAnEmptyFolderThroughEveryPage)
     screen->type(QStringLiteral("Gus Lee")); // the new member's name field has the focus
     ASSERT_TRUE(screen->press(QStringLiteral("Choose multiple roles"), Role::Button));
     EXPECT_EQ(screen->faults(), "") << "role chooser";
-    ASSERT_TRUE(screen->focus(QStringLiteral("Gaffer"), Role::CheckBox));
+    EXPECT_TRUE(screen->focus(QStringLiteral("Gaffer"), Role::CheckBox));
     screen->key(Qt::Key_Space);
-    ASSERT_TRUE(screen->press(QStringLiteral("Done"), Role::Button));
+    EXPECT_TRUE(screen->press(QStringLiteral("Done"), Role::Button));
     ASSERT_TRUE(screen->press(QStringLiteral("Edit cast"), Role::Button));
     ASSERT_TRUE(screen->press(QStringLiteral("Add cast member"), Role::Button));
     ASSERT_TRUE(screen->fill(QStringLiteral("Character"), QStringLiteral("Keeper")));
