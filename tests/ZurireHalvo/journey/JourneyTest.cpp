@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace halvo;
 using Role = QAccessible::Role;
 
@@ -339,6 +341,15 @@ TEST_F(Journey, FromAnEmptyFolderThroughEveryPage)
     ASSERT_TRUE(screen->press(QStringLiteral("Call Sheet")));
     ASSERT_TRUE(screen->find(QStringLiteral("新建 Call Sheet"), Role::Button));
     EXPECT_EQ(screen->faults(), "") << "call sheet section in Chinese";
+
+    // The sheet deleted after its question; the shot's schedule stays.
+    ASSERT_TRUE(screen->press(QStringLiteral("删除通告单"), Role::Button));
+    ASSERT_TRUE(screen->find(QStringLiteral("删除这份通告单？镜头排期和项目人员仍保留。")));
+    EXPECT_EQ(screen->faults(), "") << "call sheet deletion question";
+    ASSERT_TRUE(screen->press({QStringLiteral("删除通告单"), Role::Button, false, -1}));
+    EXPECT_TRUE(project().callSheets().empty());
+    const std::vector<Shot> shots = project().shots();
+    EXPECT_TRUE(std::any_of(shots.begin(), shots.end(), [](const Shot &s) { return s.scheduledAt.has_value(); }));
 }
 
 } // namespace

@@ -103,6 +103,7 @@ Card {
         id: confirm
         objectName: "call-sheet-delete-confirm"
         parent: T.Overlay.overlay
+        topPadding: 24 // no title above the question
         message: list.en ? "Delete this call sheet? Shot schedules and project personnel will stay unchanged."
                          : "删除这份通告单？镜头排期和项目人员仍保留。"
         acceptText: list.en ? "Delete call sheet" : "删除通告单"
