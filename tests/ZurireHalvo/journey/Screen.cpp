@@ -44,41 +44,18 @@ std::vector<AccessibleNode> shownIn(QWindow *window)
     return shown;
 }
 
-// The named nodes under a widget (a file dialog), depth first: name and object.
-void walkWidget(QAccessibleInterface *node, std::vector<AccessibleNode> &out, int depth = 0)
-{
-    if (!node || !node->isValid() || depth > 64)
-        return;
-    AccessibleNode seen;
-    seen.role = node->role();
-    seen.state = node->state();
-    seen.name = node->text(QAccessible::Name);
-    seen.object = node->object();
-    seen.depth = depth;
-    if (seen.object)
-        seen.objectName = seen.object->objectName();
-    if (!seen.state.invisible)
-        out.push_back(seen);
-    for (int i = 0; i < node->childCount(); ++i)
-        walkWidget(node->child(i), out, depth + 1);
-}
-
 QObject *findUnder(QWidget *widget, const Screen::Query &query)
 {
-    std::vector<AccessibleNode> nodes;
-    walkWidget(QAccessible::queryAccessibleInterface(widget), nodes);
-    for (const AccessibleNode &node : nodes)
-        if (matches(node, query) && drawn(node.object))
+    for (const AccessibleNode &node : accessibleTree(static_cast<QObject *>(widget)))
+        if (!node.state.invisible && matches(node, query) && drawn(node.object))
             return node.object;
     return nullptr;
 }
 
 std::string dumpUnder(QWidget *widget)
 {
-    std::vector<AccessibleNode> nodes;
-    walkWidget(QAccessible::queryAccessibleInterface(widget), nodes);
     std::string text;
-    for (const AccessibleNode &node : nodes)
+    for (const AccessibleNode &node : accessibleTree(static_cast<QObject *>(widget)))
         text += std::string(std::size_t(node.depth), ' ') + node.describe() + "\n";
     return text;
 }
@@ -148,43 +125,27 @@ bool Screen::has(const Query &query) const
     return findIn(window(), query) != nullptr;
 }
 
-bool Screen::press(const Query &query) const
+bool Screen::act(const Query &query, const QString &action) const
 {
     QObject *object = find(query);
     if (!object)
         return false;
-    if (!runAction(object, QAccessibleActionInterface::pressAction())) {
-        ADD_FAILURE() << describeQuery(query) << " offers no press action";
+    if (!runAction(object, action)) {
+        ADD_FAILURE() << describeQuery(query) << " offers no " << action.toStdString() << " action";
         return false;
     }
     settle();
     return true;
 }
 
-bool Screen::toggle(const QString &name, QAccessible::Role role) const
+bool Screen::press(const Query &query) const
 {
-    QObject *object = find(Query{name, role});
-    if (!object)
-        return false;
-    if (!runAction(object, QAccessibleActionInterface::toggleAction())) {
-        ADD_FAILURE() << name.toStdString() << " offers no toggle action";
-        return false;
-    }
-    settle();
-    return true;
+    return act(query, QAccessibleActionInterface::pressAction());
 }
 
 bool Screen::focus(const Query &query) const
 {
-    QObject *object = find(query);
-    if (!object)
-        return false;
-    if (!runAction(object, QAccessibleActionInterface::setFocusAction())) {
-        ADD_FAILURE() << describeQuery(query) << " offers no focus action";
-        return false;
-    }
-    settle();
-    return true;
+    return act(query, QAccessibleActionInterface::setFocusAction());
 }
 
 bool Screen::fill(const QString &name, const QString &text, QAccessible::Role role) const

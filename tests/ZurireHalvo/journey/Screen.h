@@ -20,14 +20,19 @@ namespace halvo::test {
 // text reaches the focused item as key events or input-method events.
 class Screen {
 public:
-    // Matches a node: any role when `role` is NoRole.
+    // Matches a node.
     struct Query {
+        Query(QString name, QAccessible::Role role = QAccessible::NoRole, bool prefix = false, int nth = 0,
+              QString after = {})
+            : name(std::move(name)), role(role), prefix(prefix), nth(nth), after(std::move(after))
+        {
+        }
         QString name;
-        QAccessible::Role role = QAccessible::NoRole;
-        bool prefix = false; // the name starts with `name`
-        int nth = 0;         // the nth match in tree order; from the end when negative (-1:
-                             // the last, as a sheet's own button after the page's)
-        QString after;       // only nodes after the first one of this name (a row's title)
+        QAccessible::Role role; // any role when NoRole
+        bool prefix;            // the name starts with `name`
+        int nth;                // the nth match in tree order; from the end when negative (-1:
+                                // the last, as a sheet's own button after the page's)
+        QString after;          // only nodes after the first one of this name (a row's title)
     };
 
     explicit Screen(QQuickWindow *main) : m_main(main) {}
@@ -53,8 +58,6 @@ public:
     {
         return press(Query{name, role});
     }
-    // The accessible Toggle action of the matching node (check boxes, switches).
-    bool toggle(const QString &name, QAccessible::Role role = QAccessible::CheckBox) const;
     // The accessible SetFocus action of the matching node.
     bool focus(const Query &query) const;
     bool focus(const QString &name, QAccessible::Role role = QAccessible::EditableText) const
@@ -80,6 +83,9 @@ public:
     static void settle();
 
 private:
+    // Runs the accessible action on the matching node, then lets the events it caused run.
+    bool act(const Query &query, const QString &action) const;
+
     QQuickWindow *m_main;
     QWindow *m_current = nullptr;
 };
