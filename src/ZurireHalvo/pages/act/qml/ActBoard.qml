@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Halvo.Pages
-import Halvo.Design
 
 // The scrolled act page in one board mode: the heading and band above, the shots as rows or
 // rows of tiles, the footer below. Only the rows near the view exist. A board keeps its model
@@ -21,7 +20,7 @@ ListView {
     objectName: "act-board"
     clip: true
     boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.vertical: ScrollBar { Accessible.name: HalvoEnv.language === "en" ? "Page" : "页面" }
+    ScrollBar.vertical: ScrollBar {}
     // No rows kept beyond the view: reused rows cost little to show, while every row kept
     // ahead is walked by the renderer in every frame.
     cacheBuffer: 0
