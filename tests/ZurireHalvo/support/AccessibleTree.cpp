@@ -215,6 +215,14 @@ std::vector<AccessibleNode> accessibleTree(QWindow *window)
     return nodes;
 }
 
+std::vector<AccessibleNode> accessibleTree(QObject *root)
+{
+    QAccessible::setActive(true);
+    std::vector<AccessibleNode> nodes;
+    walk(QAccessible::queryAccessibleInterface(root), 0, nodes);
+    return nodes;
+}
+
 std::vector<std::string> accessibilityFaults(QWindow *window)
 {
     std::vector<std::string> faults;

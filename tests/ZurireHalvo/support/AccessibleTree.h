@@ -28,6 +28,8 @@ struct AccessibleNode {
 // Turns accessibility on (no bridge is needed: the tree is read in-process) and reads the
 // window's tree, depth first.
 std::vector<AccessibleNode> accessibleTree(QWindow *window);
+// The same from one object down (a widget dialog, whose window offers no children).
+std::vector<AccessibleNode> accessibleTree(QObject *root);
 
 // The faults of a tree a screen reader would meet, each kind by its own words: an interactive
 // item without a name; an item exposed although it is not shown (hidden, or inside something

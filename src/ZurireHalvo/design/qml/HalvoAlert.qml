@@ -40,6 +40,7 @@ Dialog {
         color: HalvoPalette.ink
         Accessible.role: Accessible.Heading
         Accessible.name: text
+        Accessible.ignored: !visible // an alert without a title has only its message
     }
     contentItem: Text {
         objectName: "alert-message"

@@ -48,6 +48,7 @@ Flickable {
         Accessible.name: flick.title
         Accessible.role: Accessible.EditableText
         Accessible.multiLine: true
+        Accessible.ignored: !visible // an editor a parent hides is not offered
         activeFocusOnTab: true
         Keys.onPressed: function (event) {
             if (event.key !== Qt.Key_Tab && event.key !== Qt.Key_Backtab)

@@ -56,6 +56,7 @@ Column {
             anchors.fill: parent
             objectName: input.multiline ? input.identity + input.nameSuffix : ""
             Accessible.description: input.identity
+            Accessible.ignored: !visible // a one-line input offers only its line
             title: input.title
             // A one-line input keeps its hidden editor empty: typing lays out one editor, not two.
             text: input.multiline ? link.value : ""
@@ -102,6 +103,7 @@ Column {
                 readOnly: !HalvoEnv.projectEditable
                 activeFocusOnTab: true
                 Accessible.role: Accessible.EditableText
+                Accessible.ignored: !visible // a paragraph input offers only its editor
                 Accessible.name: input.title
                 Accessible.description: input.identity.length > 0 ? input.identity : input.title
                 Keys.onReturnPressed: (event) => event.accepted = true

@@ -99,32 +99,20 @@ Card {
             }
         }
     }
-    Dialog {
+    HalvoAlert {
         id: confirm
         objectName: "call-sheet-delete-confirm"
         parent: T.Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        focus: true
-        width: Math.min(420, parent ? parent.width - 40 : 420)
-        title: list.en ? "Delete this call sheet? Shot schedules and project personnel will stay unchanged."
-                       : "删除这份通告单？镜头排期和项目人员仍保留。"
+        topPadding: 24 // no title above the question
+        message: list.en ? "Delete this call sheet? Shot schedules and project personnel will stay unchanged."
+                         : "删除这份通告单？镜头排期和项目人员仍保留。"
+        acceptText: list.en ? "Delete call sheet" : "删除通告单"
+        acceptName: "call-sheet-delete-confirm-delete"
+        destructive: true
+        rejectText: list.en ? "Cancel" : "取消"
+        rejectName: "call-sheet-delete-confirm-cancel"
+        onAcceptClicked: listModel.confirmDeletion()
         onClosed: listModel.cancelDeletion()
-        footer: Row {
-            spacing: 8
-            padding: 12
-            layoutDirection: Qt.RightToLeft
-            HalvoQuietButtonStyle {
-                objectName: "call-sheet-delete-confirm-delete"
-                destructive: true
-                text: list.en ? "Delete call sheet" : "删除通告单"
-                onClicked: { listModel.confirmDeletion(); confirm.close() }
-            }
-            HalvoQuietButtonStyle {
-                text: list.en ? "Cancel" : "取消"
-                onClicked: confirm.close()
-            }
-        }
     }
     Connections {
         target: listModel

@@ -16,7 +16,10 @@ Flickable {
     contentWidth: width
     contentHeight: column.implicitHeight + 40
     boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+    ScrollBar.vertical: ScrollBar {
+        policy: ScrollBar.AsNeeded
+        Accessible.name: view.workspace && view.workspace.english ? "Call sheet" : "通告单"
+    }
 
     property var positions: ({})
     property int shown: -1

@@ -59,6 +59,7 @@ CallPanel {
             height: 24
             anchors.verticalCenter: parent.verticalCenter
             Accessible.name: card.site.syncLabel
+            Accessible.ignored: !visible
         }
     }
     Text {

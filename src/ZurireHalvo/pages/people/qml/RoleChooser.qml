@@ -27,6 +27,7 @@ Popup {
                     objectName: "halvo-role-" + index
                     Layout.fillWidth: true
                     text: modelData.title
+                    Accessible.name: text
                     font: HalvoType.caption
                     checked: modelData.checked
                     onToggled: chooser.staff.setRole(chooser.member.id, index, checked)
@@ -36,7 +37,7 @@ Popup {
         RowLayout {
             Layout.fillWidth: true
             Item { Layout.fillWidth: true }
-            Button { text: chooser.staff.texts.done; onClicked: chooser.close() }
+            Button { text: chooser.staff.texts.done; Accessible.name: text; onClicked: chooser.close() }
         }
     }
 }

@@ -138,7 +138,14 @@ Item {
             CastEditor { Layout.fillWidth: true; shell: projectPage.shell; projectID: pageModel.projectID }
         }
     }
-    Component { id: callSheets; WorkspaceSection { objectName: "project-call-sheets"; title: pageModel.texts.callSheetsTitle; detail: pageModel.texts.callSheetsDetail } }
+    Component {
+        id: callSheets
+        ColumnLayout {
+            spacing: 24
+            WorkspaceSection { objectName: "project-call-sheets"; Layout.fillWidth: true; title: pageModel.texts.callSheetsTitle; detail: pageModel.texts.callSheetsDetail }
+            CallSheetList { objectName: "project-call-sheet-list"; Layout.fillWidth: true; projectId: pageModel.projectID }
+        }
+    }
     Component { id: details; ProjectDetails { shell: projectPage.shell; model: pageModel } }
     Component { id: related; RelatedFilesView { objectName: "project-related"; projectID: pageModel.projectID } }
     Component { id: script; ScriptWorkspace { projectID: pageModel.projectID } }

@@ -41,7 +41,7 @@ Popup {
                 Layout.fillHeight: true
                 clip: true
                 contentHeight: fields.implicitHeight + 48
-                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn; Accessible.name: form.title }
                 ColumnLayout {
                     id: fields
                     x: 24; y: 24
@@ -88,6 +88,7 @@ Popup {
                         color: HalvoPalette.muted
                         wrapMode: TextEdit.WrapAnywhere
                         Accessible.name: text
+                        Accessible.ignored: !visible
                     }
                     ParagraphField {
                         objectName: "related-form-notes"

@@ -61,6 +61,7 @@ GridLayout {
         visible: actions.model.importBusy
         running: visible
         Accessible.name: actions.t.importFile
+        Accessible.ignored: !visible
         implicitWidth: 24
         implicitHeight: 24
     }

@@ -49,7 +49,7 @@ ColumnLayout {
             anchors.margins: 12
             clip: true
             contentHeight: found.implicitHeight
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded; Accessible.name: body.texts.previewTitle }
             TextEdit {
                 id: found
                 objectName: "script-import-text"

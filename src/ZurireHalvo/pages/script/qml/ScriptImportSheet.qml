@@ -46,7 +46,7 @@ Popup {
                 Layout.fillHeight: true
                 clip: true
                 contentHeight: body.implicitHeight
-                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded; Accessible.name: sheet.texts.previewTitle }
                 ScriptImportPreviewBody {
                     id: body
                     width: parent.width

@@ -53,7 +53,10 @@ Item {
             height: Math.max(0, searchPage.height - pageHeader.height)
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            ScrollBar.vertical: ScrollBar {
+                policy: ScrollBar.AsNeeded
+                Accessible.name: HalvoEnv.language === "en" ? "Search results" : "搜索结果"
+            }
             spacing: 10
             cacheBuffer: 400
             currentIndex: -1

@@ -51,7 +51,7 @@ HalvoSheetFrame {
             Layout.fillHeight: true
             contentHeight: body.implicitHeight + 40
             clip: true
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded; Accessible.name: frame.t.title }
             ColumnLayout {
                 id: body
                 x: 20
@@ -76,7 +76,7 @@ HalvoSheetFrame {
                     Accessible.name: text
                 }
                 SharingButton { objectName: "shared-project-refresh"; text: frame.t.refresh; onClicked: sheetModel.load() }
-                BusyIndicator { visible: sheetModel.busy; running: visible; implicitWidth: 28; implicitHeight: 28 }
+                BusyIndicator { visible: sheetModel.busy; running: visible; implicitWidth: 28; implicitHeight: 28; Accessible.ignored: !visible }
             }
         }
     }
