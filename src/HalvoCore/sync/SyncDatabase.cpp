@@ -20,6 +20,7 @@
 #include <cctype>
 #include <functional>
 #include <future>
+#include <unordered_map>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -281,6 +282,31 @@ Library decodeLibraryText(std::string text)
 
 struct SyncDatabase::State {
     std::unique_ptr<sqlite::Connection> db;
+
+    // A statement of `reusable`, reset with its bindings cleared when the use ends.
+    class Reused {
+    public:
+        explicit Reused(sqlite::Statement &statement) : m_statement(statement) {}
+        ~Reused() { m_statement.reset(); }
+        Reused(const Reused &) = delete;
+        Reused &operator=(const Reused &) = delete;
+        sqlite::Statement *operator->() { return &m_statement; }
+
+    private:
+        sqlite::Statement &m_statement;
+    };
+    // Statements run for every operation logged or pulled, prepared once per connection: preparing
+    // them anew for each operation took longer than running them. Freed before the connection.
+    std::unordered_map<std::string_view, std::unique_ptr<sqlite::Statement>> reusable;
+    // `sql` is a literal; its statement is used by one caller at a time.
+    Reused reuse(std::string_view sql)
+    {
+        std::unique_ptr<sqlite::Statement> &statement = reusable[sql];
+        if (!statement)
+            statement = std::make_unique<sqlite::Statement>(db->prepare(sql));
+        return Reused(*statement);
+    }
+
     Uuid device;
     std::int64_t cachedRevision = -1;
     Library cached;
@@ -489,11 +515,11 @@ struct SyncDatabase::State {
     // The stored text of an id in `kept_operations`, if any.
     std::optional<std::string> keptText(const std::string &account, const std::string &id)
     {
-        auto statement = db->prepare("SELECT json FROM kept_operations WHERE account = ? AND id = ?");
-        statement.bind(1, account).bind(2, id);
-        if (!statement.step())
+        Reused statement = reuse("SELECT json FROM kept_operations WHERE account = ? AND id = ?");
+        statement->bind(1, account).bind(2, id);
+        if (!statement->step())
             return std::nullopt;
-        return std::string(statement.text(0));
+        return std::string(statement->text(0));
     }
 
     // Keeps an operation outside the live log (an imported history, or a pulled value that cannot
@@ -524,16 +550,16 @@ struct SyncDatabase::State {
     {
         // Read through the record's index (ordering by id would walk the whole log in id order);
         // the bare columns come from the row holding MIN(id).
-        auto statement = db->prepare(
+        Reused statement = reuse(
             "SELECT kind, project_id, parent_id, MIN(id) FROM operations INDEXED BY operations_record "
             "WHERE account = ? AND record_id = ?");
-        statement.bind(1, account).bind(2, op.recordID.text());
-        if (!statement.step() || statement.isNull(3))
+        statement->bind(1, account).bind(2, op.recordID.text());
+        if (!statement->step() || statement->isNull(3))
             return true;
-        const bool sameParent = statement.isNull(2)
+        const bool sameParent = statement->isNull(2)
             ? !op.parentID
-            : op.parentID && statement.text(2) == op.parentID->text();
-        return statement.text(0) == op.kind && statement.text(1) == op.projectID.text() && sameParent;
+            : op.parentID && statement->text(2) == op.parentID->text();
+        return statement->text(0) == op.kind && statement->text(1) == op.projectID.text() && sameParent;
     }
 
     // Inserts one operation; an id the log holds must carry the same operation. A pulled one
@@ -546,16 +572,18 @@ struct SyncDatabase::State {
                 if (!(decodeStored(*kept) == op))
                     throw SyncStoreError::archiveMismatch();
         const std::string text = op.encode();
-        auto statement = db->prepare(
-            "INSERT OR IGNORE INTO operations (account, id, project_id, record_id, parent_id, kind, "
-            "path, depth, json, uploaded) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        statement.bind(1, account).bind(2, id).bind(3, op.projectID.text()).bind(4, op.recordID.text());
-        if (op.parentID)
-            statement.bind(5, op.parentID->text());
-        else
-            statement.bindNull(5);
-        statement.bind(6, op.kind).bind(7, op.path).bind(8, std::int64_t(SyncKind::depth(op.kind)));
-        statement.bind(9, text).bind(10, std::int64_t(uploaded ? 1 : 0)).run();
+        {
+            Reused statement = reuse(
+                "INSERT OR IGNORE INTO operations (account, id, project_id, record_id, parent_id, kind, "
+                "path, depth, json, uploaded) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            statement->bind(1, account).bind(2, id).bind(3, op.projectID.text()).bind(4, op.recordID.text());
+            if (op.parentID)
+                statement->bind(5, op.parentID->text());
+            else
+                statement->bindNull(5);
+            statement->bind(6, op.kind).bind(7, op.path).bind(8, std::int64_t(SyncKind::depth(op.kind)));
+            statement->bind(9, text).bind(10, std::int64_t(uploaded ? 1 : 0)).run();
+        }
         if (db->changes() == 1)
             return true;
         auto existing = db->prepare("SELECT json FROM operations WHERE account = ? AND id = ?");
