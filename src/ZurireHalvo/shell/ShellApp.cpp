@@ -65,11 +65,17 @@ QQuickWindow *ShellApp::load(QQmlApplicationEngine &engine)
 }
 
 namespace {
-void useOffscreenWithoutDisplay(int argc, char **argv)
+QStringList argumentList(int argc, char **argv)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+void useOffscreenWithoutDisplay(int argc, char **argv)
+{
+    const QStringList arguments = argumentList(argc, argv);
     if (!isVerificationRun(arguments) || qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         return;
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -97,6 +103,11 @@ int runApplication(int argc, char **argv, const EntryRuns &runs)
 {
     QElapsedTimer sinceStart;
     sinceStart.start();
+    // Before anything of Qt starts: no display is needed to print them.
+    if (const std::optional<std::string> text = informationText(argumentList(argc, argv))) {
+        std::fputs(text->c_str(), stdout);
+        return 0;
+    }
     useOffscreenWithoutDisplay(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZurireHalvo"));
