@@ -1,6 +1,7 @@
 #include "ShellApp.h"
 
 #include "FocusController.h"
+#include "FolderInstance.h"
 #include "StoreBridge.h"
 #include "cloud/StoreCloudBridge.h"
 
@@ -122,6 +123,17 @@ int runApplication(int argc, char **argv, const EntryRuns &runs)
     if (mode != StartMode::interactive)
         return runVerification(mode, runs.verification);
 
+    // One window per data folder: a later start on it shows the running program's instead. The
+    // live verification, like the other runs, is never held back.
+    std::unique_ptr<FolderInstance> instance;
+    if (const QString folder = HalvoStore::defaultFolder(); !folder.isEmpty() && !wantsLiveSync(arguments)) {
+        instance = std::make_unique<FolderInstance>(folder);
+        if (instance->answered()) {
+            std::puts("Zurire Halvo is already open on this data folder; its window was brought to the front.");
+            return 0;
+        }
+    }
+
     design::followDesktop(); // the system appearance and animation setting
     StorePlatform platform = StorePlatform::system();
     platform.cloudFactory = makeCloudClientFactory();
@@ -139,6 +151,8 @@ int runApplication(int argc, char **argv, const EntryRuns &runs)
     const qint64 built = sinceStart.elapsed();
     if (!window)
         return 1;
+    if (instance)
+        instance->serve(window);
 
     // Benchmark hook: report the first frame and the first one with the library, then leave
     // (or, given "stay", keep running so that the process can be measured).
