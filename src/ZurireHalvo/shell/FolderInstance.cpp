@@ -1,5 +1,7 @@
 #include "FolderInstance.h"
 
+#include "platform/PrivateFolder.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,8 +13,8 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <stdexcept>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace halvo::shell {
@@ -22,25 +24,14 @@ namespace {
 constexpr QByteArrayView request = "show\n";
 constexpr QByteArrayView reply = "shown\n";
 
-// A folder that is the user's alone: a real folder (no link) owned by the user, that no one else
-// may enter.
-bool isPrivateFolder(const QString &path)
-{
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode)
-        && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
-}
-
-// $XDG_RUNTIME_DIR, else "zurire-halvo-<uid>" in the temporary folder, made for the user alone;
-// empty when neither is the user's alone.
+// A folder of the user's alone in the per-user place; empty when it cannot be made safely.
 QString privateFolder()
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (QDir::isAbsolutePath(runtime) && isPrivateFolder(runtime))
-        return runtime;
-    const QString own = QDir(QDir::tempPath()).filePath(QStringLiteral("zurire-halvo-%1").arg(::geteuid()));
-    ::mkdir(QFile::encodeName(own).constData(), 0700); // fails when it is there: checked next
-    return isPrivateFolder(own) ? own : QString();
+    try {
+        return privateRunFolder(QStringLiteral("zurire-halvo-%1").arg(::geteuid()));
+    } catch (const std::runtime_error &) {
+        return {};
+    }
 }
 
 // The folder's absolute path with the part that exists resolved (links, "..") so that every

@@ -12,9 +12,9 @@ class QWindow;
 namespace halvo::shell {
 
 // One window per data folder and user. The first program started on a folder listens on a local
-// socket named after the folder (in a folder only the user can enter: $XDG_RUNTIME_DIR, else a
-// private folder of the user's under the temporary folder); a later one asks it to show its
-// window and ends when it answers. One that gets no answer in time opens its own window.
+// socket named after the folder (in a folder only the user can enter, privateRunFolder); a later
+// one asks it to show its window and ends when it answers. One that gets no answer in time opens
+// its own window.
 class FolderInstance : public QObject {
     Q_OBJECT
 public:
