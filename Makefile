@@ -9,11 +9,12 @@ SHELL := /bin/bash
 JOBS ?= $(shell awk -v cores=$$(nproc) '/MemAvailable/ { j = int($$2 / 1500000); if (j < 1) j = 1; print (j < cores ? j : cores) }' /proc/meminfo)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+ASAN_APP_BUILD ?= build-asan-app
 BENCH_BUILD ?= build-bench
 PACKAGE_BUILD ?= build-package
 CMAKE_FLAGS ?=
 
-.PHONY: setup setup-app build run test test-main test-asan bench package backend backend-bench clean
+.PHONY: setup setup-app build run test test-main test-asan test-asan-app bench package backend backend-bench clean
 
 setup:
 	@bash scripts/setup
@@ -44,6 +45,19 @@ test-asan: $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) -j $(JOBS) --output-on-failure --timeout 600
 
+# make test-asan-app: the application built with ASan/UBSan, running the core tests, the window
+# tests and one pass of the window benchmarks (by label). Not yet part of make test: it still
+# reports findings in the window tests.
+$(ASAN_APP_BUILD)/build.ninja:
+	cmake -S . -B $(ASAN_APP_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug '-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1' \
+	  -DHALVO_SANITIZE=ON $(CMAKE_FLAGS)
+
+ASAN_LABELS ?= ^tst_core_|_window$$|^bench_once$$
+
+test-asan-app: setup $(ASAN_APP_BUILD)/build.ninja
+	cmake --build $(ASAN_APP_BUILD) -j $(JOBS) --target sanitized-checks
+	bash scripts/with-test-services ctest --test-dir $(ASAN_APP_BUILD) -L '$(ASAN_LABELS)' -j $(JOBS) --output-on-failure --timeout 600
+
 $(BENCH_BUILD)/build.ninja:
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 
@@ -67,4 +81,4 @@ backend-bench: setup
 	node backend/server/bench/push-pull.js
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(ASAN_APP_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <string>
@@ -17,11 +18,19 @@ struct Registration {
     Registration(const char *name, BenchFn fn);
 };
 
+// A pass that only checks that the benchmarks run to their end (HALVO_BENCH_ONCE set, as under
+// the sanitizers) takes every repeated measurement once: its figures mean nothing.
+inline int repeats(int times)
+{
+    static const bool once = std::getenv("HALVO_BENCH_ONCE") != nullptr;
+    return once ? 1 : times;
+}
+
 // Best wall time in seconds of `runs` calls of fn (at least 5).
 inline double bestOf(int runs, const std::function<void()> &fn)
 {
     double best = std::numeric_limits<double>::infinity();
-    for (int i = 0; i < runs; ++i) {
+    for (int i = 0; i < repeats(runs); ++i) {
         const auto start = std::chrono::steady_clock::now();
         fn();
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
@@ -89,7 +98,7 @@ struct Paired {
 inline Paired interleaved(int pairs, const std::function<double()> &a, const std::function<double()> &b)
 {
     Paired out;
-    for (int i = 0; i < std::max(pairs, minimumPairs); ++i) {
+    for (int i = 0; i < repeats(std::max(pairs, minimumPairs)); ++i) {
         const double first = a();
         const double second = b();
         out.a.values.push_back(first);

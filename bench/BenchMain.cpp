@@ -7,6 +7,8 @@
 
 #include <map>
 
+#include "support/SanitizerOptions.h"
+
 namespace halvo::bench {
 
 static std::map<std::string, BenchFn> &registry()

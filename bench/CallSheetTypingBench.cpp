@@ -46,8 +46,9 @@ int callSheetTyping(const std::vector<std::string> &)
         std::fprintf(stderr, "callsheet-typing: first save failed\n");
         return 1;
     }
-    const Project &project = store.library().projects[0];
-    const CallSheet &sheet = project.callSheetRecords->front();
+    // Copies, not references into the store's library: the edits below replace its records.
+    const Project project = store.library().projects[0];
+    const CallSheet sheet = project.callSheetRecords->front();
     std::printf("sheet: %zu people, %zu fields\n", sheet.people.size(), sheet.fields.size());
     const QString projectId = QString::fromStdString(project.id.text());
     const QString sheetId = QString::fromStdString(sheet.id.text());
@@ -82,7 +83,7 @@ int callSheetTyping(const std::vector<std::string> &)
     // its 99th percentile, and the figure is their median.
     const QString original = QString::fromStdString(sheet.people.front().name);
     Spread fractions;
-    for (int run = 0; run < minimumPairs; ++run) {
+    for (int run = 0; run < repeats(minimumPairs); ++run) {
         workspace->setPersonText(personId, "name", original);
         runLoopFor(200);
         store.flush();

@@ -90,7 +90,7 @@ int growth(const std::vector<std::string> &)
         prepare(*sizes.back());
     }
     // The sizes take turns, so that a busy spell of the machine weighs on all of them.
-    for (int run = 0; run < bench::minimumPairs; ++run)
+    for (int run = 0; run < bench::repeats(bench::minimumPairs); ++run)
         for (auto &size : sizes)
             round(*size, run);
     for (const auto &size : sizes) {

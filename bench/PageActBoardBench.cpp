@@ -156,7 +156,7 @@ int actboard(const std::vector<std::string> &)
     // Seven scrolls from top to bottom (back to the top outside the clock); each gives its 99th
     // percentile, and the figure is their median.
     Spread fractions;
-    for (int run = 0; run < minimumPairs; ++run) {
+    for (int run = 0; run < repeats(minimumPairs); ++run) {
         const std::vector<double> costs = scrollOnce(board, frames);
         if (costs.empty()) {
             std::fprintf(stderr, "actboard: nothing to scroll\n");

@@ -75,7 +75,7 @@ int shotpage(const std::vector<std::string> &)
     // Seven runs of the edits; each gives its 99th percentile, and the figure is their median.
     QString title = model->property("title").toString();
     Spread fractions;
-    for (int run = 0; run < minimumPairs; ++run) {
+    for (int run = 0; run < repeats(minimumPairs); ++run) {
         std::vector<double> costs;
         std::vector<double> editCosts;
         for (int i = 0; i < edits; ++i) {

@@ -164,7 +164,7 @@ int memory(const std::vector<std::string> &)
     Folders folders;
     const Launcher launcher(appBinary, folders.runtime.path());
     bench::Spread emptySettled, emptyPeak, largeSettled, largePeak;
-    for (int run = 0; run < bench::minimumPairs; ++run) {
+    for (int run = 0; run < bench::repeats(bench::minimumPairs); ++run) {
         const std::optional<Startup> large = launcher.start(folders.large, settleMs);
         const std::optional<Startup> empty = launcher.start(folders.empty, settleMs);
         if (!large || !empty || large->settledKiB < 0 || empty->settledKiB < 0) {

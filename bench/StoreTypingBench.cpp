@@ -53,7 +53,7 @@ int typing(const std::vector<std::string> &)
     QObject::connect(&store, &HalvoStore::committed, [&] { ++saves; });
     // Seven runs of the typing; each gives its 99th percentile.
     Spread fractions;
-    for (int run = 0; run < minimumPairs; ++run) {
+    for (int run = 0; run < repeats(minimumPairs); ++run) {
         std::vector<double> costs;
         for (int i = 0; i < edits; ++i) {
             QElapsedTimer edit;

@@ -31,6 +31,8 @@ namespace halvo::DiskStore {
 
 namespace {
 
+thread_local std::function<void(Step)> stepHook;
+
 // Temporary names are the final name + ".tmp-" + 8 lower-case hex digits: names no one else
 // uses, so that an open can tell the stale ones of a stopped writer from anyone's files.
 constexpr std::string_view temporaryMark = ".tmp-";
@@ -147,35 +149,6 @@ std::optional<FileStamp> writeAtomically(const QString &path, std::string_view b
     return placed;
 }
 
-// An exclusive lock (flock) on a folder while its library file is written, so that an open never
-// removes the temporary files of a write still running (in this process or another).
-class FolderLock {
-public:
-    explicit FolderLock(const QString &folder, bool wait = true)
-    {
-        m_fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (m_fd < 0)
-            return;
-        int result;
-        do
-            result = ::flock(m_fd, LOCK_EX | (wait ? 0 : LOCK_NB));
-        while (result != 0 && errno == EINTR);
-        m_held = result == 0;
-    }
-    ~FolderLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FolderLock(const FolderLock &) = delete;
-    FolderLock &operator=(const FolderLock &) = delete;
-    bool held() const { return m_held; }
-
-private:
-    int m_fd = -1;
-    bool m_held = false;
-};
-
 // The file at path linked (hard link) beside it as path + ".previous.link", where the file
 // system allows: path is only ever replaced by a rename, never changed in place, so the link keeps
 // the bytes it holds now without writing them again. Removed again unless kept as the previous
@@ -286,6 +259,48 @@ Library decodeValid(std::string_view bytes)
 
 } // namespace
 
+void setStepHook(std::function<void(Step)> hook)
+{
+    stepHook = std::move(hook);
+}
+
+void reached(Step step)
+{
+    if (stepHook)
+        stepHook(step);
+}
+
+FolderLock::FolderLock(const QString &folder, bool wait)
+{
+    m_fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_fd < 0)
+        return;
+    if (wait)
+        reached(Step::locking);
+    int result;
+    do
+        result = ::flock(m_fd, LOCK_EX | LOCK_NB);
+    while (result != 0 && errno == EINTR);
+    if (result != 0 && errno == EWOULDBLOCK && wait) {
+        reached(Step::waiting);
+        do
+            result = ::flock(m_fd, LOCK_EX);
+        while (result != 0 && errno == EINTR);
+    }
+    m_held = result == 0;
+    if (m_held)
+        reached(Step::locked);
+}
+
+FolderLock::~FolderLock()
+{
+    if (m_fd < 0)
+        return;
+    ::close(m_fd);
+    if (m_held)
+        reached(Step::unlocked);
+}
+
 std::optional<std::string> readBytes(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -379,13 +394,14 @@ std::optional<std::string> readOld(StagedPrevious &previous, const QString &path
 
 } // namespace
 
-Written write(const Library &library, const QString &path, std::string_view bytes, const Held *held)
+Written write(const Library &library, const QString &path, std::string_view bytes, const Held *held,
+              const FolderLock *locked)
 {
     Validation validation(library);
     const QFileInfo info(path);
     const QString absolute = info.absoluteFilePath();
     std::optional<FolderLock> lock;
-    if (info.absoluteDir().exists())
+    if (!locked && info.absoluteDir().exists())
         lock.emplace(info.absolutePath());
     StagedPrevious previous(path);
     // A file the caller checked and nothing wrote since is not read again.
@@ -403,7 +419,7 @@ Written write(const Library &library, const QString &path, std::string_view byte
         std::rethrow_exception(unreadable);
     if (!QDir().mkpath(info.absolutePath()))
         throw SyncStoreError::database(("cannot create " + info.absolutePath()).toStdString());
-    if (!lock)
+    if (!locked && !lock)
         lock.emplace(info.absolutePath());
     if (unchanged) {
         if (held->hash == held->bytesHash)
@@ -417,8 +433,10 @@ Written write(const Library &library, const QString &path, std::string_view byte
             return {};
         previous.keep([&] { return *old; });
     }
+    reached(Step::previousKept);
     known().forget(absolute);
     Written written{true, writeAtomically(path, bytes)};
+    reached(Step::placed);
     known().remember(absolute, bytes);
     return written;
 }

@@ -103,7 +103,9 @@ SyncOperation decodeStored(std::string_view text)
 
 // The compatibility copy's records in `transfer`: the hash of the bytes last written and checked,
 // the stamp they were verified with, and the hash of bytes about to be written (a copy holding
-// those is the store's own even when recording them failed after the write).
+// those is the store's own even when recording them failed after the write). Every store of the
+// folder changes them only while holding the folder's lock, from its check of the copy to its
+// record of what it wrote.
 constexpr std::string_view copyHashKey = "json_projection_hash";
 constexpr std::string_view copyStampKey = "json_projection_stamp";
 constexpr std::string_view copyNextKey = "json_projection_next";
@@ -341,32 +343,48 @@ struct SyncDatabase::State {
         return committed ? jsonHash : sync::sha256(bytes);
     }
 
-    // The hash of what the compatibility copy holds when it is this store's own: the bytes last
-    // recorded, or those of a write whose record failed. Nothing without a file or a record;
-    // concurrentEdit for anything else (an outside edit).
-    std::optional<std::string> ownCopy(const QString &path)
+    // What the compatibility copy holds: nothing to check (no file, or no record), the store's
+    // own copy (the bytes last recorded, or those of a write that stopped before recording them)
+    // with their hash, or anything else (an outside edit). A record only ever names bytes a store
+    // of the folder wrote, so "own" holds whatever runs meanwhile; "outside" is only sure while
+    // the folder's lock is held.
+    struct Copy {
+        enum Kind { none, own, outside } kind = none;
+        std::string hash;
+    };
+    Copy examineCopy(const QString &path)
     {
         const std::optional<std::string> recorded = transfer(copyHashKey);
         if (!recorded)
-            return std::nullopt;
+            return {};
         const std::optional<FileStamp> stamp = stampOf(path);
         if (stamp && verifiedJSON && verifiedJSON->stamp == *stamp && verifiedJSON->hash == *recorded)
-            return recorded;
+            return {Copy::own, *recorded};
         const long long before = coarseNow();
         const std::optional<std::string> bytes = DiskStore::readBytes(path);
         if (!bytes)
-            return std::nullopt;
+            return {};
         std::string hash = sync::sha256(*bytes);
         if (hash != *recorded && hash != transfer(copyNextKey))
-            throw SyncStoreError::concurrentEdit();
+            return {Copy::outside, std::move(hash)};
         if (stamp && hash == *recorded)
             verified(path, *stamp, hash, before);
-        return hash;
+        return {Copy::own, std::move(hash)};
+    }
+    // The hash of the own copy, nothing without one; concurrentEdit for an outside edit.
+    std::optional<std::string> ownCopy(const QString &path)
+    {
+        Copy copy = examineCopy(path);
+        if (copy.kind == Copy::outside)
+            throw SyncStoreError::concurrentEdit();
+        if (copy.kind == Copy::none)
+            return std::nullopt;
+        return std::move(copy.hash);
     }
 
-    // Before the copy is rewritten: the hash of the bytes about to be written is recorded, and an
-    // earlier own write whose record failed becomes the recorded copy, so that the file is always
-    // one of the two whatever happens to this write.
+    // Before the copy is rewritten (holding the folder's lock): the hash of the bytes about to be
+    // written is recorded, and an earlier own write whose record failed becomes the recorded copy,
+    // so that the file is always one of the two whatever happens to this write.
     void announceCopy(const QString &path, const std::string &next)
     {
         const std::optional<std::string> held = ownCopy(path);
@@ -1043,23 +1061,14 @@ SyncDatabase::~SyncDatabase() = default;
 
 void SyncDatabase::mergeOutsideEdit()
 {
-    const std::optional<std::string> recorded = transferValue(copyHashKey);
-    if (!recorded)
+    // Looked at first without the folder's lock: a file holding recorded bytes is the store's own
+    // whatever runs meanwhile. One that looks edited outside may be another store's write caught
+    // between its steps, so it is looked at again holding the lock that every write holds.
+    if (!outsideEdit())
         return;
-    // Unchanged since a save verified it (any write moves the change time): not read again.
-    const std::optional<FileStamp> stamp = stampOf(libraryJSONPath());
-    if (stamp && transferValue(copyStampKey) == stampText(*recorded, *stamp)) {
-        std::lock_guard lock(m_mutex);
-        m_state->verifiedJSON = State::Verified{*stamp, *recorded};
-        return;
-    }
-    const std::optional<std::string> bytes = DiskStore::readBytes(libraryJSONPath());
+    const DiskStore::FolderLock folder(folderPath());
+    const std::optional<std::string> bytes = outsideEdit();
     if (!bytes)
-        return;
-    const std::string hash = sync::sha256(*bytes);
-    // The store's own copy, also one written by a save that then failed to record it, holds
-    // nothing the store lacks.
-    if (hash == *recorded || hash == transferValue(copyNextKey))
         return;
     const Library file = decodeLibrary(*bytes);
     std::lock_guard lock(m_mutex);
@@ -1067,7 +1076,35 @@ void SyncDatabase::mergeOutsideEdit()
     Library merged = stored;
     Merge::apply(file, merged);
     commitLocal(stored, merged, *bytes);
-    markJSONProjection(*bytes);
+    recordCopy(*bytes);
+}
+
+std::optional<std::string> SyncDatabase::outsideEdit()
+{
+    const std::optional<std::string> recorded = transferValue(copyHashKey);
+    if (!recorded)
+        return std::nullopt;
+    // Unchanged since a save verified it (any write moves the change time): not read again.
+    const std::optional<FileStamp> stamp = stampOf(libraryJSONPath());
+    if (stamp && transferValue(copyStampKey) == stampText(*recorded, *stamp)) {
+        std::lock_guard lock(m_mutex);
+        m_state->verifiedJSON = State::Verified{*stamp, *recorded};
+        return std::nullopt;
+    }
+    std::optional<std::string> bytes = DiskStore::readBytes(libraryJSONPath());
+    if (!bytes)
+        return std::nullopt;
+    const std::string hash = sync::sha256(*bytes);
+    // The store's own copy, also one placed by a save that stopped before recording it, holds
+    // nothing the store lacks.
+    if (hash == *recorded || hash == transferValue(copyNextKey))
+        return std::nullopt;
+    return bytes;
+}
+
+QString SyncDatabase::folderPath() const
+{
+    return QFileInfo(libraryJSONPath()).absolutePath();
 }
 
 QString SyncDatabase::libraryJSONPath() const
@@ -1185,6 +1222,14 @@ void SyncDatabase::setTransferValue(std::string_view key, const std::optional<st
 
 void SyncDatabase::checkJSONProjection()
 {
+    // As at the open: an own copy is known without waiting, anything else is looked at again
+    // while no write of the folder runs.
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_state->examineCopy(libraryJSONPath()).kind != State::Copy::outside)
+            return;
+    }
+    const DiskStore::FolderLock folder(folderPath());
     std::lock_guard lock(m_mutex);
     m_state->ownCopy(libraryJSONPath());
 }
@@ -1197,6 +1242,9 @@ void SyncDatabase::writeJSONProjection(const Library &library, std::optional<std
         bytes = encoded;
     }
     const QString path = libraryJSONPath();
+    // Checking the copy, writing it and recording what was written are one step for every store
+    // of the folder, in this process or another: another's write never lands between them.
+    const DiskStore::FolderLock folder(folderPath());
     std::optional<DiskStore::Held> held;
     std::string hash;
     {
@@ -1208,19 +1256,28 @@ void SyncDatabase::writeJSONProjection(const Library &library, std::optional<std
         if (s.verifiedJSON)
             held = DiskStore::Held{s.verifiedJSON->stamp, s.verifiedJSON->hash, hash};
     }
-    const DiskStore::Written written = DiskStore::write(library, path, *bytes, held ? &*held : nullptr);
+    DiskStore::reached(DiskStore::Step::checked);
+    const DiskStore::Written written = DiskStore::write(library, path, *bytes, held ? &*held : nullptr,
+                                                        folder.held() ? &folder : nullptr);
     if (written.wrote) {
         recordJSONProjection(*bytes, hash, written.stamp);
-        return;
+    } else {
+        // An equal library was there already: its bytes are recorded as they are.
+        const std::optional<std::string> file = DiskStore::readBytes(path);
+        if (!file)
+            throw SyncStoreError::database("library.json missing after write");
+        recordCopy(*file);
     }
-    // An equal library was there already: its bytes are recorded as they are.
-    const std::optional<std::string> file = DiskStore::readBytes(path);
-    if (!file)
-        throw SyncStoreError::database("library.json missing after write");
-    markJSONProjection(*file);
+    DiskStore::reached(DiskStore::Step::recorded);
 }
 
 void SyncDatabase::markJSONProjection(std::string_view bytes)
+{
+    const DiskStore::FolderLock folder(folderPath());
+    recordCopy(bytes);
+}
+
+void SyncDatabase::recordCopy(std::string_view bytes)
 {
     std::string hash;
     {

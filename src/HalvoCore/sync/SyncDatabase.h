@@ -74,7 +74,9 @@ public:
     // the bytes last recorded nor those of an own write whose record failed (an outside edit).
     void checkJSONProjection();
     // Checks the copy, records the hash of the bytes about to be written, writes `library`
-    // (`bytes`, its canonical encoding, when at hand) through DiskStore::write and records it.
+    // (`bytes`, its canonical encoding, when at hand) through DiskStore::write and records what
+    // the file then holds, all holding the folder's lock (DiskStore::FolderLock), so that the
+    // saves of several stores of one folder, in any processes, follow one another whole.
     void writeJSONProjection(const Library &library, std::optional<std::string_view> bytes = std::nullopt);
     // Records `bytes` as what the copy holds.
     void markJSONProjection(std::string_view bytes);
@@ -113,6 +115,12 @@ public:
 
 private:
     void mergeOutsideEdit();
+    // The bytes of "library.json" when they are an edit outside the program (not sure unless the
+    // folder's lock is held); nothing without a file or a record, or for the store's own copy.
+    std::optional<std::string> outsideEdit();
+    QString folderPath() const;
+    // markJSONProjection, the folder's lock already held.
+    void recordCopy(std::string_view bytes);
     // Records `bytes` (SHA-256 `hash`) as what the copy holds; `written`: the file's stamp when
     // the write showed it holds exactly them.
     void recordJSONProjection(std::string_view bytes, const std::string &hash,

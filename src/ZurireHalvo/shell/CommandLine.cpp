@@ -3,7 +3,39 @@
 #include <cstdio>
 #include <exception>
 
+#ifndef HALVO_VERSION
+#define HALVO_VERSION ""
+#endif
+
 namespace halvo::shell {
+
+std::optional<std::string> informationText(const QStringList &arguments)
+{
+    if (arguments.contains(QStringLiteral("--help")))
+        return "Usage: ZurireHalvo [option]\n"
+               "\n"
+               "Plans and logs film shoots. Without an option the window opens on the data folder:\n"
+               "ZURIRE_HALVO_DATA_DIR when set, else ZurireHalvo in the user's data location.\n"
+               "\n"
+               "Options:\n"
+               "  --help                    print this text and exit\n"
+               "  --version                 print the version and exit\n"
+               "\n"
+               "Verification modes:\n"
+               "  --verify                  check persistence, independent records, bilingual PDF\n"
+               "                            export and merge validation, then exit (no window)\n"
+               "  --verify-review-deletion  check deletion, cascades, reopening, tombstones, undo,\n"
+               "                            stale review and read-only protection, then exit (no\n"
+               "                            window); wins over --verify\n"
+               "  --verify-live-sync        open the window, run an end-to-end sync check against\n"
+               "                            the configured backend, then exit\n"
+               "\n"
+               "An option is a whole argument; other arguments are ignored. The exit status is 0,\n"
+               "or 1 when a verification fails.\n";
+    if (arguments.contains(QStringLiteral("--version")))
+        return std::string("Zurire Halvo ") + (*HALVO_VERSION ? HALVO_VERSION : "development") + "\n";
+    return std::nullopt;
+}
 
 StartMode startMode(const QStringList &arguments)
 {

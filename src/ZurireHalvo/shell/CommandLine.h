@@ -3,6 +3,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace halvo::shell {
 
@@ -12,6 +14,10 @@ enum class StartMode { interactive, verify, verifyReviewDeletion };
 StartMode startMode(const QStringList &arguments);
 bool wantsLiveSync(const QStringList &arguments);
 bool isVerificationRun(const QStringList &arguments); // any of the three options
+
+// What "--help" (the usage) or else "--version" asks the program to print before it exits with
+// status 0; nothing without either. They win over every other option.
+std::optional<std::string> informationText(const QStringList &arguments);
 
 // The verification runs as the entry calls them; each throws on a broken guarantee.
 struct VerificationRuns {

@@ -1,6 +1,7 @@
 #include "ShellApp.h"
 
 #include "FocusController.h"
+#include "FolderInstance.h"
 #include "StoreBridge.h"
 #include "cloud/StoreCloudBridge.h"
 
@@ -65,11 +66,17 @@ QQuickWindow *ShellApp::load(QQmlApplicationEngine &engine)
 }
 
 namespace {
-void useOffscreenWithoutDisplay(int argc, char **argv)
+QStringList argumentList(int argc, char **argv)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+void useOffscreenWithoutDisplay(int argc, char **argv)
+{
+    const QStringList arguments = argumentList(argc, argv);
     if (!isVerificationRun(arguments) || qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         return;
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -97,6 +104,11 @@ int runApplication(int argc, char **argv, const EntryRuns &runs)
 {
     QElapsedTimer sinceStart;
     sinceStart.start();
+    // Before anything of Qt starts: no display is needed to print them.
+    if (const std::optional<std::string> text = informationText(argumentList(argc, argv))) {
+        std::fputs(text->c_str(), stdout);
+        return 0;
+    }
     useOffscreenWithoutDisplay(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZurireHalvo"));
@@ -110,6 +122,17 @@ int runApplication(int argc, char **argv, const EntryRuns &runs)
     const StartMode mode = startMode(arguments);
     if (mode != StartMode::interactive)
         return runVerification(mode, runs.verification);
+
+    // One window per data folder: a later start on it shows the running program's instead. The
+    // live verification, like the other runs, is never held back.
+    std::unique_ptr<FolderInstance> instance;
+    if (const QString folder = HalvoStore::defaultFolder(); !folder.isEmpty() && !wantsLiveSync(arguments)) {
+        instance = std::make_unique<FolderInstance>(folder);
+        if (instance->answered()) {
+            std::puts("Zurire Halvo is already open on this data folder; its window was brought to the front.");
+            return 0;
+        }
+    }
 
     design::followDesktop(); // the system appearance and animation setting
     StorePlatform platform = StorePlatform::system();
@@ -128,6 +151,8 @@ int runApplication(int argc, char **argv, const EntryRuns &runs)
     const qint64 built = sinceStart.elapsed();
     if (!window)
         return 1;
+    if (instance)
+        instance->serve(window);
 
     // Benchmark hook: report the first frame and the first one with the library, then leave
     // (or, given "stay", keep running so that the process can be measured).

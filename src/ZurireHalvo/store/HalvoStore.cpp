@@ -279,6 +279,14 @@ HalvoStore::~HalvoStore()
 
 // --- Loading -----------------------------------------------------------------------------------
 
+QString HalvoStore::defaultFolder()
+{
+    if (const char *env = std::getenv("ZURIRE_HALVO_DATA_DIR"))
+        return QString::fromLocal8Bit(env);
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return base.isEmpty() ? QString() : QDir(base).filePath(QStringLiteral("ZurireHalvo"));
+}
+
 bool HalvoStore::chooseFolder(const std::optional<QString> &explicitRoot)
 {
     QSettings &settings = *m_platform.settings;
@@ -286,16 +294,7 @@ bool HalvoStore::chooseFolder(const std::optional<QString> &explicitRoot)
     m_appearance = settings.value(appearanceKey, QStringLiteral("system")).toString().toStdString();
 
     const char *env = std::getenv("ZURIRE_HALVO_DATA_DIR");
-    QString folder;
-    if (explicitRoot)
-        folder = *explicitRoot;
-    else if (env)
-        folder = QString::fromLocal8Bit(env);
-    else {
-        const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-        if (!base.isEmpty())
-            folder = QDir(base).filePath(QStringLiteral("ZurireHalvo"));
-    }
+    const QString folder = explicitRoot ? *explicitRoot : defaultFolder();
     m_baseRoot = folder;
     m_root = folder;
     m_remembersAccountSpace = !explicitRoot && !env;

@@ -137,6 +137,9 @@ public:
     bool loadFailed() const { return m_loadFailed; }
     QString root() const { return m_root; }
     QString baseRoot() const { return m_baseRoot; }
+    // The data folder a store without `root` loads: ZURIRE_HALVO_DATA_DIR when set (even when
+    // empty), else the user's data location + "ZurireHalvo"; empty when there is none.
+    static QString defaultFolder();
     bool remembersAccountSpace() const { return m_remembersAccountSpace; }
     bool hasDatabase() const { return m_database != nullptr; }
     SyncDatabase *database() const { return m_database.get(); }

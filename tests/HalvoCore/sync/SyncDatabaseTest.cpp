@@ -690,6 +690,48 @@ TEST_F(SyncDatabaseTest, ReadEncodedIsTheCanonicalTextOfTheCurrentRevision)
     EXPECT_EQ(DiskStore::read(jsonPath()), projection.library);
 }
 
+// The compatibility records as stores written before saves held the folder's lock left them:
+// each opens with the stored library, merges nothing, and saves again.
+TEST_F(SyncDatabaseTest, CopyRecordsLeftByEarlierSavesStillOpen)
+{
+    Library first = sampleLibrary(1, 1), second = first, third = first;
+    second.projects[0].title = "second";
+    third.projects[0].title = "third";
+    const struct {
+        const char *name;
+        bool announced; // json_projection_next names the file's bytes
+        bool recorded;  // json_projection_hash names them
+    } rows[] = {
+        {"a finished save", false, true},
+        {"a save stopped between its rename and its record", true, false},
+        {"a save whose record another store's overwrote", false, false},
+    };
+    for (const auto &row : rows) {
+        QDir(root()).removeRecursively();
+        {
+            SyncDatabase store(root());
+            store.commitLocal(Library(), first);
+            store.writeJSONProjection(first);
+            store.commitLocal(first, second);
+            if (row.recorded) {
+                store.writeJSONProjection(second);
+            } else {
+                ASSERT_TRUE(DiskStore::write(second, jsonPath()));
+                store.setTransferValue("json_projection_stamp", std::nullopt);
+                if (row.announced)
+                    store.setTransferValue("json_projection_next", Codec::hash(fileBytes(jsonPath())));
+            }
+        }
+        SyncDatabase store(root());
+        EXPECT_EQ(store.read(), second) << row.name;
+        EXPECT_NO_THROW(store.checkJSONProjection()) << row.name;
+        store.commitLocal(second, third);
+        EXPECT_NO_THROW(store.writeJSONProjection(third)) << row.name;
+        EXPECT_EQ(DiskStore::read(jsonPath()), third) << row.name;
+        EXPECT_EQ(SyncDatabase(root()).read(), third) << row.name;
+    }
+}
+
 TEST_F(SyncDatabaseTest, AnOutsideEditIsSeenAtOpenEvenWithTheVerifiedStampsSizeAndTimes)
 {
     Library base = sampleLibrary(1, 1);

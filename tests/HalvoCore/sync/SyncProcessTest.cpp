@@ -6,10 +6,17 @@
 #include "sync/DiskStore.h"
 #include "sync/SyncGraph.h"
 
-#include <QDir>
+#include "model/Codec.h"
 
+#include <QDir>
+#include <QFile>
+
+#include <atomic>
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
 #include <random>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -178,5 +185,195 @@ TEST(SyncProcess, AWriterOfTheCopyKilledAtAnyMomentLeavesNoFilesBehindAfterTheNe
         // The copy is whole: one of the libraries written, decoded and validated.
         const Library copy = DiskStore::read(QDir(dir.path()).filePath("library.json"));
         EXPECT_EQ(copy, numbered(std::stoll(copy.projects.at(0).title))) << "after kill " << kill;
+    }
+}
+
+// Two stores on one folder, as two running copies of the program, saving in turn as fast as they
+// can: every copy they write stays their own, so no later copy is refused and no open merges one.
+TEST(SyncProcess, TwoStoresSavingAtOnceKeepTheCopyTheirOwn)
+{
+    QTemporaryDir dir;
+    const Library base = numbered(0);
+    {
+        SyncDatabase store(dir.path());
+        store.commitLocal(Library(), base);
+        store.writeJSONProjection(base);
+    }
+    std::atomic<int> refused = 0, saved = 0;
+    const auto writer = [&](int id) {
+        SyncDatabase store(dir.path());
+        for (int k = 0; k < 300; ++k) {
+            const Library current = store.read();
+            Library next = current;
+            next.projects[0].title = "writer " + std::to_string(id) + " save " + std::to_string(k);
+            try {
+                store.commitLocal(current, next);
+            } catch (const SyncStoreError &) {
+                continue; // the other one committed first
+            }
+            try {
+                store.writeJSONProjection(next);
+                ++saved;
+            } catch (const SyncStoreError &) {
+                ++refused;
+            }
+        }
+    };
+    std::thread a(writer, 1), b(writer, 2);
+    a.join();
+    b.join();
+    EXPECT_EQ(refused, 0) << "copies refused as edited outside, of " << saved + refused;
+    SyncDatabase store(dir.path());
+    const Library after = store.read();
+    ASSERT_EQ(after.projects.size(), 1u) << "a project merged in from the copy";
+    EXPECT_EQ(after.projects[0].acts.size(), base.projects[0].acts.size()) << "acts merged in from the copy";
+    EXPECT_NO_THROW(store.checkJSONProjection());
+}
+
+namespace {
+
+// Runs a body on a thread of its own until it is done or waits for a folder's lock that another
+// holds (a step of its own thread): the caller's write goes on from where it stopped only then.
+class Intrusion {
+public:
+    explicit Intrusion(std::function<void()> body)
+        : m_thread([this, body = std::move(body)] {
+            DiskStore::setStepHook([this](DiskStore::Step step) {
+                if (step == DiskStore::Step::waiting)
+                    stop();
+            });
+            try {
+                body();
+            } catch (...) {
+                m_failure = std::current_exception();
+            }
+            stop();
+        })
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_stopped; });
+    }
+    // Rethrows what the body threw.
+    void finish()
+    {
+        m_thread.join();
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+    }
+
+private:
+    void stop()
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopped = true;
+        m_changed.notify_all();
+    }
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_stopped = false;
+    std::exception_ptr m_failure;
+    std::thread m_thread;
+};
+
+} // namespace
+
+// One store's save stopped at each step of its compatibility write while another store of the
+// folder saves, opens or checks, or a program edits the copy outside: an own copy never looks
+// edited outside and an outside edit never looks own, whichever of them ends first.
+TEST(SyncProcess, AnythingBetweenTwoStepsOfACompatibilityWriteKeepsTheCopyItsOwnOrForeign)
+{
+    using DiskStore::Step;
+    const Step steps[] = {Step::locking, Step::locked, Step::checked, Step::previousKept,
+                          Step::placed, Step::recorded, Step::unlocked};
+    const char *stepNames[] = {"locking", "locked", "checked", "previous kept", "placed", "recorded", "unlocked"};
+    const Library outside = sampleLibrary(7, 1);
+    enum class Kind { save, open, check, outside };
+    const struct {
+        const char *name;
+        Kind kind;
+    } intruders[] = {{"another store saves", Kind::save},
+                     {"another store opens", Kind::open},
+                     {"another store checks", Kind::check},
+                     {"a program outside edits the copy", Kind::outside}};
+    for (std::size_t s = 0; s < std::size(steps); ++s) {
+        for (const auto &intruder : intruders) {
+            const std::string where = std::string(intruder.name) + " at " + stepNames[s];
+            // Between the check and the rename an outside edit is replaced unseen: no program
+            // that does not take the folder's lock can be kept from that.
+            const bool beforeCheck = steps[s] == Step::locking || steps[s] == Step::locked;
+            if (intruder.kind == Kind::outside && !beforeCheck && steps[s] < Step::placed)
+                continue;
+            QTemporaryDir dir;
+            const QString json = QDir(dir.path()).filePath("library.json");
+            {
+                SyncDatabase store(dir.path());
+                store.commitLocal(Library(), numbered(0));
+                store.writeJSONProjection(numbered(0));
+            }
+            SyncDatabase first(dir.path());
+            SyncDatabase second(dir.path());
+            first.commitLocal(numbered(0), numbered(1));
+            const auto intrude = [&] {
+                switch (intruder.kind) {
+                case Kind::save:
+                    second.commitLocal(numbered(1), numbered(2));
+                    second.writeJSONProjection(numbered(2));
+                    break;
+                case Kind::open:
+                    SyncDatabase(dir.path()).read();
+                    break;
+                case Kind::check:
+                    second.checkJSONProjection();
+                    break;
+                case Kind::outside: {
+                    // As an editor saves, taking no lock.
+                    QFile file(json + ".outside");
+                    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                    file.write(QByteArray::fromStdString(Codec::encode(outside)));
+                    file.close();
+                    ASSERT_EQ(::rename(QFile::encodeName(json + ".outside").constData(),
+                                       QFile::encodeName(json).constData()), 0);
+                    break;
+                }
+                }
+            };
+            std::optional<Intrusion> intrusion;
+            DiskStore::setStepHook([&](Step step) {
+                if (step == steps[s] && !intrusion)
+                    intrusion.emplace(intrude);
+            });
+            std::optional<SyncStoreError::Case> refused;
+            try {
+                first.writeJSONProjection(numbered(1));
+            } catch (const SyncStoreError &error) {
+                refused = error.errorCase();
+            }
+            DiskStore::setStepHook({});
+            ASSERT_TRUE(intrusion) << where;
+            EXPECT_NO_THROW(intrusion->finish()) << where;
+
+            if (intruder.kind == Kind::outside) {
+                // Seen as an edit outside: refused before the write, and after it by the next
+                // check; the next open merges it.
+                if (beforeCheck)
+                    EXPECT_EQ(refused, SyncStoreError::Case::concurrentEdit) << where;
+                else
+                    EXPECT_FALSE(refused) << where;
+                expectStoreError([&] { first.checkJSONProjection(); }, SyncStoreError::Case::concurrentEdit);
+                const Library merged = SyncDatabase(dir.path()).read();
+                EXPECT_EQ(merged.projects.size(), 2u) << where;
+                continue;
+            }
+            EXPECT_FALSE(refused) << where;
+            const Library stored = intruder.kind == Kind::save ? numbered(2) : numbered(1);
+            EXPECT_NO_THROW(first.checkJSONProjection()) << where;
+            EXPECT_NO_THROW(second.checkJSONProjection()) << where;
+            // The copy is one of the two saves', the store's own: the next open merges nothing.
+            const Library copy = DiskStore::read(json);
+            EXPECT_TRUE(copy == numbered(1) || copy == stored) << where;
+            SyncDatabase reopened(dir.path());
+            EXPECT_EQ(reopened.read(), stored) << where;
+            EXPECT_NO_THROW(reopened.checkJSONProjection()) << where;
+        }
     }
 }

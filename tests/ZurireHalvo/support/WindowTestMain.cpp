@@ -3,6 +3,8 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include "support/SanitizerOptions.h"
+
 // The window tests need a QApplication (menus, dialogs); each TestWindow brings its own settings.
 int main(int argc, char **argv)
 {

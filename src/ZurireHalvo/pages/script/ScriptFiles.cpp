@@ -2,11 +2,13 @@
 
 #include "PdfSaveFlow.h"
 #include "documents/ProductionDocument.h"
+#include "documents/ScriptImport.h"
 #include "model/Codec.h"
 #include "model/HalvoError.h"
 #include "store/HalvoStore.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <exception>
@@ -32,12 +34,20 @@ QByteArray readKept(const HalvoStore &store, const ScriptOriginal &original)
     const std::optional<QString> path = store.mediaPath(original.key);
     if (!path)
         throw HalvoError::missingMedia();
+    // Every original was imported within the import's size limit: anything larger, or anything
+    // but a regular file, is not it and is not read (a file replaced on disk can be of any size).
+    const QFileInfo info(*path);
+    if (info.exists() && (!info.isFile() || info.size() > ScriptImport::maximumBytes))
+        throw HalvoError::missingMedia();
     QFile file(*path);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error(file.errorString().toStdString());
-    const QByteArray bytes = file.readAll();
+    // At most one byte more than the size found, so that a file that grew since is seen.
+    const QByteArray bytes = file.read(std::min<qint64>(info.size(), ScriptImport::maximumBytes) + 1);
     if (file.error() != QFileDevice::NoError)
         throw std::runtime_error(file.errorString().toStdString());
+    if (bytes.size() > ScriptImport::maximumBytes)
+        throw HalvoError::missingMedia(); // grown since
     if (Codec::hash(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))) != original.key)
         throw HalvoError::missingMedia();
     return bytes;

@@ -25,7 +25,8 @@ ProjectScript scriptOf(const HalvoStore &store, const Uuid &projectID);
 
 // The whole kept file, after checking that its SHA-256 is its key. Throws std::runtime_error
 // with the system's text when it is missing or unreadable, HalvoError::missingMedia when its
-// bytes changed.
+// bytes changed or it is not a regular file of at most ScriptImport::maximumBytes (checked before
+// reading it).
 QByteArray readKept(const HalvoStore &store, const ScriptOriginal &original);
 
 // The project title with every "/" as "-", then "-Script.pdf"; "Project-Script.pdf" for none.

@@ -315,6 +315,31 @@ TEST_F(KeptFiles, ChangedOrMissingFilesAreNeitherShownNorExported)
     EXPECT_EQ(error(), "Original is unavailable. Sync and retry; existing text is retained.");
 }
 
+// A kept file larger than any import could keep is not read, even when its bytes hash to the key:
+// the original is unavailable.
+TEST_F(KeptFiles, AFileLargerThanTheImportLimitIsNotRead)
+{
+    const QString unavailable = "原件暂不可用，请同步后重试；已有文字不会删除。";
+    for (const std::int64_t size : {halvo::ScriptImport::maximumBytes, halvo::ScriptImport::maximumBytes + 1}) {
+        const std::string bytes(std::size_t(size), 'x');
+        const std::string key = Codec::hash(bytes);
+        ProjectScript kept = script();
+        kept.originals.push_back({key, "large.txt", "txt"});
+        setScript(kept);
+        writeFile(keptPath(key), bytes);
+        store->setError(std::nullopt);
+        const QString id = QString::fromStdString(key);
+        originals().open(id);
+        const bool within = size <= halvo::ScriptImport::maximumBytes;
+        EXPECT_EQ(originals().viewing(), within) << size;
+        EXPECT_EQ(QString::fromStdString(error()), within ? QString() : unavailable) << size;
+        originals().closeViewer();
+        EXPECT_EQ(originals().exportOriginal(id), within) << size;
+        EXPECT_EQ(error(), within ? "" : HalvoError::missingMedia().what()) << size;
+        QFile::remove(keptPath(key));
+    }
+}
+
 TEST_F(KeptFiles, ReadOnlyProjectStillViewsAndExports)
 {
     makeReadOnly(project);
