@@ -80,9 +80,10 @@ Window {
                     Accessible.name: workspace.english ? "Call sheet actions" : "通告单操作"
                     contentItem: Item { HalvoShellIcon { glyph: "more"; anchors.centerIn: parent } }
                     onClicked: actionMenu.popup(more, 0, more.height)
-                    Menu {
+                    HalvoMenu {
                         id: actionMenu
-                        MenuItem {
+                        objectName: "call-editor-menu"
+                        HalvoMenuItem {
                             objectName: "call-editor-export"
                             text: workspace.english ? "Export PDF" : "导出 PDF"
                             onTriggered: workspace.exportPdf()
