@@ -1,6 +1,7 @@
 #include "CallSheetEditors.h"
 #include "CallSheetRules.h"
 #include "CallSheetWorkspace.h"
+#include "AlertCheck.h"
 #include "Palette.h"
 #include "TestWindow.h"
 
@@ -743,4 +744,24 @@ TEST_F(EditorWindowTest, FollowsALanguageAndAppearanceSwitchOnEveryTab)
     ASSERT_TRUE(background);
     EXPECT_EQ(background->property("color").value<QColor>(), palette->card());
     grab("editor-switch-menu-dark");
+}
+
+// Removing an item asks in an alert whose message is the whole question, wrapped, with the
+// removal in the destructive style.
+TEST_F(EditorWindowTest, RemovalAsksInAnAlertWithTheWholeQuestion)
+{
+    press(tw->window, "call-sheet-new");
+    tw->settle();
+    ASSERT_TRUE(workspace());
+    workspace()->addPlan();
+    tw->settle();
+    editor()->resize(380, 600);
+    const QString plan = QString::fromStdString(plans(sheet()).at(0).id.text());
+    workspace()->requestRemoval("plan", plan);
+    tw->settle();
+    EXPECT_EQ(test::alertFault(editor(), "从本通告单移除这一项？", "call-remove-confirm-remove"), "");
+    grab("editor-removal-alert-380");
+    press(editor(), "call-remove-confirm-remove");
+    tw->settle();
+    EXPECT_TRUE(plans(sheet()).empty());
 }
