@@ -47,6 +47,7 @@ Item {
             HalvoQuietButtonStyle { id: after; text: "After" }
         }
     }
+    Component { id: formSurfaceComponent; HalvoFormInputSurface { width: 300; placeholderText: "Sync email or username" } }
     Component { id: plainTextComponent; Text { font: HalvoType.caption } }
     Component { id: figuresComponent; HalvoFigures { font: HalvoType.caption } }
     Component { id: sectionLabelComponent; SectionLabel { title: "Shots" } }
@@ -592,6 +593,19 @@ Item {
                                                 { requestedWidth: 540, requestedHeight: 560, windowContent: Qt.size(1380, 900) })
             compare(small.width, 540)
             compare(small.height, 560)
+        }
+
+        // The form surface draws the placeholder it is given while it is empty.
+        function test_formSurfaceDrawsItsPlaceholder() {
+            const field = createTemporaryObject(formSurfaceComponent, root)
+            const placeholder = findByName(field, "field-placeholder")
+            verify(placeholder)
+            verify(placeholder.visible)
+            compare(placeholder.text, "Sync email or username")
+            verify(Qt.colorEqual(placeholder.color, HalvoPalette.muted))
+            field.forceActiveFocus()
+            keyClick(Qt.Key_A)
+            verify(!placeholder.visible)
         }
 
         function test_paletteSwitchesEveryColourInPlace() {
