@@ -23,6 +23,8 @@ T.TextField {
     verticalAlignment: TextInput.AlignVCenter
     opacity: enabled ? 1 : 0.5
     selectByMouse: true
+    // Scrolled to the cursor only while typing: an unfocused field shows its text from the start.
+    autoScroll: activeFocus
     Accessible.ignored: !visible
 
     background: HalvoInputSurface { focused: field.focused; enabled: true }

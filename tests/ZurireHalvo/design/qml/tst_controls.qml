@@ -48,6 +48,7 @@ Item {
         }
     }
     Component { id: formSurfaceComponent; HalvoFormInputSurface { width: 300; placeholderText: "Sync email or username" } }
+    Component { id: longFieldComponent; HalvoTextField { width: 160; title: "Title"; value: "The wide crane shot over the Bund waterfront at dusk" } }
     Component { id: plainTextComponent; Text { font: HalvoType.caption } }
     Component { id: figuresComponent; HalvoFigures { font: HalvoType.caption } }
     Component { id: sectionLabelComponent; SectionLabel { title: "Shots" } }
@@ -606,6 +607,17 @@ Item {
             field.forceActiveFocus()
             keyClick(Qt.Key_A)
             verify(!placeholder.visible)
+        }
+
+        // A field without focus shows a long text from its start, also after typing at its end.
+        function test_unfocusedFieldShowsItsTextFromTheStart() {
+            const field = createTemporaryObject(longFieldComponent, root)
+            compare(field.positionToRectangle(0).x, 0)
+            field.forceActiveFocus()
+            keyClick(Qt.Key_End)
+            verify(field.positionToRectangle(0).x < 0)
+            field.focus = false
+            compare(field.positionToRectangle(0).x, 0)
         }
 
         function test_paletteSwitchesEveryColourInPlace() {
