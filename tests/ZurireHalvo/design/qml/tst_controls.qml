@@ -49,6 +49,14 @@ Item {
     }
     Component { id: formSurfaceComponent; HalvoFormInputSurface { width: 300; placeholderText: "Sync email or username" } }
     Component { id: longFieldComponent; HalvoTextField { width: 160; title: "Title"; value: "The wide crane shot over the Bund waterfront at dusk" } }
+    Component {
+        id: longMenuComponent
+        HalvoMenu {
+            HalvoMenuItem { text: "Storyboard PDF" }
+            HalvoMenuItem { text: "Shoot report PDF · for the producer, the director and the whole crew" }
+            HalvoMenuItem { text: "Delete project…"; destructive: true }
+        }
+    }
     Component { id: plainTextComponent; Text { font: HalvoType.caption } }
     Component { id: figuresComponent; HalvoFigures { font: HalvoType.caption } }
     Component { id: sectionLabelComponent; SectionLabel { title: "Shots" } }
@@ -618,6 +626,21 @@ Item {
             verify(field.positionToRectangle(0).x < 0)
             field.focus = false
             compare(field.positionToRectangle(0).x, 0)
+        }
+
+        // A menu is as wide as its longest entry, within its window; destructive entries are in
+        // the danger colour.
+        function test_menuIsAsWideAsItsLongestEntry() {
+            const menu = createTemporaryObject(longMenuComponent, root)
+            menu.popup(root, 0, 0)
+            tryCompare(menu, "opened", true)
+            const widest = menu.itemAt(1)
+            verify(widest.contentItem.implicitWidth > 220)
+            verify(widest.width >= widest.contentItem.implicitWidth + widest.leftPadding + widest.rightPadding)
+            verify(!widest.contentItem.truncated)
+            verify(Qt.colorEqual(menu.itemAt(2).contentItem.color, HalvoPalette.danger))
+            verify(menu.width <= root.Window.window.width - 16)
+            menu.close()
         }
 
         function test_paletteSwitchesEveryColourInPlace() {

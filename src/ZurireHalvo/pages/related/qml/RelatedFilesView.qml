@@ -39,7 +39,7 @@ Card {
             objectName: "related-add"
             enabled: files.editable
             Accessible.name: view.t.add
-            onClicked: addMenu.popup()
+            onClicked: addMenu.popup(0, height)
             contentItem: HalvoShellLabel { glyph: "add"; title: view.t.add }
             HalvoMenu {
                 id: addMenu
