@@ -1,5 +1,6 @@
 #include "HalvoCore/documents/PdfTestSupport.h"
 #include "AlertCheck.h"
+#include "GlyphCheck.h"
 #include "PageFixture.h"
 #include "TestWindow.h"
 
@@ -50,6 +51,18 @@ TEST_F(ProjectWindow, AddActThenShot)
     click("act-add-shot");
     ASSERT_EQ(w->store().act(project, act)->shots.size(), 1u);
     EXPECT_TRUE(w->shell()->routeKey().startsWith("shot/"));
+}
+
+// Every symbol the overview shows draws something, the act rows' arrows among them.
+TEST_F(ProjectWindow, OverviewSymbolsAreDrawn)
+{
+    w->store().addAct(project);
+    w->window->resize(1600, 1000);
+    open();
+    const GlyphsShown shown = glyphsShown(w->window->contentItem(), w->engine);
+    EXPECT_TRUE(shown.drawn.contains("arrow.right")) << shown.drawn.join(", ").toStdString();
+    EXPECT_EQ(shown.blank.join(", ").toStdString(), "");
+    w->grab("project-overview-act-row");
 }
 
 TEST_F(ProjectWindow, AddStaffMemberFocusesItsName)
