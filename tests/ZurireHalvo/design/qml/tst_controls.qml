@@ -49,6 +49,7 @@ Item {
     }
     Component { id: formSurfaceComponent; HalvoFormInputSurface { width: 300; placeholderText: "Sync email or username" } }
     Component { id: longFieldComponent; HalvoTextField { width: 160; title: "Title"; value: "The wide crane shot over the Bund waterfront at dusk" } }
+    Component { id: switchComponent; HalvoSwitch { text: "Reduce motion" } }
     Component {
         id: longMenuComponent
         HalvoMenu {
@@ -626,6 +627,36 @@ Item {
             verify(field.positionToRectangle(0).x < 0)
             field.focus = false
             compare(field.positionToRectangle(0).x, 0)
+        }
+
+        function contrast(a, b) {
+            function lum(c) {
+                function ch(v) { return v <= 0.04045 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4) }
+                return 0.2126 * ch(c.r) + 0.7152 * ch(c.g) + 0.0722 * ch(c.b)
+            }
+            const la = lum(a), lb = lum(b)
+            return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
+        }
+
+        // Off, the switch's track outline and knob stand out 3:1 from canvas and card in both
+        // appearances; on, the track is ink.
+        function test_switchOffStateMeetsNonTextContrast() {
+            const control = createTemporaryObject(switchComponent, root)
+            const track = findByName(control, "switch-track")
+            const knob = findByName(control, "switch-knob")
+            verify(track && knob)
+            for (const dark of [false, true]) {
+                HalvoPalette.dark = dark
+                for (const background of [HalvoPalette.canvas, HalvoPalette.card]) {
+                    verify(contrast(track.border.color, background) >= 3, "track " + dark)
+                    verify(contrast(knob.color, background) >= 3, "knob " + dark)
+                }
+            }
+            HalvoPalette.dark = false
+            control.toggle()
+            verify(Qt.colorEqual(track.color, HalvoPalette.ink))
+            verify(contrast(knob.color, track.color) >= 3)
+            verify(control.implicitWidth > track.width + 20)
         }
 
         // A menu is as wide as its longest entry, within its window; destructive entries are in

@@ -20,7 +20,7 @@ ColumnLayout {
     }
 
     Text { text: schedule.texts.heading; font: HalvoType.heading; color: HalvoPalette.ink; Accessible.role: Accessible.Heading; Accessible.name: text }
-    Switch {
+    HalvoSwitch {
         objectName: "schedule-by-day"
         text: schedule.texts.filter
         Accessible.name: text
