@@ -59,6 +59,7 @@ HalvoRowButtonStyle {
         }
     }
 
+    cornerRadius: 24
     contentItem: Rectangle {
         implicitHeight: content.implicitHeight + 48
         radius: 24
