@@ -98,7 +98,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # What the program loads at run time, which dpkg-shlibdeps cannot see: the QML modules it
-# imports, the secret service client the keychain library opens, the faces of its PDFs.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qml6-module-qtquick, qml6-module-qtquick-controls, qml6-module-qtquick-layouts, qml6-module-qtquick-templates, qml6-module-qtquick-window, qml6-module-qtqml-workerscript, libsecret-1-0, fonts-inter, fonts-noto-cjk, fonts-liberation2, fonts-urw-base35")
+# imports, the secret service client the keychain library opens, the faces of its PDFs, Qt's
+# own Chinese texts.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qml6-module-qtquick, qml6-module-qtquick-controls, qml6-module-qtquick-layouts, qml6-module-qtquick-templates, qml6-module-qtquick-window, qml6-module-qtqml-workerscript, libsecret-1-0, qt6-translations-l10n, fonts-inter, fonts-noto-cjk, fonts-liberation2, fonts-urw-base35")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, gnome-keyring")
 include(CPack)

@@ -23,7 +23,7 @@ void qml_register_types_Halvo_Shell();
 
 namespace halvo::shell {
 
-ShellApp::ShellApp(ShellStore &store, QObject *parent) : QObject(parent), m_store(store)
+ShellApp::ShellApp(ShellStore &store, QObject *parent) : QObject(parent), m_store(store), m_qtTranslations(store)
 {
     rebuild();
     connect(&store, &ShellStore::rootChanged, this, &ShellApp::rebuild);

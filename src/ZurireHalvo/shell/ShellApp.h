@@ -2,6 +2,7 @@
 
 #ifndef Q_MOC_RUN // moc cannot read the standard library's concepts
 #include "CommandLine.h"
+#include "QtTranslations.h"
 #include "ShellController.h"
 #endif
 
@@ -42,6 +43,7 @@ private:
     void rebuild();
 
     ShellStore &m_store;
+    QtTranslations m_qtTranslations;
     std::unique_ptr<ShellController> m_controller;
 };
 

@@ -1,5 +1,6 @@
 #include "DesignSetup.h"
 #include "InputMethodDriver.h"
+#include "QuickTestWarnings.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -12,6 +13,9 @@
 class Setup : public QObject
 {
     Q_OBJECT
+public:
+    QuickTestWarnings warnings;
+
 public Q_SLOTS:
     void applicationAvailable()
     {
@@ -22,6 +26,7 @@ public Q_SLOTS:
     }
     void qmlEngineAvailable(QQmlEngine *engine)
     {
+        warnings.watch(engine);
         halvo::design::initialiseEngine(*engine);
         engine->rootContext()->setContextProperty(QStringLiteral("inputMethod"), new InputMethodDriver(engine));
     }
@@ -30,6 +35,6 @@ private:
     QTemporaryDir m_settings;
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(tst_app_design_qml, Setup)
+HALVO_QUICK_TEST_MAIN(tst_app_design_qml, Setup)
 
 #include "QmlTestMain.moc"

@@ -1,5 +1,6 @@
 #include "DesignSetup.h"
 #include "InputMethodDriver.h"
+#include "QuickTestWarnings.h"
 
 #include "store/HalvoStore.h"
 
@@ -75,6 +76,9 @@ private:
 class Setup : public QObject
 {
     Q_OBJECT
+public:
+    QuickTestWarnings warnings;
+
 public Q_SLOTS:
     void applicationAvailable()
     {
@@ -99,6 +103,7 @@ public Q_SLOTS:
     }
     void qmlEngineAvailable(QQmlEngine *engine)
     {
+        warnings.watch(engine);
         design::initialiseEngine(*engine);
         QQmlContext *context = engine->rootContext();
         context->setContextProperty(QStringLiteral("inputMethod"), new InputMethodDriver(engine));
@@ -113,6 +118,6 @@ private:
     Uuid m_own, m_shared;
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(tst_app_design_store_qml, Setup)
+HALVO_QUICK_TEST_MAIN(tst_app_design_store_qml, Setup)
 
 #include "StoreQmlTestMain.moc"

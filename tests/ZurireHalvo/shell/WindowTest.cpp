@@ -466,3 +466,28 @@ TEST(WindowTest, TreeRowsLieEndToEndAfterAnimatedChanges)
     }
     w.grab(QStringLiteral("tree-after-motion"));
 }
+
+// Qt's own texts (the file panels, standard buttons) follow the interface language, switched
+// with the setting.
+TEST(WindowQtTexts, QtsOwnTextsFollowTheInterfaceLanguage)
+{
+    QTemporaryDir folder;
+    Window w(folder.path());
+    ASSERT_TRUE(w.firstFrame());
+    const auto chinese = [](const QString &text) {
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; });
+    };
+    const auto lookIn = [] { return QCoreApplication::translate("QFileDialog", "Look in:"); };
+    const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    for (const char *language : {"zh", "en", "zh"}) {
+        w.store().setLanguage(language);
+        w.settle();
+        if (QByteArray(language) == "zh") {
+            EXPECT_TRUE(chinese(lookIn())) << lookIn().toStdString();
+            EXPECT_TRUE(chinese(cancel())) << cancel().toStdString();
+        } else {
+            EXPECT_EQ(lookIn(), QStringLiteral("Look in:"));
+            EXPECT_EQ(cancel(), QStringLiteral("Cancel"));
+        }
+    }
+}

@@ -1,9 +1,26 @@
+#include "QmlWarnings.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include "support/SanitizerOptions.h"
+
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// A QML warning fails the test that caused it; every message is still printed.
+void failOnQmlWarning(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (previousHandler)
+        previousHandler(type, context, message);
+    if (halvo::test::isQmlWarning(type, context, message))
+        ADD_FAILURE() << "QML warning: " << message.toStdString();
+}
+
+} // namespace
 
 // The window tests need a QApplication (menus, dialogs); each TestWindow brings its own settings.
 int main(int argc, char **argv)
@@ -20,5 +37,6 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     ::testing::InitGoogleTest(&argc, argv);
+    previousHandler = qInstallMessageHandler(failOnQmlWarning);
     return RUN_ALL_TESTS();
 }

@@ -18,7 +18,7 @@ Dialog {
     property string rejectName: ""
     signal acceptClicked()
 
-    width: 460
+    width: Math.min(460, parent ? parent.width - 40 : 460)
     anchors.centerIn: parent
     modal: true
     padding: 24

@@ -23,6 +23,8 @@ T.TextField {
     verticalAlignment: TextInput.AlignVCenter
     opacity: enabled ? 1 : 0.5
     selectByMouse: true
+    // Scrolled to the cursor only while typing: an unfocused field shows its text from the start.
+    autoScroll: activeFocus
     // A hidden field is not read out.
     Accessible.ignored: !visible
 

@@ -4,10 +4,12 @@ import Halvo.Design
 
 // A transparent button for whole rows: at least 44 high; selected fill when `selected`, else
 // hover (65 % hovered, full pressed) while enabled; focus ring, press feedback, 45 % disabled.
-// The label is the content item the caller gives.
+// The label is the content item the caller gives; a rounded card as label gives its corner
+// radius as `cornerRadius`, so that the fill follows its corners.
 T.Button {
     id: control
     property bool selected: false
+    property real cornerRadius: 8
 
     hoverEnabled: true
     // Hidden buttons are not read out; the accessible Press acts as a click.
@@ -20,7 +22,7 @@ T.Button {
     Accessible.selected: selected
 
     background: Rectangle {
-        radius: 8
+        radius: control.cornerRadius
         readonly property bool active: control.enabled && (control.hovered || control.pressed)
         readonly property color hoverFill: Qt.rgba(HalvoPalette.hover.r, HalvoPalette.hover.g, HalvoPalette.hover.b, control.pressed ? 1 : 0.65)
         color: control.selected ? HalvoPalette.selected : (active ? hoverFill : "transparent")

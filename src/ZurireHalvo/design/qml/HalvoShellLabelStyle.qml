@@ -13,9 +13,16 @@ Item {
     property bool centered: false
     readonly property real iconSpace: glyph.length > 0 ? 20 + (title.length > 0 ? spacing : 0) : 0
 
-    implicitWidth: iconSpace + (title.length > 0 ? text.implicitWidth : 0)
+    implicitWidth: iconSpace + (title.length > 0 ? natural.implicitWidth : 0)
     implicitHeight: Math.max(glyph.length > 0 ? 20 : 0, text.implicitHeight)
 
+    Text {
+        id: natural
+        visible: false
+        text: label.title
+        font: label.font
+        Accessible.ignored: true
+    }
     Row {
         id: row
         spacing: label.glyph.length > 0 && label.title.length > 0 ? label.spacing : 0
@@ -34,7 +41,8 @@ Item {
             font: label.font
             color: label.color
             wrapMode: Text.Wrap
-            width: Math.min(implicitWidth, Math.max(1, label.width - label.iconSpace))
+            // Measured apart: a wrapping text's own implicit width follows the width it is given.
+            width: Math.min(natural.implicitWidth, Math.max(1, label.width - label.iconSpace))
             anchors.verticalCenter: parent.verticalCenter
         }
     }

@@ -199,11 +199,23 @@ void CallSheetLookupScheduler::apply(const Uuid &siteID, const std::string &weat
     const QString stamp = QLocale().toString(m_now(), QLocale::ShortFormat);
     const std::string when = stamp.toStdString();
     const std::string attribution = en ? "© OpenStreetMap contributors" : "© OpenStreetMap 贡献者";
-    m_workspace.edit([&](CallSheet &s) {
+    const auto write = [&](CallSheet &s) {
         applyLookup(s, siteID, weatherContext, result.weather, "Open-Meteo · " + dateKey(s) + " · " + when, weatherGroup);
         applyLookup(s, siteID, address, result.hospital, "OpenStreetMap · " + when + " · " + attribution, hospitalGroup);
         s.set(siteKey(s, siteID, "resolvedAddress"), result.resolvedAddress);
-    });
+    };
+    // A result that changes no value leaves the sheet alone, its sources' stamps too: reopening
+    // a sheet looks its places up again and must not make an edit of it.
+    if (const CallSheet *live = m_workspace.sheet()) {
+        CallSheet trial = *live;
+        write(trial);
+        bool changes = false;
+        for (const auto &[key, value] : trial.fields)
+            changes = changes || (!std::string_view(key).ends_with("Source") && (*live)[key] != value);
+        if (!changes)
+            return;
+    }
+    m_workspace.edit(write);
 }
 
 bool CallSheetLookupScheduler::current(const Uuid &siteID, const Uuid &token) const

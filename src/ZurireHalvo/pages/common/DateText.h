@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QTimeZone>
 
@@ -12,5 +13,9 @@ namespace halvo::pages {
 QString dateText(const QDateTime &instant, bool english, const QTimeZone &zone = QTimeZone());
 // The day alone, for date-only choices: English "Mar 4, 2026", Chinese "2026年3月4日".
 QString dayText(const QDateTime &instant, bool english, const QTimeZone &zone = QTimeZone());
+// The locale's own numeric date with hour and minute, never seconds, in the zone given:
+// "12/29/26 8:00 AM" for en_US, "2026/12/29 08:00" for zh_CN. A locale whose short date names
+// the month (the C locale's "d MMM yyyy") writes the date "yyyy-MM-dd" instead.
+QString numericDateTimeText(const QDateTime &instant, const QLocale &locale, const QTimeZone &zone = QTimeZone());
 
 } // namespace halvo::pages

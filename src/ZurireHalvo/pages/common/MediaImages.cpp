@@ -68,6 +68,12 @@ QImage MediaImageProvider::requestImage(const QString &id, QSize *size, const QS
 {
     QImage image = m_store ? MediaImages::shared().image(*m_store, id.section(QLatin1Char('?'), 0, 0), requestedSize)
                            : QImage();
+    if (image.isNull()) {
+        // A picture not (yet) on this computer draws nothing: the frame shows as without one.
+        image = QImage(requestedSize.isValid() && !requestedSize.isEmpty() ? requestedSize : QSize(1, 1),
+                       QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+    }
     if (size)
         *size = image.size();
     return image;

@@ -37,7 +37,7 @@ private:
 };
 
 // "image://media/<key>" for Image items, through MediaImages; the requested source size is
-// the bound of the decoded image.
+// the bound of the decoded image. A missing or unreadable file gives a transparent image.
 class MediaImageProvider : public QQuickImageProvider {
 public:
     explicit MediaImageProvider(const HalvoStore *store);

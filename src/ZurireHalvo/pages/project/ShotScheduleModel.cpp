@@ -1,4 +1,5 @@
 #include "ShotScheduleModel.h"
+#include "DateText.h"
 
 #include "ShotRules.h"
 
@@ -68,7 +69,7 @@ QVariantMap ShotScheduleModel::row(const ScheduledShot &entry) const
     for (std::size_t i = 0; i < list.size(); ++i)
         actions.append(QString::number(i + 1) + QStringLiteral(". ") + QString::fromStdString(list[i].description));
     const QString start = s.scheduledAt
-        ? QLocale::system().toString(s.scheduledAt->toDateTime().toTimeZone(m_zone), QLocale::ShortFormat)
+        ? numericDateTimeText(s.scheduledAt->toDateTime(), QLocale::system(), m_zone)
               + QStringLiteral(" · %1 min").arg(s.durationMinutes)
         : QString();
     return {{QStringLiteral("id"), idText(s.id)},

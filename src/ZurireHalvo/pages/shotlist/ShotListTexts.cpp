@@ -20,9 +20,9 @@ constexpr Entry sheetEntries[] = {
     {"images", "Include storyboard images and drawings", "包含分镜图片和绘图"},
     {"translate", "Automatically translate user text (this export only)", "自动翻译用户输入文本（仅本次导出）"},
     {"unavailable",
-     "Automatic translation requires macOS 15 / iOS 18 or later on a real device and system language packs. "
-     "iOS Simulator cannot run translation. Original-text PDF export remains available.",
-     "自动翻译需 macOS 15 / iOS 18 或更新版本的真实设备及系统语言包。iOS 模拟器不支持实际翻译。原文 PDF 导出仍可使用。"},
+     "Automatic translation needs an on-device translation engine, which this system does not have. "
+     "Original-text PDF export remains available.",
+     "自动翻译需要本机翻译引擎，本系统未提供。原文 PDF 导出仍可使用。"},
     {"preview", "Preview PDF…", "预览 PDF…"},
     {"originalNote",
      "With translation off, titles, descriptions and actions retain their original text. Only export labels "

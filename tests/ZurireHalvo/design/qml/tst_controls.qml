@@ -47,6 +47,17 @@ Item {
             HalvoQuietButtonStyle { id: after; text: "After" }
         }
     }
+    Component { id: formSurfaceComponent; HalvoFormInputSurface { width: 300; placeholderText: "Sync email or username" } }
+    Component { id: longFieldComponent; HalvoTextField { width: 160; title: "Title"; value: "The wide crane shot over the Bund waterfront at dusk" } }
+    Component { id: switchComponent; HalvoSwitch { text: "Reduce motion" } }
+    Component {
+        id: longMenuComponent
+        HalvoMenu {
+            HalvoMenuItem { text: "Storyboard PDF" }
+            HalvoMenuItem { text: "Shoot report PDF · for the producer, the director and the whole crew" }
+            HalvoMenuItem { text: "Delete project…"; destructive: true }
+        }
+    }
     Component { id: plainTextComponent; Text { font: HalvoType.caption } }
     Component { id: figuresComponent; HalvoFigures { font: HalvoType.caption } }
     Component { id: sectionLabelComponent; SectionLabel { title: "Shots" } }
@@ -592,6 +603,75 @@ Item {
                                                 { requestedWidth: 540, requestedHeight: 560, windowContent: Qt.size(1380, 900) })
             compare(small.width, 540)
             compare(small.height, 560)
+        }
+
+        // The form surface draws the placeholder it is given while it is empty.
+        function test_formSurfaceDrawsItsPlaceholder() {
+            const field = createTemporaryObject(formSurfaceComponent, root)
+            const placeholder = findByName(field, "field-placeholder")
+            verify(placeholder)
+            verify(placeholder.visible)
+            compare(placeholder.text, "Sync email or username")
+            verify(Qt.colorEqual(placeholder.color, HalvoPalette.muted))
+            field.forceActiveFocus()
+            keyClick(Qt.Key_A)
+            verify(!placeholder.visible)
+        }
+
+        // A field without focus shows a long text from its start, also after typing at its end.
+        function test_unfocusedFieldShowsItsTextFromTheStart() {
+            const field = createTemporaryObject(longFieldComponent, root)
+            compare(field.positionToRectangle(0).x, 0)
+            field.forceActiveFocus()
+            keyClick(Qt.Key_End)
+            verify(field.positionToRectangle(0).x < 0)
+            field.focus = false
+            compare(field.positionToRectangle(0).x, 0)
+        }
+
+        function contrast(a, b) {
+            function lum(c) {
+                function ch(v) { return v <= 0.04045 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4) }
+                return 0.2126 * ch(c.r) + 0.7152 * ch(c.g) + 0.0722 * ch(c.b)
+            }
+            const la = lum(a), lb = lum(b)
+            return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
+        }
+
+        // Off, the switch's track outline and knob stand out 3:1 from canvas and card in both
+        // appearances; on, the track is ink.
+        function test_switchOffStateMeetsNonTextContrast() {
+            const control = createTemporaryObject(switchComponent, root)
+            const track = findByName(control, "switch-track")
+            const knob = findByName(control, "switch-knob")
+            verify(track && knob)
+            for (const dark of [false, true]) {
+                HalvoPalette.dark = dark
+                for (const background of [HalvoPalette.canvas, HalvoPalette.card]) {
+                    verify(contrast(track.border.color, background) >= 3, "track " + dark)
+                    verify(contrast(knob.color, background) >= 3, "knob " + dark)
+                }
+            }
+            HalvoPalette.dark = false
+            control.toggle()
+            verify(Qt.colorEqual(track.color, HalvoPalette.ink))
+            verify(contrast(knob.color, track.color) >= 3)
+            verify(control.implicitWidth > track.width + 20)
+        }
+
+        // A menu is as wide as its longest entry, within its window; destructive entries are in
+        // the danger colour.
+        function test_menuIsAsWideAsItsLongestEntry() {
+            const menu = createTemporaryObject(longMenuComponent, root)
+            menu.popup(root, 0, 0)
+            tryCompare(menu, "opened", true)
+            const widest = menu.itemAt(1)
+            verify(widest.contentItem.implicitWidth > 220)
+            verify(widest.width >= widest.contentItem.implicitWidth + widest.leftPadding + widest.rightPadding)
+            verify(!widest.contentItem.truncated)
+            verify(Qt.colorEqual(menu.itemAt(2).contentItem.color, HalvoPalette.danger))
+            verify(menu.width <= root.Window.window.width - 16)
+            menu.close()
         }
 
         function test_paletteSwitchesEveryColourInPlace() {

@@ -1,3 +1,4 @@
+#include "FieldCheck.h"
 #include "TestWindow.h"
 
 #include "StoryboardFrame.h"
@@ -82,6 +83,20 @@ protected:
     Uuid project, act;
     QQuickItem *page = nullptr;
 };
+
+// The act name field is its full 350 wide where there is room, and shows a long name from its
+// start while it has no focus.
+TEST_F(ActWindow, ActNameFieldShowsALongNameFromItsStart)
+{
+    w->store().updateAct(project, act, [](Act &a) { a.title = "Act One: The Harbour House and the Long Walk Along the Bund"; });
+    w->window->resize(1600, 1000);
+    open();
+    QQuickItem *row = w->find("act-name");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->width(), 350);
+    EXPECT_EQ(fieldsNotAtStart(page).join(" | ").toStdString(), "");
+    w->grab("act-long-name-1600");
+}
 
 TEST_F(ActWindow, DragAShotOntoAnother)
 {

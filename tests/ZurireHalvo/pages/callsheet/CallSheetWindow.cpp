@@ -1,6 +1,8 @@
 #include "CallSheetEditors.h"
 #include "CallSheetRules.h"
 #include "CallSheetWorkspace.h"
+#include "AlertCheck.h"
+#include "Palette.h"
 #include "TestWindow.h"
 
 #include "callsheet/CallSheetModel.h"
@@ -664,4 +666,102 @@ TEST_F(EditorWindowTest, ALongListDrawsOnlyTheRowsInViewAndKeepsTheirPlaces)
     view->setProperty("contentY", moved[12].top() - 10);
     tw->settle();
     grab("people-long-list-middle");
+}
+
+namespace {
+
+bool hasHan(const QString &text)
+{
+    for (QChar c : text)
+        if ((c.unicode() >= 0x3000 && c.unicode() <= 0x9FFF) || (c.unicode() >= 0xFF00 && c.unicode() <= 0xFFEF))
+            return true;
+    return false;
+}
+
+// The texts a user reads in the window: labels, placeholders and messages of every shown text
+// item (not the inputs' own contents, which are the sheet's data).
+QStringList shownLabels(QQuickItem *item)
+{
+    QStringList found;
+    if (!item || !item->isVisible() || item->opacity() == 0)
+        return found;
+    if (QByteArray(item->metaObject()->className()).startsWith("QQuickText")
+        && !QByteArray(item->metaObject()->className()).startsWith("QQuickTextEdit")
+        && !QByteArray(item->metaObject()->className()).startsWith("QQuickTextInput"))
+        found << item->property("text").toString();
+    for (QQuickItem *child : item->childItems())
+        found << shownLabels(child);
+    return found;
+}
+
+} // namespace
+
+// A language and appearance switch in the main window reaches the open editor at once, on
+// every tab: its labels, placeholders and lookup messages and its "…" menu.
+TEST_F(EditorWindowTest, FollowsALanguageAndAppearanceSwitchOnEveryTab)
+{
+    Palette *palette = Palette::instance();
+    tw->store().setLanguage("zh");
+    tw->store().setAppearance("light");
+    press(tw->window, "call-sheet-new");
+    tw->settle();
+    ASSERT_TRUE(workspace());
+    workspace()->addSite(); // a location card and its lookup message
+    tw->settle();
+    editor()->resize(900, 1400);
+    for (int tab = 0; tab < 6; ++tab) {
+        tw->store().setLanguage("zh");
+        tw->store().setAppearance("light");
+        ASSERT_TRUE(workspace()->selectSection(tab));
+        tw->settle();
+        const QStringList before = shownLabels(editor()->contentItem());
+        EXPECT_TRUE(std::any_of(before.begin(), before.end(), hasHan)) << "tab " << tab << " starts in Chinese";
+        grab(QString("editor-switch-tab%1-before").arg(tab));
+
+        tw->store().setLanguage("en");
+        tw->store().setAppearance("dark");
+        tw->settle();
+        // The people rows' roles were written in Chinese when the sheet took the project's people:
+        // they are the sheet's data.
+        QStringList data;
+        for (const CallSheetPerson &person : sheet().people)
+            data << QString::fromStdString(person.role) << QString::fromStdString(person.name);
+        QStringList chinese;
+        for (const QString &text : shownLabels(editor()->contentItem()))
+            if (hasHan(text) && !std::any_of(data.begin(), data.end(), [&](const QString &d) { return !d.isEmpty() && text.contains(d); }))
+                chinese << text;
+        EXPECT_TRUE(chinese.isEmpty()) << "tab " << tab << ": " << chinese.join(" | ").toStdString();
+        EXPECT_EQ(editor()->color(), palette->canvas()) << "tab " << tab;
+        grab(QString("editor-switch-tab%1-after").arg(tab));
+    }
+    // The actions menu, built in light, opens in dark.
+    QObject *menu = editor()->findChild<QObject *>("call-editor-menu");
+    ASSERT_TRUE(menu);
+    press(editor(), "call-editor-actions");
+    tw->settle();
+    ASSERT_TRUE(menu->property("visible").toBool());
+    auto *background = menu->property("background").value<QQuickItem *>();
+    ASSERT_TRUE(background);
+    EXPECT_EQ(background->property("color").value<QColor>(), palette->card());
+    grab("editor-switch-menu-dark");
+}
+
+// Removing an item asks in an alert whose message is the whole question, wrapped, with the
+// removal in the destructive style.
+TEST_F(EditorWindowTest, RemovalAsksInAnAlertWithTheWholeQuestion)
+{
+    press(tw->window, "call-sheet-new");
+    tw->settle();
+    ASSERT_TRUE(workspace());
+    workspace()->addPlan();
+    tw->settle();
+    editor()->resize(380, 600);
+    const QString plan = QString::fromStdString(plans(sheet()).at(0).id.text());
+    workspace()->requestRemoval("plan", plan);
+    tw->settle();
+    EXPECT_EQ(test::alertFault(editor(), "从本通告单移除这一项？", "call-remove-confirm-remove"), "");
+    grab("editor-removal-alert-380");
+    press(editor(), "call-remove-confirm-remove");
+    tw->settle();
+    EXPECT_TRUE(plans(sheet()).empty());
 }

@@ -125,3 +125,33 @@ TEST_F(LocationsWindowTest, LookupsGoOnBehindOtherTabsAndStopWithTheWindow)
     EXPECT_FALSE(editor() && editor()->isVisible());
     EXPECT_FALSE(tw->store().hasUnsavedChanges());
 }
+
+// Reopening a sheet looks its places up again; answers that change no value write nothing, so
+// the library is neither edited nor saved again.
+TEST_F(LocationsWindowTest, ReopeningWritesNothingWhenTheLookupsChangeNoValue)
+{
+    press(tw->window, "call-sheet-new");
+    ASSERT_TRUE(editor());
+    const QString id = QString::fromStdString(sheet().id.text());
+    day = QByteArray::fromStdString(dateKey(sheet()));
+    press(editor(), "workspace-tab-1");
+    typeInto("call-field-address", "Alexanderplatz 1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet()["resolvedAddress"].empty(); }, 15000));
+    QTest::qWait(200);
+    press(editor(), "call-editor-done");
+    ASSERT_TRUE(tw->store().flush());
+    const auto savedAt = tw->store().savedAt();
+    const auto fields = sheet().fields;
+    QTest::qWait(1100); // a later stamp would differ
+
+    const std::size_t asked = server.requests.size();
+    press(tw->window, "call-sheet-edit-" + id);
+    ASSERT_TRUE(editor() && editor()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.size() > asked; }, 5000)) << "looked up again";
+    QTest::qWait(500);
+    tw->settle();
+    EXPECT_FALSE(tw->store().hasUnsavedChanges());
+    EXPECT_EQ(sheet().fields, fields);
+    press(editor(), "call-editor-done");
+    EXPECT_EQ(tw->store().savedAt(), savedAt);
+}

@@ -60,6 +60,27 @@ TEST(DateText, OneFormPerLanguageInTheZoneGiven)
     EXPECT_EQ(dayText(QDateTime(), false), QString());
 }
 
+// A start the system locale writes: its numeric date with hour and minute, never seconds.
+TEST(DateText, NumericDateWithHourAndMinuteInTheSystemLocale)
+{
+    const QDateTime at(QDate(2026, 12, 29), QTime(8, 0, 42), QTimeZone::utc());
+    struct Case {
+        QLocale locale;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {QLocale::c(), "2026-12-29 08:00"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "12/29/26 8:00 AM"},
+        {QLocale(QLocale::Chinese, QLocale::China), "2026/12/29 08:00"},
+        {QLocale(QLocale::German, QLocale::Germany), "29.12.26 08:00"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(numericDateTimeText(at, c.locale, QTimeZone::utc()), QString::fromUtf8(c.expected))
+            << c.locale.name().toStdString();
+    EXPECT_EQ(numericDateTimeText(at, QLocale::c(), QTimeZone("Asia/Shanghai")), QStringLiteral("2026-12-29 16:00"));
+    EXPECT_EQ(numericDateTimeText(QDateTime(), QLocale::c()), QString());
+}
+
 TEST(DateTimeRules, ADayAloneIsNoonEvenWhereMidnightIsSkipped)
 {
     // Santiago skipped 00:00 on 2022-09-11; noon exists on every day.

@@ -1,4 +1,6 @@
 #include "HalvoCore/documents/PdfTestSupport.h"
+#include "AlertCheck.h"
+#include "GlyphCheck.h"
 #include "PageFixture.h"
 #include "TestWindow.h"
 
@@ -49,6 +51,18 @@ TEST_F(ProjectWindow, AddActThenShot)
     click("act-add-shot");
     ASSERT_EQ(w->store().act(project, act)->shots.size(), 1u);
     EXPECT_TRUE(w->shell()->routeKey().startsWith("shot/"));
+}
+
+// Every symbol the overview shows draws something, the act rows' arrows among them.
+TEST_F(ProjectWindow, OverviewSymbolsAreDrawn)
+{
+    w->store().addAct(project);
+    w->window->resize(1600, 1000);
+    open();
+    const GlyphsShown shown = glyphsShown(w->window->contentItem(), w->engine);
+    EXPECT_TRUE(shown.drawn.contains("arrow.right")) << shown.drawn.join(", ").toStdString();
+    EXPECT_EQ(shown.blank.join(", ").toStdString(), "");
+    w->grab("project-overview-act-row");
 }
 
 TEST_F(ProjectWindow, AddStaffMemberFocusesItsName)
@@ -157,23 +171,52 @@ TEST(ProjectPagesAccessibility, EveryShownControlHasAName)
     EXPECT_EQ(unnamedOnPage(), "") << "people";
 }
 
-// Removing a cast entry asks first; Escape keeps it.
-TEST_F(ProjectWindow, CastRemovalAsksFirst)
+// Removing a staff member or a cast entry asks first, in an alert whose message is the whole
+// question (wrapped, at the minimum window size too) and whose removal is destructive; Escape
+// keeps the entry.
+TEST_F(ProjectWindow, StaffAndCastRemovalsAskInAnAlert)
 {
-    w->store().updateProject(project, [](Project &p) { p.setCast({CastMember::make("A", "Zhou")}); });
+    const HalvoMember member = HalvoMember::make(HalvoRole::gaffer, "Ana");
+    w->store().updateProject(project, [&](Project &p) {
+        p.setHalvo({member});
+        p.setCast({CastMember::make("A", "Zhou")});
+    });
     w->shell()->setChoice("project/" + pid(), "project-section", 1);
+    w->shell()->setPanel("project/" + pid(), "halvo-editor", true);
     w->shell()->setPanel("project/" + pid(), "cast-editor", true);
+    // The narrowest window, tall enough to show both editors.
+    w->window->resize(w->window->minimumWidth(), 2000);
     open();
-    const QString id = QString::fromStdString(w->store().project(project)->cast()[0].id.text());
-    click("cast-remove-" + id);
-    QQuickItem *confirm = w->find("cast-remove-confirm");
-    ASSERT_TRUE(confirm);
-    EXPECT_TRUE(confirm->isVisible());
-    QTest::keyClick(w->window, Qt::Key_Escape);
-    QTest::qWait(400); // the dialog's exit transition
-    EXPECT_FALSE(confirm->isVisible());
+    const QString memberID = QString::fromStdString(member.id.text());
+    const QString castID = QString::fromStdString(w->store().project(project)->cast()[0].id.text());
+    struct Case {
+        QString button, alert, accept, zh, en;
+    };
+    const Case cases[] = {
+        {"halvo-remove-" + memberID, "halvo-remove-dialog", "halvo-remove-confirm",
+         "从项目移除这位人员？已有通告会在下次同步项目人员时移除此人。",
+         "Remove this project person? Existing call sheets remove this person when you next sync project people."},
+        {"cast-remove-" + castID, "cast-remove-dialog", "cast-remove-confirm", "移除这条演员信息？", "Remove this cast entry?"},
+    };
+    for (const Case &c : cases)
+        for (const char *language : {"zh", "en"}) {
+            w->store().setLanguage(language);
+            w->settle();
+            click(c.button);
+            EXPECT_EQ(alertFault(w->window, QString(language) == "zh" ? c.zh : c.en, c.accept), "")
+                << c.alert.toStdString() << " " << language;
+            w->grab(c.alert + "-" + language);
+            QTest::keyClick(w->window, Qt::Key_Escape);
+            QTest::qWait(400); // the alert's exit transition
+            QQuickItem *accept = w->find(c.accept);
+            EXPECT_FALSE(accept && accept->isVisible());
+        }
+    EXPECT_EQ(w->store().project(project)->halvo().size(), 1u);
     EXPECT_EQ(w->store().project(project)->cast().size(), 1u);
-    click("cast-remove-" + id);
+    click("halvo-remove-" + memberID);
+    click("halvo-remove-confirm");
+    EXPECT_TRUE(w->store().project(project)->halvo().empty());
+    click("cast-remove-" + castID);
     click("cast-remove-confirm");
     EXPECT_FALSE(w->store().project(project)->castMembers.has_value());
 }

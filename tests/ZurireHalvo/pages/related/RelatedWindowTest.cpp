@@ -1,3 +1,4 @@
+#include "AlertCheck.h"
 #include "RelatedFixture.h"
 #include "TestWindow.h"
 
@@ -137,6 +138,11 @@ TEST_F(RelatedWindow, AddsAWebLinkThroughTheFormAndPreviewsIt)
     EXPECT_FALSE(shown("related-relink-item")) << "web links cannot be relinked";
     click("related-remove-item");
     ASSERT_TRUE(shown("related-remove-confirm-remove"));
+    EXPECT_EQ(alertFault(w->window,
+                         "Remove this reference? The original file stays on your computer.",
+                         "related-remove-confirm-remove"),
+              "");
+    w->grab("related-remove-alert-en-dark");
     click("related-remove-confirm-remove");
     EXPECT_TRUE(w->store().project(project)->relatedFiles().empty());
     EXPECT_TRUE(shown("related-empty"));

@@ -1,5 +1,6 @@
 #include "CloudBackendTest.h"
 #include "SharedProjectSheetModel.h"
+#include "GlyphCheck.h"
 #include "TestWindow.h"
 
 #include "cloud/StoreCloudBridge.h"
@@ -117,6 +118,9 @@ TEST_F(SharingWindow, ProjectPageSheetPublishesAndAddsAMember)
     waitIdle();
     ASSERT_TRUE(sheet());
     EXPECT_EQ(w->text("sharing-state-text"), QStringLiteral("Private to this account"));
+    const GlyphsShown shown = glyphsShown(w->window->contentItem(), w->engine);
+    EXPECT_TRUE(shown.drawn.contains("lock")) << shown.drawn.join(", ").toStdString();
+    EXPECT_EQ(shown.blank.join(", ").toStdString(), "");
     grabBoth("sharing-sheet-private");
     click("shared-project-publish");
     EXPECT_EQ(w->text("sharing-confirmation-message"),

@@ -1,5 +1,6 @@
 #include "ShotFixture.h"
 #include "AccessibleTree.h"
+#include "FieldCheck.h"
 #include "TestWindow.h"
 
 #include <QBuffer>
@@ -238,6 +239,33 @@ TEST(ShotWindowTest, StoredChangesReachTheOneLineFields)
     s.w->settle();
     EXPECT_EQ(title->property("text").toString(), QString::fromStdString(s.shot(s.f->act1, s.f->shot1).title))
         << "an undo shows the stored title";
+}
+
+// A long text shows from its start in a field without focus: when the page opens, and after
+// typing at its end moved on to another field.
+TEST(ShotWindowTest, UnfocusedFieldsShowTheirTextFromTheStart)
+{
+    ShotWindow s;
+    ASSERT_TRUE(s.f);
+    s.w->window->resize(1000, 800);
+    s.store().updateShot(s.f->project, s.f->act1, s.f->shot1, [](Shot &shot) {
+        shot.title = "The wide crane shot over the Bund waterfront at dusk, the lights coming on one by one";
+        shot.framing = "Extreme wide to medium close-up on the ferry rail as the crane comes down";
+    });
+    s.go(s.f->shotRoute(s.f->act1, s.f->shot1));
+    QQuickItem *page = s.find(QStringLiteral("page-shot"));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(test::fieldsNotAtStart(page).join(" | ").toStdString(), "");
+    s.w->grab("shot-long-title-unfocused");
+
+    QQuickItem *title = s.field(QStringLiteral("shot-title"));
+    ASSERT_TRUE(title);
+    s.click(title);
+    s.key(Qt::Key_End);
+    s.w->type(QStringLiteral(" again"));
+    s.key(Qt::Key_Tab);
+    EXPECT_FALSE(title->hasActiveFocus());
+    EXPECT_EQ(test::fieldsNotAtStart(page).join(" | ").toStdString(), "");
 }
 
 TEST(ShotWindowTest, TheDrawingOfADeletedShotStaysInTheSheet)

@@ -67,6 +67,8 @@ TEST_F(ShotListWindow, TheOverviewButtonOpensTheSheetAndSaves)
     ASSERT_TRUE(w->find("overview-shot-list-sheet-preview-pdf"));
     EXPECT_EQ(w->text("overview-shot-list-sheet-project"), "港口夜戏 / Harbour Night");
     EXPECT_TRUE(w->find("overview-shot-list-sheet-translation-unavailable")->isVisible());
+    EXPECT_EQ(w->text("overview-shot-list-sheet-translation-unavailable"),
+              "自动翻译需要本机翻译引擎，本系统未提供。原文 PDF 导出仍可使用。");
     EXPECT_FALSE(w->find("overview-shot-list-sheet-translate")->isEnabled());
     w->grab("shotlist-sheet-zh");
 

@@ -54,11 +54,12 @@ Item {
                 text: ""
                 Accessible.name: header.model.texts.actActions
                 onClicked: actMenu.popup(actMenuButton, 0, actMenuButton.height)
-                Menu {
+                HalvoMenu {
                     id: actMenu
-                    MenuItem {
+                    HalvoMenuItem {
                         objectName: "act-actions-delete"
                         text: header.model.texts.deleteAct
+                        destructive: true
                         onTriggered: header.page.shell.requestDeletion(header.model.actID)
                     }
                 }

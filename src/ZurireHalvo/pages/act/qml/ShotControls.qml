@@ -49,32 +49,33 @@ Item {
     }
     Component {
         id: menuComponent
-        Menu {
+        HalvoMenu {
             objectName: "shot-actions-menu-" + controls.shot.id
-            MenuItem {
+            HalvoMenuItem {
                 objectName: "shot-move-up-" + controls.shot.id
                 text: controls.page.texts.moveUp
                 enabled: !controls.shot.firstShot
                 onTriggered: controls.act.move(controls.shot.id, -1)
             }
-            MenuItem {
+            HalvoMenuItem {
                 objectName: "shot-move-down-" + controls.shot.id
                 text: controls.page.texts.moveDown
                 enabled: !controls.shot.lastShot
                 onTriggered: controls.act.move(controls.shot.id, 1)
             }
-            MenuItem {
+            HalvoMenuItem {
                 objectName: "shot-insert-after-" + controls.shot.id
                 text: controls.page.texts.insertAfter
                 onTriggered: controls.act.insertAfter(controls.shot.id)
             }
-            MenuSeparator {}
-            MenuItem {
+            HalvoMenuSeparator {}
+            HalvoMenuItem {
                 objectName: "delete-record-" + controls.shot.id
                 text: controls.page.texts.deleteShot
+                destructive: true
                 onTriggered: controls.page.shell.requestDeletion(controls.shot.id)
             }
-            MenuItem {
+            HalvoMenuItem {
                 objectName: "shot-cancel-" + controls.shot.id
                 text: controls.shot.cancelText
                 onTriggered: controls.act.toggleCancelled(controls.shot.id)

@@ -52,11 +52,11 @@ Item {
         height: 44
         Accessible.name: sheetRow.t.sheetActions
         contentItem: Item { HalvoShellIcon { anchors.centerIn: parent; glyph: "more" } }
-        onClicked: menu.popup()
-        Menu {
+        onClicked: menu.popup(0, height)
+        HalvoMenu {
             id: menu
-            MenuItem { objectName: "calendar-menu-edit-sheet"; text: sheetRow.t.editCallSheet; onTriggered: sheetRow.page.openCallSheet(sheetRow.row.sheetID) }
-            MenuItem { objectName: "calendar-menu-export-sheet"; text: sheetRow.t.exportPdf; onTriggered: sheetRow.page.exportCallSheet(sheetRow.row.sheetID) }
+            HalvoMenuItem { objectName: "calendar-menu-edit-sheet"; text: sheetRow.t.editCallSheet; onTriggered: sheetRow.page.openCallSheet(sheetRow.row.sheetID) }
+            HalvoMenuItem { objectName: "calendar-menu-export-sheet"; text: sheetRow.t.exportPdf; onTriggered: sheetRow.page.exportCallSheet(sheetRow.row.sheetID) }
         }
     }
 }

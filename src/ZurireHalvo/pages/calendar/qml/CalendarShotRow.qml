@@ -73,18 +73,18 @@ Item {
         ToolTip.visible: hovered
         ToolTip.text: shotRow.t.scheduleTip
         contentItem: Item { HalvoShellIcon { anchors.centerIn: parent; glyph: "more" } }
-        onClicked: menu.popup()
-        Menu {
+        onClicked: menu.popup(0, height)
+        HalvoMenu {
             id: menu
-            MenuItem { objectName: "calendar-menu-open-shot"; text: shotRow.t.openShot; onTriggered: shotRow.page.openShot(shotRow.row.shotID) }
-            MenuItem {
+            HalvoMenuItem { objectName: "calendar-menu-open-shot"; text: shotRow.t.openShot; onTriggered: shotRow.page.openShot(shotRow.row.shotID) }
+            HalvoMenuItem {
                 objectName: "calendar-menu-edit-schedule"
                 text: shotRow.t.editSchedule
                 enabled: !shotRow.page.loadFailed
                 onTriggered: shotRow.page.beginSchedule(shotRow.row.shotID)
             }
-            MenuSeparator {}
-            MenuItem {
+            HalvoMenuSeparator {}
+            HalvoMenuItem {
                 objectName: "calendar-menu-remove-schedule"
                 text: shotRow.t.removeSchedule
                 enabled: !shotRow.page.loadFailed

@@ -80,9 +80,10 @@ Window {
                     Accessible.name: workspace.english ? "Call sheet actions" : "通告单操作"
                     contentItem: Item { HalvoShellIcon { glyph: "more"; anchors.centerIn: parent } }
                     onClicked: actionMenu.popup(more, 0, more.height)
-                    Menu {
+                    HalvoMenu {
                         id: actionMenu
-                        MenuItem {
+                        objectName: "call-editor-menu"
+                        HalvoMenuItem {
                             objectName: "call-editor-export"
                             text: workspace.english ? "Export PDF" : "导出 PDF"
                             onTriggered: workspace.exportPdf()
@@ -126,31 +127,19 @@ Window {
         function onRemovalChanged() { if (workspace.removalPending) removal.open(); else removal.close() }
         function onChoosingZoneChanged() { if (workspace.choosingZone) zoneChooser.open() }
     }
-    Dialog {
+    HalvoAlert {
         id: removal
         objectName: "call-remove-confirm"
         parent: T.Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
         focus: true
-        title: workspace.english ? "Remove this item from this call sheet?" : "从本通告单移除这一项？"
+        message: workspace.english ? "Remove this item from this call sheet?" : "从本通告单移除这一项？"
+        acceptText: workspace.english ? "Remove" : "移除"
+        acceptName: "call-remove-confirm-remove"
+        destructive: true
+        rejectText: workspace.english ? "Cancel" : "取消"
+        rejectName: "call-remove-confirm-cancel"
+        onAcceptClicked: workspace.confirmRemoval()
         onClosed: workspace.cancelRemoval()
-        footer: Row {
-            spacing: 8
-            padding: 12
-            layoutDirection: Qt.RightToLeft
-            HalvoQuietButtonStyle {
-                objectName: "call-remove-confirm-remove"
-                destructive: true
-                text: workspace.english ? "Remove" : "移除"
-                onClicked: workspace.confirmRemoval()
-            }
-            HalvoQuietButtonStyle {
-                objectName: "call-remove-confirm-cancel"
-                text: workspace.english ? "Cancel" : "取消"
-                onClicked: workspace.cancelRemoval()
-            }
-        }
     }
     TimeZoneChooser {
         id: zoneChooser

@@ -53,6 +53,9 @@ Flickable {
         target: view.workspace
         function onSectionChanged() { view.load() }
         function onSheetChanged() { if (view.workspace.exists !== (tab.status !== Loader.Null)) view.load() }
+        // The tab's labels, placeholders and messages come from the workspace in the language of
+        // the moment: a switch builds the shown tab again, at its scroll position.
+        function onLanguageChanged() { view.load() }
     }
 
     Column {

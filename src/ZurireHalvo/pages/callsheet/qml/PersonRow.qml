@@ -37,7 +37,7 @@ HalvoExpandableGroup {
         sourceComponent: Column {
             width: parent ? parent.width : 0
             spacing: 8
-            Switch {
+            HalvoSwitch {
                 id: cast
                 objectName: "call-person-cast-" + row.person.id
                 text: row.en ? "Cast member" : "演员"
@@ -46,13 +46,6 @@ HalvoExpandableGroup {
                 font: HalvoType.body
                 Accessible.name: text
                 onToggled: row.workspace.setPersonCast(row.person.id, checked)
-                contentItem: Text {
-                    leftPadding: cast.indicator.width + cast.spacing
-                    text: cast.text
-                    font: cast.font
-                    color: HalvoPalette.ink
-                    verticalAlignment: Text.AlignVCenter
-                }
             }
             CallColumns {
                 id: names

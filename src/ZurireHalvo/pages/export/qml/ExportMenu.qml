@@ -23,28 +23,28 @@ HalvoQuietButtonStyle {
 
     ShotListExportView { id: shotList; identity: "export-shot-list-sheet" }
 
-    Menu {
+    HalvoMenu {
         id: menu
-        MenuItem {
+        HalvoMenuItem {
             objectName: "export-shot-list"
             text: exports.texts.shotList || ""
             onTriggered: shotList.present(button.projectID)
         }
-        MenuItem {
+        HalvoMenuItem {
             objectName: "export-storyboard"
             text: exports.texts.storyboard || ""
             onTriggered: exports.saveStoryboard()
         }
-        MenuItem {
+        HalvoMenuItem {
             objectName: "export-report"
             text: exports.texts.report || ""
             onTriggered: exports.saveShootReport()
         }
-        Menu {
+        HalvoMenu {
             id: sheets
             objectName: "export-call-sheets"
             title: exports.texts.callSheet || ""
-            MenuItem {
+            HalvoMenuItem {
                 objectName: "export-no-call-sheets"
                 visible: exports.callSheets.length === 0
                 height: visible ? implicitHeight : 0
@@ -53,7 +53,7 @@ HalvoQuietButtonStyle {
             }
             Instantiator {
                 model: exports.callSheets
-                delegate: MenuItem {
+                delegate: HalvoMenuItem {
                     required property var modelData
                     objectName: "export-call-sheet-" + modelData.id
                     text: modelData.title

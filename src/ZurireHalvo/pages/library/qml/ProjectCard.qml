@@ -34,12 +34,13 @@ HalvoRowButtonStyle {
     property Menu actionsMenu: null
     Component {
         id: menuComponent
-        Menu {
+        HalvoMenu {
             id: menu
             property string entryName
-            MenuItem {
+            HalvoMenuItem {
                 objectName: menu.entryName + card.projectID
                 text: card.texts.deleteProject
+                destructive: true
                 enabled: card.shell.canDelete(card.projectID)
                 onTriggered: card.deleteProject()
             }
@@ -58,6 +59,7 @@ HalvoRowButtonStyle {
         }
     }
 
+    cornerRadius: 24
     contentItem: Rectangle {
         implicitHeight: content.implicitHeight + 48
         radius: 24

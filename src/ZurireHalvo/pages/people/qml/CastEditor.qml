@@ -79,8 +79,8 @@ Card {
                     RowLayout {
                         Layout.fillWidth: true
                         spacing: 14
-                        LabeledInput { objectName: "cast-character-" + entry.model.id; Layout.fillWidth: true; label: castModel.texts.character; value: entry.model.character; onValueEdited: (t) => castModel.setField(entry.model.id, "character", t) }
-                        LabeledInput { objectName: "cast-actor-" + entry.model.id; Layout.fillWidth: true; label: castModel.texts.actor; value: entry.model.actor; onValueEdited: (t) => castModel.setField(entry.model.id, "actor", t) }
+                        LabeledInput { objectName: "cast-character-" + entry.model.id; Layout.fillWidth: true; Layout.preferredWidth: 1; label: castModel.texts.character; value: entry.model.character; onValueEdited: (t) => castModel.setField(entry.model.id, "character", t) }
+                        LabeledInput { objectName: "cast-actor-" + entry.model.id; Layout.fillWidth: true; Layout.preferredWidth: 1; label: castModel.texts.actor; value: entry.model.actor; onValueEdited: (t) => castModel.setField(entry.model.id, "actor", t) }
                         HalvoInlineButtonStyle {
                             objectName: "cast-remove-" + entry.model.id
                             Layout.alignment: Qt.AlignBottom
@@ -106,19 +106,19 @@ Card {
         }
     }
 
-    Dialog {
+    HalvoAlert {
         id: removal
         objectName: "cast-remove-dialog"
         parent: T.Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        visible: castModel.removalPending
-        title: castModel.texts.removeQuestion
-        width: Math.min(480, parent ? parent.width - 40 : 480)
-        onClosed: castModel.cancelRemoval()
-        footer: DialogButtonBox {
-            Button { text: castModel.texts.cancel; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button { objectName: "cast-remove-confirm"; text: castModel.texts.remove; DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole; onClicked: { castModel.confirmRemoval(); removal.close() } }
-        }
+        readonly property bool wanted: castModel.removalPending
+        onWantedChanged: if (wanted) open(); else close()
+        message: castModel.texts.removeQuestion
+        acceptText: castModel.texts.remove
+        acceptName: "cast-remove-confirm"
+        destructive: true
+        rejectText: castModel.texts.cancel
+        rejectName: "cast-remove-cancel"
+        onAcceptClicked: castModel.confirmRemoval()
+        onClosed: if (castModel.removalPending) castModel.cancelRemoval()
     }
 }

@@ -112,19 +112,19 @@ Card {
         }
     }
 
-    Dialog {
+    HalvoAlert {
         id: removal
         objectName: "halvo-remove-dialog"
         parent: T.Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        visible: staffModel.removalPending
-        title: staffModel.texts.removeQuestion
-        width: Math.min(480, parent ? parent.width - 40 : 480)
-        onClosed: staffModel.cancelRemoval()
-        footer: DialogButtonBox {
-            Button { objectName: "halvo-remove-cancel"; text: staffModel.texts.cancel; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button { objectName: "halvo-remove-confirm"; text: staffModel.texts.remove; DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole; onClicked: { staffModel.confirmRemoval(); removal.close() } }
-        }
+        readonly property bool wanted: staffModel.removalPending
+        onWantedChanged: if (wanted) open(); else close()
+        message: staffModel.texts.removeQuestion
+        acceptText: staffModel.texts.remove
+        acceptName: "halvo-remove-confirm"
+        destructive: true
+        rejectText: staffModel.texts.cancel
+        rejectName: "halvo-remove-cancel"
+        onAcceptClicked: staffModel.confirmRemoval()
+        onClosed: if (staffModel.removalPending) staffModel.cancelRemoval()
     }
 }

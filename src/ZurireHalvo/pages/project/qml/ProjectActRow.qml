@@ -8,6 +8,7 @@ HalvoRowButtonStyle {
     property var act
     objectName: "overview-act-" + (act.id || "")
     Accessible.name: act.title || ""
+    cornerRadius: 24
     contentItem: Rectangle {
         implicitHeight: content.implicitHeight + 44
         radius: 24

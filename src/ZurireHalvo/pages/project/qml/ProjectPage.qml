@@ -76,11 +76,12 @@ Item {
                         text: ""
                         Accessible.name: pageModel.texts.projectActions
                         onClicked: moreMenu.popup(moreButton, 0, moreButton.height)
-                        Menu {
+                        HalvoMenu {
                             id: moreMenu
-                            MenuItem {
+                            HalvoMenuItem {
                                 objectName: "project-actions-delete"
                                 text: pageModel.texts.deleteProject
+                                destructive: true
                                 enabled: projectPage.shell.canDelete(pageModel.projectID)
                                 onTriggered: projectPage.shell.requestDeletion(pageModel.projectID)
                             }

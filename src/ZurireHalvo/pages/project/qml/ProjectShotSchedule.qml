@@ -20,7 +20,7 @@ ColumnLayout {
     }
 
     Text { text: schedule.texts.heading; font: HalvoType.heading; color: HalvoPalette.ink; Accessible.role: Accessible.Heading; Accessible.name: text }
-    Switch {
+    HalvoSwitch {
         objectName: "schedule-by-day"
         text: schedule.texts.filter
         Accessible.name: text
@@ -49,16 +49,19 @@ ColumnLayout {
                 Layout.fillWidth: true
                 Accessible.name: model.placeText
                 onClicked: schedule.open(model.actID, model.id)
+                // The text keeps clear of the hover fill's edges.
+                leftPadding: 12
+                rightPadding: 12
+                topPadding: 12
+                bottomPadding: 12
                 contentItem: ColumnLayout {
                     spacing: 8
-                    Item { implicitHeight: 4 }
                     Text { text: model.orderText; font: HalvoType.label; color: HalvoPalette.ink }
                     Text { Layout.fillWidth: true; text: model.placeText; font: HalvoType.heading; color: HalvoPalette.ink; wrapMode: Text.Wrap }
                     Text { text: model.priorityText; font: HalvoType.caption; color: HalvoPalette.muted }
                     Text { visible: model.startText.length > 0; text: model.startText; font: HalvoType.caption; color: HalvoPalette.muted }
                     Text { visible: model.cancelledText.length > 0; text: model.cancelledText; font: HalvoType.label; color: HalvoPalette.muted }
                     Text { visible: model.actionsText.length > 0; Layout.fillWidth: true; text: model.actionsText; font: HalvoType.label; color: HalvoPalette.ink; wrapMode: Text.Wrap }
-                    Item { implicitHeight: 4 }
                 }
             }
             Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: HalvoPalette.rule }

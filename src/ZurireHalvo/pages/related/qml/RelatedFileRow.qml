@@ -76,7 +76,7 @@ Column {
         HalvoDisclosureButtonStyle {
             objectName: "related-menu-" + row.index
             Accessible.name: row.menuName
-            onClicked: menu.popup()
+            onClicked: menu.popup(0, height)
             contentItem: Item { implicitWidth: 44; implicitHeight: 44; HalvoShellIcon { anchors.centerIn: parent; glyph: "more" } }
             HalvoMenu {
                 id: menu
@@ -85,7 +85,7 @@ Column {
                 HalvoMenuItem { objectName: "related-relink-item"; visible: !row.isLink; height: visible ? implicitHeight : 0; text: row.texts.relink; enabled: row.editable; onTriggered: row.relinkRequested() }
                 HalvoMenuItem { objectName: "related-reveal-item"; visible: !row.isLink; height: visible ? implicitHeight : 0; text: row.texts.reveal; onTriggered: row.revealRequested() }
                 HalvoMenuSeparator {}
-                HalvoMenuItem { objectName: "related-remove-item"; text: row.texts.remove; enabled: row.editable; onTriggered: row.removeRequested() }
+                HalvoMenuItem { objectName: "related-remove-item"; text: row.texts.remove; destructive: true; enabled: row.editable; onTriggered: row.removeRequested() }
             }
         }
     }

@@ -39,7 +39,7 @@ Card {
             objectName: "related-add"
             enabled: files.editable
             Accessible.name: view.t.add
-            onClicked: addMenu.popup()
+            onClicked: addMenu.popup(0, height)
             contentItem: HalvoShellLabel { glyph: "add"; title: view.t.add }
             HalvoMenu {
                 id: addMenu
@@ -109,27 +109,18 @@ Card {
 
     RelatedFilePreview { id: preview; projectID: view.projectID }
     RelatedFileForm { id: form; projectID: view.projectID }
-    Dialog {
+    HalvoAlert {
         id: removal
         objectName: "related-remove-confirm"
         parent: T.Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
         focus: true
-        width: Math.min(440, parent ? parent.width - 40 : 440)
-        title: view.t.removeQuestion
+        message: view.t.removeQuestion
+        acceptText: view.t.remove
+        acceptName: "related-remove-confirm-remove"
+        destructive: true
+        rejectText: view.t.cancel
+        rejectName: "related-remove-confirm-cancel"
+        onAcceptClicked: files.remove(view.removing)
         onClosed: view.removing = ""
-        footer: Row {
-            spacing: 8
-            padding: 12
-            layoutDirection: Qt.RightToLeft
-            HalvoQuietButtonStyle {
-                objectName: "related-remove-confirm-remove"
-                destructive: true
-                text: view.t.remove
-                onClicked: { files.remove(view.removing); removal.close() }
-            }
-            HalvoQuietButtonStyle { text: view.t.cancel; onClicked: removal.close() }
-        }
     }
 }

@@ -41,14 +41,14 @@ Column {
                 text: column.model.texts.export
                 Accessible.name: text
                 onClicked: exportMenu.popup(exportButton, 0, exportButton.height)
-                Menu {
+                HalvoMenu {
                     id: exportMenu
-                    MenuItem {
+                    HalvoMenuItem {
                         objectName: "settings-export-full"
                         text: column.model.texts.exportFull
                         onTriggered: column.model.exportBackup(true)
                     }
-                    MenuItem {
+                    HalvoMenuItem {
                         objectName: "settings-export-compatible"
                         text: column.model.texts.exportCompatible
                         onTriggered: column.model.exportBackup(false)

@@ -46,7 +46,7 @@ Column {
             selection: column.model.appearance
             onChosen: (value) => column.model.appearance = value
         }
-        Switch {
+        HalvoSwitch {
             id: motion
             objectName: "settings-reduce-motion"
             text: column.model.texts.reduceMotion
@@ -54,13 +54,6 @@ Column {
             checked: HalvoMotion.preferredReduced
             Accessible.name: text
             onToggled: HalvoMotion.preferredReduced = checked
-            contentItem: Text {
-                leftPadding: motion.indicator.width + motion.spacing
-                text: motion.text
-                font: motion.font
-                color: HalvoPalette.ink
-                verticalAlignment: Text.AlignVCenter
-            }
         }
         Text {
             width: parent.width

@@ -67,14 +67,6 @@ ColumnLayout {
             Accessible.name: section.t.identityTitle
             focused: activeFocus
             onTextEdited: section.model.identity = text
-            Text {
-                x: 12
-                anchors.verticalCenter: parent.verticalCenter
-                visible: identityField.text.length === 0 && identityField.preeditText.length === 0
-                text: section.t.identityTitle
-                font: HalvoType.body
-                color: HalvoPalette.muted
-            }
             Connections {
                 target: section.model
                 function onIdentityChanged() {

@@ -17,7 +17,7 @@ Column {
 
     ScheduleFieldsModel { id: model; store: PageServices.store; routeKey: fields.routeKey }
 
-    Switch {
+    HalvoSwitch {
         objectName: "schedule-toggle"
         text: fields.t.toggle
         font: HalvoType.label

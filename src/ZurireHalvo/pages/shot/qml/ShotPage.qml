@@ -59,7 +59,7 @@ Item {
                     HalvoDisclosureButtonStyle {
                         objectName: "shot-menu"
                         Accessible.name: page.t.shotActions
-                        onClicked: headingMenu.popup()
+                        onClicked: headingMenu.popup(0, height)
                         contentItem: Item { implicitWidth: 44; implicitHeight: 44; HalvoShellIcon { anchors.centerIn: parent; glyph: "more" } }
                         HalvoMenu {
                             id: headingMenu
@@ -155,7 +155,7 @@ Item {
                     HalvoQuietButtonStyle {
                         objectName: "shot-actions-menu"
                         text: page.t.menu
-                        onClicked: bottomMenu.popup()
+                        onClicked: bottomMenu.popup(0, height)
                         HalvoMenu {
                             id: bottomMenu
                             HalvoMenuItem {

@@ -29,7 +29,7 @@ Column {
         options: plan.priorityOptions
         onActivated: function (value) { plan.choosePriority(value) }
     }
-    Switch {
+    HalvoSwitch {
         objectName: "shot-order-toggle"
         text: planEditor.t.setOrder
         font: HalvoType.label

@@ -10,6 +10,21 @@ Card {
     required property var page // ShotPageModel
     signal newTakeRequested()
     signal openRequested(string route)
+    // Every row's result takes the width of the widest result, so the notes start in one column.
+    readonly property real resultWidth: {
+        let widest = 0
+        for (let i = 0; i < resultProbes.count; ++i)
+            widest = Math.max(widest, resultProbes.itemAt(i).implicitWidth)
+        return widest
+    }
+    Row {
+        visible: false
+        Repeater {
+            id: resultProbes
+            model: ["Good", "NG", "Pending", "待定"]
+            StatusPill { required property string modelData; title: modelData; kind: StatusKind.Neutral }
+        }
+    }
 
     RowLayout {
         width: parent.width
@@ -59,7 +74,11 @@ Card {
                     contentItem: RowLayout {
                         spacing: 18
                         Text { Layout.preferredWidth: 100; text: entry.label; font: HalvoType.emphasis; color: HalvoPalette.ink }
-                        StatusPill { title: entry.resultText; kind: entry.resultKind === 1 ? StatusKind.Good : StatusKind.Neutral }
+                        Item {
+                            Layout.preferredWidth: card.resultWidth
+                            implicitHeight: result.implicitHeight
+                            StatusPill { id: result; title: entry.resultText; kind: entry.resultKind === 1 ? StatusKind.Good : StatusKind.Neutral }
+                        }
                         Text {
                             Layout.fillWidth: true
                             text: entry.notes

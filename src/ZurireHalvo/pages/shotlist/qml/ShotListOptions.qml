@@ -40,14 +40,14 @@ ColumnLayout {
         enabled: !column.model.running
         onActivated: (value) => column.model.language = value
     }
-    ShotListSwitch {
+    HalvoSwitch {
         objectName: column.identity + "-images"
         Layout.fillWidth: true
         text: column.t.images || ""
         checked: column.model.images
         onToggledTo: (on) => column.model.images = on
     }
-    ShotListSwitch {
+    HalvoSwitch {
         objectName: column.identity + "-translate"
         Layout.fillWidth: true
         text: column.t.translate || ""

@@ -61,7 +61,7 @@ ColumnLayout {
         font: HalvoType.label
         color: HalvoPalette.ink
     }
-    ShotListSwitch {
+    HalvoSwitch {
         objectName: block.identity + "-continue"
         visible: block.model.offersContinue
         Layout.fillWidth: true

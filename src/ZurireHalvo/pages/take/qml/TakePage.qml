@@ -75,13 +75,14 @@ Item {
                     HalvoDisclosureButtonStyle {
                         objectName: "take-menu"
                         Accessible.name: page.t.takeActions
-                        onClicked: takeMenu.popup()
+                        onClicked: takeMenu.popup(0, height)
                         contentItem: Item { implicitWidth: 44; implicitHeight: 44; HalvoShellIcon { anchors.centerIn: parent; glyph: "more" } }
                         HalvoMenu {
                             id: takeMenu
                             HalvoMenuItem {
                                 objectName: "delete-record-" + take.takeId + "-menu"
                                 text: page.t.deleteTake
+                                destructive: true
                                 enabled: page.shell.canDelete(take.takeId)
                                 onTriggered: page.shell.requestDeletion(take.takeId)
                             }

@@ -7,6 +7,7 @@
 #include "CallSheetLookups.h"
 #include "DesignSetup.h"
 #include "InputMethodDriver.h"
+#include "QuickTestWarnings.h"
 #include "PageServices.h"
 #include "callsheet/CallSheetModel.h"
 #include "platform/OpenLocationLookup.h"
@@ -75,6 +76,9 @@ private:
 
 class Setup : public QObject {
     Q_OBJECT
+public:
+    QuickTestWarnings warnings;
+
 public Q_SLOTS:
     void applicationAvailable()
     {
@@ -85,6 +89,7 @@ public Q_SLOTS:
 
     void qmlEngineAvailable(QQmlEngine *engine)
     {
+        warnings.watch(engine);
         design::initialiseEngine(*engine);
         m_store = std::make_unique<HalvoStore>(m_dir.filePath("data"));
         const Uuid project = m_store->addProject("Harbour", "Ada");
@@ -142,6 +147,6 @@ private:
     UrlRecorder m_opener;
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(tst_callsheet_locations_qml, Setup)
+HALVO_QUICK_TEST_MAIN(tst_callsheet_locations_qml, Setup)
 
 #include "LocationsQuickMain.moc"
