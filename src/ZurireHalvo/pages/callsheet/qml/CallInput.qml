@@ -25,6 +25,13 @@ Column {
 
     spacing: 8
 
+    function moveFocus(event, forward) {
+        event.accepted = true
+        const next = line.nextItemInFocusChain(forward)
+        if (next && next !== line)
+            next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+    }
+
     CallTextLink {
         id: link
         workspace: input.workspace
@@ -107,6 +114,9 @@ Column {
                 Accessible.name: input.title
                 Accessible.description: input.identity.length > 0 ? input.identity : input.title
                 Keys.onReturnPressed: (event) => event.accepted = true
+                // A one-line value: Tab and Shift+Tab move the focus on instead of typing a tab.
+                Keys.onTabPressed: (event) => input.moveFocus(event, true)
+                Keys.onBacktabPressed: (event) => input.moveFocus(event, false)
                 onCursorRectangleChanged: lineView.ensureVisible(cursorRectangle)
                 Text {
                     anchors.fill: parent

@@ -23,6 +23,9 @@ Popup {
     // The model of the open sheet; none while closed.
     readonly property SharedProjectSheetModel model: content.item ? content.item.model : null
 
+    // the content is loaded once the sheet shows, so the sheet's own keeper of the focus is here
+    SheetFocus {}
+
     contentItem: Loader {
         id: content
         active: sheet.visible
