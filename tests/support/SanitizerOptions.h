@@ -10,13 +10,15 @@ extern "C" const char *__asan_default_options()
 
 extern "C" const char *__lsan_default_suppressions()
 {
-    // Allocations that libraries keep for the life of the process, and one cairo 1.16 leak while
-    // it finishes a PDF surface. Our own allocations are never suppressed.
+    // Allocations that libraries keep for the life of the process, one cairo 1.16 leak while it
+    // finishes a PDF surface, and x265's encoder (the tests make HEIC files through libheif with
+    // it). Our own allocations are never suppressed.
     return "leak:libQt6Core.so\n"
            "leak:libQt6Gui.so\n"
            "leak:libQt6Pdf.so\n"
            "leak:libfontconfig.so\n"
-           "leak:cairo_surface_finish\n";
+           "leak:cairo_surface_finish\n"
+           "leak:libx265.so\n";
 }
 
 extern "C" const char *__ubsan_default_options()

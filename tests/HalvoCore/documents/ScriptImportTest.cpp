@@ -441,7 +441,7 @@ TEST(ScriptImport, WordDocumentsAsOtherProgramsWriteThem)
     }
     // Declarations stay refused in any encoding, and bytes that do not decode are unreadable.
     QByteArray declared = utf16(true, true);
-    declared.insert(declared.indexOf(QByteArray("<\0w\0:\0d\0", 8)), QByteArray("<\0!\0d\0o\0c\0t\0y\0p\0e\0 \0d\0>\0", 26));
+    declared.insert(declared.indexOf(QByteArray("<\0w\0:\0d\0", 8)), QByteArray("<\0!\0d\0o\0c\0t\0y\0p\0e\0 \0d\0>\0", 24));
     EXPECT_EQ(importError(docx(declared), "a.docx"), Case::unreadable);
     EXPECT_EQ(importError(docx(part(body, "UTF-16")), "a.docx"), Case::unreadable) << "UTF-16 declared in ASCII bytes";
     EXPECT_EQ(importError(docx(part(body, "no-such-encoding")), "a.docx"), Case::unreadable);
