@@ -1,5 +1,7 @@
 #include "DisclosureState.h"
 
+#include "NamedSignals.h"
+
 #include <QJSValue>
 #include <QMetaMethod>
 
@@ -17,8 +19,9 @@ void DisclosureState::setMemory(QObject *memory)
         return;
     disconnect(m_memoryWatch);
     m_memory = memory;
-    if (memory && memory->metaObject()->indexOfSignal("panelsChanged()") >= 0)
-        m_memoryWatch = connect(memory, SIGNAL(panelsChanged()), this, SIGNAL(expandedChanged()));
+    if (const QMetaMethod changed = memory ? halvo::design::signalNamed(memory, "panelsChanged()") : QMetaMethod();
+        changed.isValid())
+        m_memoryWatch = connect(memory, changed, this, QMetaMethod::fromSignal(&DisclosureState::expandedChanged));
     Q_EMIT expandedChanged();
 }
 

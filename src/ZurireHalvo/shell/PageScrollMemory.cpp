@@ -1,6 +1,7 @@
 #include "PageScrollMemory.h"
 
 #include "HalvoEnv.h"
+#include "NamedSignals.h"
 
 #include <QPointF>
 #include <QQuickWindow>
@@ -127,8 +128,8 @@ void PageScrollMemory::attach(quint64 generation)
         point = saved.toPointF();
 
     setRestoring(true);
-    m_observation = connect(scroll, SIGNAL(contentYChanged()), this, SLOT(scrolled()));
-    m_observationX = connect(scroll, SIGNAL(contentXChanged()), this, SLOT(scrolled()));
+    m_observation = design::connectNamed(scroll, "contentYChanged()", this, "scrolled()");
+    m_observationX = design::connectNamed(scroll, "contentXChanged()", this, "scrolled()");
     QMetaObject::invokeMethod(
         this, [self = QPointer(this), generation, point] {
             if (self)

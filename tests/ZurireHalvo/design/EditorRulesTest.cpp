@@ -1,4 +1,5 @@
 #include "DisclosureState.h"
+#include "NamedSignals.h"
 #include "ParagraphSync.h"
 #include "ParametersEditorModel.h"
 
@@ -167,6 +168,33 @@ TEST(Disclosure, RemembersPerPageOnlyWithKeyMemoryAndRoute)
     noRoute.setStateKey("project-defaults");
     EXPECT_FALSE(noRoute.remembered());
     EXPECT_FALSE(noRoute.expanded());
+}
+
+// A page memory without panelsChanged is read but not watched.
+TEST(Disclosure, MemoryWithoutChangeSignalIsNotWatched)
+{
+    QObject bare;
+    DisclosureState state;
+    state.setMemory(&bare);
+    EXPECT_EQ(state.memory(), &bare);
+}
+
+// Signals of classes the C++ cannot name are found by signature; a wrong name stops the program.
+TEST(NamedSignals, ConnectsBySignatureAndStopsOnAMissingName)
+{
+    using halvo::design::connectNamed;
+    FakePageMemory memory;
+    DisclosureState state;
+    ASSERT_TRUE(connectNamed(&memory, "panelsChanged()", &state, "expandedChanged()"));
+    QSignalSpy heard(&state, &DisclosureState::expandedChanged);
+    memory.setPanel("project/1", "key", true);
+    EXPECT_EQ(heard.size(), 1);
+    EXPECT_FALSE(halvo::design::signalNamed(&state, "panelsChanged()").isValid());
+
+    EXPECT_DEATH(connectNamed(&memory, "panelChanged()", &state, "expandedChanged()"),
+                 "FakePageMemory has no signal panelChanged");
+    EXPECT_DEATH(connectNamed(&memory, "panelsChanged()", &state, "toggled()"),
+                 "DisclosureState has no method toggled");
 }
 
 TEST(ValueMenu, SelectedTitleAndCurrentItems)

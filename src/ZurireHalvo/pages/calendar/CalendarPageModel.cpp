@@ -2,6 +2,7 @@
 
 #include "CalendarFormat.h"
 #include "CalendarRows.h"
+#include "NamedSignals.h"
 #include "RouteIds.h"
 
 #include <QDateTime>
@@ -54,7 +55,7 @@ void CalendarPageModel::setShell(QObject *shell)
         disconnect(m_shell, nullptr, this, nullptr);
     m_shell = shell;
     if (m_shell)
-        connect(m_shell, SIGNAL(calendarStateChanged()), this, SLOT(refresh()));
+        design::connectNamed(m_shell, "calendarStateChanged()", this, "refresh()");
     Q_EMIT shellChanged();
     refresh();
 }

@@ -3,6 +3,7 @@
 #include "CallSheetWorkspace.h"
 
 #include "EditorText.h"
+#include "NamedSignals.h"
 
 #include <QTimer>
 
@@ -55,9 +56,9 @@ void CallTextLink::setEditor(QObject *editor)
     disconnect(m_compositionConnection);
     m_editor = editor;
     if (m_editor) {
-        m_editorConnection = connect(m_editor, SIGNAL(textChanged()), this, SLOT(editorEdited()));
-        m_compositionConnection = connect(m_editor, SIGNAL(inputMethodComposingChanged()), this,
-                                          SLOT(compositionChanged()));
+        m_editorConnection = design::connectNamed(m_editor, "textChanged()", this, "editorEdited()");
+        m_compositionConnection =
+            design::connectNamed(m_editor, "inputMethodComposingChanged()", this, "compositionChanged()");
     }
     Q_EMIT editorChanged();
     showValue();

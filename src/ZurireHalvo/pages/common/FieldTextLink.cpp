@@ -1,6 +1,7 @@
 #include "FieldTextLink.h"
 
 #include "EditorText.h"
+#include "NamedSignals.h"
 
 #include <QTimer>
 
@@ -32,9 +33,9 @@ void FieldTextLink::setEditor(QObject *editor)
     disconnect(m_compositionConnection);
     m_editor = editor;
     if (m_editor) {
-        m_editorConnection = connect(m_editor, SIGNAL(textEdited()), this, SLOT(editorEdited()));
+        m_editorConnection = design::connectNamed(m_editor, "textEdited()", this, "editorEdited()");
         // After a commit's edit: then the editor shows the stored text already.
-        m_compositionConnection = connect(m_editor, SIGNAL(inputMethodComposingChanged()), this, SLOT(showValue()));
+        m_compositionConnection = design::connectNamed(m_editor, "inputMethodComposingChanged()", this, "showValue()");
     }
     Q_EMIT editorChanged();
     showValue();

@@ -3,6 +3,7 @@
 #include "documents/HeifImages.h"
 
 #include "MediaImages.h"
+#include "NamedSignals.h"
 
 #include "store/HalvoStore.h"
 
@@ -59,7 +60,7 @@ QObject *PageServices::openDetached(const QString &file, QQuickItem *from, const
         return nullptr;
     }
     popup->setParent(from->window()->contentItem());
-    connect(popup, SIGNAL(closed()), popup, SLOT(deleteLater()));
+    design::connectNamed(popup, "closed()", popup, "deleteLater()");
     QMetaObject::invokeMethod(popup, "open");
     return popup;
 }
