@@ -2,12 +2,15 @@
 
 #include "export/PdfSaveFlow.h"
 #include "CallSheetRules.h"
+#include "CallSheetTexts.h"
 
 namespace halvo::pages::callsheet {
 
 namespace {
 QString q(const std::string &text) { return QString::fromStdString(text); }
 } // namespace
+
+QVariantMap CallSheetListModel::texts() const { return CallSheetTexts::list(english()); }
 
 CallSheetListModel::CallSheetListModel(QObject *parent)
     : QObject(parent), m_sheets(new CallSheetRows({"id", "dateText", "detail"}, this))

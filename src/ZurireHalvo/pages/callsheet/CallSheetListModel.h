@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace halvo::pages::callsheet {
@@ -21,6 +22,7 @@ class CallSheetListModel : public QObject {
     Q_PROPERTY(QString projectId READ projectId WRITE setProjectId NOTIFY changed)
     Q_PROPERTY(bool projectExists READ projectExists NOTIFY changed)
     Q_PROPERTY(bool english READ english NOTIFY changed)
+    Q_PROPERTY(QVariantMap texts READ texts NOTIFY changed)
     Q_PROPERTY(halvo::pages::callsheet::CallSheetRows *sheets READ sheets CONSTANT)
     Q_PROPERTY(bool deletionPending READ deletionPending NOTIFY deletionChanged)
 public:
@@ -32,6 +34,7 @@ public:
     void setProjectId(const QString &id);
     bool projectExists() const;
     bool english() const { return m_store && m_store->english(); }
+    QVariantMap texts() const;
     CallSheetRows *sheets() const { return m_sheets; }
     bool deletionPending() const { return m_removing.has_value(); }
 

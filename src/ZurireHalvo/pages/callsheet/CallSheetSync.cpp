@@ -1,5 +1,7 @@
 #include "CallSheetSync.h"
 
+#include "CallSheetTexts.h"
+
 namespace halvo::pages::callsheet {
 
 namespace {
@@ -46,6 +48,8 @@ void CallSheetSync::setEditable(bool editable)
     m_editable = editable;
     Q_EMIT stateChanged();
 }
+
+QVariantMap CallSheetSync::texts() const { return CallSheetTexts::sync(english()); }
 
 bool CallSheetSync::enabled() const
 {

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -24,6 +25,7 @@ class CallSheetSync : public QObject {
     Q_PROPERTY(bool editable READ editable WRITE setEditable NOTIFY stateChanged)
     Q_PROPERTY(bool enabled READ enabled NOTIFY stateChanged)
     Q_PROPERTY(bool english READ english NOTIFY stateChanged)
+    Q_PROPERTY(QVariantMap texts READ texts NOTIFY stateChanged)
     Q_PROPERTY(halvo::pages::callsheet::CallSheetSyncReport *report READ report NOTIFY reportChanged)
 public:
     explicit CallSheetSync(QObject *parent = nullptr);
@@ -38,6 +40,7 @@ public:
     void setEditable(bool editable);
     bool enabled() const;
     bool english() const { return m_store && m_store->english(); }
+    QVariantMap texts() const;
     CallSheetSyncReport *report() const { return m_report; }
 
     // Syncs and saves; true when the report opened.

@@ -1,5 +1,7 @@
 #include "CallSheetSyncReport.h"
 
+#include "CallSheetTexts.h"
+
 #include "callsheet/CallSheetModel.h"
 
 #include <QLocale>
@@ -52,6 +54,8 @@ QString CallSheetSyncReport::t(const char *en, const char *zh) const
 {
     return QString::fromUtf8(m_english ? en : zh);
 }
+
+QVariantMap CallSheetSyncReport::texts() const { return CallSheetTexts::sync(m_english); }
 
 QString CallSheetSyncReport::title() const
 {

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace halvo::pages::callsheet {
@@ -19,6 +20,7 @@ class CallSheetSyncReport : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("made by a sync")
     Q_PROPERTY(bool english READ english CONSTANT)
+    Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString counts READ counts CONSTANT)
     Q_PROPERTY(QString checked READ checked CONSTANT)
@@ -36,6 +38,7 @@ public:
                         QObject *parent = nullptr);
 
     bool english() const { return m_english; }
+    QVariantMap texts() const;
     QString title() const;
     QString counts() const;
     QString checked() const;

@@ -1,6 +1,7 @@
 #include "CallSheetWorkspace.h"
 
 #include "CallSheetRules.h"
+#include "CallSheetTexts.h"
 
 #include <QTimeZone>
 
@@ -121,6 +122,8 @@ QStringList CallSheetWorkspace::titles() const
         list << q(title);
     return list;
 }
+
+QVariantMap CallSheetWorkspace::texts() const { return CallSheetTexts::workspace(english()); }
 
 int CallSheetWorkspace::content() const { return tabContent(m_section); }
 

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -33,6 +34,7 @@ class CallSheetWorkspace : public QObject {
     Q_PROPERTY(int revision READ revision NOTIFY sheetChanged)
     Q_PROPERTY(bool exists READ exists NOTIFY sheetChanged)
     Q_PROPERTY(bool english READ english NOTIFY languageChanged)
+    Q_PROPERTY(QVariantMap texts READ texts NOTIFY languageChanged)
     Q_PROPERTY(bool editable READ editable NOTIFY editableChanged)
     Q_PROPERTY(QString projectTitle READ projectTitle NOTIFY projectTitleChanged)
     Q_PROPERTY(QStringList titles READ titles NOTIFY languageChanged)
@@ -68,6 +70,7 @@ public:
     int revision() const { return m_revision; }
     bool exists() const { return sheet() != nullptr; }
     bool english() const { return m_store && m_store->english(); }
+    QVariantMap texts() const; // the fixed texts of the window and its tabs
     bool editable() const;
     QString projectTitle() const;
     QStringList titles() const;

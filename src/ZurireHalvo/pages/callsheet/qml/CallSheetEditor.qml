@@ -77,7 +77,7 @@ Window {
                     objectName: "call-editor-actions"
                     width: 44
                     height: 44
-                    Accessible.name: workspace.english ? "Call sheet actions" : "通告单操作"
+                    Accessible.name: workspace.texts.callSheetActions
                     contentItem: Item { HalvoShellIcon { glyph: "more"; anchors.centerIn: parent } }
                     onClicked: actionMenu.popup(more, 0, more.height)
                     HalvoMenu {
@@ -85,14 +85,14 @@ Window {
                         objectName: "call-editor-menu"
                         HalvoMenuItem {
                             objectName: "call-editor-export"
-                            text: workspace.english ? "Export PDF" : "导出 PDF"
+                            text: workspace.texts.exportPdf
                             onTriggered: workspace.exportPdf()
                         }
                     }
                 }
                 HalvoPrimaryButtonStyle {
                     objectName: "call-editor-done"
-                    text: workspace.english ? "Done" : "完成"
+                    text: workspace.texts.done
                     onClicked: editor.done()
                 }
             }
@@ -132,11 +132,11 @@ Window {
         objectName: "call-remove-confirm"
         parent: T.Overlay.overlay
         focus: true
-        message: workspace.english ? "Remove this item from this call sheet?" : "从本通告单移除这一项？"
-        acceptText: workspace.english ? "Remove" : "移除"
+        message: workspace.texts.removeQuestion
+        acceptText: workspace.texts.remove
         acceptName: "call-remove-confirm-remove"
         destructive: true
-        rejectText: workspace.english ? "Cancel" : "取消"
+        rejectText: workspace.texts.cancel
         rejectName: "call-remove-confirm-cancel"
         onAcceptClicked: workspace.confirmRemoval()
         onClosed: workspace.cancelRemoval()

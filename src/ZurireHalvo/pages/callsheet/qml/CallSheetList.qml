@@ -10,7 +10,7 @@ Card {
     id: list
     property alias projectId: listModel.projectId
     readonly property alias model: listModel
-    readonly property bool en: listModel.english
+    readonly property var t: listModel.texts
 
     CallSheetListModel {
         id: listModel
@@ -23,7 +23,7 @@ Card {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - newButton.width - 8
-            text: list.en ? "Call sheets" : "拍摄通告单"
+            text: list.t.callSheets
             font: HalvoType.emphasis
             color: HalvoPalette.ink
             elide: Text.ElideRight
@@ -33,7 +33,7 @@ Card {
             objectName: "call-sheet-new"
             anchors.right: parent.right
             glyph: "add"
-            text: list.en ? "New call sheet" : "新建 Call Sheet"
+            text: list.t.newCallSheet
             onClicked: {
                 const id = listModel.newSheet()
                 if (id.length > 0)
@@ -44,8 +44,7 @@ Card {
     Text {
         visible: listModel.projectExists && listModel.sheets.count === 0
         width: parent.width
-        text: list.en ? "Create a sheet for each shoot day with call times, locations and people, then export a PDF."
-                      : "按拍摄日填写集合时间、地址、人员与现场安排，再导出 PDF。"
+        text: list.t.intro
         font: HalvoType.label
         color: HalvoPalette.muted
         wrapMode: Text.Wrap
@@ -76,7 +75,7 @@ Card {
                 spacing: 8
                 HalvoQuietButtonStyle {
                     objectName: "call-sheet-edit-" + row.model.id
-                    text: list.en ? "Edit" : "编辑"
+                    text: list.t.edit
                     onClicked: CallSheetEditors.open(listModel.projectId, row.model.id, list)
                 }
                 CallSheetSyncButton {
@@ -85,14 +84,14 @@ Card {
                 }
                 HalvoQuietButtonStyle {
                     objectName: "call-sheet-export-" + row.model.id
-                    text: list.en ? "Export PDF" : "导出 PDF"
+                    text: list.t.exportPdf
                     onClicked: listModel.exportPdf(row.model.id)
                 }
                 HalvoRowButtonStyle {
                     objectName: "call-sheet-delete-" + row.model.id
                     width: 44
                     height: 44
-                    Accessible.name: list.en ? "Delete call sheet" : "删除通告单"
+                    Accessible.name: list.t.deleteCallSheet
                     onClicked: listModel.requestDeletion(row.model.id)
                     contentItem: Item { HalvoSymbol { name: "trash"; anchors.centerIn: parent } }
                 }
@@ -104,12 +103,11 @@ Card {
         objectName: "call-sheet-delete-confirm"
         parent: T.Overlay.overlay
         topPadding: 24 // no title above the question
-        message: list.en ? "Delete this call sheet? Shot schedules and project personnel will stay unchanged."
-                         : "删除这份通告单？镜头排期和项目人员仍保留。"
-        acceptText: list.en ? "Delete call sheet" : "删除通告单"
+        message: list.t.deleteQuestion
+        acceptText: list.t.deleteCallSheet
         acceptName: "call-sheet-delete-confirm-delete"
         destructive: true
-        rejectText: list.en ? "Cancel" : "取消"
+        rejectText: list.t.cancel
         rejectName: "call-sheet-delete-confirm-cancel"
         onAcceptClicked: listModel.confirmDeletion()
         onClosed: listModel.cancelDeletion()

@@ -12,7 +12,7 @@ HalvoQuietButtonStyle {
     readonly property alias reportWindow: reportWindow
 
     objectName: "call-sync-people-" + sync.sheetId
-    text: sync.english ? "Sync project people" : "同步项目人员"
+    text: sync.texts.syncProjectPeople
     enabled: sync.enabled
     Accessible.name: text
     onClicked: if (sync.run()) reportWindow.present()
@@ -28,7 +28,7 @@ HalvoQuietButtonStyle {
         transientParent: button.Window.window
         modality: Qt.WindowModal
         flags: Qt.Dialog
-        title: sync.english ? "People sync details" : "人员同步详情"
+        title: sync.texts.peopleSyncDetails
         color: HalvoPalette.canvas
 
         // 720 x 690, reduced to the presenting window's content area (else the screen's) less 40,
@@ -69,7 +69,7 @@ HalvoQuietButtonStyle {
             HalvoEnv.language: sync.english ? "en" : "zh"
             sourceComponent: CallSheetSyncReportView {
                 report: sync.report
-                english: sync.report.english
+                texts: sync.report.texts
                 onDone: reportWindow.close()
             }
         }

@@ -8,7 +8,7 @@ import Halvo.Pages
 Item {
     id: view
     property CallSheetSyncReport report
-    property bool english
+    property var texts
     signal done()
 
     Column {
@@ -22,7 +22,7 @@ Item {
             Text {
                 id: heading
                 width: parent.width - doneButton.width - 12
-                text: view.english ? "People sync details" : "人员同步详情"
+                text: view.texts.peopleSyncDetails
                 font: HalvoType.title
                 color: HalvoPalette.ink
                 wrapMode: Text.Wrap
@@ -31,7 +31,7 @@ Item {
                 id: doneButton
                 objectName: "people-sync-done"
                 anchors.right: parent.right
-                text: view.english ? "Done" : "完成"
+                text: view.texts.done
                 onClicked: view.done()
             }
         }
@@ -44,7 +44,7 @@ Item {
         }
         Text {
             objectName: "people-sync-saved"
-            text: "✓ " + (view.english ? "Saved locally" : "已保存到本机")
+            text: "✓ " + view.texts.savedLocally
             font: HalvoType.caption
             color: HalvoPalette.muted
         }
@@ -72,7 +72,7 @@ Item {
             }
             Repeater {
                 model: view.report.active
-                SyncPersonCard { required property var modelData; width: sections.width; card: modelData; english: view.english }
+                SyncPersonCard { required property var modelData; width: sections.width; card: modelData; texts: view.texts }
             }
             HalvoExpandableGroup {
                 visible: view.report.unchanged.length > 0
@@ -81,7 +81,7 @@ Item {
                 identity: "people-sync-unchanged"
                 Repeater {
                     model: view.report.unchanged
-                    SyncPersonCard { required property var modelData; width: sections.width; card: modelData; english: view.english }
+                    SyncPersonCard { required property var modelData; width: sections.width; card: modelData; texts: view.texts }
                 }
             }
             HalvoExpandableGroup {
@@ -91,7 +91,7 @@ Item {
                 identity: "people-sync-day-only"
                 Repeater {
                     model: view.report.dayOnly
-                    SyncPersonCard { required property var modelData; width: sections.width; card: modelData; english: view.english }
+                    SyncPersonCard { required property var modelData; width: sections.width; card: modelData; texts: view.texts }
                 }
             }
             Text {

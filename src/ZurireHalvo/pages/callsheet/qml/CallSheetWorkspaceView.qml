@@ -18,7 +18,7 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {
         policy: ScrollBar.AsNeeded
-        Accessible.name: view.workspace && view.workspace.english ? "Call sheet" : "通告单"
+        Accessible.name: view.workspace ? view.workspace.texts.callSheet : ""
     }
 
     property var positions: ({})
@@ -67,7 +67,7 @@ Flickable {
         Text {
             visible: !view.workspace.exists
             width: parent.width
-            text: view.workspace.english ? "This call sheet was removed. Return to the project." : "这份通告单已移除。请返回项目。"
+            text: view.workspace.texts.removedSheet
             font: HalvoType.body
             color: HalvoPalette.ink
             wrapMode: Text.Wrap
@@ -80,8 +80,7 @@ Flickable {
         Text {
             visible: view.workspace.exists
             width: parent.width
-            text: view.workspace.english ? "Edits save automatically. Work offline; project sync resumes online."
-                                         : "编辑自动保存；离线可用，联网后随项目同步。"
+            text: view.workspace.texts.saveNote
             font: HalvoType.caption
             color: HalvoPalette.muted
             wrapMode: Text.Wrap

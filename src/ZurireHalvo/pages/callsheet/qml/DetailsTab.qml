@@ -6,13 +6,12 @@ import Halvo.Pages
 Column {
     id: tab
     property CallSheetWorkspace workspace
-    readonly property bool en: workspace.english
+    readonly property var t: workspace.texts
 
     spacing: 20
 
     CallNote {
-        text: tab.en ? "Edit production contacts, meals, emergency details, walkie channels and the quote below. Blank producer/director values use project people; blank police/fire phones use the general emergency number."
-                     : "制作联络、用餐、应急、对讲频道与今日提示均可在下方填写。本单制片人／导演留空时沿用项目人员；警察／消防电话留空时沿用统一紧急电话。"
+        text: tab.t.detailsNote
     }
     Repeater {
         model: tab.workspace.detailSections()

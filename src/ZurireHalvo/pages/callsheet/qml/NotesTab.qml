@@ -6,26 +6,26 @@ import Halvo.Pages
 Column {
     id: tab
     property CallSheetWorkspace workspace
-    readonly property bool en: workspace.english
+    readonly property var t: workspace.texts
 
     spacing: 20
 
     CallPanel {
         width: parent.width
-        title: tab.en ? "General reminders" : "通用提醒"
+        title: tab.t.generalReminders
         CallFieldInput {
             width: parent.width; workspace: tab.workspace; key: "notes"; multiline: true
-            title: tab.en ? "Additional instructions" : "其他通告"
+            title: tab.t.additionalInstructions
         }
     }
     CallPanel {
         width: parent.width
-        title: tab.en ? "Department instructions" : "各部门特别指示"
+        title: tab.t.departmentInstructions
         HalvoExpandableGroup {
             id: instructions
             width: parent.width
             identity: "call-department-instructions"
-            label: tab.en ? "Edit department instructions" : "编辑各部门特别指示"
+            label: tab.t.editDepartmentInstructions
             CallCatalogGrid {
                 width: parent.width
                 workspace: tab.workspace
@@ -42,10 +42,10 @@ Column {
             title: model.title
             CallFieldInput {
                 width: parent.width; workspace: tab.workspace; key: memo.model.key; kind: "notes"; multiline: true
-                title: tab.en ? "Note text" : "备注内容"
+                title: tab.t.noteText
             }
             CallRemoveButton {
-                text: tab.en ? "Remove note" : "移除此备注"
+                text: tab.t.removeNote
                 onClicked: tab.workspace.requestRemoval("memo", memo.model.id)
             }
         }
@@ -53,14 +53,14 @@ Column {
     Text {
         visible: tab.workspace.memos.count === 0
         width: parent.width
-        text: tab.en ? "Add separate notes for meals, wardrobe, props or on-set reminders." : "将餐饮、服装、道具或现场提醒分条记录。"
+        text: tab.t.notesHint
         font: HalvoType.body
         color: HalvoPalette.muted
         wrapMode: Text.Wrap
     }
     HalvoQuietButtonStyle {
         objectName: "call-add-note"
-        text: tab.en ? "Add note" : "添加一条备注"
+        text: tab.t.addNote
         enabled: HalvoEnv.projectEditable
         onClicked: tab.workspace.addMemo()
     }

@@ -6,20 +6,19 @@ import Halvo.Pages
 Column {
     id: tab
     property CallSheetWorkspace workspace
-    readonly property bool en: workspace.english
+    readonly property var t: workspace.texts
 
     spacing: 20
 
     CallPanel {
         width: parent.width
-        title: tab.en ? "Halvo & cast" : "剧组与演员"
+        title: tab.t.castPanel
         CallSheetSyncButton {
             projectId: tab.workspace.projectId
             sheetId: tab.workspace.sheetId
         }
         CallNote {
-            text: tab.en ? "Sync added, changed and deleted project people; merge duplicate rows with a confirmed identity. Keep day-only people, manual contacts and daily arrangements. Conflicting arrangements are retained in person notes when merging."
-                         : "同步项目人员的新增、修改和删除；合并来源明确的重复记录。本单独立添加的人员、手改联系方式和当天安排保留；合并时不同的安排保存在人员备注。"
+            text: tab.t.syncNote
         }
         Repeater {
             model: tab.workspace.people
@@ -47,7 +46,7 @@ Column {
         }
         HalvoQuietButtonStyle {
             objectName: "call-add-person"
-            text: tab.en ? "Add person" : "添加人员"
+            text: tab.t.addPerson
             enabled: HalvoEnv.projectEditable
             onClicked: tab.workspace.addPerson()
         }
@@ -57,23 +56,23 @@ Column {
         workspace: tab.workspace
         table: "backgroundRow"
         rows: tab.workspace.backgroundRows
-        title: tab.en ? "Background & atmosphere" : "群众演员／背景人物"
+        title: tab.t.backgroundPanel
     }
     CallPanel {
         width: parent.width
-        title: tab.en ? "Background notes & total" : "群众演员补充"
+        title: tab.t.backgroundNotesPanel
         CallFieldInput {
             width: parent.width
             workspace: tab.workspace
             key: "background"
             multiline: true
-            title: tab.en ? "Background notes" : "群众演员补充说明"
+            title: tab.t.backgroundNotes
         }
         CallFieldInput {
             width: parent.width
             workspace: tab.workspace
             key: "backgroundTotal"
-            title: tab.en ? "Total extras (blank totals the rows)" : "总数（留空时自动合计）"
+            title: tab.t.backgroundTotal
         }
         CallNote {
             objectName: "call-background-total"

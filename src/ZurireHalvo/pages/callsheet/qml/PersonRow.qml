@@ -9,7 +9,7 @@ HalvoExpandableGroup {
     id: row
     property CallSheetWorkspace workspace
     property var person
-    readonly property bool en: workspace.english
+    readonly property var t: workspace.texts
 
     external: true
     externalExpanded: person.expanded
@@ -40,7 +40,7 @@ HalvoExpandableGroup {
             HalvoSwitch {
                 id: cast
                 objectName: "call-person-cast-" + row.person.id
-                text: row.en ? "Cast member" : "演员"
+                text: row.t.castMember
                 checked: row.person.isCast
                 enabled: HalvoEnv.projectEditable
                 font: HalvoType.body
@@ -52,25 +52,25 @@ HalvoExpandableGroup {
                 width: parent.width
                 PersonInput {
                     width: names.columnWidth; workspace: row.workspace; person: row.person; field: "role"; kind: "role"
-                    title: row.en ? "Character / role" : "角色／职位"
+                    title: row.t.characterRole
                 }
                 PersonInput {
                     width: names.columnWidth; workspace: row.workspace; person: row.person; field: "name"; kind: "name"
-                    title: row.en ? "Name" : "姓名"
+                    title: row.t.name
                 }
             }
             PersonInput {
                 width: parent.width; workspace: row.workspace; person: row.person; field: "phone"; kind: "phone"
-                title: row.en ? "Phone" : "电话"
+                title: row.t.phone
             }
             PersonInput {
                 width: parent.width; workspace: row.workspace; person: row.person; field: "email"; kind: "email"
-                title: row.en ? "Email" : "邮箱"
+                title: row.t.email
             }
             PersonInput {
                 width: parent.width; workspace: row.workspace; person: row.person; field: "callTime"; kind: "generalCall"
                 nameSuffix: "-callTime"
-                title: row.en ? "Call time" : "到场时间"
+                title: row.t.callTime
             }
             CallCatalogGrid {
                 visible: row.person.isCast
@@ -79,20 +79,20 @@ HalvoExpandableGroup {
                 fields: visible ? row.workspace.catalog("cast:" + row.person.id) : []
             }
             Repeater {
-                model: row.person.isCast ? [["makeup", "Makeup time", "化妆时间"], ["wardrobe", "Wardrobe time", "服装时间"],
-                                            ["ready", "Ready time", "就绪时间"]] : []
+                model: row.person.isCast ? [["makeup", row.t.makeupTime], ["wardrobe", row.t.wardrobeTime],
+                                            ["ready", row.t.readyTime]] : []
                 PersonInput {
                     required property var modelData
                     width: parent.width; workspace: row.workspace; person: row.person; field: modelData[0]
                     kind: "generalCall"
                     nameSuffix: "-" + modelData[0]
-                    title: row.en ? modelData[1] : modelData[2]
+                    title: modelData[1]
                 }
             }
             HalvoValueMenu {
                 visible: !row.person.isCast
                 width: parent.width
-                title: row.en ? "Call-sheet department" : "通告部门"
+                title: row.t.callSheetDepartment
                 showsTitle: true
                 identity: "call-person-department-" + row.person.id
                 selection: row.person.department
@@ -103,11 +103,11 @@ HalvoExpandableGroup {
             PersonInput {
                 width: parent.width; workspace: row.workspace; person: row.person; field: "notes"; kind: "notes"
                 multiline: true
-                title: row.en ? "Person notes" : "人员备注"
+                title: row.t.personNotes
             }
             CallRemoveButton {
                 objectName: "call-remove-person-" + row.person.id
-                text: row.en ? "Remove person" : "移除此人"
+                text: row.t.removePerson
                 onClicked: row.workspace.requestRemoval("person", row.person.id)
             }
         }

@@ -7,7 +7,7 @@ CallPanel {
     id: card
     property CallSheetWorkspace workspace
     property var plan
-    readonly property bool en: workspace.english
+    readonly property var t: workspace.texts
 
     title: plan.title
     CallColumns {
@@ -15,28 +15,28 @@ CallPanel {
         width: parent.width
         CallFieldInput {
             width: times.columnWidth; workspace: card.workspace; key: card.plan.prefix + "start"; kind: "generalCall"
-            title: card.en ? "Start time HH:mm" : "开始时间 HH:mm"
+            title: card.t.planStart
         }
         CallFieldInput {
             width: times.columnWidth; workspace: card.workspace; key: card.plan.prefix + "duration"
-            title: card.en ? "Duration, minutes (optional)" : "时长（分钟，可留空）"
+            title: card.t.planDuration
         }
     }
     CallNote {
         visible: card.plan.startWarning
         color: HalvoPalette.warning
         font: HalvoType.body
-        text: card.en ? "Enter a valid 24-hour time, e.g. 09:15." : "请填写有效的24小时时间，例如09:15。"
+        text: card.t.planStartWarning
     }
     CallNote {
         visible: card.plan.durationWarning
         color: HalvoPalette.warning
         font: HalvoType.body
-        text: card.en ? "Leave duration blank or enter 1–10080 whole minutes." : "时长请留空或填写1–10080的整数分钟。"
+        text: card.t.planDurationWarning
     }
     HalvoValueMenu {
         width: parent.width
-        title: card.en ? "Use a sheet location" : "使用本单地点"
+        title: card.t.planSite
         showsTitle: true
         identity: "call-plan-location-" + card.plan.id
         selection: card.plan.siteID
@@ -57,15 +57,15 @@ CallPanel {
     CallFieldInput {
         visible: !card.plan.placeShown
         width: parent.width; workspace: card.workspace; key: card.plan.prefix + "address"
-        title: card.en ? "Address" : "地址"
+        title: card.t.address
     }
     CallFieldInput {
         width: parent.width; workspace: card.workspace; key: card.plan.prefix + "people"
-        title: card.en ? "People" : "人物"
+        title: card.t.people
     }
     CallFieldInput {
         width: parent.width; workspace: card.workspace; key: card.plan.prefix + "event"
-        title: card.en ? "Event" : "事件"
+        title: card.t.event
     }
     CallCatalogGrid {
         width: parent.width
@@ -74,10 +74,10 @@ CallPanel {
     }
     CallFieldInput {
         width: parent.width; workspace: card.workspace; key: card.plan.prefix + "notes"; multiline: true
-        title: card.en ? "Schedule notes" : "计划备注"
+        title: card.t.scheduleNotes
     }
     CallRemoveButton {
-        text: card.en ? "Remove entry" : "移除此安排"
+        text: card.t.removeEntry
         onClicked: card.workspace.requestRemoval("plan", card.plan.id)
     }
 }

@@ -9,7 +9,7 @@ CallPanel {
     property CallSheetWorkspace workspace
     property string table
     property var rows
-    readonly property bool en: workspace.english
+    readonly property var t: workspace.texts
 
     CallNote { text: editor.workspace.tableHint(editor.table) }
     Repeater {
@@ -42,7 +42,7 @@ CallPanel {
                             fields: editor.workspace.catalog(editor.table + ":" + slot.model.id)
                         }
                         CallRemoveButton {
-                            text: editor.en ? "Remove row" : "移除此行"
+                            text: editor.t.removeRow
                             onClicked: editor.workspace.requestRemoval("table", slot.model.id, editor.table)
                         }
                     }
@@ -52,7 +52,7 @@ CallPanel {
     }
     HalvoQuietButtonStyle {
         objectName: "call-add-" + editor.table
-        text: editor.en ? "Add row" : "添加一行"
+        text: editor.t.addRow
         enabled: HalvoEnv.projectEditable
         onClicked: editor.workspace.addRow(editor.table)
     }

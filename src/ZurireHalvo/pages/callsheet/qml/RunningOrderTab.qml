@@ -6,14 +6,13 @@ import Halvo.Pages
 Column {
     id: tab
     property CallSheetWorkspace workspace
-    readonly property bool en: workspace.english
+    readonly property var t: workspace.texts
 
     spacing: 20
 
     Text {
         width: parent.width
-        text: tab.en ? "Entries with a valid start appear in Calendar automatically. Duration is optional; no end time is invented. Edits and removals update the calendar."
-                     : "每项填写开始时间后自动进入日历；时长可留空，不会虚构结束时间。修改和删除会直接更新日历。"
+        text: tab.t.runningOrderNote
         font: HalvoType.body
         color: HalvoPalette.muted
         wrapMode: Text.Wrap
@@ -29,7 +28,7 @@ Column {
     }
     HalvoQuietButtonStyle {
         objectName: "call-add-plan"
-        text: tab.en ? "Add schedule entry" : "添加时间安排"
+        text: tab.t.addScheduleEntry
         enabled: HalvoEnv.projectEditable
         onClicked: tab.workspace.addPlan()
     }
@@ -38,18 +37,18 @@ Column {
         workspace: tab.workspace
         table: "advanceRow"
         rows: tab.workspace.advanceRows
-        title: tab.en ? "Advance schedule" : "后续拍摄安排"
+        title: tab.t.advanceSchedule
     }
     CallPanel {
         width: parent.width
-        title: tab.en ? "Advance schedule notes" : "后续拍摄补充说明"
+        title: tab.t.advanceScheduleNotes
         CallFieldInput {
             width: parent.width
             workspace: tab.workspace
             key: "advanceSchedule"
             kind: "advanceSchedule"
             multiline: true
-            title: tab.en ? "Advance schedule notes" : "后续拍摄补充说明"
+            title: tab.t.advanceScheduleNotes
         }
     }
 }

@@ -6,18 +6,18 @@ import Halvo.Pages
 Column {
     id: tab
     property CallSheetWorkspace workspace
-    readonly property bool en: workspace.english
+    readonly property var t: workspace.texts
 
     spacing: 20
 
     CallPanel {
         width: parent.width
         open: true
-        title: tab.en ? "Shoot date & call" : "拍摄日期与集合"
+        title: tab.t.shootDayPanel
         DateTimeField {
             objectName: "call-shoot-date"
             showsTime: false
-            title: tab.en ? "Shoot date" : "拍摄日期"
+            title: tab.t.shootDate
             value: tab.workspace.shootInstant
             zone: tab.workspace.timeZoneId
             enabled: HalvoEnv.projectEditable
@@ -27,7 +27,7 @@ Column {
             objectName: "call-time-zone"
             width: parent.width
             enabled: HalvoEnv.projectEditable
-            Accessible.name: (tab.en ? "Sheet time zone" : "本单时区") + " " + tab.workspace.timeZoneId
+            Accessible.name: tab.t.sheetTimeZone + " " + tab.workspace.timeZoneId
             onClicked: tab.workspace.choosingZone = true
             background: HalvoInputSurface { focused: false }
             contentItem: Item {
@@ -35,7 +35,7 @@ Column {
                 Text {
                     x: 12
                     anchors.verticalCenter: parent.verticalCenter
-                    text: tab.en ? "Sheet time zone" : "本单时区"
+                    text: tab.t.sheetTimeZone
                     font: HalvoType.body
                     color: HalvoPalette.muted
                 }
@@ -50,7 +50,7 @@ Column {
             }
         }
         CallNote {
-            text: tab.en ? "Changing the time zone keeps the displayed shoot date." : "更换时区会保留本单显示的拍摄日期。"
+            text: tab.t.timeZoneNote
         }
         CallCatalogGrid {
             width: parent.width
@@ -58,23 +58,22 @@ Column {
             fields: tab.workspace.catalog("day")
         }
         CallNote {
-            text: tab.en ? "Use 24-hour time, e.g. 08:30. The calendar shows general call, or shooting start when call is blank."
-                         : "时间使用24小时制，例如08:30。集合时间自动显示在日历；留空则使用开拍时间。"
+            text: tab.t.timeNote
         }
         CallNote {
             objectName: "call-time-warning"
             visible: !tab.workspace.callTimeValid
             color: HalvoPalette.warning
-            text: tab.en ? "Invalid call/start time. Use HH:mm." : "集合／开拍时间格式不正确，请使用HH:mm。"
+            text: tab.t.callTimeWarning
         }
     }
     CallPanel {
         width: parent.width
-        title: tab.en ? "Daily shot schedule" : "当日镜头安排"
+        title: tab.t.dailyShotSchedule
         CallNote {
             visible: tab.workspace.shots.count === 0
             font: HalvoType.body
-            text: tab.en ? "Schedule shots in their details to show them here." : "在分镜中安排拍摄时间后，会显示在这里。"
+            text: tab.t.noShots
         }
         Repeater {
             model: tab.workspace.shots
@@ -91,8 +90,7 @@ Column {
                         width: parent ? parent.width : 0
                         spacing: 8
                         CallNote {
-                            text: tab.en ? "Enter this sheet’s scene, cast, D/N and pages. Blank descriptions or locations use the shot plan and main location."
-                                         : "填写本单场次、演员、昼夜和页数。名称／内容或地点留空时沿用分镜与主要场地。"
+                            text: tab.t.shotNote
                         }
                         CallCatalogGrid {
                             width: parent.width
@@ -105,7 +103,7 @@ Column {
         }
         HalvoQuietButtonStyle {
             objectName: "call-open-running-order"
-            text: tab.en ? "Edit call sheet running order →" : "编辑通告单时间计划 →"
+            text: tab.t.openRunningOrder
             onClicked: tab.workspace.selectSection(3)
         }
     }

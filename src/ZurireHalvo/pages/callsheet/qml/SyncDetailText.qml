@@ -6,7 +6,7 @@ import Halvo.Pages
 Column {
     id: detail
     property string value
-    property bool english
+    property var texts
     property bool expanded: false
     property bool toggle: false
 
@@ -26,7 +26,7 @@ Column {
     HalvoInlineButtonStyle {
         visible: detail.toggle
         font: HalvoType.caption
-        text: detail.expanded ? (detail.english ? "Show less" : "收起") : (detail.english ? "Show full text" : "展开全文")
+        text: detail.expanded ? detail.texts.showLess : detail.texts.showFullText
         onClicked: detail.expanded = !detail.expanded
     }
 }

@@ -6,10 +6,10 @@ import Halvo.Pages
 Loader {
     id: holder
     property var element
-    property bool english
+    property var texts
 
     sourceComponent: holder.element.type === "group" ? group : single
-    Component { id: single; SyncLine { width: holder.width; element: holder.element; english: holder.english } }
+    Component { id: single; SyncLine { width: holder.width; element: holder.element; texts: holder.texts } }
     Component {
         id: group
         HalvoExpandableGroup {
@@ -18,7 +18,7 @@ Loader {
             identity: "expand-" + holder.element.text
             Repeater {
                 model: holder.element.elements
-                SyncLine { required property var modelData; width: holder.width; element: modelData; english: holder.english }
+                SyncLine { required property var modelData; width: holder.width; element: modelData; texts: holder.texts }
             }
         }
     }

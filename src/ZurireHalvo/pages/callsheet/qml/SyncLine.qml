@@ -6,7 +6,7 @@ import Halvo.Pages
 Loader {
     id: line
     property var element
-    property bool english
+    property var texts
 
     sourceComponent: {
         switch (element.type) {
@@ -26,6 +26,6 @@ Loader {
             color: line.element.type === "status" ? HalvoPalette.muted : HalvoPalette.ink
         }
     }
-    Component { id: detail; SyncDetailText { width: line.width; value: line.element.text; toggle: line.element.toggle; english: line.english } }
+    Component { id: detail; SyncDetailText { width: line.width; value: line.element.text; toggle: line.element.toggle; texts: line.texts } }
     Component { id: divider; Rectangle { width: line.width; height: 1; color: HalvoPalette.rule } }
 }

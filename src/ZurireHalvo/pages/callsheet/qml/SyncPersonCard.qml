@@ -6,11 +6,11 @@ import Halvo.Pages
 CallPanel {
     id: personCard
     property var card
-    property bool english
+    property var texts
 
     title: card.title
     Repeater {
         model: personCard.card.elements
-        SyncElement { required property var modelData; width: parent.width; element: modelData; english: personCard.english }
+        SyncElement { required property var modelData; width: parent.width; element: modelData; texts: personCard.texts }
     }
 }

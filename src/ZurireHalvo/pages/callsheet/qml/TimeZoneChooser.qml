@@ -8,7 +8,7 @@ import Halvo.Pages
 Popup {
     id: chooser
     property CallSheetWorkspace workspace
-    readonly property bool en: workspace.english
+    readonly property var t: workspace.texts
 
     modal: true
     focus: true
@@ -24,7 +24,7 @@ Popup {
 
     CallSheetTimeZones {
         id: zones
-        english: chooser.en
+        english: chooser.workspace.english
         selection: chooser.workspace.timeZoneId
     }
 
@@ -35,7 +35,7 @@ Popup {
             height: 56
             Text {
                 anchors.centerIn: parent
-                text: chooser.en ? "Sheet time zone" : "本单时区"
+                text: chooser.t.sheetTimeZone
                 font: HalvoType.emphasis
                 color: HalvoPalette.ink
             }
@@ -43,7 +43,7 @@ Popup {
                 objectName: "call-time-zone-cancel"
                 x: 12
                 anchors.verticalCenter: parent.verticalCenter
-                text: chooser.en ? "Cancel" : "取消"
+                text: chooser.t.cancel
                 onClicked: chooser.close()
             }
         }
@@ -53,7 +53,7 @@ Popup {
             x: 20
             y: bar.height + 12
             width: parent.width - 40
-            title: chooser.en ? "Search city, time zone or region" : "搜索城市、时区或地区"
+            title: chooser.t.zoneSearch
             value: zones.query
             onTextEdited: zones.query = text
         }
@@ -105,7 +105,7 @@ Popup {
             Text {
                 visible: zones.count === 0
                 x: 20
-                text: chooser.en ? "No matching time zones" : "没有匹配的时区"
+                text: chooser.t.noZones
                 font: HalvoType.body
                 color: HalvoPalette.muted
             }
