@@ -127,6 +127,29 @@ QVariantMap CallSheetWorkspace::texts() const { return CallSheetTexts::workspace
 
 int CallSheetWorkspace::content() const { return tabContent(m_section); }
 
+namespace {
+// By content index: shoot day, locations, people, running order, notes, details.
+constexpr const char *tabFiles[] = {"ShootDayTab.qml",     "CallSheetLocationsTab.qml", "PeopleTab.qml",
+                                    "RunningOrderTab.qml", "NotesTab.qml",              "DetailsTab.qml"};
+constexpr int locationsTab = 1;
+} // namespace
+
+QUrl CallSheetWorkspace::tabSource() const
+{
+    return QUrl(QStringLiteral("qrc:/Halvo/Pages/") + QLatin1String(tabFiles[content()]));
+}
+
+bool CallSheetWorkspace::tabTakesLookups() const { return content() == locationsTab; }
+
+qreal CallSheetWorkspace::enterTab(qreal leftAt)
+{
+    if (m_shownTab)
+        m_tabScroll[*m_shownTab] = leftAt;
+    m_shownTab = content();
+    const auto kept = m_tabScroll.find(*m_shownTab);
+    return kept == m_tabScroll.end() ? 0 : kept->second;
+}
+
 QString CallSheetWorkspace::timeZoneId() const
 {
     const CallSheet *s = sheet();

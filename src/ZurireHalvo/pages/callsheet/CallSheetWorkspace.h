@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -40,6 +41,9 @@ class CallSheetWorkspace : public QObject {
     Q_PROPERTY(QStringList titles READ titles NOTIFY languageChanged)
     Q_PROPERTY(int section READ section NOTIFY sectionChanged)
     Q_PROPERTY(int content READ content NOTIFY sectionChanged)
+    // The QML file of the shown tab, and whether it takes the sheet's lookups (the locations tab).
+    Q_PROPERTY(QUrl tabSource READ tabSource NOTIFY sectionChanged)
+    Q_PROPERTY(bool tabTakesLookups READ tabTakesLookups NOTIFY sectionChanged)
     Q_PROPERTY(QString timeZoneId READ timeZoneId NOTIFY sheetChanged)
     Q_PROPERTY(QDate shootDay READ shootDay NOTIFY sheetChanged)
     Q_PROPERTY(QDateTime shootInstant READ shootInstant NOTIFY sheetChanged)
@@ -76,6 +80,8 @@ public:
     QStringList titles() const;
     int section() const { return m_section; }
     int content() const;
+    QUrl tabSource() const;
+    bool tabTakesLookups() const;
     QString timeZoneId() const;
     QDate shootDay() const;
     QDateTime shootInstant() const;
@@ -118,6 +124,9 @@ public:
     Q_INVOKABLE bool settle();
     // The remembered tab of the sheet (0 when none).
     Q_INVOKABLE void restoreSection();
+    // The scroll position of each tab while the workspace lives: keeps the one the tab shown until
+    // now was left at, and returns the kept one of the tab shown now (0 when it has none).
+    Q_INVOKABLE qreal enterTab(qreal leftAt);
 
     Q_INVOKABLE void setTimeZone(const QString &id);
     Q_INVOKABLE void setShootDay(const QDate &day);
@@ -178,6 +187,8 @@ private:
     bool m_editable = false;
     QString m_projectTitle;
     int m_section = 0;
+    std::optional<int> m_shownTab;
+    std::map<int, qreal> m_tabScroll;
     bool m_choosingZone = false;
     std::optional<Pending> m_pending;
     std::set<QString> m_expandedPeople;

@@ -200,6 +200,37 @@ TEST_F(WorkspaceTest, TabsAreRememberedAndSwitchOnlyAfterASave)
     EXPECT_EQ(w->section(), 3);
 }
 
+TEST_F(WorkspaceTest, EachTabLoadsItsFileAndOnlyTheLocationsTabTakesLookups)
+{
+    struct Case { int section; const char *file; bool lookups; };
+    const Case cases[] = {{0, "ShootDayTab.qml", false},     {1, "CallSheetLocationsTab.qml", true},
+                          {2, "PeopleTab.qml", false},       {3, "RunningOrderTab.qml", false},
+                          {4, "NotesTab.qml", false},        {5, "DetailsTab.qml", false},
+                          {9, "DetailsTab.qml", false},      {-1, "DetailsTab.qml", false}};
+    auto w = workspace();
+    for (const Case &c : cases) {
+        ASSERT_TRUE(w->selectSection(c.section));
+        EXPECT_EQ(w->tabSource(), QUrl(QStringLiteral("qrc:/Halvo/Pages/") + c.file)) << c.section;
+        EXPECT_EQ(w->tabTakesLookups(), c.lookups) << c.section;
+    }
+}
+
+TEST_F(WorkspaceTest, ReturningToATabRestoresWhereItWasLeft)
+{
+    auto w = workspace();
+    EXPECT_EQ(w->enterTab(0), 0); // first tab shown: nothing kept yet
+    ASSERT_TRUE(w->selectSection(2));
+    EXPECT_EQ(w->enterTab(340), 0); // the shoot day tab left at 340; people never shown
+    ASSERT_TRUE(w->selectSection(0));
+    EXPECT_EQ(w->enterTab(120), 340);
+    EXPECT_EQ(w->enterTab(90), 90); // the same tab built again (a language switch) stays put
+    ASSERT_TRUE(w->selectSection(2));
+    EXPECT_EQ(w->enterTab(0), 120);
+    // Another window of the sheet starts at the top of every tab.
+    auto other = workspace();
+    EXPECT_EQ(other->enterTab(0), 0);
+}
+
 TEST_F(WorkspaceTest, AnUnloadableLibraryStillLetsTheEditorSwitchAndClose)
 {
     QDir().mkpath(folder("broken"));

@@ -4,13 +4,12 @@ import Halvo.Design
 import Halvo.Pages
 
 // The scrolling column of the selected tab (built anew per tab), at most 1100 wide and centred,
-// or the removed-sheet text. Each tab's scroll position is kept while the window is open.
+// or the removed-sheet text. The workspace keeps each tab's scroll position while the window is
+// open.
 Flickable {
     id: view
     objectName: "workspace-scroll"
     property CallSheetWorkspace workspace
-    readonly property var tabFiles: ["ShootDayTab.qml", "CallSheetLocationsTab.qml", "PeopleTab.qml",
-                                     "RunningOrderTab.qml", "NotesTab.qml", "DetailsTab.qml"]
 
     clip: true
     contentWidth: width
@@ -21,25 +20,19 @@ Flickable {
         Accessible.name: view.workspace ? view.workspace.texts.callSheet : ""
     }
 
-    property var positions: ({})
-    property int shown: -1
-
     function load() {
-        if (shown >= 0)
-            positions[shown] = view.contentY
-        shown = view.workspace ? view.workspace.content : -1
+        const kept = view.workspace ? view.workspace.enterTab(view.contentY) : 0
         view.contentY = 0
         if (view.workspace && view.workspace.exists) {
             const properties = { workspace: view.workspace }
-            if (view.workspace.content === 1)
+            if (view.workspace.tabTakesLookups)
                 properties.lookups = lookups
-            tab.setSource("qrc:/Halvo/Pages/" + view.tabFiles[view.workspace.content], properties)
-            Qt.callLater(restore)
+            tab.setSource(view.workspace.tabSource, properties)
+            Qt.callLater(restore, kept)
         } else
             tab.source = ""
     }
-    function restore() {
-        const y = positions[shown] || 0
+    function restore(y) {
         view.contentY = Math.max(0, Math.min(y, view.contentHeight - view.height))
     }
     Component.onCompleted: load()
