@@ -4,6 +4,7 @@
 #include "QuitCheck.h"
 #include "ShellStore.h"
 #include "ShellTexts.h"
+#include "ShellWindowTexts.h"
 #include "SidebarTree.h"
 
 #include "HalvoType.h"
@@ -388,50 +389,7 @@ QString ShellController::quitQuestion()
     return qs(shell::quitQuestion(&m_store).value_or(std::string()));
 }
 
-QString ShellController::text(const QString &key) const
-{
-    struct Entry { const char *key, *en, *zh; };
-    static const Entry entries[] = {
-        {"contents", "Contents", "目录"},
-        {"expandAll", "Expand all", "全部展开"},
-        {"collapse", "Collapse", "收起"},
-        {"newProject", "New project", "新建项目"},
-        {"projectName", "Project name", "项目名称"},
-        {"director", "Director", "导演"},
-        {"cancel", "Cancel", "取消"},
-        {"create", "Create", "创建"},
-        {"errorTitle", "Operation could not complete", "操作未完成"},
-        {"noticeTitle", "Done", "完成"},
-        {"ok", "OK", "好"},
-        {"back", "Back", "返回"},
-        {"library", "Library", "资料库"},
-        {"undo", "Undo structure change", "撤销结构修改"},
-        {"save", "Save", "保存"},
-        {"exportBackup", "Export backup…", "导出备份…"},
-        {"importMerge", "Import and merge…", "导入并合并…"},
-        {"quit", "Quit", "退出"},
-        {"file", "File", "文件"},
-        {"go", "Go", "前往"},
-        {"search", "Search", "搜索"},
-        {"calendar", "Calendar", "日历"},
-        {"settings", "Settings", "设置"},
-        {"undoDeletion", "Undo deletion", "撤销删除"},
-        {"dismiss", "Dismiss message", "关闭提示"},
-        {"delete", "Delete", "确认删除"},
-        {"missingTitle", "This record was deleted", "这条记录已删除"},
-        {"missingText", "Return to the library or undo the structure change.", "返回资料库，或撤销刚才的结构修改。"},
-        {"backToLibrary", "Back to library", "返回资料库"},
-        {"pageSoon", "This page opens here once it is built.", "此页面完成后将在这里打开。"},
-        {"updates", "Project updates", "项目更新"},
-    };
-    if (key == QLatin1String("loading"))
-        return qs(loadingText(english()));
-    const QByteArray wanted = key.toLatin1();
-    for (const auto &entry : entries)
-        if (wanted == entry.key)
-            return QString::fromUtf8(english() ? entry.en : entry.zh);
-    return key;
-}
+QVariantMap ShellController::texts() const { return windowTexts(english()); }
 
 namespace {
 std::optional<Route> routeOf(const QVariant &value)

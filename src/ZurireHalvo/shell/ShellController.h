@@ -24,6 +24,7 @@ class ShellStore;
 class ShellController : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool english READ english NOTIFY englishChanged)
+    Q_PROPERTY(QVariantMap texts READ texts NOTIFY englishChanged)
     Q_PROPERTY(QString routeKey READ routeKey NOTIFY routeChanged)
     Q_PROPERTY(QString routeKind READ routeKind NOTIFY routeChanged)
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
@@ -137,7 +138,7 @@ public:
     Q_INVOKABLE void cancelDeletion();
     // Empty: quit now; otherwise the text of the quit alert.
     Q_INVOKABLE QString quitQuestion();
-    Q_INVOKABLE QString text(const QString &key) const; // fixed bilingual texts of the QML
+    QVariantMap texts() const; // the fixed texts of the window's QML, by name
     // The window's page memory, keyed by route text (the pageMemory object of the pages).
     Q_INVOKABLE bool panel(const QVariant &route, const QString &key) const;
     Q_INVOKABLE void setPanel(const QVariant &route, const QString &key, bool value);

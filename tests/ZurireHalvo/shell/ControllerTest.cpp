@@ -490,7 +490,7 @@ TEST_F(LocalStoreTest, WhileTheFolderIsReadTheViewShowsLoadingNotAnEmptyLibrary)
     EXPECT_TRUE(shell.loading());
     EXPECT_EQ(indicator("text"), QStringLiteral("Opening the library…"));
     EXPECT_EQ(indicator("tone"), QStringLiteral("muted"));
-    EXPECT_EQ(shell.text(QStringLiteral("loading")), QStringLiteral("Opening the library…"));
+    EXPECT_EQ(shell.texts().value(QStringLiteral("loading")).toString(), QStringLiteral("Opening the library…"));
     EXPECT_TRUE(shell.treeRowList().isEmpty());
 
     QSignalSpy changed(&shell, &ShellController::changed);

@@ -12,7 +12,6 @@ Rectangle {
     property Action saveAction
     signal newProjectRequested()
 
-    function t(key) { return shell.english !== undefined ? shell.text(key) : "" }
     function toneColor(tone) {
         return tone === "danger" ? HalvoPalette.danger
              : tone === "completed" ? HalvoPalette.completed
@@ -43,14 +42,14 @@ Rectangle {
                     spacing: 4
                     HalvoDisclosureButtonStyle {
                         objectName: "header-back"
-                        Accessible.name: column.t("back")
+                        Accessible.name: column.shell.texts.back
                         enabled: column.shell.canGoBack
                         onClicked: column.shell.goBack()
                         contentItem: Item { implicitWidth: 44; implicitHeight: 44; HalvoShellIcon { anchors.centerIn: parent; glyph: "back" } }
                     }
                     HalvoDisclosureButtonStyle {
                         objectName: "header-library"
-                        Accessible.name: column.t("library")
+                        Accessible.name: column.shell.texts.library
                         onClicked: column.shell.go("library")
                         contentItem: Item { implicitWidth: 44; implicitHeight: 44; HalvoShellIcon { anchors.centerIn: parent; glyph: "home" } }
                     }
@@ -87,7 +86,7 @@ Rectangle {
                     }
                     HalvoDisclosureButtonStyle {
                         objectName: "header-undo"
-                        Accessible.name: column.t("undo")
+                        Accessible.name: column.shell.texts.undo
                         enabled: column.shell.canUndo
                         onClicked: column.shell.undo()
                         contentItem: Item { implicitWidth: 44; implicitHeight: 44; HalvoShellIcon { anchors.centerIn: parent; glyph: "undo" } }
@@ -95,7 +94,7 @@ Rectangle {
                     HalvoDisclosureButtonStyle {
                         objectName: "header-save"
                         action: column.saveAction
-                        Accessible.name: column.t("save")
+                        Accessible.name: column.shell.texts.save
                         contentItem: Item { implicitWidth: 44; implicitHeight: 44; HalvoShellIcon { anchors.centerIn: parent; glyph: "save" } }
                     }
                 }
@@ -183,7 +182,7 @@ Rectangle {
             Layout.fillHeight: true
             Text {
                 anchors.centerIn: parent
-                text: column.t("loading")
+                text: column.shell.texts.loading
                 font: HalvoType.body
                 color: HalvoPalette.muted
             }

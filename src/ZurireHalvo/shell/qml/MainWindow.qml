@@ -11,7 +11,7 @@ ApplicationWindow {
     readonly property var shell: app.controller
     property bool quitting: false
 
-    function t(key) { return shell && shell.english !== undefined ? shell.text(key) : "" }
+    readonly property var texts: shell ? shell.texts : ({})
     function requestQuit() {
         const question = shell ? shell.quitQuestion() : ""
         if (question.length === 0) {
@@ -65,14 +65,14 @@ ApplicationWindow {
 
     // Nothing to save, export or merge into until the data folder is read.
     readonly property bool ready: !!shell && !shell.loading
-    Action { id: saveCommand; objectName: "save-action"; text: window.t("save"); shortcut: "Ctrl+S"; enabled: window.ready; onTriggered: window.shell.save() }
-    Action { id: exportAction; objectName: "export-action"; text: window.t("exportBackup"); enabled: window.ready; onTriggered: window.shell.exportBackup() }
-    Action { id: importAction; objectName: "import-action"; text: window.t("importMerge"); enabled: window.ready; onTriggered: window.shell.importBackup() }
-    Action { id: quitAction; objectName: "quit-action"; text: window.t("quit"); shortcut: "Ctrl+Q"; onTriggered: window.requestQuit() }
-    Action { id: libraryAction; text: window.t("library"); shortcut: "Ctrl+1"; onTriggered: window.shell.go("library") }
-    Action { id: searchAction; text: window.t("search"); shortcut: "Ctrl+F"; onTriggered: window.shell.go("search") }
-    Action { id: calendarAction; text: window.t("calendar"); shortcut: "Ctrl+3"; onTriggered: window.shell.go("calendar") }
-    Action { id: settingsAction; text: window.t("settings"); shortcut: "Ctrl+,"; onTriggered: window.shell.go("settings") }
+    Action { id: saveCommand; objectName: "save-action"; text: window.texts.save; shortcut: "Ctrl+S"; enabled: window.ready; onTriggered: window.shell.save() }
+    Action { id: exportAction; objectName: "export-action"; text: window.texts.exportBackup; enabled: window.ready; onTriggered: window.shell.exportBackup() }
+    Action { id: importAction; objectName: "import-action"; text: window.texts.importMerge; enabled: window.ready; onTriggered: window.shell.importBackup() }
+    Action { id: quitAction; objectName: "quit-action"; text: window.texts.quit; shortcut: "Ctrl+Q"; onTriggered: window.requestQuit() }
+    Action { id: libraryAction; text: window.texts.library; shortcut: "Ctrl+1"; onTriggered: window.shell.go("library") }
+    Action { id: searchAction; text: window.texts.search; shortcut: "Ctrl+F"; onTriggered: window.shell.go("search") }
+    Action { id: calendarAction; text: window.texts.calendar; shortcut: "Ctrl+3"; onTriggered: window.shell.go("calendar") }
+    Action { id: settingsAction; text: window.texts.settings; shortcut: "Ctrl+,"; onTriggered: window.shell.go("settings") }
 
     menuBar: MenuBar {
         // Read out with their titles; the accessible Press opens the menu.
@@ -82,7 +82,7 @@ ApplicationWindow {
         }
         HalvoMenu {
             objectName: "file-menu"
-            title: window.t("file")
+            title: window.texts.file
             HalvoMenuItem { action: saveCommand }
             HalvoMenuSeparator {}
             HalvoMenuItem { action: exportAction }
@@ -91,7 +91,7 @@ ApplicationWindow {
             HalvoMenuItem { action: quitAction }
         }
         HalvoMenu {
-            title: window.t("go")
+            title: window.texts.go
             HalvoMenuItem { action: libraryAction }
             HalvoMenuItem { action: searchAction }
             HalvoMenuItem { action: calendarAction }

@@ -11,7 +11,6 @@ Item {
     property string routeKey
     signal newProjectRequested()
 
-    function t(key) { return shell.english !== undefined ? shell.text(key) : "" }
 
     objectName: "page-" + shell.routeKind
 
@@ -32,20 +31,20 @@ Item {
             EmptyViewCard {
                 objectName: page.shell.recordMissing ? "missing-record" : "page-placeholder"
                 Layout.fillWidth: true
-                title: page.shell.recordMissing ? page.t("missingTitle") : page.shell.title
-                subtitle: page.shell.recordMissing ? page.t("missingText") : page.t("pageSoon")
+                title: page.shell.recordMissing ? page.shell.texts.missingTitle : page.shell.title
+                subtitle: page.shell.recordMissing ? page.shell.texts.missingText : page.shell.texts.pageSoon
                 icon: page.shell.recordMissing ? "folder" : "doc.text"
             }
             HalvoPrimaryButtonStyle {
                 visible: page.shell.recordMissing
-                text: page.t("backToLibrary")
+                text: page.shell.texts.backToLibrary
                 onClicked: page.shell.go("library")
             }
             HalvoQuietButtonStyle {
                 visible: page.shell.routeKind === "library"
                 objectName: "library-new-project"
                 glyph: "add"
-                text: page.t("newProject")
+                text: page.shell.texts.newProject
                 enabled: !page.shell.loadFailed
                 onClicked: page.newProjectRequested()
             }

@@ -12,7 +12,6 @@ Item {
 
     objectName: "root-view"
 
-    function t(key) { return shell.english !== undefined ? shell.text(key) : "" }
     function openNewProject() {
         nameField.value = ""
         directorField.value = ""
@@ -48,12 +47,12 @@ Item {
                 }
                 HalvoQuietButtonStyle {
                     objectName: "undo-deletion"
-                    text: root.t("undoDeletion")
+                    text: root.shell.texts.undoDeletion
                     enabled: root.shell.canUndo
                     onClicked: root.shell.undo()
                 }
                 HalvoDisclosureButtonStyle {
-                    Accessible.name: root.t("dismiss")
+                    Accessible.name: root.shell.texts.dismiss
                     contentItem: HalvoSymbol { name: "xmark"; size: 16 }
                     onClicked: root.shell.dismissStructureNotice()
                 }
@@ -87,9 +86,9 @@ Item {
         readonly property bool wanted: root.shell.errorText.length > 0
         onWantedChanged: if (wanted) open()
         Component.onCompleted: if (wanted) open()
-        title: root.t("errorTitle")
+        title: root.shell.texts.errorTitle
         message: root.shell.errorText
-        acceptText: root.t("ok")
+        acceptText: root.shell.texts.ok
         acceptName: "error-alert-ok"
         onClosed: root.shell.dismissError()
     }
@@ -99,9 +98,9 @@ Item {
         readonly property bool wanted: root.shell.noticeText.length > 0 && root.shell.errorText.length === 0
         onWantedChanged: if (wanted) open()
         Component.onCompleted: if (wanted) open()
-        title: root.t("noticeTitle")
+        title: root.shell.texts.noticeTitle
         message: root.shell.noticeText
-        acceptText: root.t("ok")
+        acceptText: root.shell.texts.ok
         acceptName: "notice-alert-ok"
         onClosed: root.shell.dismissNotice()
     }
@@ -114,10 +113,10 @@ Item {
         Component.onCompleted: if (wanted) open()
         title: root.shell.deletionTitle
         message: root.shell.deletionMessage
-        acceptText: root.t("delete")
+        acceptText: root.shell.texts.confirmDeletion
         acceptName: "confirm-delete-record"
         destructive: true
-        rejectText: root.t("cancel")
+        rejectText: root.shell.texts.cancel
         rejectName: "cancel-delete-record"
         onAcceptClicked: root.shell.confirmDeletion()
         onRejected: root.shell.cancelDeletion()
@@ -146,21 +145,21 @@ Item {
             spacing: 20
             SheetFocus {}
             Text {
-                text: root.t("newProject")
+                text: root.shell.texts.newProject
                 font: HalvoType.heading
                 color: HalvoPalette.ink
             }
             LabeledInput {
                 id: nameField
                 objectName: "new-project-name"
-                label: root.t("projectName")
+                label: root.shell.texts.projectName
                 Layout.fillWidth: true
                 onValueEdited: (text) => value = text
             }
             LabeledInput {
                 id: directorField
                 objectName: "new-project-director"
-                label: root.t("director")
+                label: root.shell.texts.director
                 Layout.fillWidth: true
                 onValueEdited: (text) => value = text
             }
@@ -176,14 +175,14 @@ Item {
                 Layout.fillWidth: true
                 HalvoQuietButtonStyle {
                     objectName: "new-project-cancel"
-                    text: root.t("cancel")
+                    text: root.shell.texts.cancel
                     onClicked: newProjectSheet.close()
                 }
                 Item { Layout.fillWidth: true }
                 HalvoPrimaryButtonStyle {
                     id: createButton
                     objectName: "new-project-create"
-                    text: root.t("create")
+                    text: root.shell.texts.create
                     enabled: root.shell.acceptsProjectName(nameField.value)
                     onClicked: newProjectSheet.create()
                 }

@@ -9,7 +9,6 @@ Rectangle {
     required property var shell
     signal newProjectRequested()
 
-    function t(key) { return shell.english !== undefined ? shell.text(key) : "" }
 
     objectName: "sidebar"
     color: HalvoPalette.navigation
@@ -69,7 +68,7 @@ Rectangle {
             model: sidebar.shell.treeModel
             reuseItems: true
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar { Accessible.name: sidebar.t("contents") }
+            ScrollBar.vertical: ScrollBar { Accessible.name: sidebar.shell.texts.contents }
 
             readonly property bool animated: sidebar.shell.treeAnimated && !HalvoMotion.reduced
             readonly property int motionDuration: HalvoMotion.reduced ? 0 : HalvoMotion.disclosure.duration
@@ -81,7 +80,7 @@ Rectangle {
                 Text {
                     objectName: "contents-header"
                     x: 16
-                    text: sidebar.t("contents")
+                    text: sidebar.shell.texts.contents
                     font: HalvoType.caption
                     color: HalvoPalette.muted
                 }
@@ -91,7 +90,7 @@ Rectangle {
                     HalvoInlineButtonStyle {
                         objectName: "expand-all"
                         enabled: !sidebar.shell.loading
-                        text: sidebar.t("expandAll")
+                        text: sidebar.shell.texts.expandAll
                         font: HalvoType.caption
                         onClicked: sidebar.shell.expandAll()
                     }
@@ -99,7 +98,7 @@ Rectangle {
                     HalvoInlineButtonStyle {
                         objectName: "collapse-all"
                         enabled: !sidebar.shell.loading
-                        text: sidebar.t("collapse")
+                        text: sidebar.shell.texts.collapse
                         font: HalvoType.caption
                         onClicked: sidebar.shell.collapseAll()
                     }
@@ -109,7 +108,7 @@ Rectangle {
                     visible: sidebar.shell.loading
                     x: 16
                     topPadding: 8
-                    text: sidebar.t("loading")
+                    text: sidebar.shell.texts.loading
                     font: HalvoType.caption
                     color: HalvoPalette.muted
                 }
@@ -128,7 +127,7 @@ Rectangle {
             Layout.rightMargin: 12
             Layout.topMargin: 8
             glyph: "add"
-            text: sidebar.t("newProject")
+            text: sidebar.shell.texts.newProject
             enabled: !sidebar.shell.loadFailed && !sidebar.shell.loading
             onClicked: sidebar.newProjectRequested()
         }
