@@ -110,12 +110,6 @@ void StoreCloudClient::pause() { m_sync->pause(); }
 void StoreCloudClient::acceptLogin(const CloudLoginSession &session) { m_sync->acceptLogin(cloudSession(session)); }
 void StoreCloudClient::attach(HalvoStore *store) { m_side.setStore(store); }
 
-HalvoCloudSync *syncClientOf(const HalvoStore &store)
-{
-    auto *client = dynamic_cast<StoreCloudClient *>(store.cloud());
-    return client ? &client->sync() : nullptr;
-}
-
 CloudClientFactory makeCloudClientFactory(CloudEnvironment environment)
 {
     return [environment = std::move(environment)](HalvoStore &store) -> std::unique_ptr<CloudClient> {

@@ -73,9 +73,6 @@ private:
 HalvoCloudSession cloudSession(const CloudLoginSession &session);
 CloudLoginSession loginSession(const HalvoCloudSession &session);
 
-// The sync client of a store whose client a factory of makeCloudClientFactory made; else none.
-HalvoCloudSync *syncClientOf(const HalvoStore &store);
-
 // Makes a StoreCloudClient for each store it is given, all with the same environment.
 CloudClientFactory makeCloudClientFactory(CloudEnvironment environment = {});
 

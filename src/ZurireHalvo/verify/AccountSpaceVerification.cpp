@@ -3,7 +3,7 @@
 #include "RunSupport.h"
 #include "Verification.h"
 
-#include "cloud/StoreCloudBridge.h"
+#include "cloud/AccountSync.h"
 #include "store/HalvoStore.h"
 #include "sync/DiskStore.h"
 #include "sync/SyncDatabase.h"
@@ -43,12 +43,6 @@ SyncDatabase &databaseOf(const HalvoStore &store)
     return *database;
 }
 
-void signOut(const HalvoStore &store)
-{
-    if (HalvoCloudSync *sync = syncClientOf(store))
-        sync->logout();
-}
-
 bool sameFolder(const QString &a, const QString &b)
 {
     return QDir::cleanPath(QDir(a).absolutePath()) == QDir::cleanPath(QDir(b).absolutePath());
@@ -63,6 +57,7 @@ void AccountSpaceVerification::run(const QString &root, const BeforeStep &before
             beforeStep(number, store);
     };
     HalvoStore store(root);
+    AccountSync account(store);
     const std::string first = Uuid::random().text();
     const std::string other = Uuid::random().text();
     const Uuid original = store.addProject("Original account synthetic", "");
@@ -81,7 +76,7 @@ void AccountSpaceVerification::run(const QString &root, const BeforeStep &before
     check(store.flush(), "Other account save");
     step(6, store);
     check(libraryBytes(root) == reference, "Account switch changed original JSON");
-    signOut(store);
+    account.signOut();
 
     store.openAccountSpace(syntheticSession(first));
     step(8, store);
@@ -92,7 +87,7 @@ void AccountSpaceVerification::run(const QString &root, const BeforeStep &before
     check(projects == std::vector<Uuid>{original}, "Return to original account lost its project");
     step(9, store);
     check(libraryBytes(store.root()) == reference, "Return changed original JSON");
-    signOut(store);
+    account.signOut();
     std::printf("PASS: separate account spaces, no automatic copy/rebind, original JSON preserved and original "
                 "account return\n");
     std::fflush(stdout);

@@ -38,7 +38,10 @@ const QHash<QString, QString> &pageFiles()
 }
 } // namespace
 
-PageServices::PageServices(HalvoStore *store, QObject *parent) : QObject(parent), m_store(store) {}
+PageServices::PageServices(HalvoStore *store, QObject *parent)
+    : QObject(parent), m_store(store), m_account(store ? new AccountSync(*store, this) : nullptr)
+{
+}
 
 PageServices *PageServices::create(QQmlEngine *engine, QJSEngine *)
 {

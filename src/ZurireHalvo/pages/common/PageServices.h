@@ -3,6 +3,7 @@
 #ifndef Q_MOC_RUN // moc cannot read the standard library's concepts
 #include "store/HalvoStore.h"
 #endif
+#include "cloud/AccountSync.h"
 
 #include <QObject>
 #include <QPointer>
@@ -17,18 +18,21 @@ class QQuickItem;
 namespace halvo::pages {
 
 // What every page reaches from QML: the application store its models read and edit through,
-// and the page built for a kind of route. One instance per engine; the store is absent in
+// the store's account and sync service (the sync and sharing models take it), and the page
+// built for a kind of route. One instance per engine; the store and the account are absent in
 // windows built over a stand-in shell store.
 class PageServices : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(halvo::HalvoStore *store READ store CONSTANT)
+    Q_PROPERTY(halvo::AccountSync *account READ account CONSTANT)
 public:
     explicit PageServices(HalvoStore *store, QObject *parent = nullptr);
     static PageServices *create(QQmlEngine *engine, QJSEngine *);
 
     HalvoStore *store() const { return m_store; }
+    AccountSync *account() const { return m_account; }
 
     // The page of a route kind ("shot", "take", ...); empty while that page is not built.
     Q_INVOKABLE QUrl pageUrl(const QString &routeKind) const;
@@ -40,6 +44,7 @@ public:
 
 private:
     QPointer<HalvoStore> m_store;
+    AccountSync *m_account = nullptr; // owned: a child of this object
     QPointer<QQmlEngine> m_engine;
 };
 

@@ -37,7 +37,7 @@ bool SharedProjectSheetModel::readMembers(bool emptyWithoutAccess)
             m_members.clear();
         return true;
     }
-    HalvoCloudSync *client = sharing::clientOf(store());
+    HalvoCloudSync *client = cloudClient();
     if (!client) {
         finish(invalidSession());
         return false;
@@ -61,7 +61,7 @@ void SharedProjectSheetModel::runLoad()
         return;
     m_busy = true;
     Q_EMIT changed();
-    HalvoCloudSync *client = sharing::clientOf(store());
+    HalvoCloudSync *client = cloudClient();
     if (!client)
         return finish(invalidSession());
     QPointer<SharedProjectSheetModel> self(this);
@@ -85,7 +85,7 @@ void SharedProjectSheetModel::perform(const Action &action)
         return;
     m_busy = true;
     Q_EMIT changed();
-    if (!sharing::clientOf(store()))
+    if (!cloudClient())
         return finish(invalidSession());
     const auto a = access();
     if (action.kind != Kind::publish && !a)
@@ -108,7 +108,7 @@ void SharedProjectSheetModel::perform(const Action &action)
 
 void SharedProjectSheetModel::call(const Action &action, const SharedProjectAccess *a)
 {
-    HalvoCloudSync &client = *sharing::clientOf(store());
+    HalvoCloudSync &client = *cloudClient();
     switch (action.kind) {
     case Kind::publish: client.publishProject(project()); break;
     case Kind::add: client.setMember(a->sharedID, m_identity, m_role); break;

@@ -120,13 +120,13 @@ void SharedProjectStatusModel::shown()
     refreshMembers();
 }
 
-bool SharedProjectStatusModel::available() const { return sharing::syncAvailable(store()); }
+bool SharedProjectStatusModel::available() const { return syncAvailable(); }
 QVariantMap SharedProjectStatusModel::texts() const { return sharing::textMap(cardTexts, english()); }
 
 void SharedProjectStatusModel::sync()
 {
     QTimer::singleShot(0, this, [this, id = project()] {
-        if (HalvoCloudSync *client = sharing::clientOf(store()))
+        if (HalvoCloudSync *client = cloudClient())
             client->syncNow(id, true);
     });
 }
@@ -134,7 +134,7 @@ void SharedProjectStatusModel::sync()
 void SharedProjectStatusModel::refreshMembers()
 {
     QTimer::singleShot(0, this, [this] {
-        if (HalvoCloudSync *client = sharing::clientOf(store()))
+        if (HalvoCloudSync *client = cloudClient())
             client->refreshSharing();
     });
 }

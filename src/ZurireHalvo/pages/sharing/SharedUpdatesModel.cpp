@@ -50,7 +50,7 @@ QVariantList SharedUpdatesModel::rows() const
 }
 
 int SharedUpdatesModel::count() const { return store() ? int(store()->sharedUpdates().size()) : 0; }
-bool SharedUpdatesModel::available() const { return sharing::syncAvailable(store()); }
+bool SharedUpdatesModel::available() const { return syncAvailable(); }
 bool SharedUpdatesModel::syncing() const { return store() && store()->syncing(); }
 QString SharedUpdatesModel::detail() const { return store() ? store()->syncDetailText() : QString(); }
 QVariantMap SharedUpdatesModel::texts() const { return sharing::textMap(updateTexts, english()); }
@@ -61,7 +61,7 @@ void SharedUpdatesModel::syncProject(const QString &projectID)
     if (!id)
         return;
     QTimer::singleShot(0, this, [this, project = *id] {
-        if (HalvoCloudSync *client = sharing::clientOf(store()))
+        if (HalvoCloudSync *client = cloudClient())
             client->syncNow(project, true);
     });
 }
@@ -69,7 +69,7 @@ void SharedUpdatesModel::syncProject(const QString &projectID)
 void SharedUpdatesModel::syncAll()
 {
     QTimer::singleShot(0, this, [this] {
-        if (HalvoCloudSync *client = sharing::clientOf(store()))
+        if (HalvoCloudSync *client = cloudClient())
             client->syncNow(std::nullopt, true);
     });
 }
@@ -77,7 +77,7 @@ void SharedUpdatesModel::syncAll()
 void SharedUpdatesModel::check()
 {
     QTimer::singleShot(0, this, [this] {
-        if (HalvoCloudSync *client = sharing::clientOf(store()))
+        if (HalvoCloudSync *client = cloudClient())
             client->refreshSharing();
     });
 }

@@ -22,6 +22,15 @@ void SharingPageModel::watch()
     }
 }
 
+void SharingPageModel::setAccount(AccountSync *account)
+{
+    if (m_account == account)
+        return;
+    m_account = account;
+    Q_EMIT accountChanged();
+    Q_EMIT changed();
+}
+
 void SharingPageModel::setProjectID(const QString &text)
 {
     const Uuid id = parseId(text).value_or(Uuid());

@@ -1,7 +1,5 @@
 #include "SharingTexts.h"
 
-#include "cloud/StoreCloudBridge.h"
-#include "store/HalvoStore.h"
 #include "sync/SyncLogin.h"
 
 namespace halvo::pages::sharing {
@@ -23,19 +21,6 @@ QString shownIdentity(const std::string &identity)
 QString updatedBy(const std::string &identity, bool english)
 {
     return shownIdentity(identity) + (english ? QStringLiteral(" updated this project") : QStringLiteral(" 更新了项目"));
-}
-
-HalvoCloudSync *clientOf(const HalvoStore *store)
-{
-    return store ? syncClientOf(*store) : nullptr;
-}
-
-bool syncAvailable(const HalvoStore *store)
-{
-    if (!store || store->syncing())
-        return false;
-    const HalvoCloudSync *client = clientOf(store);
-    return client && (client->ephemeral() || client->syncEnabled());
 }
 
 } // namespace halvo::pages::sharing

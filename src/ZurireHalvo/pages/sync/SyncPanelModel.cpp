@@ -2,7 +2,7 @@
 
 #include "BilingualTexts.h"
 
-#include "cloud/StoreCloudBridge.h"
+#include "cloud/HalvoCloudSync.h"
 #include "sync/SyncLogin.h"
 
 #include <QTimer>
@@ -79,21 +79,16 @@ bool blankIdentity(const QString &text)
 
 SyncPanelModel::SyncPanelModel(QObject *parent) : QObject(parent) {}
 
-void SyncPanelModel::setStore(HalvoStore *store)
+void SyncPanelModel::setAccount(AccountSync *account)
 {
-    if (m_store == store)
+    if (m_account == account)
         return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
-    if (store) {
-        for (auto signal : {&HalvoStore::syncStateChanged, &HalvoStore::syncDetailChanged,
-                            &HalvoStore::syncAccountChanged, &HalvoStore::syncingChanged,
-                            &HalvoStore::syncConflictsChanged, &HalvoStore::languageChanged,
-                            &HalvoStore::rootChanged})
-            connect(store, signal, this, &SyncPanelModel::changed);
-    }
-    Q_EMIT storeChanged();
+    if (m_account)
+        disconnect(m_account, nullptr, this, nullptr);
+    m_account = account;
+    if (account)
+        connect(account, &AccountSync::changed, this, &SyncPanelModel::changed);
+    Q_EMIT accountChanged();
     Q_EMIT changed();
 }
 
@@ -117,12 +112,12 @@ void SyncPanelModel::setPassword(const QString &text)
 
 HalvoCloudSync *SyncPanelModel::client() const
 {
-    return m_store ? syncClientOf(*m_store) : nullptr;
+    return m_account ? m_account->client() : nullptr;
 }
 
 bool SyncPanelModel::english() const
 {
-    return m_store && m_store->english();
+    return m_account && m_account->english();
 }
 
 QString SyncPanelModel::statusText(const QString &state, bool english)
@@ -135,12 +130,12 @@ QString SyncPanelModel::statusText(const QString &state, bool english)
 
 QString SyncPanelModel::statusText() const
 {
-    return statusText(m_store ? m_store->syncStateText() : QString(), english());
+    return statusText(m_account ? m_account->state() : QString(), english());
 }
 
 bool SyncPanelModel::syncing() const
 {
-    return m_store && m_store->syncing();
+    return m_account && m_account->syncing();
 }
 
 bool SyncPanelModel::signedIn() const
@@ -168,12 +163,12 @@ bool SyncPanelModel::canSubmit() const
 
 QString SyncPanelModel::detail() const
 {
-    return m_store ? m_store->syncDetailText() : QString();
+    return m_account ? m_account->detail() : QString();
 }
 
 int SyncPanelModel::reviewCount() const
 {
-    return m_store ? int(m_store->syncConflicts().size()) : 0;
+    return m_account ? int(m_account->conflictCount()) : 0;
 }
 
 QString SyncPanelModel::reviewButtonText(int count, bool english)
@@ -197,15 +192,15 @@ QVariantMap SyncPanelModel::texts() const
 
 void SyncPanelModel::shown()
 {
-    if (m_store)
-        m_store->startCloudIfNeeded();
+    if (m_account)
+        m_account->start();
     Q_EMIT changed();
 }
 
 void SyncPanelModel::login(bool signup)
 {
-    if (m_store)
-        m_store->startCloudIfNeeded();
+    if (m_account)
+        m_account->start();
     QTimer::singleShot(0, this, [this, signup] {
         if (HalvoCloudSync *c = client())
             c->login(m_identity, m_password, signup);

@@ -1,8 +1,6 @@
 #pragma once
 
-#ifndef Q_MOC_RUN // moc cannot read the standard library's concepts
-#include "store/HalvoStore.h"
-#endif
+#include "cloud/AccountSync.h"
 
 #include <QObject>
 #include <QPointer>
@@ -10,21 +8,17 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-namespace halvo {
-class HalvoCloudSync;
-}
-
 namespace halvo::pages {
 
 // The sync panel of the settings page: the status line, the sign-in form or the signed-in
 // account with its controls, the client's last detail text and the entry to the version review.
-// It holds no sync rules of its own: every action calls the store's cloud client, and every
-// value is read from the store and the client when asked for, so it follows whatever the client
-// writes into the store's sync fields. The password is kept only until the next attempt.
+// It holds no sync rules of its own: every action calls the account's cloud client, and every
+// value is read from the account service and the client when asked for, so it follows whatever
+// the client writes into the store's sync fields. The password is kept only until the next attempt.
 class SyncPanelModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(halvo::HalvoStore *store READ store WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(halvo::AccountSync *account READ account WRITE setAccount NOTIFY accountChanged)
     Q_PROPERTY(QString identity READ identity WRITE setIdentity NOTIFY identityChanged)
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
     Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
@@ -45,8 +39,8 @@ class SyncPanelModel : public QObject {
 public:
     explicit SyncPanelModel(QObject *parent = nullptr);
 
-    HalvoStore *store() const { return m_store; }
-    void setStore(HalvoStore *store);
+    AccountSync *account() const { return m_account; }
+    void setAccount(AccountSync *account);
     const QString &identity() const { return m_identity; }
     void setIdentity(const QString &text);
     const QString &password() const { return m_password; }
@@ -72,7 +66,7 @@ public:
     static QString statusText(const QString &state, bool english);
     static QString reviewButtonText(int count, bool english);
 
-    // The panel was shown: the store makes and resumes its client.
+    // The panel was shown: the account's store makes and resumes its client.
     Q_INVOKABLE void shown();
     // Sign-in and sign-up run after the press returns; the password is emptied whatever the
     // outcome, and the account-switch confirmation opens when the account belongs elsewhere.
@@ -90,7 +84,7 @@ public:
     Q_INVOKABLE void closeReview();
 
 Q_SIGNALS:
-    void storeChanged();
+    void accountChanged();
     void identityChanged();
     void passwordChanged();
     void changed();
@@ -102,7 +96,7 @@ private:
     void login(bool signup);
     void setDialogs(bool enable, bool accountSwitch, bool review);
 
-    QPointer<HalvoStore> m_store;
+    QPointer<AccountSync> m_account;
     QString m_identity, m_password;
     bool m_confirmEnable = false;
     bool m_confirmAccountSwitch = false;

@@ -5,6 +5,7 @@
 
 #include "StoreFixture.h"
 #include "SyncReviewModel.h"
+#include "cloud/AccountSync.h"
 #include "cloud/StoreCloudBridge.h"
 #include "model/Codec.h"
 #include "store/HalvoStore.h"
@@ -34,7 +35,7 @@ struct StoreSpace {
         store = std::make_unique<HalvoStore>(dir.path(), platform);
         store->startCloudIfNeeded();
     }
-    HalvoCloudSync &sync() { return *syncClientOf(*store); }
+    HalvoCloudSync &sync() { return *AccountSync(*store).client(); }
     void run()
     {
         ASSERT_TRUE(store->flush());

@@ -6,6 +6,7 @@
 #include "AccessibleTree.h"
 #include "TestWindow.h"
 
+#include "cloud/AccountSync.h"
 #include "cloud/StoreCloudBridge.h"
 
 #include <QQuickItem>
@@ -63,7 +64,7 @@ protected:
         s->startCloudIfNeeded();
         return s;
     }
-    static HalvoCloudSync &sync(HalvoStore &s) { return *syncClientOf(s); }
+    static HalvoCloudSync &sync(HalvoStore &s) { return *AccountSync(s).client(); }
     static void run(HalvoStore &s)
     {
         ASSERT_TRUE(s.flush());

@@ -16,7 +16,7 @@ namespace {
 struct Sheet {
     explicit Sheet(SharingSpace &space, const Uuid &project)
     {
-        model.setStore(space.store.get());
+        space.attach(model);
         model.setProjectID(QString::fromStdString(project.text()));
     }
     ~Sheet() { model.setStore(nullptr); }

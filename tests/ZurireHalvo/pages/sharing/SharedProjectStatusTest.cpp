@@ -13,7 +13,7 @@ struct Card {
     explicit Card(bool withClient = false) : space(nullptr, withClient)
     {
         project = space.store->addProject("Harbour", "Lin");
-        model.setStore(space.store.get());
+        space.attach(model);
         model.setProjectID(QString::fromStdString(project.text()));
     }
     ~Card() { model.setStore(nullptr); }

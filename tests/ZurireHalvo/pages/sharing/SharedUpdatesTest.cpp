@@ -77,7 +77,7 @@ TEST(SharedUpdates, WaitingUpdatesFollowSeenApprovedAndAccess)
             space.store->acknowledgeSharedUpdates({SharedProjectUpdate{project, row.seen, Uuid::random(), "x"}});
         space.store->updateSharedOverview({noticeOf(a, row.sequence, row.approved, "lin@example.com")});
         SharedUpdatesModel model;
-        model.setStore(space.store.get());
+        space.attach(model);
         EXPECT_EQ(model.count(), row.counted ? 1 : 0) << row.name;
         EXPECT_EQ(model.rows().size(), row.counted ? 1 : 0) << row.name;
         model.setStore(nullptr);
@@ -96,7 +96,7 @@ TEST(SharedUpdates, RowsNameTheProjectAndWhoChangedIt)
     space.store->updateSharedOverview({noticeOf(a, 2, std::nullopt, "lin@example.com"),
                                        noticeOf(b, 7, std::nullopt, "ana@users.zurirehalvo.invalid")});
     SharedUpdatesModel model;
-    model.setStore(space.store.get());
+    space.attach(model);
     const bool knownFirst = known.text() < missing.text();
     const QVariantList rows = model.rows();
     ASSERT_EQ(rows.size(), 2);
@@ -135,13 +135,13 @@ TEST(SharedUpdates, ActionsFollowTheAvailabilityRule)
     {
         SharingSpace space(nullptr, false);
         SharedUpdatesModel model;
-        model.setStore(space.store.get());
+        space.attach(model);
         EXPECT_FALSE(model.available()) << "no client";
         model.setStore(nullptr);
     }
     SharingSpace space;
     SharedUpdatesModel model;
-    model.setStore(space.store.get());
+    space.attach(model);
     EXPECT_FALSE(model.available()) << "sync switched off";
     QSettings(space.dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat)
         .setValue(space.client()->switchKey(), true);
@@ -175,7 +175,7 @@ TEST_F(SharedUpdatesBackend, AnUpdateWaitsUntilTakenIn)
     member.client()->syncNow(std::nullopt, true);
     ASSERT_TRUE(member.store->project(project)) << member.store->syncDetail();
     SharedUpdatesModel model;
-    model.setStore(member.store.get());
+    member.attach(model);
     EXPECT_TRUE(model.available());
     model.check();
     drain(*member.store);

@@ -5,7 +5,9 @@
 
 #include "CloudTestSupport.h"
 
+#include "cloud/AccountSync.h"
 #include "cloud/StoreCloudBridge.h"
+#include "SharingPageModel.h"
 #include "store/HalvoStore.h"
 
 #include <QSettings>
@@ -31,11 +33,19 @@ struct SharingSpace {
                 backend ? backend->ssl() : QSslConfiguration::defaultConfiguration()));
         store = std::make_unique<HalvoStore>(dir.path(), platform);
         store->setLanguage("en");
+        account = std::make_unique<AccountSync>(*store);
         if (withClient)
             store->startCloudIfNeeded();
     }
 
-    HalvoCloudSync *client() const { return syncClientOf(*store); }
+    HalvoCloudSync *client() const { return account->client(); }
+
+    // A sharing model over this folder's store and account.
+    void attach(pages::SharingPageModel &model) const
+    {
+        model.setStore(store.get());
+        model.setAccount(account.get());
+    }
 
     // Signs the account up (or in), switches sync on and runs one sync.
     void signIn(const QString &email, bool signup)
@@ -61,6 +71,7 @@ struct SharingSpace {
 
     QTemporaryDir dir;
     std::unique_ptr<HalvoStore> store;
+    std::unique_ptr<AccountSync> account;
 };
 
 } // namespace halvo::test

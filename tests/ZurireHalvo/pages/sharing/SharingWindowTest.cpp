@@ -3,6 +3,7 @@
 #include "GlyphCheck.h"
 #include "TestWindow.h"
 
+#include "cloud/AccountSync.h"
 #include "cloud/StoreCloudBridge.h"
 
 #include <QQuickItem>
@@ -31,7 +32,7 @@ protected:
         ASSERT_TRUE(w->firstFrame());
         w->store().startCloudIfNeeded();
     }
-    HalvoCloudSync &client() const { return *syncClientOf(w->store()); }
+    HalvoCloudSync &client() const { return *AccountSync(w->store()).client(); }
     void signIn(const QString &email, bool signup)
     {
         client().login(email, password, signup);
@@ -106,8 +107,8 @@ TEST_F(SharingWindow, ProjectPageSheetPublishesAndAddsAMember)
             folderEnvironment(other.path(), std::make_shared<MemorySessionVault>(), backend.ssl()));
         HalvoStore store(other.path(), platform);
         store.startCloudIfNeeded();
-        syncClientOf(store)->login(memberEmail, password, true);
-        ASSERT_TRUE(syncClientOf(store)->session());
+        AccountSync(store).client()->login(memberEmail, password, true);
+        ASSERT_TRUE(AccountSync(store).client()->session());
     }
     signIn(uniqueEmail("owner"), true);
     w->store().setLanguage("en");

@@ -2,6 +2,7 @@
 
 #include "CloudBackendTest.h"
 
+#include "cloud/AccountSync.h"
 #include "cloud/StoreCloudBridge.h"
 #include "store/HalvoStore.h"
 
@@ -39,11 +40,12 @@ struct PanelSpace {
             backend ? backend->ssl() : QSslConfiguration::defaultConfiguration()));
         store = std::make_unique<HalvoStore>(dir.path(), platform);
         store->setLanguage("en");
-        model.setStore(store.get());
+        account = std::make_unique<AccountSync>(*store);
+        model.setAccount(account.get());
     }
-    ~PanelSpace() { model.setStore(nullptr); }
+    ~PanelSpace() { model.setAccount(nullptr); }
 
-    HalvoCloudSync *client() const { return syncClientOf(*store); }
+    HalvoCloudSync *client() const { return account->client(); }
 
     void signInOffline(std::optional<std::string> email)
     {
@@ -59,6 +61,7 @@ struct PanelSpace {
 
     QTemporaryDir dir;
     std::unique_ptr<HalvoStore> store;
+    std::unique_ptr<AccountSync> account;
     SyncPanelModel model;
     std::string userID = Uuid::random().text();
 };
@@ -241,7 +244,7 @@ TEST_F(SyncPanelBackend, SignUpEnableSyncedAndSignOutFromThePanel)
     EXPECT_EQ(space.model.statusText(), QStringLiteral("Synced"));
 
     // The session is in the vault under the client's key until signing out removes it.
-    const QString key = syncClientOf(*space.store)->vaultKey();
+    const QString key = space.client()->vaultKey();
     EXPECT_TRUE(vault->load(key));
     space.model.signOut();
     EXPECT_FALSE(space.model.signedIn());

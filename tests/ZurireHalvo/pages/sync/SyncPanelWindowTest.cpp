@@ -5,6 +5,7 @@
 #include "DesignSetup.h"
 #include "PageServices.h"
 #include "design/Palette.h"
+#include "cloud/AccountSync.h"
 #include "cloud/StoreCloudBridge.h"
 
 #include <QAccessible>
@@ -275,7 +276,7 @@ std::vector<std::string> cloudTitles(DevBackend &backend, const QString &email, 
         folderEnvironment(dir.path(), std::make_shared<MemorySessionVault>(), backend.ssl()));
     HalvoStore store(dir.path(), platform);
     store.startCloudIfNeeded();
-    HalvoCloudSync &sync = *syncClientOf(store);
+    HalvoCloudSync &sync = *AccountSync(store).client();
     sync.login(email, password, signup);
     EXPECT_TRUE(sync.session()) << store.syncDetail();
     sync.enable();
@@ -326,7 +327,7 @@ TEST(SyncPanelWindow, SignInToAnotherAccountOpensItsOwnLibrary)
     w.store->setLanguage("en");
     w.click("sync-switch-confirmation-cancel");
     EXPECT_FALSE(w.model()->confirmingAccountSwitch());
-    EXPECT_FALSE(syncClientOf(*w.store)->pendingAccountSession());
+    EXPECT_FALSE(AccountSync(*w.store).client()->pendingAccountSession());
     EXPECT_FALSE(w.model()->signedIn());
     EXPECT_TRUE(w.find("sync-identity")->isVisible());
     EXPECT_EQ(w.store->root(), home);

@@ -17,7 +17,7 @@ HalvoSheetFrame {
     requestedWidth: 520
     requestedHeight: 580
 
-    SharedProjectSheetModel { id: sheetModel; store: PageServices.store }
+    SharedProjectSheetModel { id: sheetModel; store: PageServices.store; account: PageServices.account }
     Component.onCompleted: sheetModel.load()
 
     ColumnLayout {

@@ -17,7 +17,7 @@ Rectangle {
     radius: 16
     color: Qt.rgba(HalvoPalette.ink.r, HalvoPalette.ink.g, HalvoPalette.ink.b, 0.05)
 
-    SharedProjectStatusModel { id: status; store: PageServices.store }
+    SharedProjectStatusModel { id: status; store: PageServices.store; account: PageServices.account }
     onVisibleChanged: status.shown()
     onProjectIDChanged: status.shown()
     Component.onCompleted: status.shown()

@@ -19,7 +19,7 @@ Popup {
     background: Rectangle { color: HalvoPalette.canvas; radius: 12; border.color: HalvoPalette.rule }
     onOpened: updates.shown()
 
-    readonly property SharedUpdatesModel model: SharedUpdatesModel { id: updates; store: PageServices.store }
+    readonly property SharedUpdatesModel model: SharedUpdatesModel { id: updates; store: PageServices.store; account: PageServices.account }
     readonly property var t: updates.texts
 
     contentItem: HalvoSheetFrame {

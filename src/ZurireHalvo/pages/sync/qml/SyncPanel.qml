@@ -11,7 +11,7 @@ ColumnLayout {
     objectName: "sync-panel"
     spacing: 14
 
-    readonly property SyncPanelModel model: SyncPanelModel { store: PageServices.store }
+    readonly property SyncPanelModel model: SyncPanelModel { account: PageServices.account }
     readonly property var t: model.texts
 
     Component.onCompleted: model.shown()

@@ -1,0 +1,51 @@
+#include "cloud/AccountSync.h"
+
+#include "cloud/StoreCloudBridge.h"
+#include "store/HalvoStore.h"
+
+namespace halvo {
+
+AccountSync::AccountSync(HalvoStore &store, QObject *parent) : QObject(parent), m_store(&store)
+{
+    for (auto signal : {&HalvoStore::syncStateChanged, &HalvoStore::syncDetailChanged,
+                        &HalvoStore::syncAccountChanged, &HalvoStore::syncingChanged,
+                        &HalvoStore::syncConflictsChanged, &HalvoStore::languageChanged,
+                        &HalvoStore::rootChanged})
+        connect(&store, signal, this, &AccountSync::changed);
+}
+
+HalvoCloudSync *AccountSync::client() const
+{
+    if (!m_store)
+        return nullptr;
+    auto *client = dynamic_cast<StoreCloudClient *>(m_store->cloud());
+    return client ? &client->sync() : nullptr;
+}
+
+bool AccountSync::available() const
+{
+    if (!m_store || m_store->syncing())
+        return false;
+    const HalvoCloudSync *sync = client();
+    return sync && (sync->ephemeral() || sync->syncEnabled());
+}
+
+void AccountSync::start()
+{
+    if (m_store)
+        m_store->startCloudIfNeeded();
+}
+
+void AccountSync::signOut()
+{
+    if (HalvoCloudSync *sync = client())
+        sync->logout();
+}
+
+bool AccountSync::english() const { return m_store && m_store->english(); }
+QString AccountSync::state() const { return m_store ? m_store->syncStateText() : QString(); }
+QString AccountSync::detail() const { return m_store ? m_store->syncDetailText() : QString(); }
+bool AccountSync::syncing() const { return m_store && m_store->syncing(); }
+std::size_t AccountSync::conflictCount() const { return m_store ? m_store->syncConflicts().size() : 0; }
+
+} // namespace halvo
