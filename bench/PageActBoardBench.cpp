@@ -142,7 +142,7 @@ int actboard(const std::vector<std::string> &)
     int frames = 0;
     QObject::connect(window, &QQuickWindow::frameSwapped, [&] { ++frames; });
     busyUntilFrame(frames);
-    app.controller()->setChoice(route, QStringLiteral("shot-board-mode"), 1);
+    app.controller()->pageMemory()->setChoice(route, QStringLiteral("shot-board-mode"), 1);
     QElapsedTimer opening;
     opening.start();
     app.controller()->go(route);

@@ -59,14 +59,6 @@ ShellController::ShellController(ShellStore &store, QObject *parent, Date now)
         Q_EMIT changed();
     });
     connect(&store, &ShellStore::rootChanged, this, &ShellController::rootChanged);
-    m_navigator.pageMemory().panelsChanged = [this] {
-        Q_EMIT panelsChanged();
-        Q_EMIT pageMemoryChanged();
-    };
-    m_navigator.pageMemory().choicesChanged = [this] {
-        Q_EMIT choicesChanged();
-        Q_EMIT pageMemoryChanged();
-    };
     // Connected first, so the rows are current before anything else hears of a change.
     connect(this, &ShellController::changed, this, [this] { m_treeModel.setRows(treeRowList()); });
     connect(this, &ShellController::changed, this, [this] { m_announcer.update(); });
@@ -391,13 +383,6 @@ QString ShellController::quitQuestion()
 
 QVariantMap ShellController::texts() const { return windowTexts(english()); }
 
-namespace {
-std::optional<Route> routeOf(const QVariant &value)
-{
-    return Route::fromKey(value.toString());
-}
-} // namespace
-
 void ShellController::setSearchQuery(const QString &query)
 {
     if (query == m_searchQuery)
@@ -412,77 +397,6 @@ void ShellController::setCalendarState(const CalendarViewState &state)
         return;
     m_calendar = state;
     Q_EMIT calendarStateChanged();
-}
-
-bool ShellController::panel(const QVariant &route, const QString &key) const
-{
-    const auto r = routeOf(route);
-    return r && m_navigator.pageMemory().flag(*r, key);
-}
-
-void ShellController::setPanel(const QVariant &route, const QString &key, bool value)
-{
-    if (const auto r = routeOf(route))
-        m_navigator.pageMemory().setFlag(*r, key, value);
-}
-
-int ShellController::choice(const QVariant &route, const QString &key) const
-{
-    const auto r = routeOf(route);
-    return r ? m_navigator.pageMemory().choice(*r, key) : 0;
-}
-
-void ShellController::setChoice(const QVariant &route, const QString &key, int value)
-{
-    if (const auto r = routeOf(route))
-        m_navigator.pageMemory().setChoice(*r, key, value);
-}
-
-QVariant ShellController::scrollOffset(const QVariant &route, const QString &scope) const
-{
-    const auto r = routeOf(route);
-    if (!r)
-        return {};
-    const auto point = m_navigator.pageMemory().offset(*r, scope);
-    return point ? QVariant(*point) : QVariant();
-}
-
-void ShellController::setScrollOffset(const QVariant &route, const QPointF &point, const QString &scope)
-{
-    if (const auto r = routeOf(route))
-        m_navigator.pageMemory().setOffset(*r, point, scope);
-}
-
-void ShellController::forgetScrollOffset(const QVariant &route)
-{
-    if (const auto r = routeOf(route))
-        m_navigator.pageMemory().forgetOffset(*r);
-}
-
-bool ShellController::isActive(const QVariant &route) const
-{
-    const auto r = routeOf(route);
-    return r && *r == m_navigator.pageMemory().active();
-}
-
-bool ShellController::pageFlag(const QString &key) const
-{
-    return m_navigator.pageMemory().flag(m_navigator.route(), key);
-}
-
-void ShellController::setPageFlag(const QString &key, bool value)
-{
-    m_navigator.pageMemory().setFlag(m_navigator.route(), key, value);
-}
-
-int ShellController::pageChoice(const QString &key) const
-{
-    return m_navigator.pageMemory().choice(m_navigator.route(), key);
-}
-
-void ShellController::setPageChoice(const QString &key, int value)
-{
-    m_navigator.pageMemory().setChoice(m_navigator.route(), key, value);
 }
 
 } // namespace halvo::shell

@@ -3,6 +3,7 @@
 #ifndef Q_MOC_RUN // moc cannot read the standard library's concepts
 #include "KeyedRowsModel.h"
 #include "Navigator.h"
+#include "PageMemoryModel.h"
 #include "PropertyAnnouncer.h"
 #include "TreeRowModel.h"
 #include "WindowState.h"
@@ -19,8 +20,9 @@ namespace halvo::shell {
 
 class ShellStore;
 
-// The root view's state for QML: route and history, page memory, the open tree nodes and every
-// text the sidebar, header, breadcrumbs, status bar, alerts and deletion confirmation show.
+// The root view's state for QML: route and history, the open tree nodes and every text the
+// sidebar, header, breadcrumbs, status bar, alerts and deletion confirmation show. The page
+// memory is its own object (`pageMemory`).
 class ShellController : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool english READ english NOTIFY englishChanged)
@@ -63,12 +65,15 @@ class ShellController : public QObject {
     // Window state of the search and calendar pages: it outlives the pages, not the root view.
     Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
     Q_PROPERTY(QVariantMap calendarState READ calendarStateMap WRITE setCalendarStateMap NOTIFY calendarStateChanged)
+    // How each page was last left, for the life of this root view.
+    Q_PROPERTY(halvo::shell::PageMemoryModel *pageMemory READ pageMemory CONSTANT)
 
 public:
     // `now` starts the calendar state on the current day and month.
     explicit ShellController(ShellStore &store, QObject *parent = nullptr, Date now = Date::now());
 
     Navigator &navigator() { return m_navigator; }
+    PageMemoryModel *pageMemory() { return &m_pageMemory; }
     const std::set<Uuid> &expanded() const { return m_expanded; }
 
     bool english() const;
@@ -139,20 +144,6 @@ public:
     // Empty: quit now; otherwise the text of the quit alert.
     Q_INVOKABLE QString quitQuestion();
     QVariantMap texts() const; // the fixed texts of the window's QML, by name
-    // The window's page memory, keyed by route text (the pageMemory object of the pages).
-    Q_INVOKABLE bool panel(const QVariant &route, const QString &key) const;
-    Q_INVOKABLE void setPanel(const QVariant &route, const QString &key, bool value);
-    Q_INVOKABLE int choice(const QVariant &route, const QString &key) const;
-    Q_INVOKABLE void setChoice(const QVariant &route, const QString &key, int value);
-    Q_INVOKABLE QVariant scrollOffset(const QVariant &route, const QString &scope = {}) const; // none: null
-    Q_INVOKABLE void setScrollOffset(const QVariant &route, const QPointF &point, const QString &scope = {});
-    Q_INVOKABLE void forgetScrollOffset(const QVariant &route);
-    Q_INVOKABLE bool isActive(const QVariant &route) const;
-    // Page memory of the page shown.
-    Q_INVOKABLE bool pageFlag(const QString &key) const;
-    Q_INVOKABLE void setPageFlag(const QString &key, bool value);
-    Q_INVOKABLE int pageChoice(const QString &key) const;
-    Q_INVOKABLE void setPageChoice(const QString &key, int value);
 
 Q_SIGNALS:
     // After every change of the library, the route or the store's state; the properties
@@ -184,9 +175,6 @@ Q_SIGNALS:
     void projectEditableChanged();
     void routeChanged();
     void rootChanged();
-    void pageMemoryChanged();
-    void panelsChanged();
-    void choicesChanged();
     void deletionCompleted(const QString &recordID); // a confirmed deletion went through
     void searchQueryChanged();
     void treeAnimatedChanged();
@@ -205,6 +193,7 @@ private:
 
     ShellStore &m_store;
     Navigator m_navigator;
+    PageMemoryModel m_pageMemory{m_navigator};
     mutable std::optional<QVariantMap> m_indicator; // comparing whole libraries is not free
     std::set<Uuid> m_expanded;
     bool m_treeAnimated = false;

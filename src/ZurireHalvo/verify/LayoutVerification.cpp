@@ -125,10 +125,12 @@ SearchPage {
     property string query
     shell: QtObject {
         property string searchQuery: page.query
-        property var choices: ({})
-        function pageChoice(key) { return choices[key] || 0 }
-        function setPageChoice(key, value) { choices[key] = value }
-        function forgetScrollOffset(scope) {}
+        property QtObject pageMemory: QtObject {
+            property var choices: ({})
+            function pageChoice(key) { return choices[key] || 0 }
+            function setPageChoice(key, value) { choices[key] = value }
+            function forgetScrollOffset(scope) {}
+        }
         function go(route) {}
     }
 }

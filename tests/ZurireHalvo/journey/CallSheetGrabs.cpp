@@ -33,7 +33,7 @@ TEST(CallSheetGrabs, SectionStates)
         halvo::test::TestWindow w(folder.path());
         ASSERT_TRUE(w.firstFrame());
         w.shell()->go(halvo::shell::Route::project(fixture.project).key());
-        w.shell()->setPageChoice(QStringLiteral("project-section"), 2);
+        w.shell()->pageMemory()->setPageChoice(QStringLiteral("project-section"), 2);
         w.shell()->go(QStringLiteral("library"));
         w.shell()->go(halvo::shell::Route::project(fixture.project).key());
         for (const char *language : {"zh", "en"})

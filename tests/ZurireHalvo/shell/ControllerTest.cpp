@@ -268,33 +268,33 @@ TEST_F(ControllerTest, OnlyDisclosureTogglesAndExpandAllAnimateTheTree)
 
 TEST_F(ControllerTest, PageMemoryObjectForThePagesKeysByRouteText)
 {
-    QSignalSpy panels(shell.get(), &ShellController::panelsChanged);
+    QSignalSpy panels(shell->pageMemory(), &PageMemoryModel::panelsChanged);
     const QVariant project = key(Route::project(f.p)), other = key(Route::project(f.p2));
-    shell->setPanel(project, QStringLiteral("project-defaults"), true);
-    EXPECT_TRUE(shell->panel(project, QStringLiteral("project-defaults")));
-    EXPECT_FALSE(shell->panel(other, QStringLiteral("project-defaults")));
+    shell->pageMemory()->setPanel(project, QStringLiteral("project-defaults"), true);
+    EXPECT_TRUE(shell->pageMemory()->panel(project, QStringLiteral("project-defaults")));
+    EXPECT_FALSE(shell->pageMemory()->panel(other, QStringLiteral("project-defaults")));
     EXPECT_EQ(panels.count(), 1);
-    shell->setChoice(project, QStringLiteral("project-section"), 4);
-    EXPECT_EQ(shell->choice(project, QStringLiteral("project-section")), 4);
-    EXPECT_EQ(shell->choice(QVariant(QStringLiteral("bogus")), QStringLiteral("project-section")), 0);
-    EXPECT_FALSE(shell->scrollOffset(project).isValid());
-    shell->setScrollOffset(project, QPointF(0, 240), QStringLiteral("project-4"));
-    EXPECT_EQ(shell->scrollOffset(project, QStringLiteral("project-4")).toPointF(), QPointF(0, 240));
-    EXPECT_FALSE(shell->scrollOffset(project).isValid());
-    EXPECT_FALSE(shell->isActive(project));
+    shell->pageMemory()->setChoice(project, QStringLiteral("project-section"), 4);
+    EXPECT_EQ(shell->pageMemory()->choice(project, QStringLiteral("project-section")), 4);
+    EXPECT_EQ(shell->pageMemory()->choice(QVariant(QStringLiteral("bogus")), QStringLiteral("project-section")), 0);
+    EXPECT_FALSE(shell->pageMemory()->scrollOffset(project).isValid());
+    shell->pageMemory()->setScrollOffset(project, QPointF(0, 240), QStringLiteral("project-4"));
+    EXPECT_EQ(shell->pageMemory()->scrollOffset(project, QStringLiteral("project-4")).toPointF(), QPointF(0, 240));
+    EXPECT_FALSE(shell->pageMemory()->scrollOffset(project).isValid());
+    EXPECT_FALSE(shell->pageMemory()->isActive(project));
     shell->go(key(Route::project(f.p)));
-    EXPECT_TRUE(shell->isActive(project));
+    EXPECT_TRUE(shell->pageMemory()->isActive(project));
 }
 
 TEST_F(ControllerTest, PageMemoryFollowsTheShownPage)
 {
     const Route take1 = Route::take(f.p, f.a, f.s, f.t1), take2 = Route::take(f.p, f.a, f.s, f.t2);
     shell->go(key(take1));
-    shell->setPageFlag(QStringLiteral("take-parameters"), true);
+    shell->pageMemory()->setPageFlag(QStringLiteral("take-parameters"), true);
     shell->go(key(take2));
-    EXPECT_FALSE(shell->pageFlag(QStringLiteral("take-parameters")));
+    EXPECT_FALSE(shell->pageMemory()->pageFlag(QStringLiteral("take-parameters")));
     shell->go(key(take1));
-    EXPECT_TRUE(shell->pageFlag(QStringLiteral("take-parameters")));
+    EXPECT_TRUE(shell->pageMemory()->pageFlag(QStringLiteral("take-parameters")));
 }
 
 // The application store over a real SQLite file.

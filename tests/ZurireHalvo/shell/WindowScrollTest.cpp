@@ -68,7 +68,7 @@ struct ScrollFixture : ::testing::Test {
         QQmlComponent component(&engine);
         component.setData(scene, QUrl(QStringLiteral("qrc:/scroll-test.qml")));
         std::unique_ptr<QObject> made(component.createWithInitialProperties(
-            {{QStringLiteral("memory"), QVariant::fromValue<QObject *>(shell())}}));
+            {{QStringLiteral("memory"), QVariant::fromValue<QObject *>(shell()->pageMemory())}}));
         ASSERT_TRUE(made) << component.errorString().toStdString();
         window.reset(qobject_cast<QQuickWindow *>(made.release()));
         ASSERT_TRUE(window);
@@ -107,7 +107,7 @@ struct ScrollFixture : ::testing::Test {
     void scrollTo(qreal y) { page()->setProperty("contentY", y); }
     QVariant saved(const QString &route, const QString &scope = {})
     {
-        return shell()->scrollOffset(route, scope);
+        return shell()->pageMemory()->scrollOffset(route, scope);
     }
 };
 
@@ -164,7 +164,7 @@ TEST_F(ScrollFixture, OnlyTheActivePageAttachesAndALeftPageKeepsItsOffset)
     EXPECT_EQ(saved(QStringLiteral("library")).toPointF(), QPointF(0, 300)) << "other pages keep theirs";
 
     // The search page forgets its offset when its query or scope changes.
-    shell()->forgetScrollOffset(QStringLiteral("settings"));
+    shell()->pageMemory()->forgetScrollOffset(QStringLiteral("settings"));
     rebuild();
     ASSERT_TRUE(restored());
     EXPECT_EQ(y(), 0);
@@ -189,7 +189,7 @@ TEST_F(ScrollFixture, EachScopeKeepsItsOwnOffset)
                   QPointF(0, step.scroll));
     }
     // A scope never scrolled opens at its top even though the page has unscoped offsets.
-    shell()->setScrollOffset(QStringLiteral("library"), QPointF(0, 700));
+    shell()->pageMemory()->setScrollOffset(QStringLiteral("library"), QPointF(0, 700));
     window->setProperty("scope", QStringLiteral("project-2"));
     rebuild();
     ASSERT_TRUE(restored());

@@ -208,7 +208,7 @@ Rectangle {
                 width: parent ? parent.width : 0
                 height: parent ? parent.height : 0
                 HalvoEnv.pageRoute: modelData
-                HalvoEnv.pageMemory: column.shell
+                HalvoEnv.pageMemory: column.shell.pageMemory
                 Component.onCompleted: {
                     if (pageUrl.toString().length > 0)
                         setSource(pageUrl, { shell: column.shell, routeKey: modelData })

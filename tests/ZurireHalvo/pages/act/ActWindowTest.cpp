@@ -145,7 +145,7 @@ TEST_F(ActWindow, ScrolledGridShowsEachShotInItsPlace)
 {
     for (int i = 0; i < 56; ++i)
         w->store().addShot(project, act, std::nullopt);
-    w->shell()->setChoice(QString("act/%1/%2").arg(QString::fromStdString(project.text()), QString::fromStdString(act.text())), "shot-board-mode", 1);
+    w->shell()->pageMemory()->setChoice(QString("act/%1/%2").arg(QString::fromStdString(project.text()), QString::fromStdString(act.text())), "shot-board-mode", 1);
     open();
     QQuickItem *board = w->find("act-board");
     ASSERT_TRUE(board);
@@ -178,7 +178,7 @@ TEST_F(ActWindow, ScrolledGridKeepsItsPlaceAsShotsComeAndGo)
 {
     for (int i = 0; i < 56; ++i)
         w->store().addShot(project, act, std::nullopt);
-    w->shell()->setChoice(route(), "shot-board-mode", 1);
+    w->shell()->pageMemory()->setChoice(route(), "shot-board-mode", 1);
     open();
     QQuickItem *board = w->find("act-board");
     ASSERT_TRUE(board);
@@ -305,7 +305,7 @@ TEST_F(ActWindow, OpensAtItsTopFromTheLibrary)
     const QString actText = QString::fromStdString(act.text());
     for (int mode : {0, 1}) {
         w->window->resize(1380, 1400); // the project's act in view
-        w->shell()->setChoice(route(), "shot-board-mode", mode);
+        w->shell()->pageMemory()->setChoice(route(), "shot-board-mode", mode);
         w->shell()->go("library");
         w->settle();
         ASSERT_EQ(w->shell()->routeKind(), "library") << mode;
@@ -341,7 +341,7 @@ TEST_F(ActWindow, GridAndGrabs)
     w->settle();
     EXPECT_TRUE(w->find("shot-tile-" + id(0)));
     EXPECT_FALSE(w->find("shot-row-" + id(0)));
-    EXPECT_EQ(w->shell()->pageChoice("shot-board-mode"), 1);
+    EXPECT_EQ(w->shell()->pageMemory()->pageChoice("shot-board-mode"), 1);
     w->grab("act-grid-zh");
     w->store().setLanguage("en");
     w->store().setAppearance("dark");

@@ -87,8 +87,8 @@ TEST_F(ProjectWindow, MergeTwoSameNameMembersAfterConfirmation)
     HalvoMember a = HalvoMember::make(HalvoRole::gaffer, "Ana");
     HalvoMember b = HalvoMember::make(HalvoRole::grip, "ana ");
     w->store().updateProject(project, [&](Project &p) { p.setHalvo({a, b}); });
-    w->shell()->setChoice("project/" + pid(), "project-section", 1);
-    w->shell()->setPanel("project/" + pid(), "halvo-editor", true);
+    w->shell()->pageMemory()->setChoice("project/" + pid(), "project-section", 1);
+    w->shell()->pageMemory()->setPanel("project/" + pid(), "halvo-editor", true);
     w->window->resize(1380, 2000); // both member blocks in view
     open();
     const QString ida = QString::fromStdString(a.id.text()), idb = QString::fromStdString(b.id.text());
@@ -109,8 +109,8 @@ TEST_F(ProjectWindow, RefusedStaffNameSnapsBack)
     w->store().updateProject(project, [&](Project &p) { p.setHalvo({a}); });
     ASSERT_TRUE(w->store().flush());
     w->store().updateSharedAccess({accessFor(project, "viewer")});
-    w->shell()->setChoice("project/" + pid(), "project-section", 1);
-    w->shell()->setPanel("project/" + pid(), "halvo-editor", true);
+    w->shell()->pageMemory()->setChoice("project/" + pid(), "project-section", 1);
+    w->shell()->pageMemory()->setPanel("project/" + pid(), "halvo-editor", true);
     open();
     QQuickItem *name = w->find("halvo-name-" + QString::fromStdString(a.id.text()));
     ASSERT_TRUE(name);
@@ -152,7 +152,7 @@ TEST(ProjectPagesAccessibility, EveryShownControlHasAName)
     w.store().addShot(project, act, std::nullopt);
     w.store().updateProject(project, [](Project &p) { p.setHalvo({HalvoMember::make(HalvoRole::gaffer, "Kai")}); });
     const QString pid = QString::fromStdString(project.text());
-    w.shell()->setPanel("project/" + pid, "halvo-editor", true);
+    w.shell()->pageMemory()->setPanel("project/" + pid, "halvo-editor", true);
     const QStringList routes = {"project/" + pid, "act/" + pid + "/" + QString::fromStdString(act.text()), "library"};
     // The page of the route, without the window's own sidebar and header.
     const auto unnamedOnPage = [&] {
@@ -165,7 +165,7 @@ TEST(ProjectPagesAccessibility, EveryShownControlHasAName)
         ASSERT_EQ(w.shell()->routeKey(), route);
         EXPECT_EQ(unnamedOnPage(), "") << route.toStdString();
     }
-    w.shell()->setChoice("project/" + pid, "project-section", 1);
+    w.shell()->pageMemory()->setChoice("project/" + pid, "project-section", 1);
     w.shell()->go("project/" + pid);
     w.settle();
     EXPECT_EQ(unnamedOnPage(), "") << "people";
@@ -181,9 +181,9 @@ TEST_F(ProjectWindow, StaffAndCastRemovalsAskInAnAlert)
         p.setHalvo({member});
         p.setCast({CastMember::make("A", "Zhou")});
     });
-    w->shell()->setChoice("project/" + pid(), "project-section", 1);
-    w->shell()->setPanel("project/" + pid(), "halvo-editor", true);
-    w->shell()->setPanel("project/" + pid(), "cast-editor", true);
+    w->shell()->pageMemory()->setChoice("project/" + pid(), "project-section", 1);
+    w->shell()->pageMemory()->setPanel("project/" + pid(), "halvo-editor", true);
+    w->shell()->pageMemory()->setPanel("project/" + pid(), "cast-editor", true);
     // The narrowest window, tall enough to show both editors.
     w->window->resize(w->window->minimumWidth(), 2000);
     open();

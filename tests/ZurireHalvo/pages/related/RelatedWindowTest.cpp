@@ -46,7 +46,7 @@ protected:
     }
     void openRelated()
     {
-        w->shell()->setChoice("project/" + pid(), "project-section", 4);
+        w->shell()->pageMemory()->setChoice("project/" + pid(), "project-section", 4);
         ASSERT_TRUE(w->shell()->go("project/" + pid()));
         w->settle();
         ASSERT_TRUE(w->find("project-related"));

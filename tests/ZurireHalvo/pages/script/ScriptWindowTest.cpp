@@ -31,7 +31,7 @@ protected:
     QString pid() const { return QString::fromStdString(project.text()); }
     void openScript()
     {
-        w->shell()->setChoice("project/" + pid(), "project-section", 5);
+        w->shell()->pageMemory()->setChoice("project/" + pid(), "project-section", 5);
         ASSERT_TRUE(w->shell()->go("project/" + pid()));
         w->settle();
         ASSERT_TRUE(w->find("script-workspace"));

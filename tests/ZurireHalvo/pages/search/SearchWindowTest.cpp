@@ -72,7 +72,7 @@ TEST_F(SearchWindow, TypeOpenClearAndReturn)
 
     click("workspace-tab-1"); // projects only: nothing
     EXPECT_TRUE(w->find("search-empty")->isVisible());
-    EXPECT_EQ(w->shell()->pageChoice("search-scope"), 1);
+    EXPECT_EQ(w->shell()->pageMemory()->pageChoice("search-scope"), 1);
     click("workspace-tab-0");
     ASSERT_TRUE(w->find("search-shot-row-" + id(shot)));
 

@@ -43,7 +43,7 @@ protected:
     QString pid() const { return QString::fromStdString(project.text()); }
     void openOverview()
     {
-        w->shell()->setChoice("project/" + pid(), "project-section", 0);
+        w->shell()->pageMemory()->setChoice("project/" + pid(), "project-section", 0);
         ASSERT_TRUE(w->shell()->go("project/" + pid()));
         w->settle();
     }

@@ -12,7 +12,7 @@ Item {
     // Drags inside the window only (tests); the desktop-wide drag otherwise.
     property bool internalDrag: false
     readonly property int mode: boardMode
-    property int boardMode: shell.pageChoice("shot-board-mode")
+    property int boardMode: shell.pageMemory.pageChoice("shot-board-mode")
     readonly property string language: actModel.english ? "en" : "zh"
     readonly property var storyboardTexts: ShotKit.storyboardTexts(language)
     readonly property var texts: actModel.texts
@@ -95,6 +95,6 @@ Item {
 
     function setMode(value) {
         boardMode = value
-        shell.setPageChoice("shot-board-mode", value)
+        shell.pageMemory.setPageChoice("shot-board-mode", value)
     }
 }

@@ -10,7 +10,7 @@ Card {
     id: card
     required property var shell
     required property string projectID
-    property bool editing: shell.pageFlag("cast-editor")
+    property bool editing: shell.pageMemory.pageFlag("cast-editor")
 
     objectName: "cast-editor"
 
@@ -24,7 +24,7 @@ Card {
         if (editing && !castModel.finishEditing())
             return
         editing = !editing
-        shell.setPageFlag("cast-editor", editing)
+        shell.pageMemory.setPageFlag("cast-editor", editing)
     }
 
     ColumnLayout {

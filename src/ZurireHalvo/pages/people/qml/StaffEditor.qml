@@ -11,7 +11,7 @@ Card {
     required property var shell
     required property string projectID
     signal scrollWanted(var item)
-    property bool editing: shell.pageFlag("halvo-editor")
+    property bool editing: shell.pageMemory.pageFlag("halvo-editor")
 
     objectName: "halvo-editor"
 
@@ -25,7 +25,7 @@ Card {
         if (editing && !staffModel.finishEditing())
             return
         editing = !editing
-        shell.setPageFlag("halvo-editor", editing)
+        shell.pageMemory.setPageFlag("halvo-editor", editing)
     }
     function findItem(item, name) {
         if (item.objectName === name)

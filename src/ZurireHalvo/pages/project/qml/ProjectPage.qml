@@ -20,12 +20,12 @@ Item {
         id: pageModel
         store: PageServices.store
         routeKey: projectPage.routeKey
-        section: projectPage.shell.pageChoice("project-section")
+        section: projectPage.shell.pageMemory.pageChoice("project-section")
     }
 
     function chooseSection(index) {
         if (pageModel.chooseSection(index))
-            shell.setPageChoice("project-section", index)
+            shell.pageMemory.setPageChoice("project-section", index)
     }
     // Scrolls the section so that `item` stands at its top edge.
     function scrollTo(item) {
@@ -129,7 +129,7 @@ Item {
         function onDeletionCompleted(id) { if (id === pageModel.projectID) projectPage.shell.go("library") }
     }
 
-    Component { id: overview; ProjectOverview { shell: projectPage.shell; projectID: pageModel.projectID; onSectionWanted: (index) => projectPage.chooseSection(index); onOpenSection: (index) => { pageModel.section = index; projectPage.shell.setPageChoice("project-section", index) } } }
+    Component { id: overview; ProjectOverview { shell: projectPage.shell; projectID: pageModel.projectID; onSectionWanted: (index) => projectPage.chooseSection(index); onOpenSection: (index) => { pageModel.section = index; projectPage.shell.pageMemory.setPageChoice("project-section", index) } } }
     Component {
         id: people
         ColumnLayout {

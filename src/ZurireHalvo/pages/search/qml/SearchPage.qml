@@ -20,17 +20,17 @@ Item {
         id: searchModel
         store: PageServices.store
         query: searchPage.shell.searchQuery
-        scope: searchPage.shell.pageChoice("search-scope")
+        scope: searchPage.shell.pageMemory.pageChoice("search-scope")
         onNavigate: (route) => searchPage.shell.go(route)
     }
 
     function edit(text) {
-        shell.forgetScrollOffset("search")
+        shell.pageMemory.forgetScrollOffset("search")
         shell.searchQuery = text
     }
     function choose(scope) {
-        shell.forgetScrollOffset("search")
-        shell.setPageChoice("search-scope", scope)
+        shell.pageMemory.forgetScrollOffset("search")
+        shell.pageMemory.setPageChoice("search-scope", scope)
         searchModel.scope = scope
     }
 

@@ -161,8 +161,8 @@ Item {
                             width: parent.width
                             label: take.parameterSummary.length > 0 ? page.t.parameters + "\n" + take.parameterSummary : page.t.parameters
                             external: true
-                            externalExpanded: page.shell.pageFlag("take-parameters")
-                            onToggled: function (open) { page.shell.setPageFlag("take-parameters", open); externalExpanded = open }
+                            externalExpanded: page.shell.pageMemory.pageFlag("take-parameters")
+                            onToggled: function (open) { page.shell.pageMemory.setPageFlag("take-parameters", open); externalExpanded = open }
                             ParametersEditor {
                                 width: parent.width
                                 parameters: take.parameters
@@ -179,8 +179,8 @@ Item {
                     Layout.fillWidth: true
                     label: page.t.reference
                     external: true
-                    externalExpanded: page.shell.pageFlag("take-reference")
-                    onToggled: function (open) { page.shell.setPageFlag("take-reference", open); externalExpanded = open }
+                    externalExpanded: page.shell.pageMemory.pageFlag("take-reference")
+                    onToggled: function (open) { page.shell.pageMemory.setPageFlag("take-reference", open); externalExpanded = open }
                     Column {
                         width: parent.width
                         spacing: 12
