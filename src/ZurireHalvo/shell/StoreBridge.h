@@ -41,8 +41,8 @@ public:
 
     bool flush() override { return m_store.flush(); }
     void undo() override { m_store.undo(); }
-    void exportBackup() override { m_store.exportBackup(false); }
-    void importBackup() override { m_store.importBackup(); }
+    void exportBackup() override { m_store.backups().exportBackup(false); }
+    void importBackup() override { m_store.backups().importBackup(); }
 
     bool acceptProjectCreation() override;
     bool acceptTakeCreation(const Uuid &shot) override;

@@ -5,6 +5,8 @@
 #include "callsheet/CallSheetSyncDetails.h"
 #include "model/Records.h"
 #include "store/CreationGate.h"
+#include "store/StoreBackups.h"
+#include "store/StoreMedia.h"
 #include "store/StorePlatform.h"
 #include "sync/Merge.h"
 #include "sync/RecordRemoval.h"
@@ -30,7 +32,6 @@
 namespace halvo {
 
 class SyncDatabase;
-struct ScriptImportPreview;
 
 // A shot with its project and act, and a call sheet with its project, as pages list them. They
 // point into the store's library and stay valid until its next change; pages read them anew on
@@ -74,7 +75,6 @@ class HalvoStore final : public QObject {
 public:
     static constexpr int saveDelayMilliseconds = 350;
     static constexpr std::size_t undoLimit = 20;
-    static constexpr std::int64_t maxImageBytes = 25'000'000;
 
     struct UndoEntry {
         Library before;
@@ -220,13 +220,6 @@ public:
     bool acceptCreation(const HalvoCreationAction &action);
     HalvoCreationGate &creationGate() { return m_creationGate; }
 
-    // --- Images ------------------------------------------------------------------------------
-    void importImage(const Uuid &projectID, const Uuid &actID, const Uuid &shotID);
-    // The image of the key from the media folder; a null image when missing or unreadable.
-    QImage image(const std::optional<std::string> &key) const;
-    // The checked path of a media file of this data folder; none for a key that is no media key.
-    std::optional<QString> mediaPath(const std::string &key) const;
-
     // --- Deletion ----------------------------------------------------------------------------
     void requestDeletion(const Uuid &recordID, std::function<void()> completion = {});
     bool deleteRecord(const RecordRemoval &removal,
@@ -235,19 +228,12 @@ public:
 
     // --- Script and call-sheet commits -------------------------------------------------------
     void commitScriptDocument(const ProjectScript &script, const Uuid &projectID); // throws
-    // Keeps an imported script file under its content key in the media folder and commits the
-    // script with it as one undoable step. `mode` 0 keeps the text, 1 appends the imported
-    // text, anything else replaces it. Throws on every refusal, before anything is committed.
-    void installScriptImport(const ScriptImportPreview &preview, const Uuid &projectID, int mode);
     std::optional<CallSheetSyncResult> syncCallSheet(const Uuid &projectID, const Uuid &sheetID);
 
-    // --- Backups -----------------------------------------------------------------------------
-    void exportBackup(bool full);
-    void importBackup();
-    std::string makeBackupData(bool full);                 // throws
-    MergeReport mergeBackupData(const std::string &bytes); // throws
-    // "ZurireHalvo-<UTC date>.plovo"
-    static QString backupFileName(const QDateTime &now);
+    // --- Services ----------------------------------------------------------------------------
+    StoreBackups &backups() { return m_backups; }
+    StoreMedia &media() { return m_media; }
+    const StoreMedia &media() const { return m_media; }
 
     // --- Account spaces, sync and sharing ----------------------------------------------------
     void openAccountSpace(const CloudLoginSession &session); // throws
@@ -308,6 +294,7 @@ Q_SIGNALS:
 
 private:
     friend struct HalvoStoreAccess;
+    friend class StoreBackups;
 
 
     struct LoadResult;
@@ -396,6 +383,8 @@ private:
     bool m_loading = false;
     bool m_cloudWhenLoaded = false; // startCloudIfNeeded came during the load
     std::unique_ptr<LoadJob> m_loadJob;
+    StoreBackups m_backups{*this};
+    StoreMedia m_media{*this};
 };
 
 // Bilingual text of the store's own failures that no other layer names.

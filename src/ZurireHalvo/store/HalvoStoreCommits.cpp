@@ -1,19 +1,12 @@
-// Guarded deletion, script and call-sheet commits, storyboard images.
-#include "documents/HeifImages.h"
+// Guarded deletion, script and call-sheet commits.
 #include "store/HalvoStore.h"
 
 #include "callsheet/CallSheetPeopleSync.h"
-#include "model/Codec.h"
 #include "model/HalvoError.h"
 #include "sync/SyncDatabase.h"
 #include "sync/SyncStoreError.h"
 
-#include <QBuffer>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QImageReader>
-#include <QSaveFile>
 
 namespace halvo {
 
@@ -158,78 +151,6 @@ std::optional<CallSheetSyncResult> HalvoStore::syncCallSheet(const Uuid &project
     if (!flush())
         return std::nullopt;
     return result;
-}
-
-// --- Storyboard images -------------------------------------------------------------------------
-
-std::optional<QString> HalvoStore::mediaPath(const std::string &key) const
-{
-    if (!isMediaKey(key) || m_root.isEmpty())
-        return std::nullopt;
-    return QDir(m_root).filePath(QStringLiteral("Media/") + QString::fromLatin1(key));
-}
-
-namespace {
-
-bool decodesAsImage(const QByteArray &bytes)
-{
-    registerHeifImages();
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    return reader.canRead() && !reader.read().isNull();
-}
-
-} // namespace
-
-void HalvoStore::importImage(const Uuid &projectID, const Uuid &actID, const Uuid &shotID)
-{
-    finishLoading();
-    if (!m_platform.panels)
-        return;
-    const std::optional<QString> chosen = m_platform.panels->open(FilePanels::Kind::image);
-    if (!chosen || chosen->isEmpty())
-        return;
-    try {
-        const QFileInfo info(*chosen);
-        if (info.exists() && info.size() > maxImageBytes)
-            throw HalvoError::tooLarge();
-        QFile file(*chosen);
-        if (!file.open(QIODevice::ReadOnly))
-            throw std::runtime_error(file.errorString().toStdString());
-        const QByteArray bytes = file.read(maxImageBytes + 1);
-        if (bytes.size() > maxImageBytes)
-            throw HalvoError::tooLarge();
-        if (!decodesAsImage(bytes))
-            throw HalvoError::invalidBackup();
-        const std::string key = Codec::hash(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-        const std::optional<QString> path = mediaPath(key);
-        if (!path)
-            throw SyncStoreError::database(StoreText::noDataFolder());
-        if (!QDir().mkpath(QFileInfo(*path).absolutePath()))
-            throw std::runtime_error("Cannot create the media folder / 无法创建媒体文件夹");
-        QSaveFile out(*path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-            throw std::runtime_error(out.errorString().toStdString());
-        checkpoint();
-        updateShot(projectID, actID, shotID, [&](Shot &s) { s.imageKey = key; });
-    } catch (const std::exception &e) {
-        setError(std::string(e.what()));
-    }
-}
-
-QImage HalvoStore::image(const std::optional<std::string> &key) const
-{
-    if (!key)
-        return {};
-    const std::optional<QString> path = mediaPath(*key);
-    if (!path)
-        return {};
-    registerHeifImages();
-    QImageReader reader(*path);
-    reader.setAutoTransform(true);
-    return reader.read();
 }
 
 } // namespace halvo

@@ -319,7 +319,7 @@ void resolveNotes(Run &run, const Fixture &fixture)
 void checkBackups(Run &run)
 {
     for (int index : {0, 1, 2}) {
-        const SyncFullBackup backup = SyncFullBackup::decode(run.store(index).makeBackupData(true));
+        const SyncFullBackup backup = SyncFullBackup::decode(run.store(index).backups().makeBackupData(true));
         bool a = false, b = false;
         for (const SyncHistory &history : backup.histories)
             for (const SyncOperation &op : history.operations) {

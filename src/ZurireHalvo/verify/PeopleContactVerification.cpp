@@ -113,10 +113,10 @@ void dayOnlyEdit(const PeopleContactCode &code, Project &project)
 void backupRoundTrips(const PeopleContactCode &code, HalvoStore &store, const QString &folder, const Check &check)
 {
     for (const bool full : {false, true}) {
-        const std::string data = store.makeBackupData(full);
+        const std::string data = store.backups().makeBackupData(full);
         const auto fresh = openStore(code, QDir(folder).filePath(full ? QStringLiteral("v2") : QStringLiteral("v1")));
-        fresh->mergeBackupData(data);
-        fresh->mergeBackupData(data);
+        fresh->backups().mergeBackupData(data);
+        fresh->backups().mergeBackupData(data);
         check(fresh->library() == store.library(), "Contact backup lost details or duplicated records");
     }
 }

@@ -79,7 +79,7 @@ bool draftKept(SyncDatabase &database)
 
 bool backupNames(HalvoStore &store, const Uuid &project)
 {
-    const SyncFullBackup backup = SyncFullBackup::decode(store.makeBackupData(true));
+    const SyncFullBackup backup = SyncFullBackup::decode(store.backups().makeBackupData(true));
     return backup.sharedProjects
         && std::ranges::find(*backup.sharedProjects, project) != backup.sharedProjects->end();
 }

@@ -180,7 +180,7 @@ void repeatedMerges(const Phase &i, const std::string &backup, const std::string
     bool saved = true;
     for (int n = 0; n < 10; ++n) {
         saved = store.flush() && saved;
-        store.mergeBackupData(backup);
+        store.backups().mergeBackupData(backup);
     }
     check(saved, "Post-import save failed");
     i.row(16);
@@ -198,7 +198,7 @@ void rejectedMerge(const Phase &i, const std::string &fileBeforeImport)
     i.row(19);
     bool rejected = false;
     try {
-        store.mergeBackupData(notABackup);
+        store.backups().mergeBackupData(notABackup);
     } catch (const std::exception &) {
         rejected = true;
     }
@@ -220,7 +220,7 @@ void backupMerging(Stores &stores, const QString &folder, const StoreStateVerifi
     const std::string fileBeforeImport = wholeFile(inFolder(store.root(), libraryFile));
     const std::string backup = remoteBackup(store);
     store.updateProject(project, [](Project &p) { p.director = unsavedDirector; });
-    store.mergeBackupData(backup);
+    store.backups().mergeBackupData(backup);
     i.row(13);
     check(inSync(store) && !store.saveFailed(), "Import saved state is stale");
     i.row(14);

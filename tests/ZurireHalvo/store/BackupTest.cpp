@@ -63,8 +63,8 @@ TEST_F(BackupTest, ExportThroughThePanelWritesAReadableBackup)
 {
     build();
     panels->saveAnswer = dir.filePath("out.plovo");
-    store->exportBackup(false);
-    EXPECT_EQ(panels->proposed, HalvoStore::backupFileName(QDateTime::currentDateTimeUtc()));
+    store->backups().exportBackup(false);
+    EXPECT_EQ(panels->proposed, StoreBackups::backupFileName(QDateTime::currentDateTimeUtc()));
     EXPECT_EQ(*store->notice(), "Backup exported, including storyboard images.");
     const HalvoBackup backup = HalvoBackup::decode(readFile(*panels->saveAnswer));
     EXPECT_EQ(backup.library, store->library());
@@ -72,7 +72,7 @@ TEST_F(BackupTest, ExportThroughThePanelWritesAReadableBackup)
 
     store->setNotice(std::nullopt);
     panels->saveAnswer.reset();
-    store->exportBackup(true);
+    store->backups().exportBackup(true);
     EXPECT_FALSE(store->notice());
     EXPECT_FALSE(store->error());
 }
@@ -80,7 +80,7 @@ TEST_F(BackupTest, ExportThroughThePanelWritesAReadableBackup)
 TEST_F(BackupTest, FileNameUsesTheUtcDate)
 {
     const QDateTime tokyo(QDate(2025, 3, 8), QTime(0, 30), QTimeZone("Asia/Tokyo"));
-    EXPECT_EQ(HalvoStore::backupFileName(tokyo), "ZurireHalvo-2025-03-07.plovo");
+    EXPECT_EQ(StoreBackups::backupFileName(tokyo), "ZurireHalvo-2025-03-07.plovo");
 }
 
 TEST_F(BackupTest, ExportWithAFailedSaveShowsNoPanel)
@@ -88,7 +88,7 @@ TEST_F(BackupTest, ExportWithAFailedSaveShowsNoPanel)
     writeFile(folder(), "blocking");
     store = open();
     store->addProject("P", "");
-    store->exportBackup(false);
+    store->backups().exportBackup(false);
     EXPECT_EQ(panels->saved, 0);
 }
 
@@ -97,13 +97,13 @@ TEST_F(BackupTest, MissingOrAlteredImagesFailTheExport)
     build();
     writeFile(mediaFile(key), "altered");
     try {
-        store->makeBackupData(false);
+        store->backups().makeBackupData(false);
         FAIL();
     } catch (const HalvoError &e) {
         EXPECT_EQ(e.errorCase(), HalvoError::Case::missingMedia);
     }
     QFile::remove(mediaFile(key));
-    EXPECT_THROW(store->makeBackupData(false), std::exception);
+    EXPECT_THROW(store->backups().makeBackupData(false), std::exception);
 }
 
 TEST_F(BackupTest, FullBackupScansLowerCaseMediaNamesOnly)
@@ -120,21 +120,21 @@ TEST_F(BackupTest, FullBackupScansLowerCaseMediaNamesOnly)
     QDir().mkpath(mediaFile(std::string(64, 'b')));
     writeMedia("notes.txt", "x");
 
-    const SyncFullBackup full = SyncFullBackup::decode(store->makeBackupData(true));
+    const SyncFullBackup full = SyncFullBackup::decode(store->backups().makeBackupData(true));
     EXPECT_EQ(full.media.size(), 2u);
     EXPECT_TRUE(full.media.contains(key));
     EXPECT_TRUE(full.media.contains(leftoverKey));
-    const HalvoBackup compatible = HalvoBackup::decode(store->makeBackupData(false));
+    const HalvoBackup compatible = HalvoBackup::decode(store->backups().makeBackupData(false));
     EXPECT_EQ(compatible.media.size(), 1u);
 }
 
 TEST_F(BackupTest, MergeCountsAndNotices)
 {
     build();
-    const std::string same = store->makeBackupData(false);
+    const std::string same = store->backups().makeBackupData(false);
     panels->openAnswer = dir.filePath("in.plovo");
     writeFile(*panels->openAnswer, same);
-    store->importBackup();
+    store->backups().importBackup();
     EXPECT_EQ(*store->notice(), "Merged: 0 added, 1 identical, 0 versions retained.");
     EXPECT_EQ(store->library().projects.size(), 1u);
 
@@ -144,7 +144,7 @@ TEST_F(BackupTest, MergeCountsAndNotices)
     MediaMap media{{key, image}};
     const std::string theirs = HalvoBackup::make(changed, media).encode();
     const std::size_t entries = store->undoCount();
-    const MergeReport report = store->mergeBackupData(theirs);
+    const MergeReport report = store->backups().mergeBackupData(theirs);
     EXPECT_EQ(report.conflicts, 1);
     EXPECT_EQ(store->library().projects[0].acts[0].shots.size(), 2u);
     EXPECT_FALSE(store->hasUnsavedChanges());
@@ -154,7 +154,7 @@ TEST_F(BackupTest, MergeCountsAndNotices)
 
     store->setLanguage("zh");
     writeFile(*panels->openAnswer, theirs);
-    store->importBackup();
+    store->backups().importBackup();
     EXPECT_EQ(*store->notice(), "合并完成：新增 0，相同保留 0，不同版本保留 1。");
 }
 
@@ -166,7 +166,7 @@ TEST_F(BackupTest, FullBackupMergeRemembersSharedProjects)
     other.projects.push_back(Project::make("Other"));
     const std::string bytes =
         SyncFullBackup::make(other, {}, {}, {}, {}, std::vector<Uuid>{sharedElsewhere}).encode();
-    const MergeReport report = store->mergeBackupData(bytes);
+    const MergeReport report = store->backups().mergeBackupData(bytes);
     EXPECT_EQ(report.added, 1);
     EXPECT_TRUE(store->sharedProjectHints().contains(sharedElsewhere));
     EXPECT_EQ(store->database()->read(), store->library());
@@ -187,7 +187,7 @@ TEST_F(BackupTest, MediaAlreadyPresentWithOtherBytesFailsTheImport)
     writeMedia(otherKey, "different bytes");
     const Library before = store->library();
     try {
-        store->mergeBackupData(bytes);
+        store->backups().mergeBackupData(bytes);
         FAIL();
     } catch (const HalvoError &e) {
         EXPECT_EQ(e.errorCase(), HalvoError::Case::missingMedia);
@@ -204,12 +204,12 @@ TEST_F(BackupTest, ImportRefusesOversizedFilesAndBrokenBackups)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_TRUE(f.resize(200'000'001));
     }
-    store->importBackup();
+    store->backups().importBackup();
     EXPECT_EQ(*store->error(), HalvoError::description(HalvoError::Case::tooLarge));
 
     store->setError(std::nullopt);
     writeFile(*panels->openAnswer, "{\"format\":\"nope\"}");
-    store->importBackup();
+    store->backups().importBackup();
     EXPECT_EQ(*store->error(), HalvoError::description(HalvoError::Case::invalidBackup));
 }
 
@@ -226,7 +226,7 @@ TEST_F(BackupTest, MergeIntoAReadOnlyProjectKeepsADraft)
     changed.projects[0].acts.push_back(Act::make("theirs"));
     const std::string inside = HalvoBackup::make(changed, {{key, image}}).encode();
     try {
-        store->mergeBackupData(inside);
+        store->backups().mergeBackupData(inside);
         FAIL();
     } catch (const SyncStoreError &e) {
         EXPECT_EQ(e.errorCase(), SyncStoreError::Case::invalidSession);

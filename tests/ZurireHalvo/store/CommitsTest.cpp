@@ -70,12 +70,12 @@ TEST_F(ImageTest, ImportedFormatsAreStoredUnderTheirHash)
         ASSERT_FALSE(bytes.isEmpty()) << format;
         pick(QString("picture.") + format, bytes);
         store->setError(std::nullopt);
-        store->importImage(project, act, shot);
+        store->media().importImage(project, act, shot);
         EXPECT_FALSE(store->error()) << format << ": " << store->error().value_or("");
         const auto key = store->shot(project, act, shot)->imageKey;
         ASSERT_TRUE(key) << format;
         EXPECT_EQ(*key, Codec::hash(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
-        EXPECT_FALSE(store->image(key).isNull()) << format;
+        EXPECT_FALSE(store->media().image(key).isNull()) << format;
     }
 }
 
@@ -85,12 +85,12 @@ TEST_F(ImageTest, HeicFromAnotherProgramImportsAndShows)
     const QByteArray heic = heifEncoded(dir);
     ASSERT_FALSE(heic.isEmpty());
     pick("IMG_0001.HEIC", heic);
-    store->importImage(project, act, shot);
+    store->media().importImage(project, act, shot);
     EXPECT_FALSE(store->error()) << store->error().value_or("");
     const auto key = store->shot(project, act, shot)->imageKey;
     ASSERT_TRUE(key);
     EXPECT_EQ(*key, Codec::hash(std::string_view(heic.constData(), static_cast<std::size_t>(heic.size()))));
-    const QImage shown = store->image(key);
+    const QImage shown = store->media().image(key);
     EXPECT_EQ(shown.size(), QSize(8, 6));
     EXPECT_EQ(shown.pixelColor(4, 3).green() > 80 && shown.pixelColor(4, 3).red() < 60, true);
 }
@@ -99,39 +99,39 @@ TEST_F(ImageTest, SamePictureIsStoredOnceAndUndoKeepsTheFile)
 {
     build();
     pick("a.png", encodedImage("PNG", Qt::red));
-    store->importImage(project, act, shot);
-    store->importImage(project, act, second);
+    store->media().importImage(project, act, shot);
+    store->media().importImage(project, act, second);
     const auto key = store->shot(project, act, shot)->imageKey;
     EXPECT_EQ(store->shot(project, act, second)->imageKey, key);
     EXPECT_EQ(QDir(QDir(store->root()).filePath("Media")).entryList(QDir::Files).size(), 1);
     store->undo();
     EXPECT_FALSE(store->shot(project, act, second)->imageKey);
-    EXPECT_TRUE(QFileInfo::exists(*store->mediaPath(*key)));
-    QFile::remove(*store->mediaPath(*key));
-    EXPECT_TRUE(store->image(key).isNull());
+    EXPECT_TRUE(QFileInfo::exists(*store->media().mediaPath(*key)));
+    QFile::remove(*store->media().mediaPath(*key));
+    EXPECT_TRUE(store->media().image(key).isNull());
 }
 
 TEST_F(ImageTest, RefusedFilesSetTheirTexts)
 {
     build();
     panels->openAnswer.reset();
-    store->importImage(project, act, shot); // cancelled
+    store->media().importImage(project, act, shot); // cancelled
     EXPECT_FALSE(store->error());
 
     pick("fake.png", "this is text, not a picture");
-    store->importImage(project, act, shot);
+    store->media().importImage(project, act, shot);
     EXPECT_EQ(*store->error(), HalvoError::description(HalvoError::Case::invalidBackup));
 
     QByteArray heic(64, '\0'); // a HEIC header and nothing more
     heic.replace(4, 8, "ftypheic");
     pick("photo.heic", heic);
-    store->importImage(project, act, shot);
+    store->media().importImage(project, act, shot);
     EXPECT_EQ(*store->error(), HalvoError::description(HalvoError::Case::invalidBackup));
 
     QByteArray big = encodedImage("PNG", Qt::blue);
-    big.append(QByteArray(HalvoStore::maxImageBytes + 1 - big.size(), '\0'));
+    big.append(QByteArray(StoreMedia::maxImageBytes + 1 - big.size(), '\0'));
     pick("big.png", big);
-    store->importImage(project, act, shot);
+    store->media().importImage(project, act, shot);
     EXPECT_EQ(*store->error(), HalvoError::description(HalvoError::Case::tooLarge));
     EXPECT_FALSE(store->shot(project, act, shot)->imageKey);
     EXPECT_FALSE(QFileInfo::exists(QDir(store->root()).filePath("Media")));
@@ -142,10 +142,10 @@ TEST_F(ImageTest, MediaKeysAreCheckedBeforeAnyPath)
     build();
     for (const std::string &key : {std::string("../../etc/passwd"), std::string(64, 'A'),
                                   std::string(63, 'a'), std::string(64, 'g')}) {
-        EXPECT_FALSE(store->mediaPath(key)) << key;
-        EXPECT_TRUE(store->image(key).isNull());
+        EXPECT_FALSE(store->media().mediaPath(key)) << key;
+        EXPECT_TRUE(store->media().image(key).isNull());
     }
-    EXPECT_TRUE(store->mediaPath(std::string(64, 'a')));
+    EXPECT_TRUE(store->media().mediaPath(std::string(64, 'a')));
 }
 
 TEST_F(StoreTest, ScriptCommitIsOneUndoStep)

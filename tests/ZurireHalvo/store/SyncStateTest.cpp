@@ -252,7 +252,7 @@ TEST_F(SyncStateTest, FailingHintsAfterAMergeLeaveTheStoreInStep)
     other.projects.push_back(Project::make("Imported"));
     const std::string bytes =
         SyncFullBackup::make(other, {}, {}, {}, {}, std::vector<Uuid>{Uuid::random()}).encode();
-    const MergeReport report = store->mergeBackupData(bytes);
+    const MergeReport report = store->backups().mergeBackupData(bytes);
     EXPECT_EQ(report.added, 1);
     EXPECT_TRUE(store->error()); // the hints failure is shown
     EXPECT_EQ(store->savedLibrary(), store->library());

@@ -29,7 +29,7 @@ QImage MediaImages::image(const HalvoStore &store, const QString &key, QSize bou
 {
     if (key.isEmpty())
         return {};
-    const std::optional<QString> path = store.mediaPath(key.toStdString());
+    const std::optional<QString> path = store.media().mediaPath(key.toStdString());
     if (!path)
         return {};
     const QString cacheKey = *path + QLatin1Char('@') + QString::number(bound.width())

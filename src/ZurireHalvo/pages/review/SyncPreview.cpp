@@ -60,7 +60,7 @@ QString imageOf(const HalvoStore &store, const std::vector<std::pair<std::string
             continue;
         if (!value.is_string())
             return {};
-        const auto file = store.mediaPath(value.get<std::string>());
+        const auto file = store.media().mediaPath(value.get<std::string>());
         return file ? QUrl::fromLocalFile(*file).toString() : QString();
     }
     return {};

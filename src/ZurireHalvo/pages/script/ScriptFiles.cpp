@@ -31,7 +31,7 @@ ProjectScript scriptOf(const HalvoStore &store, const Uuid &projectID)
 
 QByteArray readKept(const HalvoStore &store, const ScriptOriginal &original)
 {
-    const std::optional<QString> path = store.mediaPath(original.key);
+    const std::optional<QString> path = store.media().mediaPath(original.key);
     if (!path)
         throw HalvoError::missingMedia();
     // Every original was imported within the import's size limit: anything larger, or anything

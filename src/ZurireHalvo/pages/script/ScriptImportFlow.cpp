@@ -121,7 +121,7 @@ void ScriptImportFlow::confirm()
     if (!m_preview || !m_store)
         return;
     try {
-        m_store->installScriptImport(*m_preview, m_project, m_mode);
+        m_store->media().installScriptImport(*m_preview, m_project, m_mode);
     } catch (const std::exception &e) {
         m_store->setError(std::string(e.what()));
         return;

@@ -75,13 +75,13 @@ QVariantList SettingsPageModel::appearanceOptions() const
 void SettingsPageModel::exportBackup(bool full)
 {
     if (dataActionsEnabled())
-        store()->exportBackup(full);
+        store()->backups().exportBackup(full);
 }
 
 void SettingsPageModel::importBackup()
 {
     if (dataActionsEnabled())
-        store()->importBackup();
+        store()->backups().importBackup();
 }
 
 void SettingsPageModel::saveNow()

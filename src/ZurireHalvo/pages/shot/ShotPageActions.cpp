@@ -45,7 +45,7 @@ void ShotPageModel::removeImage()
 
 void ShotPageModel::importImage()
 {
-    write([this] { store()->importImage(ids().project(), ids().act(), ids().shot()); });
+    write([this] { store()->media().importImage(ids().project(), ids().act(), ids().shot()); });
 }
 
 QString ShotPageModel::saveDrawing(const QVariant &strokes)

@@ -70,7 +70,7 @@ protected:
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "PNG");
         const std::string key = Codec::hash(std::string(bytes.constData(), std::size_t(bytes.size())));
-        const QString path = *w->store().mediaPath(key);
+        const QString path = *w->store().media().mediaPath(key);
         QDir().mkpath(QFileInfo(path).path());
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));

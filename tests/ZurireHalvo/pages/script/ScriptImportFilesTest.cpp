@@ -16,7 +16,7 @@ std::string keyOf(const QString &path) { return Codec::hash(readFile(path)); }
 class ScriptImport : public ScriptTest {
 protected:
     ScriptImportFlow &flow() { return *model.importFlow(); }
-    QString keptPath(const std::string &key) const { return *store->mediaPath(key); }
+    QString keptPath(const std::string &key) const { return *store->media().mediaPath(key); }
 };
 
 TEST_F(ScriptImport, FilesMadeByOtherProgramsArePreviewedAndKeptByteForByte)

@@ -59,9 +59,9 @@ protected:
         writeFile(text, "第一场 日 内 港口\n\nINT. HARBOUR – NIGHT\n\n老周：船几点到？\nZHOU: When does the boat come in?\n");
         const QString pdf = dir.filePath("Harbour draft.pdf");
         ASSERT_EQ(QProcess::execute("pango-view", {"--no-display", "--font=Noto Sans CJK SC 14", "--output=" + pdf, text}), 0);
-        w->store().installScriptImport(ScriptImport::read(pdf), project, 1);
+        w->store().media().installScriptImport(ScriptImport::read(pdf), project, 1);
         writeFile(dir.filePath("notes.txt"), "Notes\n");
-        w->store().installScriptImport(ScriptImport::read(dir.filePath("notes.txt")), project, 0);
+        w->store().media().installScriptImport(ScriptImport::read(dir.filePath("notes.txt")), project, 0);
         w->settle();
     }
 

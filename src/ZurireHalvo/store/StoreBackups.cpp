@@ -1,4 +1,5 @@
-// Backup export and import.
+#include "store/StoreBackups.h"
+
 #include "store/HalvoStore.h"
 
 #include "model/Codec.h"
@@ -40,21 +41,21 @@ void writeAtomically(const QString &path, std::string_view bytes)
 
 } // namespace
 
-QString HalvoStore::backupFileName(const QDateTime &now)
+QString StoreBackups::backupFileName(const QDateTime &now)
 {
     return QStringLiteral("ZurireHalvo-") + now.toTimeZone(QTimeZone::utc()).date().toString(Qt::ISODate)
         + QStringLiteral(".plovo");
 }
 
-std::string HalvoStore::makeBackupData(bool full)
+std::string StoreBackups::makeBackupData(bool full)
 {
-    finishLoading();
-    if (!flush())
+    m_store.finishLoading();
+    if (!m_store.flush())
         throw HalvoError::invalidBackup();
-    std::set<std::string> keys = m_library.mediaKeys();
-    const QString mediaFolder = QDir(m_root).filePath(QStringLiteral("Media"));
+    std::set<std::string> keys = m_store.library().mediaKeys();
+    const QString mediaFolder = QDir(m_store.root()).filePath(QStringLiteral("Media"));
     std::set<std::string> scanned;
-    if (full && !m_root.isEmpty() && QFileInfo(mediaFolder).isDir()) {
+    if (full && !m_store.root().isEmpty() && QFileInfo(mediaFolder).isDir()) {
         QDir dir(mediaFolder);
         const QFileInfoList entries =
             dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -71,7 +72,7 @@ std::string HalvoStore::makeBackupData(bool full)
     MediaMap media;
     std::size_t total = 0;
     auto add = [&](const std::string &key, bool referenced) {
-        const std::optional<QString> path = mediaPath(key);
+        const std::optional<QString> path = m_store.media().mediaPath(key);
         if (!path)
             throw HalvoError::missingMedia();
         const std::string bytes = readWhole(*path, static_cast<qint64>(Backup::maxMediaBytes));
@@ -95,23 +96,23 @@ std::string HalvoStore::makeBackupData(bool full)
         std::vector<SyncHistory> histories;
         MediaMap archives;
         std::vector<SyncRecovery> snapshots;
-        if (m_database) {
-            histories = m_database->histories();
-            archives = m_database->originalArchives();
-            snapshots = m_database->recoverySnapshots();
+        if (m_store.database()) {
+            histories = m_store.database()->histories();
+            archives = m_store.database()->originalArchives();
+            snapshots = m_store.database()->recoverySnapshots();
         }
-        std::set<Uuid> shared = m_sharedProjectHints;
-        for (const SharedProjectAccess &a : m_sharedProjects)
+        std::set<Uuid> shared = m_store.sharedProjectHints();
+        for (const SharedProjectAccess &a : m_store.sharedProjects())
             shared.insert(a.projectID);
         std::vector<Uuid> sharedList(shared.begin(), shared.end());
         std::sort(sharedList.begin(), sharedList.end(),
                   [](const Uuid &a, const Uuid &b) { return a.text() < b.text(); });
-        encoded = SyncFullBackup::make(m_library, std::move(media), std::move(histories),
+        encoded = SyncFullBackup::make(m_store.library(), std::move(media), std::move(histories),
                                        std::move(archives), std::move(snapshots), std::move(sharedList))
                       .encode();
         SyncFullBackup::decode(encoded);
     } else {
-        encoded = HalvoBackup::make(m_library, std::move(media)).encode();
+        encoded = HalvoBackup::make(m_store.library(), std::move(media)).encode();
         HalvoBackup::decode(encoded);
     }
     if (encoded.size() > Backup::maxBytes)
@@ -119,12 +120,12 @@ std::string HalvoStore::makeBackupData(bool full)
     return encoded;
 }
 
-void HalvoStore::exportBackup(bool full)
+void StoreBackups::exportBackup(bool full)
 {
-    finishLoading();
-    if (!flush() || m_loadFailed || !m_platform.panels)
+    m_store.finishLoading();
+    if (!m_store.flush() || m_store.loadFailed() || !m_store.platform().panels)
         return;
-    const std::optional<QString> target = m_platform.panels->save(
+    const std::optional<QString> target = m_store.platform().panels->save(
         FilePanels::Kind::backupSave, backupFileName(QDateTime::currentDateTimeUtc()));
     if (!target || target->isEmpty())
         return;
@@ -132,18 +133,18 @@ void HalvoStore::exportBackup(bool full)
         const std::string bytes = makeBackupData(full);
         writeAtomically(*target, bytes);
     } catch (const std::exception &e) {
-        setError(std::string(e.what()));
+        m_store.setError(std::string(e.what()));
         return;
     }
-    setNotice(english() ? "Backup exported, including storyboard images." : "备份已导出，包含分镜图片。");
+    m_store.setNotice(m_store.english() ? "Backup exported, including storyboard images." : "备份已导出，包含分镜图片。");
 }
 
-void HalvoStore::importBackup()
+void StoreBackups::importBackup()
 {
-    finishLoading();
-    if (m_loadFailed || !m_platform.panels)
+    m_store.finishLoading();
+    if (m_store.loadFailed() || !m_store.platform().panels)
         return;
-    const std::optional<QString> chosen = m_platform.panels->open(FilePanels::Kind::backupOpen);
+    const std::optional<QString> chosen = m_store.platform().panels->open(FilePanels::Kind::backupOpen);
     if (!chosen || chosen->isEmpty())
         return;
     MergeReport report;
@@ -156,22 +157,22 @@ void HalvoStore::importBackup()
             throw HalvoError::tooLarge();
         report = mergeBackupData(bytes);
     } catch (const std::exception &e) {
-        setError(std::string(e.what()));
+        m_store.setError(std::string(e.what()));
         return;
     }
     const std::string a = std::to_string(report.added);
     const std::string i = std::to_string(report.identical);
     const std::string c = std::to_string(report.conflicts);
-    setNotice(english() ? "Merged: " + a + " added, " + i + " identical, " + c + " versions retained."
+    m_store.setNotice(m_store.english() ? "Merged: " + a + " added, " + i + " identical, " + c + " versions retained."
                         : "合并完成：新增 " + a + "，相同保留 " + i + "，不同版本保留 " + c + "。");
 }
 
-MergeReport HalvoStore::mergeBackupData(const std::string &bytes)
+MergeReport StoreBackups::mergeBackupData(const std::string &bytes)
 {
-    finishLoading();
-    if (m_loadFailed)
+    m_store.finishLoading();
+    if (m_store.loadFailed())
         throw HalvoError::invalidBackup();
-    joinSave();
+    m_store.joinSave();
     Library incoming;
     MediaMap media;
     std::vector<std::string> install;
@@ -198,15 +199,15 @@ MergeReport HalvoStore::mergeBackupData(const std::string &bytes)
         for (const std::string &key : incoming.mediaKeys())
             install.push_back(key);
     }
-    Library merged = m_library;
+    Library merged = m_store.library();
     const MergeReport report = Merge::apply(incoming, merged);
 
-    if (m_root.isEmpty())
+    if (m_store.root().isEmpty())
         throw SyncStoreError::database(StoreText::noDataFolder());
-    if (!QDir().mkpath(QDir(m_root).filePath(QStringLiteral("Media"))))
+    if (!QDir().mkpath(QDir(m_store.root()).filePath(QStringLiteral("Media"))))
         throw std::runtime_error("Cannot create the media folder / 无法创建媒体文件夹");
     for (const std::string &key : install) {
-        const std::optional<QString> path = mediaPath(key);
+        const std::optional<QString> path = m_store.media().mediaPath(key);
         const auto found = media.find(key);
         if (!path || found == media.end())
             throw HalvoError::missingMedia();
@@ -216,36 +217,36 @@ MergeReport HalvoStore::mergeBackupData(const std::string &bytes)
             throw HalvoError::missingMedia();
         }
     }
-    ensureDatabase();
-    if (!permitsChanges(m_library, merged)) {
-        retainRestrictedDraft(merged, bytes);
+    m_store.ensureDatabase();
+    if (!m_store.permitsChanges(m_store.library(), merged)) {
+        m_store.retainRestrictedDraft(merged, bytes);
         throw SyncStoreError::invalidSession();
     }
-    m_database->commitLocal(m_savedLibrary, merged, bytes, histories, archives, snapshots);
+    m_store.database()->commitLocal(m_store.savedLibrary(), merged, bytes, histories, archives, snapshots);
 
     // Committed: the store's saved state follows at once, so that a later failure cannot leave
     // it behind the local store.
-    m_saveTimer.stop();
-    checkpoint();
-    replaceLibrary(merged);
-    commitCheckpoint();
-    markCommitted(merged);
-    if (m_error && m_error == m_saveError)
-        setError(std::nullopt);
-    m_saveError.reset();
+    m_store.m_saveTimer.stop();
+    m_store.checkpoint();
+    m_store.replaceLibrary(merged);
+    m_store.commitCheckpoint();
+    m_store.markCommitted(merged);
+    if (m_store.error() && m_store.error() == m_store.m_saveError)
+        m_store.setError(std::nullopt);
+    m_store.m_saveError.reset();
     std::optional<std::string> hintsFailure;
     if (full && sharedProjects) {
         try {
-            rememberSharedHints(std::set<Uuid>(sharedProjects->begin(), sharedProjects->end()));
+            m_store.rememberSharedHints(std::set<Uuid>(sharedProjects->begin(), sharedProjects->end()));
         } catch (const std::exception &e) {
             hintsFailure = e.what();
         }
     }
-    writeCompatibilityProjection();
-    if (m_cloud)
-        m_cloud->schedule();
+    m_store.writeCompatibilityProjection();
+    if (m_store.cloud())
+        m_store.cloud()->schedule();
     if (hintsFailure)
-        setError(hintsFailure); // the merge stands; only the hints were not remembered
+        m_store.setError(hintsFailure); // the merge stands; only the hints were not remembered
     return report;
 }
 
