@@ -59,11 +59,12 @@ ShellController::ShellController(ShellStore &store, QObject *parent, Date now)
         Q_EMIT changed();
     });
     connect(&store, &ShellStore::rootChanged, this, &ShellController::rootChanged);
+    connect(&m_sidebar, &SidebarState::expandedChanged, this, &ShellController::changed);
     // Connected first, so the rows are current before anything else hears of a change.
-    connect(this, &ShellController::changed, this, [this] { m_treeModel.setRows(treeRowList()); });
+    connect(this, &ShellController::changed, this, [this] { m_sidebar.rows().setRows(treeRowList()); });
     connect(this, &ShellController::changed, this, [this] { m_announcer.update(); });
     connect(this, &ShellController::crumbsChanged, this, [this] { m_crumbModel.setRows(crumbRows()); });
-    m_treeModel.setRows(treeRowList());
+    m_sidebar.rows().setRows(treeRowList());
     m_announcer.update();
 }
 
@@ -183,7 +184,7 @@ QVariantList ShellController::treeRowList() const
     static const char *kinds[] = {"project", "act", "shot", "take", "newTake"};
     QVariantList list;
     TitleCuts kept;
-    for (const auto &row : sidebarRows(m_store.library(), m_expanded, m_navigator.route(), english()))
+    for (const auto &row : sidebarRows(m_store.library(), m_sidebar.expanded(), m_navigator.route(), english()))
         list.append(QVariantMap{{QStringLiteral("kind"), QString::fromLatin1(kinds[int(row.kind)])},
                                 {QStringLiteral("depth"), row.depth},
                                 {QStringLiteral("id"), qs(row.id.text())},
@@ -252,49 +253,14 @@ void ShellController::openTree(const QString &key, const QString &nodeID)
     if (!route || !id)
         return;
     if (*route == m_navigator.route()) {
-        setExpanded(nodeID, !m_expanded.count(*id));
+        m_sidebar.setExpanded(nodeID, !m_sidebar.expanded().count(*id));
         return;
     }
-    setTreeAnimated(false); // a node opened by navigating unfolds at once
+    m_sidebar.setTreeAnimated(false); // a node opened by navigating unfolds at once
     const bool moved = m_navigator.go(*route);
     if (m_navigator.route() == *route)
-        m_expanded.insert(*id);
+        m_sidebar.open(*id);
     routeMoved(moved);
-}
-
-void ShellController::setExpanded(const QString &nodeID, bool open)
-{
-    const auto id = parseID(nodeID);
-    if (!id)
-        return;
-    setTreeAnimated(true);
-    if (open)
-        m_expanded.insert(*id);
-    else
-        m_expanded.erase(*id);
-    Q_EMIT changed();
-}
-
-void ShellController::setTreeAnimated(bool animated)
-{
-    if (animated == m_treeAnimated)
-        return;
-    m_treeAnimated = animated;
-    Q_EMIT treeAnimatedChanged(); // before the rows change, so the list knows how to show it
-}
-
-void ShellController::expandAll()
-{
-    setTreeAnimated(true);
-    m_expanded = allNodeIDs(m_store.library());
-    Q_EMIT changed();
-}
-
-void ShellController::collapseAll()
-{
-    setTreeAnimated(true);
-    m_expanded.clear();
-    Q_EMIT changed();
 }
 
 bool ShellController::acceptsProjectName(const QString &name) const
@@ -310,8 +276,8 @@ bool ShellController::createProject(const QString &name, const QString &director
     const auto id = m_store.addProject(title, director.toStdString());
     if (!id)
         return false;
-    setTreeAnimated(false);
-    m_expanded.insert(*id);
+    m_sidebar.setTreeAnimated(false);
+    m_sidebar.open(*id);
     go(Route::project(*id).key());
     return true;
 }

@@ -5,7 +5,7 @@
 #include "Navigator.h"
 #include "PageMemoryModel.h"
 #include "PropertyAnnouncer.h"
-#include "TreeRowModel.h"
+#include "SidebarState.h"
 #include "WindowState.h"
 #endif
 
@@ -43,11 +43,6 @@ class ShellController : public QObject {
     Q_PROPERTY(QString loadFailedBanner READ loadFailedBannerText NOTIFY loadFailedBannerChanged)
     Q_PROPERTY(QVariantList navRows READ navRowList NOTIFY navRowsChanged)
     Q_PROPERTY(QVariantList treeRows READ treeRowList NOTIFY changed)
-    // The same rows as a list model that reports each opened or closed node's rows alone.
-    Q_PROPERTY(QObject *treeModel READ treeModel CONSTANT)
-    // Whether the tree's last change of open nodes is one the sidebar animates (a disclosure
-    // toggle, Expand all, Collapse) rather than a node opened by navigating or creating.
-    Q_PROPERTY(bool treeAnimated READ treeAnimated NOTIFY treeAnimatedChanged)
     Q_PROPERTY(bool recordMissing READ recordMissing NOTIFY recordMissingChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
     Q_PROPERTY(QString noticeText READ noticeText NOTIFY noticeTextChanged)
@@ -67,6 +62,8 @@ class ShellController : public QObject {
     Q_PROPERTY(QVariantMap calendarState READ calendarStateMap WRITE setCalendarStateMap NOTIFY calendarStateChanged)
     // How each page was last left, for the life of this root view.
     Q_PROPERTY(halvo::shell::PageMemoryModel *pageMemory READ pageMemory CONSTANT)
+    // The sidebar outline: open nodes, their animation and the rows as a list model.
+    Q_PROPERTY(halvo::shell::SidebarState *sidebar READ sidebar CONSTANT)
 
 public:
     // `now` starts the calendar state on the current day and month.
@@ -74,7 +71,7 @@ public:
 
     Navigator &navigator() { return m_navigator; }
     PageMemoryModel *pageMemory() { return &m_pageMemory; }
-    const std::set<Uuid> &expanded() const { return m_expanded; }
+    SidebarState *sidebar() { return &m_sidebar; }
 
     bool english() const;
     QString routeKey() const { return m_navigator.route().key(); }
@@ -89,10 +86,8 @@ public:
     QString loadFailedBannerText() const;
     QVariantList navRowList() const;
     QVariantList treeRowList() const;
-    QObject *treeModel() { return &m_treeModel; }
     QObject *crumbModel() { return &m_crumbModel; }
     std::vector<QVariantMap> crumbRows() const;
-    bool treeAnimated() const { return m_treeAnimated; }
     bool recordMissing() const;
     QString errorText() const;
     QString noticeText() const;
@@ -120,9 +115,6 @@ public:
     Q_INVOKABLE bool go(const QString &routeKey);
     Q_INVOKABLE bool goBack();
     Q_INVOKABLE void openTree(const QString &routeKey, const QString &nodeID);
-    Q_INVOKABLE void setExpanded(const QString &nodeID, bool open);
-    Q_INVOKABLE void expandAll();
-    Q_INVOKABLE void collapseAll();
     // Whether a new project may take this name: something is left once the white space at its
     // ends is trimmed. The sheet's Create button binds to it; createProject applies it.
     Q_INVOKABLE bool acceptsProjectName(const QString &name) const;
@@ -177,7 +169,6 @@ Q_SIGNALS:
     void rootChanged();
     void deletionCompleted(const QString &recordID); // a confirmed deletion went through
     void searchQueryChanged();
-    void treeAnimatedChanged();
     void calendarStateChanged();
 
 private:
@@ -189,15 +180,12 @@ private:
     void routeMoved(bool moved);
 
     void invalidate() { m_indicator.reset(); }
-    void setTreeAnimated(bool animated);
 
     ShellStore &m_store;
     Navigator m_navigator;
     PageMemoryModel m_pageMemory{m_navigator};
     mutable std::optional<QVariantMap> m_indicator; // comparing whole libraries is not free
-    std::set<Uuid> m_expanded;
-    bool m_treeAnimated = false;
-    TreeRowModel m_treeModel;
+    SidebarState m_sidebar{m_store};
     pages::KeyedRowsModel m_crumbModel{{"id", "route", "title", "current"}};
     mutable TitleCuts m_crumbTitles; // the long titles of the crumbs, as cut
     mutable TitleCuts m_rowTitles;   // and of the sidebar rows

@@ -45,26 +45,26 @@ TEST_F(ControllerTest, OpenTreeNavigatesAndUnfoldsThenTogglesOnTheShownPage)
     const Route act = Route::act(f.p, f.a);
     shell->openTree(key(act), id(f.a));
     EXPECT_EQ(shell->routeKey(), key(act));
-    EXPECT_TRUE(shell->expanded().count(f.a));
+    EXPECT_TRUE(shell->sidebar()->expanded().count(f.a));
     shell->openTree(key(act), id(f.a));
-    EXPECT_FALSE(shell->expanded().count(f.a)) << "second click folds";
+    EXPECT_FALSE(shell->sidebar()->expanded().count(f.a)) << "second click folds";
     EXPECT_EQ(shell->routeKey(), key(act));
     shell->openTree(key(act), id(f.a));
-    EXPECT_TRUE(shell->expanded().count(f.a));
+    EXPECT_TRUE(shell->sidebar()->expanded().count(f.a));
 
     store.failSaves = true;
     shell->openTree(key(Route::project(f.p2)), id(f.p2));
     EXPECT_EQ(shell->routeKey(), key(act)) << "a failed save keeps the page";
-    EXPECT_FALSE(shell->expanded().count(f.p2)) << "and the node closed";
+    EXPECT_FALSE(shell->sidebar()->expanded().count(f.p2)) << "and the node closed";
 }
 
 TEST_F(ControllerTest, ExpandAllCollapseAndNewProject)
 {
-    shell->setExpanded(id(f.s), true);
-    shell->expandAll();
-    EXPECT_EQ(shell->expanded(), allNodeIDs(f.library));
-    shell->collapseAll();
-    EXPECT_TRUE(shell->expanded().empty());
+    shell->sidebar()->setExpanded(id(f.s), true);
+    shell->sidebar()->expandAll();
+    EXPECT_EQ(shell->sidebar()->expanded(), allNodeIDs(f.library));
+    shell->sidebar()->collapseAll();
+    EXPECT_TRUE(shell->sidebar()->expanded().empty());
 
     // The sheet's Create button and the creation share one rule.
     struct Name { const char16_t *text; bool accepted; };
@@ -85,7 +85,7 @@ TEST_F(ControllerTest, ExpandAllCollapseAndNewProject)
     EXPECT_EQ(created.title, "Night Ferry");
     EXPECT_EQ(created.director, " Ada ") << "the director is kept as typed";
     EXPECT_EQ(shell->routeKey(), key(Route::project(created.id)));
-    EXPECT_TRUE(shell->expanded().count(created.id));
+    EXPECT_TRUE(shell->sidebar()->expanded().count(created.id));
     shell->goBack();
     EXPECT_EQ(shell->routeKey(), key(Route::search()));
 }
@@ -182,7 +182,7 @@ TEST_F(ControllerTest, ADataFolderSwitchStartsAFreshRootView)
     ShellApp app(store);
     ShellController *first = app.controller();
     first->go(key(Route::project(f.p)));
-    first->setExpanded(id(f.p), true);
+    first->sidebar()->setExpanded(id(f.p), true);
     QSignalSpy replaced(&app, &ShellApp::controllerChanged);
     Q_EMIT store.rootChanged();
     ASSERT_EQ(replaced.count(), 1);
@@ -190,7 +190,7 @@ TEST_F(ControllerTest, ADataFolderSwitchStartsAFreshRootView)
     EXPECT_NE(second, first);
     EXPECT_EQ(second->routeKey(), key(Route::library()));
     EXPECT_EQ(second->historyLength(), 0);
-    EXPECT_TRUE(second->expanded().empty());
+    EXPECT_TRUE(second->sidebar()->expanded().empty());
 }
 
 TEST_F(ControllerTest, SearchAndCalendarStateOutliveThePagesNotTheRootView)
@@ -247,21 +247,21 @@ TEST_F(ControllerTest, SearchAndCalendarStateOutliveThePagesNotTheRootView)
 
 TEST_F(ControllerTest, OnlyDisclosureTogglesAndExpandAllAnimateTheTree)
 {
-    auto *model = qobject_cast<TreeRowModel *>(shell->treeModel());
+    auto *model = qobject_cast<TreeRowModel *>(shell->sidebar()->treeModel());
     ASSERT_TRUE(model);
     EXPECT_EQ(model->rows(), shell->treeRowList());
     struct Case { const char *name; std::function<void()> act; bool animated; };
     const Case cases[] = {
-        {"indicator", [&] { shell->setExpanded(id(f.p), true); }, true},
+        {"indicator", [&] { shell->sidebar()->setExpanded(id(f.p), true); }, true},
         {"navigating click", [&] { shell->openTree(key(Route::act(f.p, f.a)), id(f.a)); }, false},
         {"second click on the shown row", [&] { shell->openTree(key(Route::act(f.p, f.a)), id(f.a)); }, true},
-        {"collapse", [&] { shell->collapseAll(); }, true},
+        {"collapse", [&] { shell->sidebar()->collapseAll(); }, true},
         {"new project", [&] { ASSERT_TRUE(shell->createProject(QStringLiteral("New"), {})); }, false},
-        {"expand all", [&] { shell->expandAll(); }, true},
+        {"expand all", [&] { shell->sidebar()->expandAll(); }, true},
     };
     for (const Case &c : cases) {
         c.act();
-        EXPECT_EQ(shell->treeAnimated(), c.animated) << c.name;
+        EXPECT_EQ(shell->sidebar()->treeAnimated(), c.animated) << c.name;
         EXPECT_EQ(model->rows(), shell->treeRowList()) << c.name << ": the model follows every change";
     }
 }

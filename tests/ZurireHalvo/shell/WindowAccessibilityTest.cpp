@@ -55,7 +55,7 @@ TEST(WindowAccessibilityTest, EveryControlIsNamedAndNothingHiddenIsExposed)
     ShellController *shell = w.shell();
     const QString shotID = QString::fromStdString(f.shot.text());
     const std::vector<std::pair<const char *, std::function<void()>>> states = {
-        {"library, outline open", [&] { shell->expandAll(); }},
+        {"library, outline open", [&] { shell->sidebar()->expandAll(); }},
         {"English", [&] { w.store().setLanguage("en"); }},
         {"a project", [&] { shell->go(Route::project(f.project).key()); }},
         {"the file menu", [&] { QMetaObject::invokeMethod(w.window->findChild<QObject *>(QStringLiteral("file-menu")), "open"); }},

@@ -130,7 +130,7 @@ TEST(WindowTest, TreeClickDeletionConfirmationUndoBarAndErrorAlert)
     // Unfolded to its takes (at once, so that the rows hold their places): the take row opens
     // the take, and the shot ends with New take.
     HalvoMotion::instance()->setSystemReduced(true);
-    w.app.controller()->expandAll();
+    w.app.controller()->sidebar()->expandAll();
     w.settle();
     HalvoMotion::instance()->setSystemReduced(false);
     const Act &stored = w.store().library().projects[0].acts[0];
@@ -370,7 +370,7 @@ TEST(WindowTest, ContentsSectionScrollsWithTheTreeAndOnlyDisclosuresAnimate)
     QQuickItem *indicator = w.find(QStringLiteral("tree-indicator"));
     ASSERT_TRUE(indicator);
     EXPECT_EQ(indicator->rotation(), 90);
-    shell->collapseAll();
+    shell->sidebar()->collapseAll();
     EXPECT_TRUE(tree->property("animated").toBool());
     EXPECT_GT(tree->property("motionDuration").toInt(), 0);
     EXPECT_NE(indicator->rotation(), 0) << "the indicator turns rather than jumps";
@@ -379,7 +379,7 @@ TEST(WindowTest, ContentsSectionScrollsWithTheTreeAndOnlyDisclosuresAnimate)
     HalvoMotion::instance()->setSystemReduced(true);
     EXPECT_FALSE(tree->property("animated").toBool()) << "no motion under reduced motion";
     EXPECT_EQ(tree->property("motionDuration").toInt(), 0);
-    shell->expandAll();
+    shell->sidebar()->expandAll();
     EXPECT_EQ(indicator->rotation(), 90);
     HalvoMotion::instance()->setSystemReduced(false);
     w.settle();
@@ -445,14 +445,14 @@ TEST(WindowTest, TreeRowsLieEndToEndAfterAnimatedChanges)
     const QString first = QString::fromStdString(library.projects[0].id.text());
     const QString act = QString::fromStdString(library.projects[1].acts[0].id.text());
     const std::vector<std::pair<const char *, std::function<void()>>> steps = {
-        {"expand all", [&] { shell->expandAll(); }},
-        {"collapse", [&] { shell->collapseAll(); }},
-        {"expand all again", [&] { shell->expandAll(); }},
-        {"close a project by its chevron", [&] { shell->setExpanded(first, false); }},
-        {"close an act", [&] { shell->setExpanded(act, false); }},
-        {"open them both at once", [&] { shell->setExpanded(first, true); shell->setExpanded(act, true); }},
-        {"collapse mid-motion", [&] { shell->setExpanded(first, false); QTest::qWait(60); shell->collapseAll(); }},
-        {"expand all mid-motion", [&] { shell->expandAll(); QTest::qWait(60); shell->setExpanded(first, false); }},
+        {"expand all", [&] { shell->sidebar()->expandAll(); }},
+        {"collapse", [&] { shell->sidebar()->collapseAll(); }},
+        {"expand all again", [&] { shell->sidebar()->expandAll(); }},
+        {"close a project by its chevron", [&] { shell->sidebar()->setExpanded(first, false); }},
+        {"close an act", [&] { shell->sidebar()->setExpanded(act, false); }},
+        {"open them both at once", [&] { shell->sidebar()->setExpanded(first, true); shell->sidebar()->setExpanded(act, true); }},
+        {"collapse mid-motion", [&] { shell->sidebar()->setExpanded(first, false); QTest::qWait(60); shell->sidebar()->collapseAll(); }},
+        {"expand all mid-motion", [&] { shell->sidebar()->expandAll(); QTest::qWait(60); shell->sidebar()->setExpanded(first, false); }},
     };
     for (const auto &[name, step] : steps) {
         step();

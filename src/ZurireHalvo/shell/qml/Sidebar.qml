@@ -65,12 +65,12 @@ Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            model: sidebar.shell.treeModel
+            model: sidebar.shell.sidebar.treeModel
             reuseItems: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar { Accessible.name: sidebar.shell.texts.contents }
 
-            readonly property bool animated: sidebar.shell.treeAnimated && !HalvoMotion.reduced
+            readonly property bool animated: sidebar.shell.sidebar.treeAnimated && !HalvoMotion.reduced
             readonly property int motionDuration: HalvoMotion.reduced ? 0 : HalvoMotion.disclosure.duration
 
             header: Column {
@@ -92,7 +92,7 @@ Rectangle {
                         enabled: !sidebar.shell.loading
                         text: sidebar.shell.texts.expandAll
                         font: HalvoType.caption
-                        onClicked: sidebar.shell.expandAll()
+                        onClicked: sidebar.shell.sidebar.expandAll()
                     }
                     Item { Layout.fillWidth: true }
                     HalvoInlineButtonStyle {
@@ -100,7 +100,7 @@ Rectangle {
                         enabled: !sidebar.shell.loading
                         text: sidebar.shell.texts.collapse
                         font: HalvoType.caption
-                        onClicked: sidebar.shell.collapseAll()
+                        onClicked: sidebar.shell.sidebar.collapseAll()
                     }
                 }
                 Text {

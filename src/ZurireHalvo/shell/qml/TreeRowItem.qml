@@ -66,7 +66,7 @@ Item {
         implicitWidth: 20
         implicitHeight: 28
         Accessible.name: rowItem.row.title
-        onClicked: rowItem.shell.setExpanded(rowItem.row.id, !rowItem.row.expanded)
+        onClicked: rowItem.shell.sidebar.setExpanded(rowItem.row.id, !rowItem.row.expanded)
         contentItem: HalvoSymbol {
             objectName: "tree-indicator"
             name: "chevron.right"
