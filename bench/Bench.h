@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace halvo::bench {
@@ -116,6 +117,39 @@ inline void reportPaired(const char *labelA, const char *labelB, const char *nam
     paired.ratios.print(name);
     std::printf("%s %.3f\n", name, paired.ratios.median());
 }
+
+// The frame a cost per step of a window or typing benchmark is measured in.
+constexpr double frameMs = 16.7;
+
+// Runs of a paced interaction (keys, edits, scroll steps) on a busy machine: each run's costs per
+// step (ms) give one line, "run N: <detail>median, p99, max per <step>", and the run's 99th
+// percentile over a frame; the figure is the median of those.
+class FrameRuns {
+public:
+    FrameRuns(std::string name, std::string step) : m_name(std::move(name)), m_step(std::move(step)) {}
+
+    // How many runs to make.
+    static int count() { return repeats(minimumPairs); }
+
+    void add(const std::vector<double> &costs, const std::string &detail = {})
+    {
+        std::printf("run %zu: %smedian %.3f ms, p99 %.3f ms, max %.3f ms per %s\n", m_fractions.values.size() + 1,
+                    detail.c_str(), median(costs), quantile(costs, 0.99), quantile(costs, 1), m_step.c_str());
+        m_fractions.values.push_back(quantile(costs, 0.99) / frameMs);
+    }
+
+    // The spread of the runs' fractions and, last, "<name> <median fraction>".
+    void report() const
+    {
+        m_fractions.print(m_name.c_str());
+        std::printf("%s %.3f\n", m_name.c_str(), m_fractions.median());
+    }
+
+private:
+    std::string m_name;
+    std::string m_step;
+    Spread m_fractions;
+};
 
 } // namespace halvo::bench
 

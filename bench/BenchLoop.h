@@ -2,6 +2,8 @@
 
 // What the typing benchmarks share: the main thread's working time in its event loop.
 
+#include "Bench.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -9,11 +11,10 @@
 namespace halvo::bench {
 
 // The pace of the typing benchmarks: a quick typist, a pause after every 20 characters that is
-// longer than the store's save delay (so the save fires), and the frame the cost is measured in.
+// longer than the store's save delay (so the save fires).
 constexpr int keyGapMs = 60;
 constexpr int burst = 20;
 constexpr int pauseMs = 500;
-constexpr double frameMs = 16.7;
 
 // Runs the main thread's event loop for `ms` and returns the time it spent working: each pass
 // over the pending events is timed, and idle passes (well under 0.05 ms) are not counted. Each

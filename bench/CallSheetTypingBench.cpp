@@ -82,8 +82,8 @@ int callSheetTyping(const std::vector<std::string> &)
     // Seven runs of the typing, each from the stored name (reset outside the clock); each run gives
     // its 99th percentile, and the figure is their median.
     const QString original = QString::fromStdString(sheet.people.front().name);
-    Spread fractions;
-    for (int run = 0; run < repeats(minimumPairs); ++run) {
+    FrameRuns runs("callsheet_edit_frame_fraction", "key");
+    for (int run = 0; run < FrameRuns::count(); ++run) {
         workspace->setPersonText(personId, "name", original);
         runLoopFor(200);
         store.flush();
@@ -102,13 +102,10 @@ int callSheetTyping(const std::vector<std::string> &)
                          typed.size());
             return 1;
         }
-        std::printf("run %d: median %.3f ms, p99 %.3f ms, max %.3f ms per key\n", run + 1, median(costs),
-                    quantile(costs, 0.99), quantile(costs, 1));
-        fractions.values.push_back(quantile(costs, 0.99) / frameMs);
+        runs.add(costs);
     }
     std::printf("keys %d per run\n", keys);
-    fractions.print("callsheet_edit_frame_fraction");
-    std::printf("callsheet_edit_frame_fraction %.3f\n", fractions.median());
+    runs.report();
     return 0;
 }
 

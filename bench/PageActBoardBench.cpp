@@ -155,19 +155,16 @@ int actboard(const std::vector<std::string> &)
     }
     // Seven scrolls from top to bottom (back to the top outside the clock); each gives its 99th
     // percentile, and the figure is their median.
-    Spread fractions;
-    for (int run = 0; run < repeats(minimumPairs); ++run) {
+    FrameRuns runs("actboard_frame_fraction", "frame");
+    for (int run = 0; run < FrameRuns::count(); ++run) {
         const std::vector<double> costs = scrollOnce(board, frames);
         if (costs.empty()) {
             std::fprintf(stderr, "actboard: nothing to scroll\n");
             return 1;
         }
-        std::printf("run %d: frames %zu, step %.0f px, median %.3f ms, p99 %.3f ms, max %.3f ms per frame\n",
-                    run + 1, costs.size(), stepPixels, median(costs), quantile(costs, 0.99), quantile(costs, 1));
-        fractions.values.push_back(quantile(costs, 0.99) / 16.7);
+        runs.add(costs, "frames " + std::to_string(costs.size()) + ", step " + std::to_string(int(stepPixels)) + " px, ");
     }
-    fractions.print("actboard_frame_fraction");
-    std::printf("actboard_frame_fraction %.3f\n", fractions.median());
+    runs.report();
     return 0;
 }
 

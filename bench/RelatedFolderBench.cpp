@@ -98,9 +98,9 @@ int folderSearch(const std::vector<std::string> &)
     // Each run types three searches and erases each again; the list is back to every entry at the
     // end of a run.
     const QString searches[] = {QStringLiteral("take-12"), QStringLiteral("scene 4"), QStringLiteral("board 0")};
-    Spread fractions;
+    FrameRuns runs("folder_search_frame_fraction", "key");
     int keys = 0;
-    for (int run = 0; run < minimumPairs; ++run) {
+    for (int run = 0; run < FrameRuns::count(); ++run) {
         std::vector<double> costs;
         auto press = [&](auto send) {
             QElapsedTimer key;
@@ -124,13 +124,10 @@ int folderSearch(const std::vector<std::string> &)
             return 1;
         }
         keys = int(costs.size());
-        std::printf("run %d: median %.3f ms, p99 %.3f ms, max %.3f ms per key\n", run + 1, median(costs),
-                    quantile(costs, 0.99), quantile(costs, 1));
-        fractions.values.push_back(quantile(costs, 0.99) / frameMs);
+        runs.add(costs);
     }
     std::printf("keys %d per run, %d files\n", keys, files);
-    fractions.print("folder_search_frame_fraction");
-    std::printf("folder_search_frame_fraction %.3f\n", fractions.median());
+    runs.report();
     return 0;
 }
 

@@ -74,8 +74,8 @@ int shotpage(const std::vector<std::string> &)
 
     // Seven runs of the edits; each gives its 99th percentile, and the figure is their median.
     QString title = model->property("title").toString();
-    Spread fractions;
-    for (int run = 0; run < repeats(minimumPairs); ++run) {
+    FrameRuns runs("shotpage_frame_fraction", "edit");
+    for (int run = 0; run < FrameRuns::count(); ++run) {
         std::vector<double> costs;
         std::vector<double> editCosts;
         for (int i = 0; i < edits; ++i) {
@@ -93,14 +93,12 @@ int shotpage(const std::vector<std::string> &)
             return 1;
         }
         // The edit call alone is the store's change and every binding that follows it, before any render.
-        std::printf("run %d: edit call median %.3f ms, p99 %.3f ms; per edit median %.3f ms, p99 %.3f ms, "
-                    "max %.3f ms\n",
-                    run + 1, median(editCosts), quantile(editCosts, 0.99), median(costs), quantile(costs, 0.99),
-                    quantile(costs, 1));
-        fractions.values.push_back(quantile(costs, 0.99) / frameMs);
+        char editCall[96];
+        std::snprintf(editCall, sizeof editCall, "edit call median %.3f ms, p99 %.3f ms; in all ", median(editCosts),
+                      quantile(editCosts, 0.99));
+        runs.add(costs, editCall);
     }
-    fractions.print("shotpage_frame_fraction");
-    std::printf("shotpage_frame_fraction %.3f\n", fractions.median());
+    runs.report();
     return 0;
 }
 

@@ -52,8 +52,8 @@ int typing(const std::vector<std::string> &)
     int saves = 0;
     QObject::connect(&store, &HalvoStore::committed, [&] { ++saves; });
     // Seven runs of the typing; each gives its 99th percentile.
-    Spread fractions;
-    for (int run = 0; run < repeats(minimumPairs); ++run) {
+    FrameRuns runs("edit_frame_fraction", "edit");
+    for (int run = 0; run < FrameRuns::count(); ++run) {
         std::vector<double> costs;
         for (int i = 0; i < edits; ++i) {
             QElapsedTimer edit;
@@ -69,13 +69,10 @@ int typing(const std::vector<std::string> &)
             std::fprintf(stderr, "typing: saving failed: %s\n", store.error().value_or("").c_str());
             return 1;
         }
-        std::printf("run %d: median %.3f ms, p99 %.3f ms, max %.3f ms per edit\n", run + 1, median(costs),
-                    quantile(costs, 0.99), quantile(costs, 1));
-        fractions.values.push_back(quantile(costs, 0.99) / frameMs);
+        runs.add(costs);
     }
     std::printf("edits %d per run, saves %d\n", edits, saves);
-    fractions.print("edit_frame_fraction");
-    std::printf("edit_frame_fraction %.3f\n", fractions.median());
+    runs.report();
     return 0;
 }
 
