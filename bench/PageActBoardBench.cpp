@@ -162,7 +162,8 @@ int actboard(const std::vector<std::string> &)
             std::fprintf(stderr, "actboard: nothing to scroll\n");
             return 1;
         }
-        runs.add(costs, "frames " + std::to_string(costs.size()) + ", step " + std::to_string(int(stepPixels)) + " px, ");
+        runs.add(costs,
+                 "frames " + std::to_string(costs.size()) + ", step " + std::to_string(int(stepPixels)) + " px, ");
     }
     runs.report();
     return 0;

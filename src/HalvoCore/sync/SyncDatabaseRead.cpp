@@ -142,7 +142,8 @@ std::set<Uuid> SyncDatabase::State::loggedProjects(const std::string &account, b
     return out;
 }
 
-std::vector<SyncOperation> SyncDatabase::State::partialLog(const std::string &account, const SyncGraph::RecordDiff &diff)
+std::vector<SyncOperation> SyncDatabase::State::partialLog(const std::string &account,
+                                                       const SyncGraph::RecordDiff &diff)
 {
     std::set<std::string> ids;
     for (const Uuid &id : diff.recordIDs())

@@ -44,7 +44,8 @@ long long coarseNow()
 
 using namespace syncdb;
 
-void SyncDatabase::State::verified(const QString &path, const FileStamp &stamp, const std::string &hash, long long before)
+void SyncDatabase::State::verified(const QString &path, const FileStamp &stamp, const std::string &hash,
+                                   long long before)
 {
     if (stampOf(path) == stamp && stamp.changed < before && stamp.modified < before)
         verifiedJSON = Verified{stamp, hash};

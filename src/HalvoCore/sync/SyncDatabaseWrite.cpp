@@ -285,7 +285,8 @@ void SyncDatabase::State::commitLibrary(sqlite::Transaction &transaction, Projec
     keepJSON(stored, std::move(json), std::move(hash));
 }
 
-Library SyncDatabase::State::merged(const Library &stored, const SyncProjection &projection, const std::set<Uuid> &accountProjects)
+Library SyncDatabase::State::merged(const Library &stored, const SyncProjection &projection,
+                                    const std::set<Uuid> &accountProjects)
 {
     Library out;
     out.format = projection.library.format;
