@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 
 using namespace halvo;
 using Role = QAccessible::Role;
@@ -41,19 +40,6 @@ protected:
     }
 
     const Library &library() const { return w->store().library(); }
-
-    // The act page's faults but the one its board's unnamed scroll bar adds: naming that scroll
-    // bar moves the board off its top when the window narrows (ActWindow's opening test), so it
-    // is left to be named together with that.
-    std::string actPageFaults() const
-    {
-        std::string kept;
-        std::istringstream lines(screen->faults());
-        for (std::string line; std::getline(lines, line);)
-            if (line.rfind("no name: role 3 (ScrollBar", 0) != 0)
-                kept += line + "\n";
-        return kept;
-    }
 
     static std::string bytesOf(const QString &path)
     {
@@ -121,6 +107,7 @@ TEST_F(Journey, FromAnEmptyFolderThroughEveryPage)
     ASSERT_TRUE(screen->press(QStringLiteral("Library")));
     ASSERT_TRUE(screen->press(QStringLiteral("New project"), Role::Button));
     EXPECT_EQ(screen->faults(), "") << "new-project sheet";
+    EXPECT_TRUE(screen->state({QStringLiteral("Create"), Role::Button}).disabled) << "Create with an empty name";
     screen->compose(QStringLiteral("haigang"), QStringLiteral("海港"));
     screen->type(QStringLiteral(" Lights"));
     ASSERT_TRUE(screen->fill(QStringLiteral("Director"), QStringLiteral("Mira Sol")));
@@ -157,7 +144,7 @@ TEST_F(Journey, FromAnEmptyFolderThroughEveryPage)
     ASSERT_TRUE(screen->press(QStringLiteral("Overview")));
     ASSERT_TRUE(screen->press(QStringLiteral("Add act"), Role::Button));
     ASSERT_TRUE(screen->fill(QStringLiteral("Act name"), QStringLiteral("Harbour night")));
-    EXPECT_EQ(actPageFaults(), "") << "act page";
+    EXPECT_EQ(screen->faults(), "") << "act page";
     ASSERT_EQ(project().acts.size(), 1u);
     EXPECT_EQ(project().acts[0].title, "Harbour night");
 
@@ -179,6 +166,8 @@ TEST_F(Journey, FromAnEmptyFolderThroughEveryPage)
     ASSERT_TRUE(screen->fill(QStringLiteral("Title"), QStringLiteral("Keeper close")));
     ASSERT_EQ(project().acts[0].shots.size(), 2u);
     EXPECT_EQ(shot(1).title, "Keeper close");
+    EXPECT_TRUE(screen->state({QStringLiteral("Enlarge storyboard · ") + QString::fromStdString(shot(1).code), Role::Button}).disabled)
+        << "a shot without a storyboard has nothing to enlarge";
 
     // A take of the second shot: its result, stars, camera and sound file names.
     ASSERT_TRUE(screen->press(QStringLiteral("New take"), Role::Button));
@@ -215,7 +204,11 @@ TEST_F(Journey, FromAnEmptyFolderThroughEveryPage)
         screen->key(Qt::Key_Down);
     screen->key(Qt::Key_Return);
     EXPECT_TRUE(shot(0).cancelled);
-    EXPECT_EQ(actPageFaults(), "") << "act board";
+    EXPECT_EQ(screen->faults(), "") << "act board";
+    // A cancelled shot takes no new take.
+    ASSERT_TRUE(screen->press(QStringLiteral("Keeper close"), Role::Button));
+    EXPECT_TRUE(screen->state({QStringLiteral("New take"), Role::Button}).disabled) << "New take on a cancelled shot";
+    ASSERT_TRUE(screen->press({QStringLiteral("Harbour night"), Role::Button, false, 1}));
     ASSERT_TRUE(screen->press(keeperActions));
     for (int i = 0; i < 4; ++i)
         screen->key(Qt::Key_Down);
@@ -256,8 +249,11 @@ TEST_F(Journey, FromAnEmptyFolderThroughEveryPage)
     EXPECT_EQ(screen->faults(), "") << "call sheet section, one sheet";
     const QString pdf = dir.filePath(QStringLiteral("day-one.pdf"));
     test::answerNextFileDialog(pdf, failure);
-    ASSERT_TRUE(screen->press({QStringLiteral("Export PDF"), Role::Button, false, 0, QStringLiteral("New call sheet")}));
+    // by the keyboard: the focused button, Return
+    ASSERT_TRUE(screen->focus({QStringLiteral("Export PDF"), Role::Button, false, 0, QStringLiteral("New call sheet")}));
+    screen->key(Qt::Key_Return);
     ASSERT_EQ(failure, "");
+    EXPECT_EQ(screen->focusedName(), QStringLiteral("Export PDF")) << "the focus is back on the opener of the save panel";
     ASSERT_TRUE(QFileInfo::exists(pdf));
     EXPECT_EQ(opened, QStringList{pdf});
     {
@@ -272,8 +268,12 @@ TEST_F(Journey, FromAnEmptyFolderThroughEveryPage)
     EXPECT_EQ(screen->faults(), "") << "calendar";
     ASSERT_TRUE(screen->press(QStringLiteral("Schedule a shot"), Role::Button));
     EXPECT_EQ(screen->faults(), "") << "schedule sheet";
+    EXPECT_EQ(screen->sheetName(), QStringLiteral("Shoot schedule"));
+    EXPECT_TRUE(screen->focusedName().startsWith(QStringLiteral("Shot"))) << screen->focusedName().toStdString();
     ASSERT_TRUE(screen->fill(QStringLiteral("Planned duration in minutes"), QStringLiteral("45")));
     ASSERT_TRUE(screen->press(QStringLiteral("Save schedule"), Role::Button));
+    EXPECT_EQ(screen->sheetName(), QString());
+    EXPECT_EQ(screen->focusedName(), QStringLiteral("Schedule a shot")) << "the focus is back on the sheet's opener";
     std::optional<Shot> scheduled;
     for (const Shot &s : project().acts[0].shots)
         if (s.scheduledAt)
@@ -323,19 +323,25 @@ TEST_F(Journey, FromAnEmptyFolderThroughEveryPage)
         screen->key(Qt::Key_Down);
     screen->key(Qt::Key_Return);
     EXPECT_EQ(screen->faults(), "") << "add-link sheet";
+    EXPECT_EQ(screen->sheetName(), QStringLiteral("Add link"));
+    EXPECT_EQ(screen->focusedName(), QStringLiteral("Name")) << "the add-link sheet's first field";
     ASSERT_TRUE(screen->fill(QStringLiteral("Name"), QStringLiteral("Pier scout")));
     ASSERT_TRUE(screen->fill(QStringLiteral("URL / link"), QStringLiteral("http://127.0.0.1:9/pier")));
     ASSERT_TRUE(screen->press({QStringLiteral("Save"), Role::Button, false, -1}));
+    EXPECT_EQ(screen->focusedName(), QStringLiteral("Add reference")) << "the focus is back on the menu's opener";
     ASSERT_EQ(project().relatedFiles().size(), 2u);
     EXPECT_EQ(project().relatedFiles()[1].kind, RelatedFileKind::link);
     EXPECT_EQ(project().relatedFiles()[1].name, "Pier scout");
     EXPECT_EQ(project().relatedFiles()[1].url(), "http://127.0.0.1:9/pier");
 
     // The sharing sheet from the project's heading.
-    ASSERT_TRUE(screen->press(QStringLiteral("Sharing & members"), Role::Button));
+    ASSERT_TRUE(screen->focus(QStringLiteral("Sharing & members"), Role::Button));
+    screen->key(Qt::Key_Return);
     EXPECT_EQ(screen->faults(), "") << "sharing sheet";
+    EXPECT_EQ(screen->sheetName(), QStringLiteral("Sharing & members"));
     ASSERT_TRUE(screen->find(QStringLiteral("Enable sharing for this project…"), Role::Button));
     ASSERT_TRUE(screen->press({QStringLiteral("Done"), Role::Button, false, -1}));
+    EXPECT_EQ(screen->focusedName(), QStringLiteral("Sharing & members")) << "the focus is back on the sheet's opener";
     EXPECT_FALSE(screen->has({QStringLiteral("Enable sharing for this project…"), Role::Button}));
     EXPECT_EQ(library().projects.size(), 1u) << "nothing shared without an account";
 
@@ -351,7 +357,7 @@ TEST_F(Journey, FromAnEmptyFolderThroughEveryPage)
     EXPECT_EQ(w->store().language(), "zh");
     EXPECT_EQ(w->store().appearance(), "light");
     EXPECT_EQ(screen->faults(), "") << "settings in Chinese";
-    ASSERT_TRUE(screen->press({QStringLiteral("海港 Lights"), Role::Button, false, 1}));
+    ASSERT_TRUE(screen->press({QStringLiteral("海港 Lights"), Role::Button}));
     ASSERT_TRUE(screen->press(QStringLiteral("Call Sheet")));
     ASSERT_TRUE(screen->find(QStringLiteral("新建 Call Sheet"), Role::Button));
     EXPECT_EQ(screen->faults(), "") << "call sheet section in Chinese";

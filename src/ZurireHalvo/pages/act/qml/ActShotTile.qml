@@ -34,6 +34,7 @@ Rectangle {
         y: frame.y + frame.height + 14
         width: tile.width - 32
         Accessible.name: tile.shot.title
+        Accessible.description: (tile.page.language === "en" ? "Shot " : "镜号 ") + tile.shot.code
         onClicked: tile.act.open(tile.shot.id)
         contentItem: Item {
             implicitHeight: title.implicitHeight
