@@ -270,7 +270,7 @@ TEST(WindowAccessibilityTest, TheCheckFindsEachKindOfNameFault)
 // The items named `prefix`<id> that are shown, as the tree lists them, as Tab reaches them
 // from the first drawn, and as they are drawn, top to bottom.
 struct Orders {
-    std::vector<QString> tree, tab, drawn;
+    std::vector<std::string> tree, tab, drawn;
 };
 
 Orders orders(Window &w, const QString &prefix)
@@ -290,18 +290,19 @@ Orders orders(Window &w, const QString &prefix)
         return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
     });
     for (QQuickItem *item : items)
-        o.drawn.push_back(item->objectName());
+        o.drawn.push_back(item->objectName().toStdString());
     for (const test::AccessibleNode &node : test::accessibleTree(w.window))
         if (node.objectName.startsWith(prefix))
-            o.tree.push_back(node.objectName);
+            o.tree.push_back(node.objectName.toStdString());
     if (items.empty())
         return o;
     items.front()->forceActiveFocus(Qt::TabFocusReason);
-    o.tab.push_back(items.front()->objectName());
+    o.tab.push_back(items.front()->objectName().toStdString());
     for (int i = 0; i < 80 && o.tab.size() < items.size(); ++i) {
         QTest::keyClick(w.window, Qt::Key_Tab);
-        const QString name = w.window->activeFocusItem() ? w.window->activeFocusItem()->objectName() : QString();
-        if (name.startsWith(prefix) && std::find(o.tab.begin(), o.tab.end(), name) == o.tab.end())
+        const QString focus = w.window->activeFocusItem() ? w.window->activeFocusItem()->objectName() : QString();
+        const std::string name = focus.toStdString();
+        if (focus.startsWith(prefix) && std::find(o.tab.begin(), o.tab.end(), name) == o.tab.end())
             o.tab.push_back(name);
     }
     return o;
@@ -327,8 +328,8 @@ TEST(WindowAccessibilityTest, TabAndTheTreeFollowTheDrawnOrderAfterAMove)
     for (const QString &prefix : {QStringLiteral("shot-open-"), QStringLiteral("tree-shot-")}) {
         Orders o; // once rows folding away for the move have gone
         (void)QTest::qWaitFor([&] { return (o = orders(w, prefix)).drawn.size() == 3; }, 3000);
-        ASSERT_EQ(o.drawn.size(), 3u) << prefix.toStdString() << QStringList(o.drawn.begin(), o.drawn.end()).join(' ').toStdString();
-        EXPECT_EQ(o.drawn.front(), prefix + QString::fromStdString(last.text())) << prefix.toStdString();
+        ASSERT_EQ(o.drawn.size(), 3u) << prefix.toStdString();
+        EXPECT_EQ(o.drawn.front(), prefix.toStdString() + last.text()) << prefix.toStdString();
         EXPECT_EQ(o.tree, o.drawn) << prefix.toStdString();
         EXPECT_EQ(o.tab, o.drawn) << prefix.toStdString();
     }
