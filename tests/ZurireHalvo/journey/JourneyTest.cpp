@@ -125,8 +125,7 @@ TEST_F(Journey, FromAnEmptyFolderThroughEveryPage)
     screen->type(QStringLiteral("Gus Lee")); // the new member's name field has the focus
     ASSERT_TRUE(screen->press(QStringLiteral("Choose multiple roles"), Role::Button));
     EXPECT_EQ(screen->faults(), "") << "role chooser";
-    EXPECT_TRUE(screen->focus(QStringLiteral("Gaffer"), Role::CheckBox));
-    screen->key(Qt::Key_Space);
+    EXPECT_TRUE(screen->press(QStringLiteral("Gaffer"), Role::CheckBox));
     EXPECT_TRUE(screen->press(QStringLiteral("Done"), Role::Button));
     ASSERT_TRUE(screen->press(QStringLiteral("Edit cast"), Role::Button));
     ASSERT_TRUE(screen->press(QStringLiteral("Add cast member"), Role::Button));
@@ -171,8 +170,7 @@ TEST_F(Journey, FromAnEmptyFolderThroughEveryPage)
 
     // A take of the second shot: its result, stars, camera and sound file names.
     ASSERT_TRUE(screen->press(QStringLiteral("New take"), Role::Button));
-    ASSERT_TRUE(screen->focus(QStringLiteral("Good"), Role::Button));
-    screen->key(Qt::Key_Space);
+    ASSERT_TRUE(screen->press(QStringLiteral("Good"), Role::Button));
     ASSERT_TRUE(screen->press(QStringLiteral("4 stars"), Role::Button));
     ASSERT_TRUE(screen->fill(QStringLiteral("Camera media names"), QStringLiteral("A001C003")));
     ASSERT_TRUE(screen->fill(QStringLiteral("Mixer media name"), QStringLiteral("T03.wav")));
@@ -190,19 +188,15 @@ TEST_F(Journey, FromAnEmptyFolderThroughEveryPage)
     ASSERT_TRUE(screen->press({QStringLiteral("Harbour night"), Role::Button, false, 1}));
     ASSERT_TRUE(screen->find(QStringLiteral("Add shot"), Role::Button));
     const Uuid second = shot(1).id;
-    // Each tile's menu, found after the tile's title, is walked by keys (Down skips what is
-    // disabled): Move up is its first entry; on the first shot, Cancel shot (then Restore
-    // shot) its fourth.
+    // Each tile's menu, found after the tile's title; its entries pressed by name.
     const test::Screen::Query keeperActions{QStringLiteral("Shot actions"), Role::Button, false, 0,
                                             QStringLiteral("Keeper close")};
     ASSERT_TRUE(screen->press(keeperActions));
-    screen->key(Qt::Key_Down);
-    screen->key(Qt::Key_Return);
+    EXPECT_EQ(screen->faults(), "") << "shot actions menu";
+    ASSERT_TRUE(screen->press(QStringLiteral("Move up"), Role::MenuItem));
     ASSERT_EQ(shot(0).id, second) << "moved up";
     ASSERT_TRUE(screen->press(keeperActions));
-    for (int i = 0; i < 4; ++i)
-        screen->key(Qt::Key_Down);
-    screen->key(Qt::Key_Return);
+    ASSERT_TRUE(screen->press(QStringLiteral("Cancel shot (keep records)"), Role::MenuItem));
     EXPECT_TRUE(shot(0).cancelled);
     EXPECT_EQ(screen->faults(), "") << "act board";
     // A cancelled shot takes no new take.
@@ -210,9 +204,7 @@ TEST_F(Journey, FromAnEmptyFolderThroughEveryPage)
     EXPECT_TRUE(screen->state({QStringLiteral("New take"), Role::Button}).disabled) << "New take on a cancelled shot";
     ASSERT_TRUE(screen->press({QStringLiteral("Harbour night"), Role::Button, false, 1}));
     ASSERT_TRUE(screen->press(keeperActions));
-    for (int i = 0; i < 4; ++i)
-        screen->key(Qt::Key_Down);
-    screen->key(Qt::Key_Return);
+    ASSERT_TRUE(screen->press(QStringLiteral("Restore shot"), Role::MenuItem));
     EXPECT_FALSE(shot(0).cancelled) << "restored";
 
     // A call sheet, from "Manage call sheets" on the project's overview: created for today,
@@ -312,16 +304,14 @@ TEST_F(Journey, FromAnEmptyFolderThroughEveryPage)
     ASSERT_TRUE(screen->press(QStringLiteral("Add reference"), Role::Button));
     EXPECT_EQ(screen->faults(), "") << "add reference menu";
     test::answerNextFileDialog(picture(), failure);
-    screen->key(Qt::Key_Down); // Link files…
-    screen->key(Qt::Key_Return);
+    ASSERT_TRUE(screen->press(QStringLiteral("Link files…"), Role::MenuItem));
     ASSERT_EQ(failure, "");
     ASSERT_TRUE(QTest::qWaitFor([&] { return project().relatedFiles().size() == 1; }, 3000));
     EXPECT_EQ(project().relatedFiles()[0].kind, RelatedFileKind::file);
     EXPECT_EQ(project().relatedFiles()[0].location, picture().toStdString());
-    ASSERT_TRUE(screen->press(QStringLiteral("Add reference"), Role::Button));
-    for (int i = 0; i < 3; ++i) // Add link…
-        screen->key(Qt::Key_Down);
+    ASSERT_TRUE(screen->focus(QStringLiteral("Add reference"), Role::Button)); // by the keyboard
     screen->key(Qt::Key_Return);
+    ASSERT_TRUE(screen->press(QStringLiteral("Add link…"), Role::MenuItem));
     EXPECT_EQ(screen->faults(), "") << "add-link sheet";
     EXPECT_EQ(screen->sheetName(), QStringLiteral("Add link"));
     EXPECT_EQ(screen->focusedName(), QStringLiteral("Name")) << "the add-link sheet's first field";
