@@ -1,8 +1,8 @@
 #include "AccessibleItems.h"
 
-#include <QAccessible>
+#include "DrawnOrder.h"
 
-#include <algorithm>
+#include <QAccessible>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTextDocumentFragment>
@@ -17,6 +17,8 @@
 #include <QtQuickTemplates2/private/qquickpopup_p.h>
 #include <QtQuickTemplates2/private/qquickpopupitem_p_p.h>
 #include <QtQuickTemplates2/private/qtquicktemplates2global_p.h>
+
+#include <algorithm>
 
 namespace halvo::design {
 
@@ -168,9 +170,7 @@ void exposedChildren(QQuickItem *item, bool withTexts, const QString &spoken, QL
 {
     QList<QQuickItem *> children = item->childItems();
     if (viewContent(item))
-        std::stable_sort(children.begin(), children.end(), [](const QQuickItem *a, const QQuickItem *b) {
-            return qFuzzyCompare(a->y() + 1, b->y() + 1) ? a->x() < b->x() : a->y() < b->y();
-        });
+        std::stable_sort(children.begin(), children.end(), &DrawnOrder::drawnBefore);
     for (QQuickItem *child : children) {
         if (QQuickItemPrivate::get(child)->isAccessible)
             out.append(child);

@@ -45,13 +45,16 @@ void DrawnOrder::schedule()
     });
 }
 
+bool DrawnOrder::drawnBefore(const QQuickItem *a, const QQuickItem *b)
+{
+    return qFuzzyCompare(a->y() + 1, b->y() + 1) ? a->x() < b->x() : a->y() < b->y();
+}
+
 bool DrawnOrder::restack(QQuickItem *content)
 {
     const QList<QQuickItem *> children = content->childItems();
     QList<QQuickItem *> drawn = children;
-    std::stable_sort(drawn.begin(), drawn.end(), [](const QQuickItem *a, const QQuickItem *b) {
-        return qFuzzyCompare(a->y() + 1, b->y() + 1) ? a->x() < b->x() : a->y() < b->y();
-    });
+    std::stable_sort(drawn.begin(), drawn.end(), &DrawnOrder::drawnBefore);
     if (drawn == children)
         return false;
     for (qsizetype i = 1; i < drawn.size(); ++i)

@@ -18,6 +18,8 @@ public:
     QQuickItem *view() const { return m_view; }
     void setView(QQuickItem *view);
 
+    // Whether `a` is drawn before `b` among siblings: above it, or level with it and to its left.
+    static bool drawnBefore(const QQuickItem *a, const QQuickItem *b);
     // Restacks the children of `content` in drawn order; true when any moved.
     static bool restack(QQuickItem *content);
 
