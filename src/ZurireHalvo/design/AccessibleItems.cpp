@@ -254,6 +254,8 @@ public:
                             return node->text(QAccessible::Name);
                 return {};
             }
+        if (type == QAccessible::Name && text.isEmpty() && QAccessibleQuickItem::role() == QAccessible::ScrollBar)
+            return scrolledName();
         return text;
     }
 
@@ -305,6 +307,18 @@ public:
 
 private:
     QQuickAbstractButton *button() const { return qobject_cast<QQuickAbstractButton *>(item()); }
+    // An unnamed scroll bar is named for what it scrolls: the nearest named item around it (a
+    // sheet, a page), else the first text of the view it sits on.
+    QString scrolledName() const
+    {
+        for (QQuickItem *around = item()->parentItem(); around; around = around->parentItem())
+            if (QQuickItemPrivate::get(around)->isAccessible || qobject_cast<QQuickPopupItem *>(around))
+                if (QAccessibleInterface *node = QAccessible::queryAccessibleInterface(around))
+                    if (const QString name = node->text(QAccessible::Name); !name.isEmpty())
+                        return name;
+        return item()->parentItem() ? firstText(item()->parentItem()) : QString();
+    }
+
     bool bare() const { return !QQuickItemPrivate::get(item())->isAccessible && item()->inherits("QQuickText"); }
 
     QList<QQuickItem *> children() const
@@ -369,11 +383,10 @@ QAccessibleInterface *accessibleItem(const QString &className, QObject *object)
             return new AccessibleWindow(window);
     if (className != QLatin1String("QQuickItem") && className != QLatin1String("QQuickPopupItem"))
         return nullptr;
+    // every item, also one asked for before anything made it accessible (the interface is kept
+    // for the item's life): a popup's item and a bare text are in the tree regardless
     auto *item = qobject_cast<QQuickItem *>(object);
-    // a popup's item is in the tree whether or not anything made it accessible
-    if (!item || (!QQuickItemPrivate::get(item)->isAccessible && !qobject_cast<QQuickPopupItem *>(item) && !item->inherits("QQuickText")))
-        return nullptr;
-    return new AccessibleItem(item);
+    return item ? new AccessibleItem(item) : nullptr;
 }
 
 } // namespace

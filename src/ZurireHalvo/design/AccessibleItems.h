@@ -21,7 +21,7 @@ namespace halvo::design {
 //   name says it;
 // - the delegates of a list or grid are listed in the order they are drawn;
 // - a popup without an accessible name is named by its title, else by the first text it shows
-//   (a menu by the control it opens from);
+//   (a menu by the control it opens from), a scroll bar by what it scrolls;
 // - while a modal popup (a sheet, an alert) is open, only it is in the window's tree, and
 //   nothing behind it can be pressed.
 void installAccessibleItems();

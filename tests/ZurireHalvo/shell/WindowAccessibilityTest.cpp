@@ -209,6 +209,7 @@ TEST(WindowAccessibilityTest, HiddenNoticeButtonsAreNotExposedAndPressActivates)
 // unnamed scroll bar and an unnamed menu.
 TEST(WindowAccessibilityTest, TheCheckFindsEachKindOfNameFault)
 {
+    const test::TestSettings settings; // the program's design set up, as for its windows
     QQmlEngine engine;
     QQmlComponent component(&engine);
     component.setData(R"(
@@ -238,6 +239,14 @@ TEST(WindowAccessibilityTest, TheCheckFindsEachKindOfNameFault)
                     delegate: Item { width: 100; height: 10 }
                     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
                 }
+                Pane {
+                    Accessible.name: "Preview"
+                    ListView {
+                        width: 100; height: 40; model: 20; clip: true
+                        delegate: Item { width: 100; height: 10 }
+                        ScrollBar.vertical: ScrollBar { objectName: "preview-bar"; policy: ScrollBar.AlwaysOn }
+                    }
+                }
             }
             Component.onCompleted: { opener.forceActiveFocus(); menu.parent = contentItem; menu.open() }
         }
@@ -265,6 +274,10 @@ TEST(WindowAccessibilityTest, TheCheckFindsEachKindOfNameFault)
                 found[i] = line;
     for (std::size_t i = 0; i < kinds.size(); ++i)
         EXPECT_FALSE(found[i].empty()) << kinds[i].first << kinds[i].second << " in:\n" << faults;
+    for (const test::AccessibleNode &node : test::accessibleTree(window)) // named for what it scrolls
+        if (node.objectName == QStringLiteral("preview-bar"))
+            EXPECT_EQ(node.name, QStringLiteral("Preview"));
+    EXPECT_EQ(faults.find("preview-bar"), std::string::npos) << faults;
 }
 
 // The items named `prefix`<id> that are shown, as the tree lists them, as Tab reaches them
