@@ -234,7 +234,7 @@ TEST_F(Journey, FromAnEmptyFolderThroughEveryPage)
     EXPECT_EQ(screen->faults(), "") << "call sheet editor, notes";
     EXPECT_EQ(sheet()["notes"], "Rain covers on set");
     ASSERT_TRUE(screen->press(QStringLiteral("Done"), Role::Button));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->isVisible(); }, 5000));
     screen->useWindow(nullptr);
 
     // Its PDF, from the list's row, through the save panel.

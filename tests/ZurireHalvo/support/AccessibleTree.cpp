@@ -11,13 +11,12 @@
 #include <QTest>
 
 #include <functional>
-#include <set>
 
 namespace halvo::test {
 
 namespace {
 
-void walk(QAccessibleInterface *node, int depth, std::vector<AccessibleNode> &out, int parent = -1)
+void walk(QAccessibleInterface *node, int depth, std::vector<AccessibleNode> &out)
 {
     if (!node || !node->isValid() || depth > 64)
         return;
@@ -26,7 +25,6 @@ void walk(QAccessibleInterface *node, int depth, std::vector<AccessibleNode> &ou
     seen.state = node->state();
     seen.name = node->text(QAccessible::Name);
     seen.depth = depth;
-    seen.parent = parent;
     seen.object = node->object();
     seen.node = node;
     if (seen.object)
@@ -34,9 +32,8 @@ void walk(QAccessibleInterface *node, int depth, std::vector<AccessibleNode> &ou
     if (QAccessibleActionInterface *actions = node->actionInterface())
         seen.actions = actions->actionNames();
     out.push_back(seen);
-    const int self = int(out.size()) - 1;
     for (int i = 0; i < node->childCount(); ++i)
-        walk(node->child(i), depth + 1, out, self);
+        walk(node->child(i), depth + 1, out);
 }
 
 // Whether the item behind a node is drawn: it and every ancestor visible with some opacity.

@@ -18,7 +18,6 @@ struct AccessibleNode {
     QString objectName; // of the object behind the interface, when it has one
     QStringList actions;
     int depth = 0;
-    int parent = -1; // index of the parent node in the tree read, -1 for the root
     QObject *object = nullptr;
     QAccessibleInterface *node = nullptr; // owned by QAccessible's cache while the object lives
 
