@@ -1,8 +1,11 @@
 #include "AccessibleItems.h"
 
+#include "DrawnOrder.h"
+
 #include <QAccessible>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTextDocumentFragment>
 #include <QtQuick/private/qaccessiblequickitem_p.h>
 #include <QtQuick/private/qaccessiblequickview_p.h>
 #include <QtQuick/private/qquickaccessibleattached_p.h>
@@ -14,6 +17,8 @@
 #include <QtQuickTemplates2/private/qquickpopup_p.h>
 #include <QtQuickTemplates2/private/qquickpopupitem_p_p.h>
 #include <QtQuickTemplates2/private/qtquicktemplates2global_p.h>
+
+#include <algorithm>
 
 namespace halvo::design {
 
@@ -100,9 +105,101 @@ void press(QQuickAbstractButton *target)
     QQuickAbstractButtonPrivate::get(target)->trigger();
 }
 
+// The plain words a text item shows.
+QString shownWords(const QQuickItem *item)
+{
+    QString words = item->property("text").toString();
+    if (item->property("textFormat").toInt() != 0 && Qt::mightBeRichText(words))
+        words = QTextDocumentFragment::fromHtml(words).toPlainText();
+    return words.simplified();
+}
+
+// A text item Qt Quick leaves out of the tree (it exposes texts only once something set an
+// accessible property on them): shown, with words, and not ignored on purpose.
+bool bareText(QQuickItem *item)
+{
+    if (!item->inherits("QQuickText") || QQuickItemPrivate::get(item)->isAccessible)
+        return false;
+    if (QQuickAccessibleAttached *attached = QQuickAccessibleAttached::attachedProperties(item); attached && attached->ignored())
+        return false;
+    return item->isVisible() && !shownWords(item).isEmpty();
+}
+
+// Whether an interface of this role speaks for what it holds (a control reads out its own
+// name): texts inside it are not listed apart.
+bool speaksForItsContent(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+    case QAccessible::Link:
+    case QAccessible::MenuItem:
+    case QAccessible::PageTab:
+    case QAccessible::Slider:
+    case QAccessible::SpinBox:
+    case QAccessible::ScrollBar:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::StaticText:
+    case QAccessible::Heading:
+    case QAccessible::ListItem:
+    case QAccessible::Cell:
+    case QAccessible::AlertMessage:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether the item lays out the delegates of a view (a list's or grid's content item): they
+// are kept in the order they were made, which a move leaves behind the drawn one.
+bool viewContent(const QQuickItem *item)
+{
+    const QQuickItem *view = item->parentItem();
+    return view && view->inherits("QQuickItemView") && view->property("contentItem").value<QQuickItem *>() == item;
+}
+
+// The items under `item` that are in the tree, in drawn order: those made accessible, and the
+// bare texts of a container that does not speak for them (`spoken`, its own name, already says
+// the texts it holds). A view's delegates are ordered as they are drawn, top to bottom, then by
+// reading direction.
+void exposedChildren(QQuickItem *item, bool withTexts, const QString &spoken, QList<QQuickItem *> &out)
+{
+    QList<QQuickItem *> children = item->childItems();
+    if (viewContent(item))
+        std::stable_sort(children.begin(), children.end(), &DrawnOrder::drawnBefore);
+    for (QQuickItem *child : children) {
+        if (QQuickItemPrivate::get(child)->isAccessible)
+            out.append(child);
+        else if (withTexts && bareText(child) && !spoken.contains(shownWords(child)))
+            out.append(child);
+        else
+            exposedChildren(child, withTexts, spoken, out);
+    }
+}
+
 class AccessibleItem : public QAccessibleQuickItem {
 public:
     using QAccessibleQuickItem::QAccessibleQuickItem;
+
+    QAccessible::Role role() const override
+    {
+        return bare() ? QAccessible::StaticText : QAccessibleQuickItem::role();
+    }
+
+    int childCount() const override { return int(children().size()); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QQuickItem *> all = children();
+        return index >= 0 && index < all.size() ? QAccessible::queryAccessibleInterface(all[index]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *node) const override
+    {
+        return node ? int(children().indexOf(qobject_cast<QQuickItem *>(node->object()))) : -1;
+    }
 
     QAccessible::State state() const override
     {
@@ -138,13 +235,27 @@ public:
     {
         if (type == QAccessible::Value && masked())
             return item()->property("displayText").toString();
+        if (bare())
+            return type == QAccessible::Name ? shownWords(item()) : QString();
         const QString text = QAccessibleQuickItem::text(type);
         if (type == QAccessible::Name && text.isEmpty())
             if (auto *popupItem = qobject_cast<QQuickPopupItem *>(item())) {
-                // a sheet or menu is named by its title, else by the first text it shows
-                const QString title = static_cast<QQuickPopupItemPrivate *>(QQuickItemPrivate::get(popupItem))->popup->property("title").toString();
-                return title.isEmpty() ? firstText(popupItem) : title;
+                // a sheet is named by its title, else by the first text it shows; a menu by its
+                // title, else by the control it opens from (its first entry names no menu)
+                QQuickPopup *popup = static_cast<QQuickPopupItemPrivate *>(QQuickItemPrivate::get(popupItem))->popup;
+                const QString title = popup->property("title").toString();
+                if (!title.isEmpty())
+                    return title;
+                if (!popup->inherits("QQuickMenu"))
+                    return firstText(popupItem);
+                for (QQuickItem *opener = popup->parentItem(); opener; opener = opener->parentItem())
+                    if (QQuickItemPrivate::get(opener)->isAccessible)
+                        if (QAccessibleInterface *node = QAccessible::queryAccessibleInterface(opener))
+                            return node->text(QAccessible::Name);
+                return {};
             }
+        if (type == QAccessible::Name && text.isEmpty() && QAccessibleQuickItem::role() == QAccessible::ScrollBar)
+            return scrolledName();
         return text;
     }
 
@@ -196,6 +307,29 @@ public:
 
 private:
     QQuickAbstractButton *button() const { return qobject_cast<QQuickAbstractButton *>(item()); }
+    // An unnamed scroll bar is named for what it scrolls: the nearest named item around it (a
+    // sheet, a page), else the first text of the view it sits on.
+    QString scrolledName() const
+    {
+        for (QQuickItem *around = item()->parentItem(); around; around = around->parentItem())
+            if (QQuickItemPrivate::get(around)->isAccessible || qobject_cast<QQuickPopupItem *>(around))
+                if (QAccessibleInterface *node = QAccessible::queryAccessibleInterface(around))
+                    if (const QString name = node->text(QAccessible::Name); !name.isEmpty())
+                        return name;
+        return item()->parentItem() ? firstText(item()->parentItem()) : QString();
+    }
+
+    bool bare() const { return !QQuickItemPrivate::get(item())->isAccessible && item()->inherits("QQuickText"); }
+
+    QList<QQuickItem *> children() const
+    {
+        QList<QQuickItem *> all;
+        if (!bare()) {
+            const bool withTexts = !speaksForItsContent(QAccessibleQuickItem::role());
+            exposedChildren(item(), withTexts, withTexts ? QAccessibleQuickItem::text(QAccessible::Name).simplified() : QString(), all);
+        }
+        return all;
+    }
 
     bool masked() const
     {
@@ -224,8 +358,10 @@ private:
     QList<QAccessibleInterface *> children() const
     {
         QList<QAccessibleInterface *> all;
-        for (int i = 0; i < QAccessibleQuickWindow::childCount(); ++i)
-            if (QAccessibleInterface *node = QAccessibleQuickWindow::child(i))
+        QList<QQuickItem *> items;
+        exposedChildren(static_cast<QQuickWindow *>(object())->contentItem(), true, QString(), items);
+        for (QQuickItem *item : items)
+            if (QAccessibleInterface *node = QAccessible::queryAccessibleInterface(item))
                 all.append(node);
         const QQuickItem *sheet = openSheet(static_cast<QQuickWindow *>(object()));
         if (!sheet)
@@ -247,11 +383,10 @@ QAccessibleInterface *accessibleItem(const QString &className, QObject *object)
             return new AccessibleWindow(window);
     if (className != QLatin1String("QQuickItem") && className != QLatin1String("QQuickPopupItem"))
         return nullptr;
+    // every item, also one asked for before anything made it accessible (the interface is kept
+    // for the item's life): a popup's item and a bare text are in the tree regardless
     auto *item = qobject_cast<QQuickItem *>(object);
-    // a popup's item is in the tree whether or not anything made it accessible
-    if (!item || (!QQuickItemPrivate::get(item)->isAccessible && !qobject_cast<QQuickPopupItem *>(item)))
-        return nullptr;
-    return new AccessibleItem(item);
+    return item ? new AccessibleItem(item) : nullptr;
 }
 
 } // namespace

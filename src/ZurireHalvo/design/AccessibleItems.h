@@ -16,7 +16,12 @@ namespace halvo::design {
 // - a button that draws itself chosen (a bool `selected`, `current` or `chosen` property: a
 //   segment, a menu's current entry, a lit star) is exposed as checked, a tab as selected;
 // - an item with a bool `expanded` property is exposed as expandable, and expanded or not;
-// - a popup without an accessible name is named by its title, else by the first text it shows;
+// - a text Qt Quick leaves out (nothing set an accessible property on it) is in the tree as
+//   static text, unless it is inside a control, which speaks for it, or the container's own
+//   name says it;
+// - the delegates of a list or grid are listed in the order they are drawn;
+// - a popup without an accessible name is named by its title, else by the first text it shows
+//   (a menu by the control it opens from), a scroll bar by what it scrolls;
 // - while a modal popup (a sheet, an alert) is open, only it is in the window's tree, and
 //   nothing behind it can be pressed.
 void installAccessibleItems();

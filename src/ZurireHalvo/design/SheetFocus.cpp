@@ -20,6 +20,23 @@ bool usable(const QQuickItem *item)
     return item && item->window() && item->isVisible() && item->isEnabled();
 }
 
+// The control a popup opened from: a menu that opens a sheet from an entry closes, and the
+// focus goes back to what opened the menu, the first tab stop at or around its parent item.
+QQuickItem *openerOf(QQuickItem *focus)
+{
+    for (QQuickItem *i = focus; i; i = i->parentItem()) {
+        auto *popupItem = qobject_cast<QQuickPopupItem *>(i);
+        if (!popupItem)
+            continue;
+        QQuickPopup *menu = static_cast<QQuickPopupItemPrivate *>(QQuickItemPrivate::get(popupItem))->popup;
+        for (QQuickItem *opener = menu ? menu->parentItem() : nullptr; opener; opener = opener->parentItem())
+            if (opener->activeFocusOnTab())
+                return opener;
+        return nullptr;
+    }
+    return focus;
+}
+
 } // namespace
 
 SheetFocus::SheetFocus(QQuickItem *parent) : QQuickItem(parent)
@@ -58,7 +75,7 @@ void SheetFocus::attach()
     // the focus before the popup takes it: the opener
     connect(popup, &QQuickPopup::aboutToShow, this, [this] {
         m_window = m_popup->window();
-        m_opener = m_window ? m_window->activeFocusItem() : nullptr;
+        m_opener = m_window ? openerOf(m_window->activeFocusItem()) : nullptr;
         if (m_opener && inside(m_opener, sheetItem()))
             m_opener = nullptr;
     });

@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 
 using namespace halvo;
 using Role = QAccessible::Role;
@@ -41,19 +40,6 @@ protected:
     }
 
     const Library &library() const { return w->store().library(); }
-
-    // The act page's faults but the one its board's unnamed scroll bar adds: naming that scroll
-    // bar moves the board off its top when the window narrows (ActWindow's opening test), so it
-    // is left to be named together with that.
-    std::string actPageFaults() const
-    {
-        std::string kept;
-        std::istringstream lines(screen->faults());
-        for (std::string line; std::getline(lines, line);)
-            if (line.rfind("no name: role 3 (ScrollBar", 0) != 0)
-                kept += line + "\n";
-        return kept;
-    }
 
     static std::string bytesOf(const QString &path)
     {
@@ -121,6 +107,7 @@ TEST_F(Journey, FromAnEmptyFolderThroughEveryPage)
     ASSERT_TRUE(screen->press(QStringLiteral("Library")));
     ASSERT_TRUE(screen->press(QStringLiteral("New project"), Role::Button));
     EXPECT_EQ(screen->faults(), "") << "new-project sheet";
+    EXPECT_TRUE(screen->state({QStringLiteral("Create"), Role::Button}).disabled) << "Create with an empty name";
     screen->compose(QStringLiteral("haigang"), QStringLiteral("海港"));
     screen->type(QStringLiteral(" Lights"));
     ASSERT_TRUE(screen->fill(QStringLiteral("Director"), QStringLiteral("Mira Sol")));
@@ -138,8 +125,7 @@ TEST_F(Journey, FromAnEmptyFolderThroughEveryPage)
     screen->type(QStringLiteral("Gus Lee")); // the new member's name field has the focus
     ASSERT_TRUE(screen->press(QStringLiteral("Choose multiple roles"), Role::Button));
     EXPECT_EQ(screen->faults(), "") << "role chooser";
-    EXPECT_TRUE(screen->focus(QStringLiteral("Gaffer"), Role::CheckBox));
-    screen->key(Qt::Key_Space);
+    EXPECT_TRUE(screen->press(QStringLiteral("Gaffer"), Role::CheckBox));
     EXPECT_TRUE(screen->press(QStringLiteral("Done"), Role::Button));
     ASSERT_TRUE(screen->press(QStringLiteral("Edit cast"), Role::Button));
     ASSERT_TRUE(screen->press(QStringLiteral("Add cast member"), Role::Button));
@@ -157,7 +143,7 @@ TEST_F(Journey, FromAnEmptyFolderThroughEveryPage)
     ASSERT_TRUE(screen->press(QStringLiteral("Overview")));
     ASSERT_TRUE(screen->press(QStringLiteral("Add act"), Role::Button));
     ASSERT_TRUE(screen->fill(QStringLiteral("Act name"), QStringLiteral("Harbour night")));
-    EXPECT_EQ(actPageFaults(), "") << "act page";
+    EXPECT_EQ(screen->faults(), "") << "act page";
     ASSERT_EQ(project().acts.size(), 1u);
     EXPECT_EQ(project().acts[0].title, "Harbour night");
 
@@ -179,11 +165,12 @@ TEST_F(Journey, FromAnEmptyFolderThroughEveryPage)
     ASSERT_TRUE(screen->fill(QStringLiteral("Title"), QStringLiteral("Keeper close")));
     ASSERT_EQ(project().acts[0].shots.size(), 2u);
     EXPECT_EQ(shot(1).title, "Keeper close");
+    EXPECT_TRUE(screen->state({QStringLiteral("Enlarge storyboard · ") + QString::fromStdString(shot(1).code), Role::Button}).disabled)
+        << "a shot without a storyboard has nothing to enlarge";
 
     // A take of the second shot: its result, stars, camera and sound file names.
     ASSERT_TRUE(screen->press(QStringLiteral("New take"), Role::Button));
-    ASSERT_TRUE(screen->focus(QStringLiteral("Good"), Role::Button));
-    screen->key(Qt::Key_Space);
+    ASSERT_TRUE(screen->press(QStringLiteral("Good"), Role::Button));
     ASSERT_TRUE(screen->press(QStringLiteral("4 stars"), Role::Button));
     ASSERT_TRUE(screen->fill(QStringLiteral("Camera media names"), QStringLiteral("A001C003")));
     ASSERT_TRUE(screen->fill(QStringLiteral("Mixer media name"), QStringLiteral("T03.wav")));
@@ -201,25 +188,23 @@ TEST_F(Journey, FromAnEmptyFolderThroughEveryPage)
     ASSERT_TRUE(screen->press({QStringLiteral("Harbour night"), Role::Button, false, 1}));
     ASSERT_TRUE(screen->find(QStringLiteral("Add shot"), Role::Button));
     const Uuid second = shot(1).id;
-    // Each tile's menu, found after the tile's title, is walked by keys (Down skips what is
-    // disabled): Move up is its first entry; on the first shot, Cancel shot (then Restore
-    // shot) its fourth.
+    // Each tile's menu, found after the tile's title; its entries pressed by name.
     const test::Screen::Query keeperActions{QStringLiteral("Shot actions"), Role::Button, false, 0,
                                             QStringLiteral("Keeper close")};
     ASSERT_TRUE(screen->press(keeperActions));
-    screen->key(Qt::Key_Down);
-    screen->key(Qt::Key_Return);
+    EXPECT_EQ(screen->faults(), "") << "shot actions menu";
+    ASSERT_TRUE(screen->press(QStringLiteral("Move up"), Role::MenuItem));
     ASSERT_EQ(shot(0).id, second) << "moved up";
     ASSERT_TRUE(screen->press(keeperActions));
-    for (int i = 0; i < 4; ++i)
-        screen->key(Qt::Key_Down);
-    screen->key(Qt::Key_Return);
+    ASSERT_TRUE(screen->press(QStringLiteral("Cancel shot (keep records)"), Role::MenuItem));
     EXPECT_TRUE(shot(0).cancelled);
-    EXPECT_EQ(actPageFaults(), "") << "act board";
+    EXPECT_EQ(screen->faults(), "") << "act board";
+    // A cancelled shot takes no new take.
+    ASSERT_TRUE(screen->press(QStringLiteral("Keeper close"), Role::Button));
+    EXPECT_TRUE(screen->state({QStringLiteral("New take"), Role::Button}).disabled) << "New take on a cancelled shot";
+    ASSERT_TRUE(screen->press({QStringLiteral("Harbour night"), Role::Button, false, 1}));
     ASSERT_TRUE(screen->press(keeperActions));
-    for (int i = 0; i < 4; ++i)
-        screen->key(Qt::Key_Down);
-    screen->key(Qt::Key_Return);
+    ASSERT_TRUE(screen->press(QStringLiteral("Restore shot"), Role::MenuItem));
     EXPECT_FALSE(shot(0).cancelled) << "restored";
 
     // A call sheet, from "Manage call sheets" on the project's overview: created for today,
@@ -249,15 +234,18 @@ TEST_F(Journey, FromAnEmptyFolderThroughEveryPage)
     EXPECT_EQ(screen->faults(), "") << "call sheet editor, notes";
     EXPECT_EQ(sheet()["notes"], "Rain covers on set");
     ASSERT_TRUE(screen->press(QStringLiteral("Done"), Role::Button));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->isVisible(); }, 5000));
     screen->useWindow(nullptr);
 
     // Its PDF, from the list's row, through the save panel.
     EXPECT_EQ(screen->faults(), "") << "call sheet section, one sheet";
     const QString pdf = dir.filePath(QStringLiteral("day-one.pdf"));
     test::answerNextFileDialog(pdf, failure);
-    ASSERT_TRUE(screen->press({QStringLiteral("Export PDF"), Role::Button, false, 0, QStringLiteral("New call sheet")}));
+    // by the keyboard: the focused button, Return
+    ASSERT_TRUE(screen->focus({QStringLiteral("Export PDF"), Role::Button, false, 0, QStringLiteral("New call sheet")}));
+    screen->key(Qt::Key_Return);
     ASSERT_EQ(failure, "");
+    EXPECT_EQ(screen->focusedName(), QStringLiteral("Export PDF")) << "the focus is back on the opener of the save panel";
     ASSERT_TRUE(QFileInfo::exists(pdf));
     EXPECT_EQ(opened, QStringList{pdf});
     {
@@ -272,8 +260,12 @@ TEST_F(Journey, FromAnEmptyFolderThroughEveryPage)
     EXPECT_EQ(screen->faults(), "") << "calendar";
     ASSERT_TRUE(screen->press(QStringLiteral("Schedule a shot"), Role::Button));
     EXPECT_EQ(screen->faults(), "") << "schedule sheet";
+    EXPECT_EQ(screen->sheetName(), QStringLiteral("Shoot schedule"));
+    EXPECT_TRUE(screen->focusedName().startsWith(QStringLiteral("Shot"))) << screen->focusedName().toStdString();
     ASSERT_TRUE(screen->fill(QStringLiteral("Planned duration in minutes"), QStringLiteral("45")));
     ASSERT_TRUE(screen->press(QStringLiteral("Save schedule"), Role::Button));
+    EXPECT_EQ(screen->sheetName(), QString());
+    EXPECT_EQ(screen->focusedName(), QStringLiteral("Schedule a shot")) << "the focus is back on the sheet's opener";
     std::optional<Shot> scheduled;
     for (const Shot &s : project().acts[0].shots)
         if (s.scheduledAt)
@@ -312,30 +304,34 @@ TEST_F(Journey, FromAnEmptyFolderThroughEveryPage)
     ASSERT_TRUE(screen->press(QStringLiteral("Add reference"), Role::Button));
     EXPECT_EQ(screen->faults(), "") << "add reference menu";
     test::answerNextFileDialog(picture(), failure);
-    screen->key(Qt::Key_Down); // Link files…
-    screen->key(Qt::Key_Return);
+    ASSERT_TRUE(screen->press(QStringLiteral("Link files…"), Role::MenuItem));
     ASSERT_EQ(failure, "");
     ASSERT_TRUE(QTest::qWaitFor([&] { return project().relatedFiles().size() == 1; }, 3000));
     EXPECT_EQ(project().relatedFiles()[0].kind, RelatedFileKind::file);
     EXPECT_EQ(project().relatedFiles()[0].location, picture().toStdString());
-    ASSERT_TRUE(screen->press(QStringLiteral("Add reference"), Role::Button));
-    for (int i = 0; i < 3; ++i) // Add link…
-        screen->key(Qt::Key_Down);
+    ASSERT_TRUE(screen->focus(QStringLiteral("Add reference"), Role::Button)); // by the keyboard
     screen->key(Qt::Key_Return);
+    ASSERT_TRUE(screen->press(QStringLiteral("Add link…"), Role::MenuItem));
     EXPECT_EQ(screen->faults(), "") << "add-link sheet";
+    EXPECT_EQ(screen->sheetName(), QStringLiteral("Add link"));
+    EXPECT_EQ(screen->focusedName(), QStringLiteral("Name")) << "the add-link sheet's first field";
     ASSERT_TRUE(screen->fill(QStringLiteral("Name"), QStringLiteral("Pier scout")));
     ASSERT_TRUE(screen->fill(QStringLiteral("URL / link"), QStringLiteral("http://127.0.0.1:9/pier")));
     ASSERT_TRUE(screen->press({QStringLiteral("Save"), Role::Button, false, -1}));
+    EXPECT_EQ(screen->focusedName(), QStringLiteral("Add reference")) << "the focus is back on the menu's opener";
     ASSERT_EQ(project().relatedFiles().size(), 2u);
     EXPECT_EQ(project().relatedFiles()[1].kind, RelatedFileKind::link);
     EXPECT_EQ(project().relatedFiles()[1].name, "Pier scout");
     EXPECT_EQ(project().relatedFiles()[1].url(), "http://127.0.0.1:9/pier");
 
     // The sharing sheet from the project's heading.
-    ASSERT_TRUE(screen->press(QStringLiteral("Sharing & members"), Role::Button));
+    ASSERT_TRUE(screen->focus(QStringLiteral("Sharing & members"), Role::Button));
+    screen->key(Qt::Key_Return);
     EXPECT_EQ(screen->faults(), "") << "sharing sheet";
+    EXPECT_EQ(screen->sheetName(), QStringLiteral("Sharing & members"));
     ASSERT_TRUE(screen->find(QStringLiteral("Enable sharing for this project…"), Role::Button));
     ASSERT_TRUE(screen->press({QStringLiteral("Done"), Role::Button, false, -1}));
+    EXPECT_EQ(screen->focusedName(), QStringLiteral("Sharing & members")) << "the focus is back on the sheet's opener";
     EXPECT_FALSE(screen->has({QStringLiteral("Enable sharing for this project…"), Role::Button}));
     EXPECT_EQ(library().projects.size(), 1u) << "nothing shared without an account";
 
@@ -351,7 +347,7 @@ TEST_F(Journey, FromAnEmptyFolderThroughEveryPage)
     EXPECT_EQ(w->store().language(), "zh");
     EXPECT_EQ(w->store().appearance(), "light");
     EXPECT_EQ(screen->faults(), "") << "settings in Chinese";
-    ASSERT_TRUE(screen->press({QStringLiteral("海港 Lights"), Role::Button, false, 1}));
+    ASSERT_TRUE(screen->press({QStringLiteral("海港 Lights"), Role::Button}));
     ASSERT_TRUE(screen->press(QStringLiteral("Call Sheet")));
     ASSERT_TRUE(screen->find(QStringLiteral("新建 Call Sheet"), Role::Button));
     EXPECT_EQ(screen->faults(), "") << "call sheet section in Chinese";

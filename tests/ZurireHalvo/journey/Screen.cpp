@@ -1,5 +1,6 @@
 #include "Screen.h"
 
+#include "AccessibleItems.h"
 #include "InputMethodDriver.h"
 
 #include <QApplication>
@@ -67,12 +68,14 @@ std::string describeQuery(const Screen::Query &query)
          + (query.nth ? " #" + std::to_string(query.nth) : std::string());
 }
 
-QObject *findIn(QWindow *window, const Screen::Query &query)
+// The matching nodes' objects; with an action, only nodes that offer it (a text and the button
+// it names share the name).
+QObject *findIn(QWindow *window, const Screen::Query &query, const QString &action = {})
 {
     std::vector<QObject *> found;
     bool past = query.after.isEmpty();
     for (const AccessibleNode &node : shownIn(window)) {
-        if (past && matches(node, query))
+        if (past && matches(node, query) && (action.isEmpty() || node.actions.contains(action)))
             found.push_back(node.object);
         past = past || node.name == query.after;
     }
@@ -127,7 +130,9 @@ bool Screen::has(const Query &query) const
 
 bool Screen::act(const Query &query, const QString &action) const
 {
-    QObject *object = find(query);
+    QObject *object = nullptr;
+    if (!QTest::qWaitFor([&] { return (object = findIn(window(), query, action)) != nullptr; }, 2000))
+        object = find(query);
     if (!object)
         return false;
     if (!runAction(object, action)) {
@@ -196,6 +201,20 @@ QString Screen::focusedName() const
     auto *quick = qobject_cast<QQuickWindow *>(window());
     QQuickItem *item = quick ? quick->activeFocusItem() : nullptr;
     QAccessibleInterface *node = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    return node ? node->text(QAccessible::Name) : QString();
+}
+
+QAccessible::State Screen::state(const Query &query) const
+{
+    QObject *object = find(query);
+    QAccessibleInterface *node = object ? QAccessible::queryAccessibleInterface(object) : nullptr;
+    return node ? node->state() : QAccessible::State();
+}
+
+QString Screen::sheetName() const
+{
+    QQuickItem *sheet = design::openSheet(qobject_cast<QQuickWindow *>(window()));
+    QAccessibleInterface *node = sheet ? QAccessible::queryAccessibleInterface(sheet) : nullptr;
     return node ? node->text(QAccessible::Name) : QString();
 }
 

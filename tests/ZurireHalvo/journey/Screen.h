@@ -74,6 +74,10 @@ public:
     void compose(const QString &preedit, const QString &commit) const;
     // The text of the focused item's accessible Name or Value.
     QString focusedName() const;
+    // The state the matching node exposes (all clear when nothing matches, with a failure).
+    QAccessible::State state(const Query &query) const;
+    // The accessible name of the open sheet; empty when none is open.
+    QString sheetName() const;
 
     // The faults of the current window's accessible tree once it has settled; empty when none.
     std::string faults() const;

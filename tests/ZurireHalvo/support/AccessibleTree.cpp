@@ -2,10 +2,15 @@
 
 #include "AccessibleItems.h"
 
+#include <QHash>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+
+#include <functional>
 
 namespace halvo::test {
 
@@ -157,6 +162,118 @@ bool chosenWithoutState(const AccessibleNode &node)
     return false;
 }
 
+// A name a screen reader reads out as a bare figure ("0", "0 / 0", "12.5"): digits and the
+// signs between them only. A time ("07:30") is words enough.
+bool onlyNumber(const QString &name)
+{
+    static const QRegularExpression figure(QStringLiteral("^[\\d\\s/.,%+×·\u2212]+$"));
+    return name.contains(QRegularExpression(QStringLiteral("\\d"))) && figure.match(name.trimmed()).hasMatch();
+}
+
+// The words of a text, for comparing what is shown with what is said: letters and digits,
+// one space between words; symbols and punctuation ("▤", "·", "/") are not read as words.
+QString words(QString text)
+{
+    for (QChar &c : text)
+        if (!c.isLetterOrNumber())
+            c = QLatin1Char(' ');
+    return text.simplified();
+}
+
+QString plain(const QQuickItem *text)
+{
+    QString shown = text->property("text").toString();
+    if (text->property("textFormat").toInt() != 0 && Qt::mightBeRichText(shown))
+        shown = QTextDocumentFragment::fromHtml(shown).toPlainText();
+    return words(shown);
+}
+
+// What a node says of itself: its name, value and description.
+QString spoken(const AccessibleNode &node)
+{
+    QString text = node.name;
+    if (node.node) {
+        text += QLatin1Char(' ') + node.node->text(QAccessible::Value);
+        text += QLatin1Char(' ') + node.node->text(QAccessible::Description);
+    }
+    return words(text);
+}
+
+// Whether a node from `at` down (it and what it holds) says `shown`: a label's words are said
+// by the field it names.
+bool saidWithin(const std::vector<AccessibleNode> &nodes, std::size_t at, const QString &shown)
+{
+    for (std::size_t i = at; i < nodes.size() && (i == at || nodes[i].depth > nodes[at].depth); ++i)
+        if (spoken(nodes[i]).contains(shown))
+            return true;
+    return false;
+}
+
+// The shown texts that a screen reader does not reach: each must be in the tree itself, or be
+// said by the name, value or description of the nearest item around it that is (a button says
+// its label, a figure card its figure and label) or of something that item holds (a field says
+// its label). A field's own placeholder is its business.
+void textFaults(QQuickWindow *window, const QQuickItem *sheet, const std::vector<AccessibleNode> &nodes,
+                std::vector<std::string> &faults)
+{
+    QHash<const QObject *, std::size_t> exposed;
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        if (nodes[i].object)
+            exposed.insert(nodes[i].object, i);
+    std::function<void(QQuickItem *)> visit = [&](QQuickItem *item) {
+        if (!item->isVisible() || item->opacity() <= 0)
+            return;
+        if (sheet && !inside(item, sheet) && !item->isAncestorOf(sheet)) {
+            bool popup = false;
+            for (QQuickItem *i = item; i && !popup; i = i->parentItem())
+                popup = i->inherits("QQuickPopupItem");
+            if (!popup && !item->inherits("QQuickOverlay"))
+                return;
+        }
+        if (item->inherits("QQuickText") && item->width() > 0 && item->height() > 0) {
+            const QString shown = plain(item);
+            const QQuickItem *holder = item;
+            while (holder && !exposed.contains(holder))
+                holder = holder->parentItem();
+            if (!shown.isEmpty() && holder != item) {
+                const std::size_t at = holder ? exposed.value(holder) : 0;
+                const AccessibleNode *node = holder ? &nodes[at] : nullptr;
+                if (!node && !saidWithin(nodes, 0, shown))
+                    faults.push_back("a shown text missing from the tree: \"" + shown.toStdString() + "\"");
+                else if (node && node->role != QAccessible::EditableText && !spoken(*node).contains(shown)
+                         && (node->interactive() || !saidWithin(nodes, at, shown)))
+                    faults.push_back(std::string(node->interactive() ? "the name leaves out what it shows: "
+                                                                     : "a shown text missing from the tree: ")
+                                     + "\"" + shown.toStdString() + "\" in " + node->describe());
+            }
+        }
+        for (QQuickItem *child : item->childItems())
+            visit(child);
+    };
+    visit(window->contentItem());
+}
+
+// The button just before a node among its parent's children, if that sibling is one.
+const AccessibleNode *previousButton(const std::vector<AccessibleNode> &nodes, std::size_t at)
+{
+    for (std::size_t i = at; i-- > 0;) {
+        if (nodes[i].depth < nodes[at].depth)
+            return nullptr;
+        if (nodes[i].depth == nodes[at].depth)
+            return nodes[i].role == QAccessible::Button ? &nodes[i] : nullptr;
+    }
+    return nullptr;
+}
+
+// Whether a menu's name is the name of one of its entries.
+bool namedByAnEntry(const std::vector<AccessibleNode> &nodes, std::size_t menu)
+{
+    for (std::size_t i = menu + 1; i < nodes.size() && nodes[i].depth > nodes[menu].depth; ++i)
+        if (nodes[i].role == QAccessible::MenuItem && nodes[i].name == nodes[menu].name)
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool inSight(QQuickItem *item)
@@ -237,7 +354,9 @@ std::vector<std::string> accessibilityFaults(QWindow *window)
         else if (!inSight(focus))
             faults.push_back("the focused item is scrolled out of sight: " + focus->objectName().toStdString());
     }
-    for (const AccessibleNode &node : accessibleTree(window)) {
+    const std::vector<AccessibleNode> nodes = accessibleTree(window);
+    for (std::size_t at = 0; at < nodes.size(); ++at) {
+        const AccessibleNode &node = nodes[at];
         auto *item = qobject_cast<QQuickItem *>(node.object);
         bool inPopup = false; // a menu opened over the sheet
         for (QQuickItem *i = item; i && !inPopup; i = i->parentItem())
@@ -246,8 +365,19 @@ std::vector<std::string> accessibilityFaults(QWindow *window)
             faults.push_back("exposed behind an open sheet: " + node.describe());
         else if (node.state.invisible || !shown(node.object))
             faults.push_back("exposed while not shown: " + node.describe());
-        else if (node.interactive() && node.name.trimmed().isEmpty())
+        else if ((node.interactive() || node.role == QAccessible::ScrollBar || node.role == QAccessible::PopupMenu)
+                 && node.name.trimmed().isEmpty())
             faults.push_back("no name: " + node.describe());
+        else if (onlyNumber(node.name))
+            faults.push_back("a name that is only a number: " + node.describe());
+        else if (node.role == QAccessible::Button && previousButton(nodes, at)
+                 && previousButton(nodes, at)->name.trimmed() == node.name.trimmed())
+            faults.push_back("two buttons side by side with one name: " + node.describe());
+        else if (node.role == QAccessible::Button && node.objectName.contains(QLatin1String("disclosure"))
+                 && !node.state.expandable)
+            faults.push_back("a disclosure without an expanded state: " + node.describe());
+        else if (node.role == QAccessible::PopupMenu && namedByAnEntry(nodes, at))
+            faults.push_back("a menu named by one of its entries: " + node.describe());
         else if (node.interactive() && !enabled(node.object) && !node.state.disabled)
             faults.push_back("exposed as enabled while disabled: " + node.describe());
         else if (node.object && node.object->inherits("QQuickAbstractButton") && enabled(node.object)
@@ -261,6 +391,8 @@ std::vector<std::string> accessibilityFaults(QWindow *window)
                  && item->activeFocusOnTab() && item->isEnabled() && keepsTab(quick, item))
             faults.push_back("a multi-line field keeps Tab: " + node.describe());
     }
+    if (quick)
+        textFaults(quick, sheet, nodes, faults);
     return faults;
 }
 

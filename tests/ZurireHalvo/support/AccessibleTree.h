@@ -40,8 +40,11 @@ std::vector<AccessibleNode> accessibleTree(QObject *root);
 // that keeps Tab (but the script body, which Ctrl+Tab leaves); a masked field whose typed text
 // the interface gives out, or that is not exposed as a password field; a button drawn as the
 // chosen option but not exposed as checked or selected; the focus on nothing (no sheet open) or
-// scrolled out of sight. Probes that send keys give the focus back afterwards. Empty when
-// there are none.
+// scrolled out of sight; a name that is only a number; two buttons side by side with one name;
+// a disclosure without an expanded state; a scroll bar or menu without a name of its own (a menu
+// named by one of its entries); a shown text that is in the tree neither itself nor in the
+// name, value or description of the item around it. Probes that send keys give the focus back
+// afterwards. Empty when there are none.
 std::vector<std::string> accessibilityFaults(QWindow *window);
 
 // Whether the item is inside the view of every scroller around it (an item taller than a

@@ -11,7 +11,8 @@ Item {
     implicitWidth: 200
     implicitHeight: 3
     height: 3
-    Accessible.name: done + " / " + total
+    Accessible.role: Accessible.ProgressBar
+    Accessible.name: HalvoEnv.language === "en" ? "Complete: " + done + " of " + total : "已完成 " + done + " / " + total
 
     Rectangle {
         anchors.fill: parent

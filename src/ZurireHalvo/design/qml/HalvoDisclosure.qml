@@ -40,8 +40,10 @@ Rectangle {
             objectName: "disclosure-header"
             width: parent.width
             selected: false
+            // exposed as expandable, expanded or not
+            readonly property bool expanded: disclosure.expanded
             Accessible.name: disclosure.title
-            Accessible.description: disclosure.expanded ? "Expanded / 已展开" : "Collapsed / 已收起"
+            Accessible.description: disclosure.summary
             onClicked: disclosure.toggle()
             contentItem: Item {
                 implicitWidth: headerRow.implicitWidth + 32

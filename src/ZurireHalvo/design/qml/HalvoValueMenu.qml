@@ -30,8 +30,8 @@ T.Button {
     implicitHeight: Math.max(44, face.implicitHeight + topPadding + bottomPadding)
     opacity: enabled ? 1 : 0.45
     Accessible.role: Accessible.ComboBox
-    Accessible.name: title
-    Accessible.description: selected
+    // the title, then the choice shown
+    Accessible.name: selected.length > 0 && selected !== title ? title + ": " + selected : title
 
     onClicked: {
         // the menu gives the keyboard focus back when it closes, with the ring if it had one

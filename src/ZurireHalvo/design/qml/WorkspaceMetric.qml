@@ -8,6 +8,10 @@ Item {
     property string label
     property string icon
 
+    // Read out whole, its label before its figure; the pieces below are not read apart.
+    Accessible.role: Accessible.StaticText
+    Accessible.name: label.length > 0 ? label + ": " + value : value
+
     implicitWidth: row.implicitWidth + 36
     implicitHeight: row.implicitHeight + 36
 
@@ -29,6 +33,7 @@ Item {
             width: Math.max(0, row.width - 18 - 12)
             HalvoFigures {
                 objectName: "metric-value"
+                Accessible.ignored: true
                 width: Math.min(implicitWidth, parent.width)
                 text: metric.value
                 font: HalvoType.heading
@@ -37,6 +42,7 @@ Item {
             Text {
                 width: parent.width
                 text: metric.label
+                Accessible.ignored: true
                 font: HalvoType.caption
                 color: HalvoPalette.muted
                 elide: Text.ElideRight

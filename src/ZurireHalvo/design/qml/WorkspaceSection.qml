@@ -7,11 +7,16 @@ Item {
     property string title
     property string detail
 
+    // read as one line: the title, then its detail (a count alone says nothing)
+    Accessible.role: Accessible.StaticText
+    Accessible.name: detail.length > 0 ? title + ": " + detail : title
+
     implicitWidth: titleText.implicitWidth + (detail.length > 0 ? 12 + detailText.implicitWidth : 0)
     implicitHeight: Math.max(titleText.implicitHeight, detail.length > 0 ? detailText.implicitHeight : 0)
 
     Text {
         id: titleText
+        Accessible.ignored: true
         text: section.title
         font: HalvoType.emphasis
         color: HalvoPalette.ink
@@ -20,6 +25,7 @@ Item {
     }
     Text {
         id: detailText
+        Accessible.ignored: true
         visible: section.detail.length > 0
         text: section.detail
         font: HalvoType.caption

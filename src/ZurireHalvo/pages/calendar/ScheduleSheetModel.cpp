@@ -260,6 +260,8 @@ QVariantMap ScheduleSheetModel::texts() const
         {"durationName", t("Planned duration in minutes", "预计时长，分钟")},
         {"min", t("min", "分钟")},
         {"adjust", t("Adjust duration", "调整时长")},
+        {"shorter", t("One minute shorter", "缩短 1 分钟")},
+        {"longer", t("One minute longer", "延长 1 分钟")},
         {"already", t("This shot is already scheduled. Saving updates its existing time.",
                       "这个镜头已有排期；保存后会更新为上方的时间。")},
         {"canSave", t("You can still save. Check the production plan before proceeding.", "可继续保存；请确认现场安排。")},

@@ -29,6 +29,9 @@ Item {
         Rectangle {
             objectName: "deletion-bar"
             visible: root.shell.structureNotice.length > 0
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: root.shell.structureNotice
+            Accessible.ignored: !visible
             Layout.fillWidth: true
             implicitHeight: barRow.implicitHeight + 24
             color: HalvoPalette.card

@@ -69,6 +69,8 @@ Rectangle {
             reuseItems: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar { Accessible.name: sidebar.shell.texts.contents }
+            // Tab goes through the rows as they are drawn, also after a move
+            DrawnOrder { view: tree }
 
             readonly property bool animated: sidebar.shell.sidebar.treeAnimated && !HalvoMotion.reduced
             readonly property int motionDuration: HalvoMotion.reduced ? 0 : HalvoMotion.disclosure.duration

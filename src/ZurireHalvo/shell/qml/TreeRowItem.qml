@@ -65,7 +65,10 @@ Item {
         y: 6
         implicitWidth: 20
         implicitHeight: 28
-        Accessible.name: rowItem.row.title
+        objectName: rowItem.node ? "tree-disclosure-" + rowItem.row.id : ""
+        // not the row's own name: what it folds, exposed as expandable, open or not
+        readonly property bool expanded: rowItem.row.expanded === true
+        Accessible.name: HalvoEnv.language === "en" ? "Contents of " + rowItem.row.title : rowItem.row.title + " 的内容"
         onClicked: rowItem.shell.sidebar.setExpanded(rowItem.row.id, !rowItem.row.expanded)
         contentItem: HalvoSymbol {
             objectName: "tree-indicator"

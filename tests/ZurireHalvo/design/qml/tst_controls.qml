@@ -518,7 +518,9 @@ Item {
             compare(findByName(line, "completion-bar").width, 200)
             line.total = 0
             compare(findByName(line, "completion-bar").width, 0)
-            compare(line.Accessible.name, "10 / 0")
+            compare(line.Accessible.name, "已完成 10 / 0")
+            line.HalvoEnv.language = "en"
+            compare(line.Accessible.name, "Complete: 10 of 0")
             HalvoMotion.systemReduced = false
         }
 

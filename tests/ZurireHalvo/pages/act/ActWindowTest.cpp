@@ -352,5 +352,40 @@ TEST_F(ActWindow, GridAndGrabs)
     w->grab("act-grid-narrow");
 }
 
+// The cards of a grid row share the row's height, that of its tallest card: a scheduled shot
+// shows one line more, and the others of its row follow.
+TEST_F(ActWindow, CardsOfAGridRowShareItsHeight)
+{
+    w->store().updateShot(project, act, shotId(1), [](Shot &shot) {
+        shot.title = "The long crane shot over the harbour wall at the last light of the evening";
+        shot.scheduledAt = Date::fromUnixSeconds(1772360000);
+    });
+    w->shell()->pageMemory()->setChoice(route(), "shot-board-mode", 1);
+    open();
+    for (const char *language : {"zh", "en"}) {
+        w->store().setLanguage(language);
+        w->settle();
+        std::vector<QQuickItem *> row; // the tiles of the first row, left to right
+        for (int i = 0; i < 4; ++i)
+            if (QQuickItem *tile = w->find("shot-tile-" + id(i)); tile && tile->isVisible()
+                && std::abs(tile->mapToScene(QPointF()).y() - w->find("shot-tile-" + id(0))->mapToScene(QPointF()).y()) < 1)
+                row.push_back(tile);
+        ASSERT_GE(row.size(), 2u) << language;
+        qreal tallest = 0;
+        for (QQuickItem *tile : row)
+            tallest = std::max(tallest, tile->implicitHeight());
+        EXPECT_GT(tallest, row[0]->implicitHeight()) << language << ": the scheduled shot's card is taller";
+        const auto newTakeY = [&](QQuickItem *tile) { // the card's New take, in the window
+            QQuickItem *button = w->find("shot-new-take-" + tile->objectName().mid(QStringLiteral("shot-tile-").size()));
+            return button ? button->mapToScene(QPointF()).y() : -1.0;
+        };
+        for (QQuickItem *tile : row) {
+            EXPECT_DOUBLE_EQ(tile->height(), tallest) << language << " " << tile->objectName().toStdString();
+            EXPECT_DOUBLE_EQ(newTakeY(tile), newTakeY(row[0])) << language << ": the controls stand in one line";
+        }
+    }
+    w->grab("act-grid-row-heights");
+}
+
 } // namespace
 } // namespace halvo::test

@@ -94,6 +94,31 @@ TEST_F(ScriptWindow, TypingIntoTheEditorIsSaved)
     EXPECT_EQ(w->store().project(project)->scriptDocument->text, "INT. 港口");
 }
 
+// The action row's buttons and its heading-language menu are of one height, each label with
+// its full padding around it, in either language.
+TEST_F(ScriptWindow, TheActionRowIsOfOneHeight)
+{
+    importSamples();
+    openScript();
+    for (const char *language : {"zh", "en"}) {
+        w->store().setLanguage(language);
+        w->settle();
+        QQuickItem *save = w->find("script-save");
+        ASSERT_TRUE(save) << language;
+        for (const char *name : {"script-import", "script-save", "script-heading-language", "script-export-pdf"}) {
+            QQuickItem *control = w->find(name);
+            ASSERT_TRUE(control) << name;
+            EXPECT_DOUBLE_EQ(control->height(), save->height()) << language << " " << name;
+        }
+        for (const char *name : {"script-import", "script-save", "script-export-pdf"}) {
+            QQuickItem *button = w->find(name);
+            const qreal room = button->width() - button->property("implicitContentWidth").toReal();
+            EXPECT_GE(room, 28) << language << " " << name << ": the label is cramped";
+        }
+        w->grab(QStringLiteral("script-actions-") + language);
+    }
+}
+
 TEST_F(ScriptWindow, ReadOnlyProjectDisablesEditingButNotExport)
 {
     w->store().updateProject(project, [](Project &p) { p.scriptDocument = ProjectScript{"", "Body", std::nullopt, {}}; });

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Halvo.Pages
+import Halvo.Design
 
 // The scrolled act page in one board mode: the heading and band above, the shots as rows or
 // rows of tiles, the footer below. Only the rows near the view exist. A board keeps its model
@@ -20,7 +21,7 @@ ListView {
     objectName: "act-board"
     clip: true
     boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.vertical: ScrollBar {}
+    ScrollBar.vertical: ScrollBar { Accessible.name: board.act ? board.act.title : "" }
     // No rows kept beyond the view: reused rows cost little to show, while every row kept
     // ahead is walked by the renderer in every frame.
     cacheBuffer: 0
@@ -35,6 +36,8 @@ ListView {
         page: board.page
         scrollScope: board.scrollScope
     }
+    // Tab goes through the shots as they are drawn, also after a move
+    DrawnOrder { view: board }
     footer: ActFooter { width: board.width; frameX: board.frameX; frameWidth: board.frameWidth; model: board.act; page: board.page }
 
     onContentYChanged: showsTop = contentY <= originY + 0.5

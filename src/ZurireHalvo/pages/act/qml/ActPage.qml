@@ -76,14 +76,26 @@ Item {
                 required property int index
                 x: board.frameX
                 spacing: 20
+                // The cards of a row share its height: that of its tallest card.
+                readonly property real rowHeight: {
+                    let tallest = 0
+                    for (let i = 0; i < tiles.count; ++i) {
+                        const tile = tiles.itemAt(i)
+                        if (tile && tile.visible)
+                            tallest = Math.max(tallest, tile.implicitHeight)
+                    }
+                    return tallest
+                }
                 // One slot per column; a reused row shows the shots of its new index.
                 Repeater {
+                    id: tiles
                     model: board.columns
                     ActShotTile {
                         required property int index
                         readonly property int shotIndex: tileRow.index * board.columns + index
                         visible: shotIndex < actModel.shots.count
                         width: board.tileWidth
+                        height: tileRow.rowHeight
                         shot: actModel.cardRevision >= 0 ? actModel.card(shotIndex) : null
                         act: actModel
                         page: actPage

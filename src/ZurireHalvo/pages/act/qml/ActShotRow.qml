@@ -31,6 +31,7 @@ Rectangle {
             ShotFrame { shot: row.shot; page: row.page; Layout.preferredWidth: 170; Layout.preferredHeight: 108 }
             Text {
                 text: row.shot.code
+                Accessible.name: (row.page.language === "en" ? "Shot " : "镜号 ") + text
                 textFormat: Text.PlainText
                 font: HalvoType.label
                 color: HalvoPalette.link
@@ -45,6 +46,7 @@ Rectangle {
                 objectName: "shot-open-" + row.shot.id
                 Layout.fillWidth: true
                 Accessible.name: row.shot.title
+                Accessible.description: row.shot.description
                 onClicked: row.act.open(row.shot.id)
                 contentItem: Column {
                     spacing: 8

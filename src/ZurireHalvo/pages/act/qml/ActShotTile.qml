@@ -10,7 +10,7 @@ Rectangle {
     property var act
     property var page
     objectName: "shot-tile-" + shot.id
-    implicitHeight: controls.y + controls.height + 16
+    implicitHeight: meta.y + meta.height + 14 + controls.height + 16
     radius: 24
     color: HalvoPalette.card
     border.color: HalvoPalette.rule
@@ -34,6 +34,7 @@ Rectangle {
         y: frame.y + frame.height + 14
         width: tile.width - 32
         Accessible.name: tile.shot.title
+        Accessible.description: (tile.page.language === "en" ? "Shot " : "镜号 ") + tile.shot.code
         onClicked: tile.act.open(tile.shot.id)
         contentItem: Item {
             implicitHeight: title.implicitHeight
@@ -69,7 +70,8 @@ Rectangle {
     ShotControls {
         id: controls
         x: 16
-        y: meta.y + meta.height + 14
+        // at the foot of a card its row makes taller, in line with its neighbours'
+        y: Math.max(meta.y + meta.height + 14, tile.height - height - 16)
         width: tile.width - 32
         shot: tile.shot
         act: tile.act

@@ -52,7 +52,7 @@ ColumnLayout {
                         required property var modelData
                         objectName: modelData[0]
                         text: modelData[1]
-                        Accessible.name: form.t.adjust
+                        Accessible.name: modelData[2] < 0 ? form.t.shorter : form.t.longer
                         onClicked: form.model.step(modelData[2])
                     }
                 }

@@ -12,6 +12,8 @@ Popup {
     property var request: ({})
     readonly property alias model: schedule
     readonly property var t: schedule.texts
+    // names the sheet for a screen reader
+    readonly property string title: t.title
 
     objectName: "schedule-sheet"
     parent: T.Overlay.overlay

@@ -39,8 +39,8 @@ Row {
         text: !field.hasValue ? PageKit.text("date.choose", field.language)
               : field.showsTime ? PageKit.dateText(field.value, field.language, field.zone)
               : PageKit.dayText(field.value, field.language, field.zone)
-        Accessible.name: field.title.length > 0 ? field.title : PageKit.text("date.choose", field.language)
-        Accessible.description: text
+        // the field's title, then the date it shows
+        Accessible.name: field.title.length === 0 ? text : field.hasValue ? field.title + ": " + text : field.title
         onClicked: {
             const p = field.hasValue ? field.shownParts : PageKit.parts(new Date(), field.zone)
             grid.year = p.year

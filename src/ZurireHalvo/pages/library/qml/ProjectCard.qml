@@ -24,6 +24,7 @@ HalvoRowButtonStyle {
 
     objectName: "project-card-" + projectID
     Accessible.name: title
+    Accessible.description: [directorLine, actsText, shotsText, completeText].filter(function (s) { return s.length > 0 }).join(", ")
     onClicked: card.open()
 
     function deleteProject() { shell.requestDeletion(projectID) }

@@ -44,6 +44,7 @@ ColumnLayout {
             objectName: "halvo-roles-" + (block.member.id || "")
             text: block.member.rolesText || ""
             Accessible.name: block.staff.texts.chooseRoles
+            Accessible.description: text
             onClicked: roles.open()
             RoleChooser { id: roles; member: block.member; staff: block.staff; y: rolesButton.height }
         }

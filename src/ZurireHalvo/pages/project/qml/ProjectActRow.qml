@@ -8,6 +8,7 @@ HalvoRowButtonStyle {
     property var act
     objectName: "overview-act-" + (act.id || "")
     Accessible.name: act.title || ""
+    Accessible.description: [act.badge || "", act.progressText || ""].filter(function (s) { return s.length > 0 }).join(", ")
     cornerRadius: 24
     contentItem: Rectangle {
         implicitHeight: content.implicitHeight + 44

@@ -48,6 +48,8 @@ ColumnLayout {
                 objectName: "schedule-row-" + model.id
                 Layout.fillWidth: true
                 Accessible.name: model.placeText
+                Accessible.description: [model.orderText, model.priorityText, model.startText, model.cancelledText, model.actionsText]
+                                        .filter(function (s) { return s.length > 0 }).join(", ")
                 onClicked: schedule.open(model.actID, model.id)
                 // The text keeps clear of the hover fill's edges.
                 leftPadding: 12

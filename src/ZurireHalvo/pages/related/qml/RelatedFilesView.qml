@@ -31,6 +31,7 @@ Card {
         Text {
             objectName: "related-count"
             text: String(files.total)
+            Accessible.name: view.t.title + ": " + text
             font: HalvoType.caption
             color: HalvoPalette.muted
         }

@@ -18,14 +18,14 @@ GridLayout {
     columnSpacing: 8
     rowSpacing: 8
 
-    ScriptQuietButtonStyle {
+    HalvoQuietButtonStyle {
         objectName: "script-import" + actions.suffix
         glyph: "add"
         text: actions.t.importFile
         enabled: actions.model.importEnabled
         onClicked: actions.model.importFlow.start()
     }
-    ScriptQuietButtonStyle {
+    HalvoQuietButtonStyle {
         objectName: "script-save" + actions.suffix
         text: actions.t.save
         enabled: actions.model.editable
@@ -49,7 +49,7 @@ GridLayout {
             onActivated: (value) => actions.model.headingLanguage = value
         }
     }
-    ScriptQuietButtonStyle {
+    HalvoQuietButtonStyle {
         objectName: "script-export-pdf" + actions.suffix
         glyph: "export"
         text: actions.t.exportDraft

@@ -68,7 +68,7 @@ Item {
             id: chooseCompact
             visible: nav.compact
             objectName: "shot-choose-compact"
-            Accessible.name: nav.t.choose
+            Accessible.name: nav.t.choose + ": " + model.currentText
             Layout.fillWidth: true
             Layout.maximumWidth: 320
             onClicked: { model.openPicker(); picker.open() }
@@ -108,6 +108,7 @@ Item {
             objectName: "shot-position"
             visible: model.positionText.length > 0
             text: model.positionText
+            Accessible.name: (HalvoEnv.language === "en" ? "Shot " : "镜头 ") + text
             font: HalvoType.caption
             color: HalvoPalette.muted
         }

@@ -70,6 +70,8 @@ Card {
                     objectName: "take-row-" + entry.id
                     width: parent.width
                     Accessible.name: entry.label + " " + entry.resultText
+                    Accessible.description: [entry.notes, entry.starsText, entry.retained ? card.page.texts.retained : ""]
+                                            .filter(function (s) { return s.length > 0 }).join(", ")
                     onClicked: card.openRequested(entry.route)
                     contentItem: RowLayout {
                         spacing: 18

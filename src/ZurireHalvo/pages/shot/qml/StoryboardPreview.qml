@@ -22,6 +22,8 @@ HalvoInlineButtonStyle {
     enabled: hasStoryboard
     padding: 0
     Accessible.name: texts.enlarge + " · " + code
+    // without a storyboard it is disabled, and says what it shows instead
+    Accessible.description: hasStoryboard ? texts.enlargeHelp : texts.placeholder
     ToolTip.visible: hovered
     ToolTip.text: texts.enlargeHelp
     // The viewer is built on the first opening: most pages never open it.
