@@ -1,5 +1,6 @@
 # make run: install what is missing (no Node.js), build, start the application.
-# make test: install, build, run every test (plus the core tests under ASan/UBSan).
+# make test: install, build, run every test, then the core tests and the application's window
+# tests and window benchmarks under ASan/UBSan.
 # make bench: build optimised and run the benchmarks.
 # make package: a Debian package of the application from an optimised tree (no Node.js).
 # test, bench and backend need Node.js (the version backend/server/package.json names); their
@@ -32,7 +33,7 @@ run: build
 	$(BUILD)/bin/ZurireHalvo
 
 test: setup
-	@$(MAKE) --no-print-directory test-main test-asan
+	@$(MAKE) --no-print-directory test-main test-asan test-asan-app
 
 test-main: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -45,14 +46,14 @@ test-asan: $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) -j $(JOBS) --output-on-failure --timeout 600
 
-# make test-asan-app: the application built with ASan/UBSan, running the core tests, the window
-# tests and one pass of the window benchmarks (by label). Not yet part of make test: it still
-# reports findings in the window tests.
+# make test-asan-app: the application built with ASan/UBSan (-O1, line tables only), building and
+# running only the window tests and one pass of the window benchmarks (target sanitized-checks,
+# by label); the core tests run in the core-only tree above.
 $(ASAN_APP_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_APP_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug '-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1' \
 	  -DHALVO_SANITIZE=ON $(CMAKE_FLAGS)
 
-ASAN_LABELS ?= ^tst_core_|_window$$|^bench_once$$
+ASAN_LABELS ?= _window$$|^tst_app_journey$$|^tst_app_verify$$|^bench_once$$
 
 test-asan-app: setup $(ASAN_APP_BUILD)/build.ninja
 	cmake --build $(ASAN_APP_BUILD) -j $(JOBS) --target sanitized-checks

@@ -22,8 +22,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // The type first: the filter sees every event of every object, a window's own while it
+        // is destroyed too, when a QML window's meta-object still names it a QQuickWindow.
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return false;
         auto *window = qobject_cast<QQuickWindow *>(watched);
-        if (!window || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+        if (!window)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
         if (event->type() == QEvent::KeyPress) {

@@ -18,6 +18,14 @@ HalvoLayoutBase::HalvoLayoutBase(QQuickItem *parent)
 {
 }
 
+// ~QQuickItem, which runs after this, takes the children off the item, and they signal their
+// visibility then: no slot of a layout that is no longer one may run.
+HalvoLayoutBase::~HalvoLayoutBase()
+{
+    for (QQuickItem *child : childItems())
+        disconnect(child, nullptr, this, nullptr);
+}
+
 void HalvoLayoutBase::setGap(qreal gap)
 {
     if (qFuzzyCompare(gap, m_gap))

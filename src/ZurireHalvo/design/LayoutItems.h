@@ -18,6 +18,7 @@ class HalvoLayoutBase : public QQuickItem
 
 public:
     explicit HalvoLayoutBase(QQuickItem *parent = nullptr);
+    ~HalvoLayoutBase() override;
 
     qreal gap() const { return m_gap; }
     void setGap(qreal gap);

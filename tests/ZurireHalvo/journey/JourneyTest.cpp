@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QFileInfo>
 #include <QImage>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -214,7 +215,7 @@ TEST_F(Journey, FromAnEmptyFolderThroughEveryPage)
     EXPECT_EQ(screen->faults(), "") << "call sheet section, empty";
     ASSERT_TRUE(screen->press(QStringLiteral("New call sheet"), Role::Button));
     ASSERT_EQ(project().callSheets().size(), 1u);
-    QQuickWindow *editor = otherWindow();
+    const QPointer<QQuickWindow> editor = otherWindow(); // Done deletes it
     ASSERT_TRUE(editor);
     screen->useWindow(editor);
     editor->requestActivate();
@@ -234,7 +235,7 @@ TEST_F(Journey, FromAnEmptyFolderThroughEveryPage)
     EXPECT_EQ(screen->faults(), "") << "call sheet editor, notes";
     EXPECT_EQ(sheet()["notes"], "Rain covers on set");
     ASSERT_TRUE(screen->press(QStringLiteral("Done"), Role::Button));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor || !editor->isVisible(); }, 5000));
     screen->useWindow(nullptr);
 
     // Its PDF, from the list's row, through the save panel.
@@ -267,7 +268,8 @@ TEST_F(Journey, FromAnEmptyFolderThroughEveryPage)
     EXPECT_EQ(screen->sheetName(), QString());
     EXPECT_EQ(screen->focusedName(), QStringLiteral("Schedule a shot")) << "the focus is back on the sheet's opener";
     std::optional<Shot> scheduled;
-    for (const Shot &s : project().acts[0].shots)
+    const Project afterSchedule = project(); // the loop below would outlive a temporary
+    for (const Shot &s : afterSchedule.acts[0].shots)
         if (s.scheduledAt)
             scheduled = s;
     ASSERT_TRUE(scheduled) << "a shot is scheduled";

@@ -3,6 +3,7 @@
 #include "AccessibleTree.h"
 
 #include <QAccessible>
+#include <QPointer>
 #include <QString>
 #include <QQuickWindow>
 #include <QWindow>
@@ -91,7 +92,7 @@ private:
     bool act(const Query &query, const QString &action) const;
 
     QQuickWindow *m_main;
-    QWindow *m_current = nullptr;
+    QPointer<QWindow> m_current; // an editor window, deleted when it closes
 };
 
 // Answers the next modal file dialog as a user would: `path` typed into its file-name field,

@@ -61,8 +61,9 @@ TEST_F(SmokeCallSheet, PassesWritesItsPdfsAndTheFixtureAndRestoresTheLanguage)
     const Library library = DiskStore::read(temp.filePath(QStringLiteral("fixture/library.json")));
     ASSERT_EQ(library.projects.size(), 1u);
     const Project &project = library.projects[0];
-    ASSERT_EQ(project.callSheets().size(), 1u);
-    const auto &people = project.callSheets()[0].people;
+    const std::vector<CallSheet> sheets = project.callSheets(); // a copy: people lives in it
+    ASSERT_EQ(sheets.size(), 1u);
+    const auto &people = sheets[0].people;
     ASSERT_EQ(people.size(), 5u);
     EXPECT_EQ(people[0].callTime, "06:45");
     EXPECT_EQ(project.halvo().back().name, "Added after call sheet");

@@ -309,17 +309,23 @@ TEST_F(ActWindow, OpensAtItsTopFromTheLibrary)
         w->shell()->go("library");
         w->settle();
         ASSERT_EQ(w->shell()->routeKind(), "library") << mode;
-        QQuickItem *card = w->find("project-card-" + projectText);
+        // Each page comes in over a few frames, which a loaded machine draws late: wait for it.
+        const auto shown = [&](const QString &name) {
+            QQuickItem *item = nullptr;
+            (void)QTest::qWaitFor([&] { return (item = w->find(name)) && item->isVisible(); }, 10000);
+            return item;
+        };
+        QQuickItem *card = shown("project-card-" + projectText);
         ASSERT_TRUE(card) << mode;
         click(card);
-        QQuickItem *actRow = w->find("overview-act-" + actText);
+        QQuickItem *actRow = shown("overview-act-" + actText);
         ASSERT_TRUE(actRow) << mode;
         click(actRow);
         ASSERT_EQ(w->shell()->routeKey().toStdString(), route().toStdString()) << mode;
-        QQuickItem *board = w->find("act-board");
+        QQuickItem *board = shown("act-board");
         ASSERT_TRUE(board) << mode;
+        EXPECT_TRUE(shown(mode ? "shot-tile-" + id(0) : "shot-row-" + id(0))) << mode;
         EXPECT_NEAR(board->property("contentY").toDouble(), board->property("originY").toDouble(), 0.5) << mode;
-        EXPECT_TRUE(w->find(mode ? "shot-tile-" + id(0) : "shot-row-" + id(0))) << mode;
         w->grab(mode ? "act-opened-grid" : "act-opened-list");
         w->window->resize(520, 1400);
         // The narrow relayout settles over a few frames; a loaded machine draws them late.

@@ -43,14 +43,15 @@ Loader {
             objectName: "related-preview-pdf"
             clip: true
             spacing: 8
-            model: document.pageCount
+            model: pdfDocument.pageCount
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-            ScriptPdfDocument { id: document; data: area.preview.fileBytes() }
+            // Not "document": inside the page that name is the page's own property, null until set.
+            ScriptPdfDocument { id: pdfDocument; data: area.preview.fileBytes() }
             delegate: ScriptPdfPage {
                 required property int index
                 width: ListView.view.width
-                height: width * document.pageAspect(index)
-                document: document
+                height: width * pdfDocument.pageAspect(index)
+                document: pdfDocument
                 page: index
             }
         }
