@@ -162,10 +162,7 @@ std::string dateKey(const CallSheet &sheet)
     return buffer;
 }
 
-std::optional<Date> calendarStart(const CallSheet &sheet)
-{
-    return timeOnDay(sheet, sheet[sheet.calendarTimeKey()]);
-}
+std::optional<Date> calendarStart(const CallSheet &sheet) { return timeOnDay(sheet, sheet[sheet.calendarTimeKey()]); }
 
 std::optional<Date> planStart(const CallSheet &sheet, const CallSheetPlan &plan)
 {
@@ -198,7 +195,7 @@ bool planOccurs(const CallSheet &sheet, const CallSheetPlan &plan, Date day, con
     const auto span = moment ? daySpan(moment->date(), calendar) : std::nullopt;
     if (!span)
         return sameDay();
-    return *start < span->second && *end > span->first;
+    return *start<span->second && * end> span->first;
 }
 
 std::optional<std::pair<Date, Date>> shotSpan(const Shot &shot)

@@ -12,7 +12,8 @@ CallSheetField multi(const char *key, const char *zh, const char *en) { return {
 const std::vector<CallSheetSection> &sections()
 {
     static const std::vector<CallSheetSection> list{
-        {"基本安排", "Day overview",
+        {"基本安排",
+         "Day overview",
          {
              one("company", "制作单位", "Production company"),
              one("version", "版本／状态", "Version / status"),
@@ -25,7 +26,8 @@ const std::vector<CallSheetSection> &sections()
              one("scriptPages", "剧本总页数", "Total script pages"),
              multi("overtimePolicy", "加班规定", "Overtime policy"),
          }},
-        {"场地与交通", "Locations & transport",
+        {"场地与交通",
+         "Locations & transport",
          {
              one("location", "主要场地名称", "Main location"),
              multi("address", "详细地址", "Street address"),
@@ -35,7 +37,8 @@ const std::vector<CallSheetSection> &sections()
              multi("transport", "接驳／交通安排", "Transport"),
              multi("otherLocations", "其他场地、地址及转场时间", "Other locations, addresses & moves"),
          }},
-        {"联系人", "Contacts",
+        {"联系人",
+         "Contacts",
          {
              one("productionContact", "制片联系人与电话", "Production contact & phone"),
              one("assistantDirector", "现场统筹／副导演与电话", "AD / on-set contact & phone"),
@@ -46,7 +49,8 @@ const std::vector<CallSheetSection> &sections()
              one("upm", "制片主任", "Unit production manager"),
              one("setMedic", "现场医护", "Set medic"),
          }},
-        {"天气与用餐", "Weather & meals",
+        {"天气与用餐",
+         "Weather & meals",
          {
              one("weather", "天气／温度", "Weather / temperature"),
              one("temperature", "独立温度栏", "Separate temperature box"),
@@ -65,7 +69,8 @@ const std::vector<CallSheetSection> &sections()
              one("dinnerBGCount", "第二餐群众演员份数", "Second-meal background meals"),
              one("dinnerTotalCount", "第二餐总份数（留空自动合计）", "Second-meal total (blank totals counts)"),
          }},
-        {"应急与注意事项", "Emergency & notes",
+        {"应急与注意事项",
+         "Emergency & notes",
          {
              one("hospital", "就近医院名称", "Nearest hospital"),
              multi("hospitalAddress", "医院地址", "Hospital address"),
@@ -78,7 +83,8 @@ const std::vector<CallSheetSection> &sections()
              multi("walkieChannels", "对讲机频道", "Walkie channels"),
              multi("quote", "今日提示", "Quote of the day"),
          }},
-        {"表格补充", "Table notes",
+        {"表格补充",
+         "Table notes",
          {
              multi("background", "群众演员补充说明", "Background notes"),
              one("backgroundTotal", "群众演员总数（可覆盖自动合计）", "Total extras (optional override)"),

@@ -37,14 +37,14 @@ struct CallSheetDepartment {
 
 namespace CallSheetFields {
 
-const std::vector<CallSheetSection> &sections();          // six sections, 54 plain keys
-const std::vector<CallSheetField> &castDetails();         // "person." + row id + "." + key
-const std::vector<CallSheetField> &shotDetails();         // "shot." + shot id + "." + key
-const std::vector<CallSheetField> &planDetails();         // "plan." + entry id + "." + key
-const std::vector<CallSheetField> &backgroundDetails();   // columns of "backgroundRow"
-const std::vector<CallSheetField> &advanceDetails();      // columns of "advanceRow"
-const std::vector<CallSheetField> &instructions();        // "instruction." + department word
-const std::vector<CallSheetDepartment> &departments();    // values of "person.<id>.department"
+const std::vector<CallSheetSection> &sections(); // six sections, 54 plain keys
+const std::vector<CallSheetField> &castDetails(); // "person." + row id + "." + key
+const std::vector<CallSheetField> &shotDetails(); // "shot." + shot id + "." + key
+const std::vector<CallSheetField> &planDetails(); // "plan." + entry id + "." + key
+const std::vector<CallSheetField> &backgroundDetails(); // columns of "backgroundRow"
+const std::vector<CallSheetField> &advanceDetails(); // columns of "advanceRow"
+const std::vector<CallSheetField> &instructions(); // "instruction." + department word
+const std::vector<CallSheetDepartment> &departments(); // values of "person.<id>.department"
 
 // The catalog entry of a plain day field or an instruction key, or null.
 const CallSheetField *plainField(std::string_view key);

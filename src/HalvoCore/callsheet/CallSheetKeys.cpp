@@ -35,10 +35,7 @@ std::optional<std::int64_t> readInteger(std::string_view text)
     return -value;
 }
 
-std::optional<std::int64_t> readTrimmedInteger(std::string_view text)
-{
-    return readInteger(Text::trimmed(text));
-}
+std::optional<std::int64_t> readTrimmedInteger(std::string_view text) { return readInteger(Text::trimmed(text)); }
 
 std::int64_t nextOrder(const std::vector<std::int64_t> &orders)
 {
@@ -91,9 +88,8 @@ std::vector<Uuid> familyIDs(const CallSheet &sheet, std::string_view family, boo
             value = readInteger(order->second).value_or(0);
         entries.push_back({value, id.text(), id});
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
-        return a.order != b.order ? a.order < b.order : a.text < b.text;
-    });
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry &a, const Entry &b) { return a.order != b.order ? a.order < b.order : a.text < b.text; });
     std::vector<Uuid> ids;
     ids.reserve(entries.size());
     for (const Entry &entry : entries)

@@ -13,7 +13,7 @@ namespace halvo {
 namespace {
 
 CallSheetPerson rowForPerson(const Uuid &sourceID, bool isCast, std::string role, std::string name,
-                           const std::optional<PersonContact> &contact)
+                             const std::optional<PersonContact> &contact)
 {
     CallSheetPerson row = CallSheetPerson::make();
     row.sourceID = sourceID;
@@ -124,10 +124,11 @@ void addProjectPeople(CallSheet &sheet, const Project &project, bool english)
             linked.insert(*row.sourceID);
     if (!Text::isBlank(project.director) && linked.insert(project.id).second)
         sheet.people.push_back(rowForPerson(project.id, false, english ? "Director" : "导演", project.director,
-                                          project.directorContact()));
+                                            project.directorContact()));
     for (const HalvoMember &member : project.halvo())
         if (!Text::isBlank(member.name) && linked.insert(member.id).second)
-            sheet.people.push_back(rowForPerson(member.id, false, member.title(english), member.name, member.contact()));
+            sheet.people.push_back(
+                rowForPerson(member.id, false, member.title(english), member.name, member.contact()));
     for (const CastMember &member : project.cast())
         if (!Text::isBlank(member.actor) && linked.insert(member.id).second)
             sheet.people.push_back(rowForPerson(member.id, true, member.character, member.actor, member.contact()));

@@ -32,8 +32,11 @@ std::string primaryKey(std::string_view key) { return key == "name" ? std::strin
 } // namespace
 
 const std::array<std::string_view, 15> primarySiteKeys{
-    "name", "address", "map", "weather", "temperature", "sunrise", "sunset", "hospital", "hospitalAddress",
-    "hospitalPhone", "weatherSource", "hospitalSource", "weatherContext", "hospitalContext", "resolvedAddress",
+    "name",           "address",         "map",
+    "weather",        "temperature",     "sunrise",
+    "sunset",         "hospital",        "hospitalAddress",
+    "hospitalPhone",  "weatherSource",   "hospitalSource",
+    "weatherContext", "hospitalContext", "resolvedAddress",
 };
 
 std::string CallSheetSite::operator[](const std::string &key) const { return lookup(values, key); }
@@ -47,10 +50,7 @@ std::optional<std::int64_t> CallSheetPlan::duration() const
     return minutes;
 }
 
-Uuid primarySiteID(const CallSheet &sheet)
-{
-    return Codec::stableID("CallSheet.primary." + sheet.id.text());
-}
+Uuid primarySiteID(const CallSheet &sheet) { return Codec::stableID("CallSheet.primary." + sheet.id.text()); }
 
 std::vector<CallSheetSite> sites(const CallSheet &sheet)
 {

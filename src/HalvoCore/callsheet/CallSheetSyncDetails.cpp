@@ -145,10 +145,7 @@ const CallSheetPerson &CallSheetSyncDetail::person() const
     return before.front();
 }
 
-std::int64_t CallSheetSyncDetail::merged() const
-{
-    return before.empty() ? 0 : std::int64_t(before.size()) - 1;
-}
+std::int64_t CallSheetSyncDetail::merged() const { return before.empty() ? 0 : std::int64_t(before.size()) - 1; }
 
 std::vector<CallSheetSyncDetail::FieldChange> CallSheetSyncDetail::changes() const
 {

@@ -26,12 +26,12 @@ struct CallSheetSyncDetail {
     };
 
     Kind kind = Kind::unchanged;
-    std::vector<CallSheetPerson> before;           // the person's rows before the sync, in sheet order
-    std::optional<CallSheetPerson> after;          // absent for a removed row
-    std::optional<CallSheetPerson> projectPerson;  // the row the project gave in this sync
+    std::vector<CallSheetPerson> before; // the person's rows before the sync, in sheet order
+    std::optional<CallSheetPerson> after; // absent for a removed row
+    std::optional<CallSheetPerson> projectPerson; // the row the project gave in this sync
     bool linkedLegacy = false;
 
-    static const std::array<Field, 10> allFields;  // display order
+    static const std::array<Field, 10> allFields; // display order
     static std::string_view rawValue(Kind kind);
     static std::optional<Kind> kindFromRaw(std::string_view raw);
     static std::string_view rawValue(Field field);
@@ -39,9 +39,9 @@ struct CallSheetSyncDetail {
     static std::string value(Field field, const CallSheetPerson &person);
     static std::string title(Field field, bool english);
 
-    Uuid id() const;                         // after's id, else the first before row's
-    const CallSheetPerson &person() const;   // after, else the first before row
-    std::int64_t merged() const;             // before rows - 1, 0 without rows
+    Uuid id() const; // after's id, else the first before row's
+    const CallSheetPerson &person() const; // after, else the first before row
+    std::int64_t merged() const; // before rows - 1, 0 without rows
     std::vector<FieldChange> changes() const;
     std::vector<FieldChange> keptContacts() const;
     std::vector<Field> dailyArrangements() const;

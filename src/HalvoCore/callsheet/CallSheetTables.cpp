@@ -28,10 +28,7 @@ std::string CallSheetTableRow::operator[](const std::string &column) const
     return it == values.end() ? std::string() : it->second;
 }
 
-bool isCallSheetTable(std::string_view table)
-{
-    return table == backgroundTable || table == advanceTable;
-}
+bool isCallSheetTable(std::string_view table) { return table == backgroundTable || table == advanceTable; }
 
 std::string tableKey(std::string_view table, const Uuid &rowID, std::string_view column)
 {

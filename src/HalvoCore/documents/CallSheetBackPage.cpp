@@ -103,8 +103,8 @@ void GridCallSheet::halvoBlocks()
                 cell("1", c.number, top, c.numberWidth, h, 8.05, "regular", "center", std::string(), 0);
                 cell(person.role, c.role, top, c.roleWidth, h, 8.05, "regular", "left",
                      tag + " · " + tr("职位", "Position"), 0);
-                cell(person.name, c.name, top, c.nameWidth, h, 8.05, "regular", "right", tag + " · " + tr("姓名", "Name"),
-                     0);
+                cell(person.name, c.name, top, c.nameWidth, h, 8.05, "regular", "right",
+                     tag + " · " + tr("姓名", "Name"), 0);
                 cell(person.callTime, c.call, top, c.callWidth, h, 8.05, "regular", "center",
                      tag + " · " + tr("到场", "Call"), 0);
             } else {

@@ -57,7 +57,8 @@ void GridCallSheet::frontContacts()
         label("制作办公室", "Production Office", 52, 23, 191, 18, 11.01, "italic", "center");
     cell(value("officeAddress"), 53, 42, 188, 32, 12, "regular", "center", tr("办公室地址", "Office address"), 2);
     label("电话：", "Phone:", 54, 76, 32, 12, 9.04, "bold", "left");
-    cell(value("productionContact"), 87, 75, 155, 13, 10.02, "regular", "left", tr("制片联系", "Production contact"), 2);
+    cell(value("productionContact"), 87, 75, 155, 13, 10.02, "regular", "left", tr("制片联系", "Production contact"),
+         2);
 
     const std::array<Caption, 5> contactCaptions{{
         {"制片人：", "Producer:"},
@@ -154,9 +155,8 @@ std::vector<GridCallSheet::ScheduleRow> GridCallSheet::scheduleRows(const std::s
         for (const auto &shot : act.shots)
             if (!shot.cancelled && shot.scheduledAt && shotOverlapsSheetDay(sheet, shot))
                 dayShots.push_back({&act, &shot});
-    std::stable_sort(dayShots.begin(), dayShots.end(), [](const DayShot &a, const DayShot &b) {
-        return *a.shot->scheduledAt < *b.shot->scheduledAt;
-    });
+    std::stable_sort(dayShots.begin(), dayShots.end(),
+                     [](const DayShot &a, const DayShot &b) { return *a.shot->scheduledAt < *b.shot->scheduledAt; });
 
     std::vector<ScheduleRow> rows;
     for (const auto &[act, shot] : dayShots) {
@@ -174,8 +174,8 @@ std::vector<GridCallSheet::ScheduleRow> GridCallSheet::scheduleRows(const std::s
         std::string location = detail("locationNotes");
         if (location.empty())
             location = primaryLocation;
-        rows.push_back({scene, join({description, range}, "\n"), detail("cast"), detail("dayNight"), detail("pages"),
-                        location});
+        rows.push_back(
+            {scene, join({description, range}, "\n"), detail("cast"), detail("dayNight"), detail("pages"), location});
     }
     for (const auto &plan : plans(sheet)) {
         const auto end = planEnd(sheet, plan);
@@ -265,12 +265,19 @@ void GridCallSheet::castTable()
         std::string id = extra("castID");
         if (id.empty())
             id = std::to_string(k + 1);
-        const std::string makeupWardrobe =
-            join({person.makeup.empty() ? std::string() : tr("妆 ", "M ") + person.makeup,
-                  person.wardrobe.empty() ? std::string() : tr("服 ", "W ") + person.wardrobe},
-                 " / ");
-        const std::array<std::string, 10> texts{id, person.name, person.role, extra("status"), extra("pickup"),
-                                                person.callTime, extra("blocking"), makeupWardrobe, person.ready,
+        const std::string makeupWardrobe = join(
+            {person.makeup.empty() ? std::string() : tr("妆 ", "M ") + person.makeup,
+             person.wardrobe.empty() ? std::string() : tr("服 ", "W ") + person.wardrobe},
+            " / ");
+        const std::array<std::string, 10> texts{id,
+                                                person.name,
+                                                person.role,
+                                                extra("status"),
+                                                extra("pickup"),
+                                                person.callTime,
+                                                extra("blocking"),
+                                                makeupWardrobe,
+                                                person.ready,
                                                 join({person.phone, person.email(), person.notes}, "\n")};
         const std::string number = std::to_string(k + 1);
         if (k < G::castRows) {
@@ -299,8 +306,8 @@ void GridCallSheet::lowerFront()
 void GridCallSheet::backgroundExtras()
 {
 
-    const std::array<Caption, 5> bgHeadings{{
-        {"#", "#"}, {"说明", "Description"}, {"报到", "Report"}, {"就绪", "Set call"}, {"场次", "Scenes"}}};
+    const std::array<Caption, 5> bgHeadings{
+        {{"#", "#"}, {"说明", "Description"}, {"报到", "Report"}, {"就绪", "Set call"}, {"场次", "Scenes"}}};
     const std::array<const char *, 5> bgColumns{"count", "description", "report", "setCall", "scenes"};
     const auto &be = G::backgroundEdges;
     for (int c = 0; c < 5; ++c)
@@ -314,8 +321,8 @@ void GridCallSheet::backgroundExtras()
             values.push_back(bgRows[i][column]);
         if (i < std::size_t(G::backgroundRows)) {
             for (int c = 0; c < 5; ++c)
-                cell(values[c], be[c], G::backgroundRowTop + G::backgroundRowPitch * double(i), be[c + 1] - be[c],
-                     14, 8.05, "regular", "left", rowLabel + " · " + tr(bgHeadings[c].zh, bgHeadings[c].en), 0.7);
+                cell(values[c], be[c], G::backgroundRowTop + G::backgroundRowPitch * double(i), be[c + 1] - be[c], 14,
+                     8.05, "regular", "left", rowLabel + " · " + tr(bgHeadings[c].zh, bgHeadings[c].en), 0.7);
         } else if (const std::string text = join(values, "\n"); !text.empty()) {
             // A blank row beyond the table has nothing to print.
             retain(rowLabel, text);
@@ -381,8 +388,12 @@ void GridCallSheet::advanceSchedule()
         for (std::size_t i = 0; i < advRows.size(); ++i) {
             const auto &row = advRows[i];
             const std::string rowLabel = tr("后续拍摄安排 ", "Advance schedule ") + std::to_string(i + 1);
-            const std::vector<std::string> values{join({row["date"], row["scenes"]}, "\n"), row["description"],
-                                                  row["cast"], row["dayNight"], row["pages"], row["location"]};
+            const std::vector<std::string> values{join({row["date"], row["scenes"]}, "\n"),
+                                                  row["description"],
+                                                  row["cast"],
+                                                  row["dayNight"],
+                                                  row["pages"],
+                                                  row["location"]};
             if (i < G::advanceRowTops.size()) {
                 for (int c = 0; c < 6; ++c)
                     cell(values[c], ae[c], G::advanceRowTops[i], ae[c + 1] - ae[c], G::advanceRowHeight, 8.05,

@@ -24,7 +24,7 @@ inline constexpr double scheduleHeaderTop = 189.5;
 // Front page: meal and call rows of the header.
 inline constexpr std::array<double, 4> mealRowTops{75.5, 89, 101, 113};
 // Front page: cast table.
-inline constexpr std::array<double, 11> castEdges{51, 86.35, 196.5, 290.3, 316.8, 356.6,
+inline constexpr std::array<double, 11> castEdges{51,    86.35, 196.5, 290.3, 316.8, 356.6,
                                                   408.7, 460.7, 505.5, 556.4, 648};
 inline constexpr double castHeaderTop = 408.6;
 inline constexpr double castRowTop = 419.9;
@@ -36,8 +36,8 @@ inline constexpr std::array<double, 6> backgroundEdges{51, 73.1, 152.7, 196.5, 2
 inline constexpr double backgroundRowTop = 565;
 inline constexpr double backgroundRowPitch = 14;
 inline constexpr int backgroundRows = 10;
-inline constexpr std::array<double, 13> instructionTops{553, 571.5, 588.5, 607, 624, 636, 648,
-                                                        659, 671, 683, 694, 707.2, 719};
+inline constexpr std::array<double, 13> instructionTops{553, 571.5, 588.5, 607, 624,   636, 648,
+                                                        659, 671,   683,   694, 707.2, 719};
 inline constexpr std::array<double, 7> advanceEdges{51, 113, 379, 460.7, 505.5, 556.4, 648};
 inline constexpr std::array<double, 4> advanceRowTops{749.9, 775.6, 802.3, 829.0};
 inline constexpr double advanceRowHeight = 24.5;
@@ -95,9 +95,9 @@ struct Cell {
 struct FormPage {
     double width = 0;
     double height = 0;
-    std::vector<Cell> cells;         // text cells, outlined
-    std::vector<Cell> bands;         // fills without outline (zebra rows)
-    std::vector<pdf::Rect> frames;   // section frames, drawn heavier
+    std::vector<Cell> cells; // text cells, outlined
+    std::vector<Cell> bands; // fills without outline (zebra rows)
+    std::vector<pdf::Rect> frames; // section frames, drawn heavier
 };
 
 // Page 1 (front) or 2 (back); nullptr for any other number.

@@ -85,8 +85,7 @@ int GridCallSheet::retain(const std::string &label, const std::string &text)
 }
 
 void GridCallSheet::cell(const std::string &text, double x, double y, double w, double h, double size,
-                         std::string_view weight, std::string_view align, const std::string &label,
-                         double padding)
+                         std::string_view weight, std::string_view align, const std::string &label, double padding)
 {
     if (text.empty())
         return;
@@ -118,8 +117,8 @@ void GridCallSheet::cell(const std::string &text, double x, double y, double w, 
     drawLines(kept, x, y, w, h, lh, tw, align, padding);
 }
 
-void GridCallSheet::drawLines(const std::vector<pdf::TextLine> &kept, double x, double y, double w, double h,
-                              double lh, double tw, std::string_view align, double padding)
+void GridCallSheet::drawLines(const std::vector<pdf::TextLine> &kept, double x, double y, double w, double h, double lh,
+                              double tw, std::string_view align, double padding)
 {
     // The clip keeps text 0.4 off the cell's edges, but no closer in than the padding: a line's
     // tallest glyph starts at the padding, and a cell without padding would shave its top.
@@ -150,8 +149,8 @@ double GridCallSheet::shrunkSize(std::string_view text, double width, double siz
     return s;
 }
 
-void GridCallSheet::label(std::string_view zh, std::string_view en, double x, double y, double w, double h,
-                          double size, std::string_view weight, std::string_view align)
+void GridCallSheet::label(std::string_view zh, std::string_view en, double x, double y, double w, double h, double size,
+                          std::string_view weight, std::string_view align)
 {
     const std::string t(english ? en : zh);
     cell(t, x, y, w, h, shrunkSize(t, w - 1.2, size, weight), weight, align, std::string(), 0.6);
@@ -278,7 +277,9 @@ std::string GridCallSheet::dateText(bool longForm) const
 std::string GridCallSheet::time(Date instant, bool includeDate) const
 {
     const QDateTime when = inZone(instant, calendar(sheet));
-    return QLocale::c().toString(when, includeDate ? QStringLiteral("MM-dd HH:mm") : QStringLiteral("HH:mm")).toStdString();
+    return QLocale::c()
+        .toString(when, includeDate ? QStringLiteral("MM-dd HH:mm") : QStringLiteral("HH:mm"))
+        .toStdString();
 }
 
 bool GridCallSheet::onSheetDay(Date instant) const

@@ -26,13 +26,12 @@ public:
 
     std::string value(const std::string &key);
     pdf::Font font(double size, std::string_view style) const;
-    std::vector<pdf::TextLine> lines(std::string_view text, double width, double size,
-                                     std::string_view style) const;
+    std::vector<pdf::TextLine> lines(std::string_view text, double width, double size, std::string_view style) const;
     int retain(const std::string &label, const std::string &text);
-    void cell(const std::string &text, double x, double y, double w, double h, double size,
-              std::string_view weight, std::string_view align, const std::string &label, double padding);
-    void label(std::string_view zh, std::string_view en, double x, double y, double w, double h,
-               double size, std::string_view weight, std::string_view align);
+    void cell(const std::string &text, double x, double y, double w, double h, double size, std::string_view weight,
+              std::string_view align, const std::string &label, double padding);
+    void label(std::string_view zh, std::string_view en, double x, double y, double w, double h, double size,
+               std::string_view weight, std::string_view align);
     // A cell whose size shrinks from `size` in steps of 0.25 until the text takes one line at
     // width w − 4 (stopping once the size is no longer above 6.5).
     void shrunkCell(const std::string &text, double x, double y, double w, double h, double size,
@@ -100,8 +99,8 @@ private:
     void backNotes();
     void unshownFields();
 
-    void drawLines(const std::vector<pdf::TextLine> &kept, double x, double y, double w, double h,
-                   double lineHeight, double textWidth, std::string_view align, double padding);
+    void drawLines(const std::vector<pdf::TextLine> &kept, double x, double y, double w, double h, double lineHeight,
+                   double textWidth, std::string_view align, double padding);
 };
 
 } // namespace halvo

@@ -21,7 +21,8 @@ MediaFunction mediaFolderReader(const QString &dataFolder, qint64 maxBytes)
     return [folder = dataFolder, maxBytes](const std::string &key) -> std::optional<std::string> {
         if (!isMediaKey(key))
             return std::nullopt;
-        const QString path = QDir(folder).filePath(QStringLiteral("Media/") + QString::fromLatin1(key.data(), qsizetype(key.size())));
+        const QString path = QDir(folder).filePath(QStringLiteral("Media/")
+                                                   + QString::fromLatin1(key.data(), qsizetype(key.size())));
         QFile file(path);
         if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
             return std::nullopt;

@@ -14,7 +14,7 @@ namespace halvo::pdf {
 // are evenly spaced instead of each sitting on its own fonts' ascent.
 class LineAscents {
 public:
-    explicit LineAscents(const Typesetter &typesetter) : typesetter(typesetter) {}
+    explicit LineAscents(const Typesetter &typesetter) : typesetter(typesetter) { }
     double of(const TextLine &line);
 
 private:

@@ -26,8 +26,9 @@ constexpr qint64 maximumFileBytes = 100'000'000;
 // what this reader is for.
 bool isHeic(const QByteArray &head)
 {
-    if (head.size() < 12 || heif_check_filetype(reinterpret_cast<const uint8_t *>(head.constData()), int(head.size()))
-                                != heif_filetype_yes_supported)
+    if (head.size() < 12
+        || heif_check_filetype(reinterpret_cast<const uint8_t *>(head.constData()), int(head.size()))
+            != heif_filetype_yes_supported)
         return false;
     switch (heif_main_brand(reinterpret_cast<const uint8_t *>(head.constData()), int(head.size()))) {
     case heif_heic:
@@ -38,10 +39,8 @@ bool isHeic(const QByteArray &head)
     case heif_hevx:
     case heif_hevm:
     case heif_hevs:
-    case heif_mif1:
-        return true;
-    default:
-        return false;
+    case heif_mif1: return true;
+    default: return false;
     }
 }
 
@@ -122,9 +121,9 @@ private:
             return false;
         m_context.reset(heif_context_alloc());
         if (!m_context
-            || heif_context_read_from_memory_without_copy(m_context.get(), m_bytes.constData(), std::size_t(m_bytes.size()),
-                                                          nullptr)
-                       .code
+            || heif_context_read_from_memory_without_copy(m_context.get(), m_bytes.constData(),
+                                                          std::size_t(m_bytes.size()), nullptr)
+                    .code
                 != heif_error_Ok)
             return false;
         heif_image_handle *handle = nullptr;

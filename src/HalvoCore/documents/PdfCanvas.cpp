@@ -22,8 +22,8 @@ Rect Rect::intersected(const Rect &o) const
 
 bool Rect::contains(const Rect &inner, double tolerance) const
 {
-    return inner.x >= x - tolerance && inner.y >= y - tolerance
-           && inner.right() <= right() + tolerance && inner.bottom() <= bottom() + tolerance;
+    return inner.x >= x - tolerance && inner.y >= y - tolerance && inner.right() <= right() + tolerance
+        && inner.bottom() <= bottom() + tolerance;
 }
 
 namespace {
@@ -61,8 +61,7 @@ std::optional<JpegInfo> jpegInfo(std::string_view bytes)
         const std::size_t length = (std::size_t(at(i + 2)) << 8) | at(i + 3);
         if (length < 2 || i + 2 + length > bytes.size())
             return std::nullopt;
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8
-                           && marker != 0xCC;
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
             if (length < 7)
                 return std::nullopt;
@@ -193,8 +192,7 @@ void PdfCanvas::strokeLine(double x0, double y0, double x1, double y1, double li
     cairo_stroke(d->cr);
 }
 
-void PdfCanvas::strokePolyline(const std::vector<std::pair<double, double>> &points, double lineWidth,
-                               Color color)
+void PdfCanvas::strokePolyline(const std::vector<std::pair<double, double>> &points, double lineWidth, Color color)
 {
     if (points.empty())
         return;
@@ -245,9 +243,9 @@ bool PdfCanvas::drawImage(std::string_view bytes, const Rect &rect)
             return false;
         }
         auto *copy = new std::string(bytes);
-        cairo_surface_set_mime_data(image, CAIRO_MIME_TYPE_JPEG,
-                                    reinterpret_cast<const unsigned char *>(copy->data()), copy->size(),
-                                    [](void *p) { delete static_cast<std::string *>(p); }, copy);
+        cairo_surface_set_mime_data(
+            image, CAIRO_MIME_TYPE_JPEG, reinterpret_cast<const unsigned char *>(copy->data()), copy->size(),
+            [](void *p) { delete static_cast<std::string *>(p); }, copy);
     } else {
         PngReader reader{bytes, 0};
         image = cairo_image_surface_create_from_png_stream(readPng, &reader);

@@ -43,11 +43,11 @@ struct Font {
 
 // One laid-out line of text and its typographic measurements in points.
 struct TextLine {
-    std::string text;  // the line's characters; blanks the break left at its end are kept
-    double width = 0;  // logical width, trailing blanks included
+    std::string text; // the line's characters; blanks the break left at its end are kept
+    double width = 0; // logical width, trailing blanks included
     double ascent = 0; // typographic ascent above the baseline
     double inkTop = 0; // height of the tallest glyph's top above the baseline; the ascent when blank
-    Font font;         // the font it was laid out in
+    Font font; // the font it was laid out in
     std::shared_ptr<const void> shaped; // the typesetter's shaped form, reused when drawn
 };
 
@@ -102,7 +102,7 @@ private:
 // A drawing surface of pages. Text is drawn one laid-out line at a time at a baseline.
 class Canvas {
 public:
-    explicit Canvas(Typesetter &typesetter) : m_typesetter(typesetter) {}
+    explicit Canvas(Typesetter &typesetter) : m_typesetter(typesetter) { }
     virtual ~Canvas() = default;
 
     Typesetter &typesetter() const { return m_typesetter; }
@@ -116,13 +116,11 @@ public:
     virtual void rotate(double radians) = 0; // positive turns counter-clockwise on the page
     virtual void fillRect(const Rect &rect, Color color) = 0;
     virtual void strokeRect(const Rect &rect, double lineWidth, Color color) = 0;
-    virtual void strokeLine(double x0, double y0, double x1, double y1, double lineWidth,
-                            Color color) = 0;
+    virtual void strokeLine(double x0, double y0, double x1, double y1, double lineWidth, Color color) = 0;
     // An open path through the points, round joins and caps.
-    virtual void strokePolyline(const std::vector<std::pair<double, double>> &points,
-                                double lineWidth, Color color) = 0;
-    virtual void drawText(const TextLine &line, Font font, double x, double baseline,
-                          Color color) = 0;
+    virtual void strokePolyline(const std::vector<std::pair<double, double>> &points, double lineWidth,
+                                Color color) = 0;
+    virtual void drawText(const TextLine &line, Font font, double x, double baseline, Color color) = 0;
     // JPEG (embedded as JPEG) or PNG bytes scaled into the rectangle; false when the bytes are
     // neither and nothing was drawn.
     virtual bool drawImage(std::string_view bytes, const Rect &rect) = 0;
@@ -147,10 +145,8 @@ public:
     void rotate(double radians) override;
     void fillRect(const Rect &rect, Color color) override;
     void strokeRect(const Rect &rect, double lineWidth, Color color) override;
-    void strokeLine(double x0, double y0, double x1, double y1, double lineWidth,
-                    Color color) override;
-    void strokePolyline(const std::vector<std::pair<double, double>> &points, double lineWidth,
-                        Color color) override;
+    void strokeLine(double x0, double y0, double x1, double y1, double lineWidth, Color color) override;
+    void strokePolyline(const std::vector<std::pair<double, double>> &points, double lineWidth, Color color) override;
     void drawText(const TextLine &line, Font font, double x, double baseline, Color color) override;
     bool drawImage(std::string_view bytes, const Rect &rect) override;
 
@@ -169,24 +165,24 @@ public:
     enum class Kind { fill, stroke, line, polyline, text, image };
     struct Op {
         Kind kind = Kind::fill;
-        int page = 0;         // 1-based
-        Rect rect;            // fill/stroke/image rectangle; polyline: its points' bounds; text: its line box (see below)
+        int page = 0; // 1-based
+        Rect rect; // fill/stroke/image rectangle; polyline: its points' bounds; text: its line box (see below)
         Color color;
-        std::string text;     // text ops
+        std::string text; // text ops
         Font font;
         double baseline = 0;
         bool clipped = false; // a clip was in force
-        Rect clip;            // the clip, in page coordinates
+        Rect clip; // the clip, in page coordinates
         bool transformed = false; // drawn under a translation or rotation
-        double lineWidth = 0;     // polyline ops
-        std::size_t points = 0;   // polyline ops: the number of points
+        double lineWidth = 0; // polyline ops
+        std::size_t points = 0; // polyline ops: the number of points
     };
     struct Page {
         double width = 0;
         double height = 0;
     };
 
-    explicit RecordingCanvas(Typesetter &typesetter) : Canvas(typesetter) {}
+    explicit RecordingCanvas(Typesetter &typesetter) : Canvas(typesetter) { }
 
     void beginPage(double width, double height) override;
     void endPage() override;
@@ -197,10 +193,8 @@ public:
     void rotate(double radians) override;
     void fillRect(const Rect &rect, Color color) override;
     void strokeRect(const Rect &rect, double lineWidth, Color color) override;
-    void strokeLine(double x0, double y0, double x1, double y1, double lineWidth,
-                    Color color) override;
-    void strokePolyline(const std::vector<std::pair<double, double>> &points, double lineWidth,
-                        Color color) override;
+    void strokeLine(double x0, double y0, double x1, double y1, double lineWidth, Color color) override;
+    void strokePolyline(const std::vector<std::pair<double, double>> &points, double lineWidth, Color color) override;
     // The text box is x … x + width across and from baseline − inkTop down to baseline + the
     // font size × 0.25 (the usual descent), before clipping.
     void drawText(const TextLine &line, Font font, double x, double baseline, Color color) override;

@@ -57,12 +57,9 @@ std::string PDFLanguage::tr(std::string_view zh, std::string_view en) const
 std::string PDFLanguage::soundName(SoundMode mode) const
 {
     switch (mode) {
-    case SoundMode::sync:
-        return tr("同期声", "Sync sound");
-    case SoundMode::mos:
-        return "MOS";
-    case SoundMode::roomTone:
-        return "Room Tone";
+    case SoundMode::sync: return tr("同期声", "Sync sound");
+    case SoundMode::mos: return "MOS";
+    case SoundMode::roomTone: return "Room Tone";
     }
     return {};
 }
@@ -70,12 +67,9 @@ std::string PDFLanguage::soundName(SoundMode mode) const
 std::string PDFLanguage::resultName(TakeResult result) const
 {
     switch (result) {
-    case TakeResult::pending:
-        return tr("待定", "Pending");
-    case TakeResult::good:
-        return "Good";
-    case TakeResult::ng:
-        return "NG";
+    case TakeResult::pending: return tr("待定", "Pending");
+    case TakeResult::good: return "Good";
+    case TakeResult::ng: return "NG";
     }
     return {};
 }

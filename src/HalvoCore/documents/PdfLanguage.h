@@ -16,7 +16,7 @@ class PDFLanguage {
 public:
     enum Case { chinese, english };
 
-    constexpr PDFLanguage(Case c = chinese) : m_case(c) {}
+    constexpr PDFLanguage(Case c = chinese) : m_case(c) { }
     static std::optional<PDFLanguage> fromRawValue(std::string_view raw); // "zh" / "en"
     static PDFLanguage fromInterfaceLanguage(std::string_view language); // english only for "en"
     static constexpr std::array<Case, 2> allCases{chinese, english};

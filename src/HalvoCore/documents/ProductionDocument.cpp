@@ -23,12 +23,9 @@ using Row = ProductionPages::Row;
 std::string kindText(Role role, PDFLanguage l)
 {
     switch (role) {
-    case Role::dp:
-        return l.tr("分镜计划 · 给 DP", "Storyboard plan · DP");
-    case Role::director:
-        return l.tr("拍摄报告 · 给导演", "Shoot report · Director");
-    case Role::script:
-        break;
+    case Role::dp: return l.tr("分镜计划 · 给 DP", "Storyboard plan · DP");
+    case Role::director: return l.tr("拍摄报告 · 给导演", "Shoot report · Director");
+    case Role::script: break;
     }
     return l.tr("剧本", "Script");
 }
@@ -37,8 +34,7 @@ std::string upper(const std::string &text) { return QString::fromStdString(text)
 
 class Renderer {
 public:
-    Renderer(pdf::Canvas &canvas, const Project &project, Role role, PDFLanguage language,
-             const MediaFunction &media)
+    Renderer(pdf::Canvas &canvas, const Project &project, Role role, PDFLanguage language, const MediaFunction &media)
         : project(project), role(role), l(language), media(media),
           pages(canvas, project.title, kindText(role, language))
     {
@@ -182,18 +178,19 @@ std::string Renderer::scheduleText(const Shot &shot) const
 {
     const QDateTime at = shot.scheduledAt->toDateTime().toTimeZone(QTimeZone::systemTimeZone());
     return l.locale().toString(at, QStringLiteral("yyyy-MM-dd HH:mm t")).toStdString() + " · "
-           + std::to_string(shot.durationMinutes) + " min";
+        + std::to_string(shot.durationMinutes) + " min";
 }
 
 std::vector<Row> Renderer::shotRows(const Shot &shot) const
 {
     std::vector<Row> rows;
-    rows.emplace_back(l.tr("拍摄顺序", "Order"), shot.shootingOrder ? std::to_string(*shot.shootingOrder)
-                                                                  : l.tr("未定序", "Unsequenced"));
+    rows.emplace_back(l.tr("拍摄顺序", "Order"),
+                      shot.shootingOrder ? std::to_string(*shot.shootingOrder) : l.tr("未定序", "Unsequenced"));
     rows.emplace_back(l.tr("重要程度", "Priority"), title(shot.priority(), l.isEnglish()));
-    rows.emplace_back(l.tr("状态", "Status"), shot.cancelled ? l.tr("取消拍摄", "Cancelled")
-                                              : shot.complete() ? l.tr("已完成", "Complete")
-                                                                : l.tr("待拍", "Planned"));
+    rows.emplace_back(l.tr("状态", "Status"),
+                      shot.cancelled        ? l.tr("取消拍摄", "Cancelled")
+                          : shot.complete() ? l.tr("已完成", "Complete")
+                                            : l.tr("待拍", "Planned"));
     if (shot.scheduledAt)
         rows.emplace_back(l.tr("排期", "Schedule"), scheduleText(shot));
     rows.emplace_back(l.tr("景别", "Framing"), shot.framing);
@@ -336,19 +333,16 @@ void Renderer::parameters(const Parameters &parameters)
 
 } // namespace
 
-void draw(pdf::Canvas &canvas, const Project &project, Role role, PDFLanguage language,
-          const MediaFunction &media)
+void draw(pdf::Canvas &canvas, const Project &project, Role role, PDFLanguage language, const MediaFunction &media)
 {
-    if (role == Role::script
-        && (!project.scriptDocument || Text::isBlank(project.scriptDocument->text)))
+    if (role == Role::script && (!project.scriptDocument || Text::isBlank(project.scriptDocument->text)))
         throw ScriptImportError(ScriptImportError::Case::emptyDraft);
     Renderer(canvas, project, role, language, role == Role::script ? MediaFunction() : media).run();
 }
 
 std::string render(const Project &project, Role role, PDFLanguage language, const MediaFunction &media)
 {
-    if (role == Role::script
-        && (!project.scriptDocument || Text::isBlank(project.scriptDocument->text)))
+    if (role == Role::script && (!project.scriptDocument || Text::isBlank(project.scriptDocument->text)))
         throw ScriptImportError(ScriptImportError::Case::emptyDraft);
     pdf::PdfCanvas canvas(pdf::Typesetter::shared(), ProductionPages::width, ProductionPages::height);
     draw(canvas, project, role, language, media);

@@ -25,8 +25,7 @@ enum class Role { dp, director, script };
 std::string render(const Project &project, Role role, PDFLanguage language, const MediaFunction &media);
 
 // The same drawing onto any canvas (a recording one in tests); leaves the last page ended.
-void draw(pdf::Canvas &canvas, const Project &project, Role role, PDFLanguage language,
-          const MediaFunction &media);
+void draw(pdf::Canvas &canvas, const Project &project, Role role, PDFLanguage language, const MediaFunction &media);
 
 } // namespace ProductionDocument
 } // namespace halvo

@@ -15,10 +15,7 @@ constexpr pdf::Color ruleColor = pdf::Color::gray(0.75);
 constexpr pdf::Color frameColor = pdf::Color::gray(0.97);
 constexpr pdf::Color strokeColor = pdf::Color::gray(0.1);
 
-std::string upper(const std::string &text)
-{
-    return QString::fromStdString(text).toUpper().toStdString();
-}
+std::string upper(const std::string &text) { return QString::fromStdString(text).toUpper().toStdString(); }
 } // namespace
 
 ProductionPages::ProductionPages(pdf::Canvas &canvas, std::string title, std::string kind)
@@ -87,10 +84,7 @@ void ProductionPages::finish()
     open = false;
 }
 
-void ProductionPages::rule()
-{
-    canvas.strokeLine(margin, y, rightEdge, y, 0.5, ruleColor);
-}
+void ProductionPages::rule() { canvas.strokeLine(margin, y, rightEdge, y, 0.5, ruleColor); }
 
 void ProductionPages::text(std::string_view text, double size, bool bold)
 {

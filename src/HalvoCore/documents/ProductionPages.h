@@ -23,8 +23,8 @@ public:
     static constexpr double height = 841.89;
     static constexpr double margin = 42;
     static constexpr double contentWidth = width - 2 * margin; // 511.28
-    static constexpr double rightEdge = width - margin;        // 553.28
-    static constexpr double bottomLimit = height - 46;         // 795.89
+    static constexpr double rightEdge = width - margin; // 553.28
+    static constexpr double bottomLimit = height - 46; // 795.89
     static constexpr double columnWidth = 245.64;
     static constexpr double secondColumn = margin + columnWidth + 20; // 307.64
     static constexpr int maxImagePixels = 2000;

@@ -64,20 +64,13 @@ void RecordingCanvas::record(Op op)
     m_ops.push_back(std::move(op));
 }
 
-void RecordingCanvas::fillRect(const Rect &rect, Color color)
-{
-    record(makeOp(Kind::fill, rect, color));
-}
+void RecordingCanvas::fillRect(const Rect &rect, Color color) { record(makeOp(Kind::fill, rect, color)); }
 
-void RecordingCanvas::strokeRect(const Rect &rect, double, Color color)
-{
-    record(makeOp(Kind::stroke, rect, color));
-}
+void RecordingCanvas::strokeRect(const Rect &rect, double, Color color) { record(makeOp(Kind::stroke, rect, color)); }
 
 void RecordingCanvas::strokeLine(double x0, double y0, double x1, double y1, double, Color color)
 {
-    record(makeOp(Kind::line, {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)},
-                  color));
+    record(makeOp(Kind::line, {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)}, color));
 }
 
 void RecordingCanvas::strokePolyline(const std::vector<std::pair<double, double>> &points, double lineWidth,

@@ -51,7 +51,7 @@ std::string extensionOf(const std::string &name)
     return QString::fromStdString(file.substr(dot + 1)).toLower().toStdString();
 }
 
-void quiet(const std::string &, void *) {}
+void quiet(const std::string &, void *) { }
 
 // Text through poppler, which expands ligature glyphs to their letters (the PDF's ToUnicode map
 // gives "ffi" for one glyph), in reading order as pdftotext gives it.
@@ -74,7 +74,8 @@ void readPdf(const QByteArray &bytes, ScriptImportPreview &preview)
         const std::unique_ptr<poppler::page> page(document->create_page(i));
         if (!page)
             throw ScriptImportError(Case::unreadable);
-        const poppler::byte_array raw = page->text(poppler::rectf(), poppler::page::non_raw_non_physical_layout).to_utf8();
+        const poppler::byte_array raw =
+            page->text(poppler::rectf(), poppler::page::non_raw_non_physical_layout).to_utf8();
         std::string utf8(raw.begin(), raw.end());
         for (std::size_t at = utf8.find("\r\n"); at != std::string::npos; at = utf8.find("\r\n", at))
             utf8.erase(at, 1);
@@ -150,11 +151,7 @@ void readText(const QByteArray &bytes, ScriptImportPreview &preview)
 
 } // namespace
 
-ScriptImportError::ScriptImportError(Case c)
-    : std::runtime_error(description(c))
-    , m_case(c)
-{
-}
+ScriptImportError::ScriptImportError(Case c) : std::runtime_error(description(c)), m_case(c) { }
 
 std::string ScriptImportError::description(Case c)
 {
@@ -162,8 +159,7 @@ std::string ScriptImportError::description(Case c)
     case Case::unsupported:
         return "请选择 PDF、Word .docx 或 TXT；旧版 .doc 请先另存为 DOCX / Choose PDF, Word .docx or TXT. Save legacy "
                ".doc as DOCX first.";
-    case Case::oversized:
-        return "剧本原件不能超过 25 MB / Script originals must be 25 MB or smaller.";
+    case Case::oversized: return "剧本原件不能超过 25 MB / Script originals must be 25 MB or smaller.";
     case Case::unreadable:
         return "无法读取原件，文件可能已损坏、加密或格式不符；现有剧本未替换 / Cannot read this original: it may be "
                "damaged, encrypted or incorrectly formatted. Your script has not been replaced.";
@@ -177,10 +173,7 @@ std::string ScriptImportError::description(Case c)
     return {};
 }
 
-bool ScriptImportPreview::canImportText() const
-{
-    return !Text::isBlank(text);
-}
+bool ScriptImportPreview::canImportText() const { return !Text::isBlank(text); }
 
 ScriptImportPreview ScriptImport::read(const QString &path)
 {

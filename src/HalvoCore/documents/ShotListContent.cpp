@@ -24,20 +24,14 @@ std::optional<ShotListLanguage> ShotListLanguage::fromRawValue(std::string_view 
 std::string ShotListLanguage::rawValue() const
 {
     switch (m_case) {
-    case chinese:
-        return "chinese";
-    case english:
-        return "english";
-    case bilingual:
-        break;
+    case chinese: return "chinese";
+    case english: return "english";
+    case bilingual: break;
     }
     return "bilingual";
 }
 
-std::string ShotListLanguage::toJson() const
-{
-    return encodeJson(JsonValue(rawValue()));
-}
+std::string ShotListLanguage::toJson() const { return encodeJson(JsonValue(rawValue())); }
 
 ShotListLanguage ShotListLanguage::fromJson(std::string_view json)
 {
@@ -51,12 +45,9 @@ ShotListLanguage ShotListLanguage::fromJson(std::string_view json)
 std::string ShotListLanguage::title() const
 {
     switch (m_case) {
-    case chinese:
-        return "中文";
-    case english:
-        return "English";
-    case bilingual:
-        break;
+    case chinese: return "中文";
+    case english: return "English";
+    case bilingual: break;
     }
     return "中文 / English";
 }
@@ -64,12 +55,9 @@ std::string ShotListLanguage::title() const
 std::vector<std::string> ShotListLanguage::targets() const
 {
     switch (m_case) {
-    case chinese:
-        return {"zh"};
-    case english:
-        return {"en"};
-    case bilingual:
-        break;
+    case chinese: return {"zh"};
+    case english: return {"en"};
+    case bilingual: break;
     }
     return {"zh", "en"};
 }
@@ -77,12 +65,9 @@ std::vector<std::string> ShotListLanguage::targets() const
 std::string ShotListLanguage::label(std::string_view zh, std::string_view en) const
 {
     switch (m_case) {
-    case chinese:
-        return std::string(zh);
-    case english:
-        return std::string(en);
-    case bilingual:
-        break;
+    case chinese: return std::string(zh);
+    case english: return std::string(en);
+    case bilingual: break;
     }
     return std::string(zh) + " / " + std::string(en);
 }
@@ -140,8 +125,7 @@ std::vector<ShotListText> ShotListContent::texts() const
             add(shot.id, "soundDescription", prefix + "soundDescription", shot.soundDescription);
             const auto actions = shot.actions();
             for (std::size_t i = 0; i < actions.size(); ++i)
-                add(actions[i].id, "description", prefix + "Action " + std::to_string(i + 1),
-                    actions[i].description);
+                add(actions[i].id, "description", prefix + "Action " + std::to_string(i + 1), actions[i].description);
         }
     }
     return result;
@@ -155,12 +139,9 @@ std::string ShotListContent::value(const Uuid &id, std::string_view field, const
         return found == translations.end() ? original : found->second;
     };
     switch (language.value()) {
-    case ShotListLanguage::chinese:
-        return form("zh");
-    case ShotListLanguage::english:
-        return form("en");
-    case ShotListLanguage::bilingual:
-        break;
+    case ShotListLanguage::chinese: return form("zh");
+    case ShotListLanguage::english: return form("en");
+    case ShotListLanguage::bilingual: break;
     }
     const std::string &zh = form("zh");
     const std::string &en = form("en");

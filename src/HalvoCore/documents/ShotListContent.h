@@ -18,7 +18,7 @@ class ShotListLanguage {
 public:
     enum Case { chinese, english, bilingual };
 
-    constexpr ShotListLanguage(Case c = chinese) : m_case(c) {}
+    constexpr ShotListLanguage(Case c = chinese) : m_case(c) { }
     static std::optional<ShotListLanguage> fromRawValue(std::string_view raw);
     static constexpr std::array<Case, 3> allCases{chinese, english, bilingual};
 

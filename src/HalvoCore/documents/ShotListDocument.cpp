@@ -17,9 +17,9 @@ namespace {
 
 constexpr double margin = 40;
 constexpr double textWidth = pageWidth - 2 * margin; // 515.28
-constexpr double ruleEnd = pageWidth - margin;       // 555.28
-constexpr double limit = pageHeight - 44;            // 797.89
-constexpr double canvasHeight = textWidth * 9 / 16;  // 289.845
+constexpr double ruleEnd = pageWidth - margin; // 555.28
+constexpr double limit = pageHeight - 44; // 797.89
+constexpr double canvasHeight = textWidth * 9 / 16; // 289.845
 constexpr int maxImagePixels = 2400;
 constexpr pdf::Color ink = pdf::Color::gray(0.12);
 
@@ -59,10 +59,7 @@ private:
     void drawing(const std::vector<Stroke> &strokes);
 };
 
-void ShotListWriter::footer()
-{
-    draw(lines("Tesmo  ·  " + std::to_string(page), 9, false).front(), pageHeight - 28);
-}
+void ShotListWriter::footer() { draw(lines("Tesmo  ·  " + std::to_string(page), 9, false).front(), pageHeight - 28); }
 
 void ShotListWriter::newPage()
 {
@@ -146,18 +143,12 @@ void ShotListWriter::shot(const ScheduledShot &row, const MediaFunction &media)
     const std::string order = s.shootingOrder ? std::to_string(*s.shootingOrder) : label("未定序", "Unsequenced");
     std::string priority;
     switch (s.priority()) {
-    case ShotPriority::must:
-        priority = label("必拍", "Must");
-        break;
-    case ShotPriority::low:
-        priority = label("低优先", "Low");
-        break;
-    case ShotPriority::normal:
-        priority = label("常规", "Normal");
-        break;
+    case ShotPriority::must: priority = label("必拍", "Must"); break;
+    case ShotPriority::low: priority = label("低优先", "Low"); break;
+    case ShotPriority::normal: priority = label("常规", "Normal"); break;
     }
-    text(label("拍摄顺序", "Order") + ": " + order + "    " + label("重要程度", "Priority") + ": " + priority, 10,
-         true, 6);
+    text(label("拍摄顺序", "Order") + ": " + order + "    " + label("重要程度", "Priority") + ": " + priority, 10, true,
+         6);
     if (s.cancelled)
         text(label("已取消拍摄 · 保留记录", "Cancelled · records retained"), 10, true, 6);
     if (s.scheduledAt)
@@ -187,8 +178,8 @@ void ShotListWriter::shot(const ScheduledShot &row, const MediaFunction &media)
             newPage();
         text(label("连续动作 · 同一镜不喊 cut", "Continuous actions · one unbroken shot"), 10, true, 6);
         for (std::size_t i = 0; i < actions.size(); ++i)
-            text(std::to_string(i + 1) + ". " + content.value(actions[i].id, "description", actions[i].description),
-                 11, false, 6);
+            text(std::to_string(i + 1) + ". " + content.value(actions[i].id, "description", actions[i].description), 11,
+                 false, 6);
     }
     if (content.includeImages) {
         image(s, media);

@@ -19,21 +19,17 @@ namespace {
 const char *familyOf(Face face)
 {
     switch (face) {
-    case Face::heading:
-        return "Liberation Serif, Noto Serif CJK SC";
+    case Face::heading: return "Liberation Serif, Noto Serif CJK SC";
     case Face::sans:
-    case Face::sansBold:
-        return "Nimbus Sans, Noto Sans CJK SC";
-    default:
-        return "P052, Noto Serif CJK SC";
+    case Face::sansBold: return "Nimbus Sans, Noto Sans CJK SC";
+    default: return "P052, Noto Serif CJK SC";
     }
 }
 
 PangoWeight weightOf(Face face)
 {
-    return face == Face::serifBold || face == Face::heading || face == Face::sansBold
-               ? PANGO_WEIGHT_BOLD
-               : PANGO_WEIGHT_NORMAL;
+    return face == Face::serifBold || face == Face::heading || face == Face::sansBold ? PANGO_WEIGHT_BOLD
+                                                                                      : PANGO_WEIGHT_NORMAL;
 }
 
 // The layout engine stops at a U+0000 and at the first invalid byte, which would cut the rest of
@@ -140,8 +136,8 @@ PangoFontDescription *Typesetter::Private::description(Font font) const
     if (!base) {
         base = pango_font_description_from_string(familyOf(font.face));
         pango_font_description_set_weight(base, weightOf(font.face));
-        pango_font_description_set_style(base, font.face == Face::serifItalic ? PANGO_STYLE_ITALIC
-                                                                              : PANGO_STYLE_NORMAL);
+        pango_font_description_set_style(base,
+                                         font.face == Face::serifItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     }
     pango_font_description_set_absolute_size(base, font.size * PANGO_SCALE);
     return base;
@@ -166,9 +162,7 @@ TextLine Typesetter::Private::measured(PangoLayout *layout, std::string text, Fo
     line.width = double(logical.width) / PANGO_SCALE;
     line.ascent = -double(logical.y) / PANGO_SCALE;
     line.inkTop = ink.height > 0 && ink.width > 0 ? -double(ink.y) / PANGO_SCALE : line.ascent;
-    line.shaped = std::shared_ptr<const void>(layout, [](const void *p) {
-        g_object_unref(const_cast<void *>(p));
-    });
+    line.shaped = std::shared_ptr<const void>(layout, [](const void *p) { g_object_unref(const_cast<void *>(p)); });
     return line;
 }
 
@@ -178,7 +172,8 @@ Typesetter::Typesetter(const FontFaces &faces) : d(std::make_unique<Private>())
     FcConfig *lookup = nullptr;
     if (!faces.fontconfigFile.empty()) {
         own.reset(FcConfigCreate());
-        if (!own || !FcConfigParseAndLoad(own.get(), reinterpret_cast<const FcChar8 *>(faces.fontconfigFile.c_str()), FcTrue)
+        if (!own
+            || !FcConfigParseAndLoad(own.get(), reinterpret_cast<const FcChar8 *>(faces.fontconfigFile.c_str()), FcTrue)
             || !FcConfigBuildFonts(own.get()))
             throw std::runtime_error("Font configuration could not be read: " + faces.fontconfigFile);
         lookup = own.get();
@@ -242,8 +237,7 @@ std::vector<TextLine> Typesetter::lines(std::string_view source, double width, F
     while (true) {
         const std::size_t end = normalized.find('\n', start);
         const std::string_view paragraph =
-            std::string_view(normalized).substr(start, end == std::string::npos ? std::string::npos
-                                                                                : end - start);
+            std::string_view(normalized).substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (paragraph.empty()) {
             result.push_back(measure(" ", font));
         } else {

@@ -18,10 +18,7 @@ namespace halvo {
 
 namespace {
 
-[[noreturn]] void unreadable()
-{
-    throw ScriptImportError(ScriptImportError::Case::unreadable);
-}
+[[noreturn]] void unreadable() { throw ScriptImportError(ScriptImportError::Case::unreadable); }
 
 // Little-endian reads that refuse to leave the bytes. Offsets are 64-bit throughout.
 struct ZipBytes {
@@ -126,8 +123,8 @@ QByteArray memberData(const QByteArray &docx, const ZipMember &member)
         unreadable();
     if (zip.u32(member.localHeader) != localSignature)
         unreadable();
-    const std::int64_t dataStart =
-        member.localHeader + 30 + zip.u16(member.localHeader + 26) + zip.u16(member.localHeader + 28);
+    const std::int64_t dataStart = member.localHeader + 30 + zip.u16(member.localHeader + 26)
+        + zip.u16(member.localHeader + 28);
     const std::int64_t dataEnd = dataStart + member.compressed;
     if (dataStart < 0 || dataEnd > docx.size())
         unreadable();
@@ -192,8 +189,7 @@ std::optional<QByteArray> relationshipsMainPart(const QByteArray &docx, const st
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::DTD:
-        case QXmlStreamReader::EntityReference:
-            return std::nullopt;
+        case QXmlStreamReader::EntityReference: return std::nullopt;
         case QXmlStreamReader::StartElement: {
             const QStringView name = reader.qualifiedName();
             if (name.mid(name.lastIndexOf(u':') + 1) != u"Relationship")
@@ -201,18 +197,18 @@ std::optional<QByteArray> relationshipsMainPart(const QByteArray &docx, const st
             const QXmlStreamAttributes attributes = reader.attributes();
             if (attributes.value(QLatin1String("TargetMode")) == u"External"
                 || std::find(std::begin(types), std::end(types), attributes.value(QLatin1String("Type")))
-                       == std::end(types))
+                    == std::end(types))
                 break;
-            for (const QString &target : {attributes.value(QLatin1String("Target")).toString(),
-                                          QUrl::fromPercentEncoding(attributes.value(QLatin1String("Target")).toUtf8())}) {
+            for (const QString &target :
+                 {attributes.value(QLatin1String("Target")).toString(),
+                  QUrl::fromPercentEncoding(attributes.value(QLatin1String("Target")).toUtf8())}) {
                 const auto member = packageMemberName(target);
                 if (member && members.contains(*member))
                     return member;
             }
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
     return std::nullopt;
@@ -349,14 +345,13 @@ bool WordText::parse(const QString &xml)
         return colon < 0 ? name : name.mid(colon + 1);
     };
     Prefixes prefixes;
-    std::vector<std::size_t> scopes;   // where each open element's declarations start
-    std::vector<bool> runs;            // per open element: it is a run
-    std::vector<bool> branchTaken;     // per open alternate-content block
+    std::vector<std::size_t> scopes; // where each open element's declarations start
+    std::vector<bool> runs; // per open element: it is a run
+    std::vector<bool> branchTaken; // per open alternate-content block
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::DTD:
-        case QXmlStreamReader::EntityReference:
-            return false;
+        case QXmlStreamReader::EntityReference: return false;
         case QXmlStreamReader::StartElement: {
             const QStringView name = localName();
             const QXmlStreamAttributes attributes = reader.attributes();
@@ -413,8 +408,7 @@ bool WordText::parse(const QString &xml)
                 return false;
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
     return !reader.hasError();

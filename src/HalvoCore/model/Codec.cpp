@@ -13,10 +13,7 @@ namespace halvo::Codec {
 
 namespace {
 
-void writeDate(JsonWriter &w, const Date &date)
-{
-    w.number(date.seconds);
-}
+void writeDate(JsonWriter &w, const Date &date) { w.number(date.seconds); }
 
 template <class List>
 void writeList(JsonWriter &w, const List &items)
@@ -91,15 +88,9 @@ void writeSortedTexts(JsonWriter &w, const Map &map)
 }
 } // namespace
 
-void writeTextMap(JsonWriter &w, const std::map<std::string, std::string> &map)
-{
-    writeSortedTexts(w, map);
-}
+void writeTextMap(JsonWriter &w, const std::map<std::string, std::string> &map) { writeSortedTexts(w, map); }
 
-void writeTextMap(JsonWriter &w, const TextMap &map)
-{
-    writeSortedTexts(w, map);
-}
+void writeTextMap(JsonWriter &w, const TextMap &map) { writeSortedTexts(w, map); }
 
 void write(JsonWriter &w, const Library &value)
 {
@@ -403,8 +394,8 @@ std::array<unsigned char, 32> sha256Digest(std::string_view bytes)
     unsigned int size = 0;
     if (EVP_Digest(bytes.data(), bytes.size(), out.data(), &size, EVP_sha256(), nullptr) == 1 && size == 32)
         return out;
-    const QByteArray digest = QCryptographicHash::hash(
-        QByteArrayView(bytes.data(), qsizetype(bytes.size())), QCryptographicHash::Sha256);
+    const QByteArray digest = QCryptographicHash::hash(QByteArrayView(bytes.data(), qsizetype(bytes.size())),
+                                                       QCryptographicHash::Sha256);
     std::memcpy(out.data(), digest.constData(), out.size());
     return out;
 }
@@ -424,10 +415,7 @@ std::string hash(std::string_view bytes)
     return out;
 }
 
-Uuid stableID(std::string_view text)
-{
-    return Uuid::fromBytes(sha256Digest(text).data());
-}
+Uuid stableID(std::string_view text) { return Uuid::fromBytes(sha256Digest(text).data()); }
 
 // ---- base64
 
@@ -498,7 +486,8 @@ std::optional<std::string> base64Decode(std::string_view text)
         // Bits that padding drops must be zero, so every byte string has exactly one text.
         if ((padding == 1 && (v[2] & 0x03)) || (padding == 2 && (v[1] & 0x0F)))
             return std::nullopt;
-        const std::uint32_t n = std::uint32_t(v[0]) << 18 | std::uint32_t(v[1]) << 12 | std::uint32_t(v[2]) << 6 | std::uint32_t(v[3]);
+        const std::uint32_t n = std::uint32_t(v[0]) << 18 | std::uint32_t(v[1]) << 12 | std::uint32_t(v[2]) << 6
+            | std::uint32_t(v[3]);
         out.push_back(char(n >> 16));
         if (padding < 2)
             out.push_back(char((n >> 8) & 0xFF));

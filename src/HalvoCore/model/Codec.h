@@ -58,9 +58,15 @@ Library decodeLibrary(std::string json);
 
 // The JSON tree of a record and back (for three-way undo and field-level diffs).
 template <class T>
-JsonValue toJson(const T &value) { return parseJson(encode(value)); }
+JsonValue toJson(const T &value)
+{
+    return parseJson(encode(value));
+}
 template <class T>
-T fromJson(const JsonValue &value) { return decode<T>(encodeJson(value)); }
+T fromJson(const JsonValue &value)
+{
+    return decode<T>(encodeJson(value));
+}
 
 // Lower-case hex SHA-256 of the bytes, 64 characters.
 std::string hash(std::string_view bytes);

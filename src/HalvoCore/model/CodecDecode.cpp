@@ -25,15 +25,9 @@ using simdjson::dom::element_type;
 
 // Error messages are paths: a value's own problem starts with ':', and every enclosing key or
 // index is put in front ("projects[0].acts[2].title: expected text").
-[[noreturn]] void expected(const char *what)
-{
-    jsondom::fail(std::string(": expected ") + what);
-}
+[[noreturn]] void expected(const char *what) { jsondom::fail(std::string(": expected ") + what); }
 
-std::string quoted(std::string_view text)
-{
-    return "\"" + jsondom::excerpt(text) + "\"";
-}
+std::string quoted(std::string_view text) { return "\"" + jsondom::excerpt(text) + "\""; }
 
 [[noreturn]] void rethrowInside(std::string_view step, const DecodingError &inner)
 {
@@ -172,10 +166,7 @@ void readValue(element e, double &out)
     }
 }
 
-void readValue(element e, Date &out)
-{
-    readValue(e, out.seconds);
-}
+void readValue(element e, Date &out) { readValue(e, out.seconds); }
 
 constexpr std::array<std::int8_t, 256> hexDigits = [] {
     std::array<std::int8_t, 256> table{};
@@ -268,14 +259,15 @@ void readValue(element e, TextMap &out)
 }
 
 template <class T>
-    requires requires(element e, T &t) { read(e, t); }
-void readValue(element e, T &out)
-{
-    read(e, out);
-}
+requires requires(element e, T &t) { read(e, t); }
+void readValue(element e, T &out) { read(e, out); }
 
 template <class List>
-    requires requires(List &l) { l.emplace_back(); l.reserve(1); }
+requires requires(List &l)
+{
+    l.emplace_back();
+    l.reserve(1);
+}
 void readValue(element e, List &out)
 {
     simdjson::dom::array array;
@@ -321,124 +313,249 @@ void readBookmark(element e, std::optional<std::string> &out)
 
 // ---- key tables, one per record, with an enum naming each index
 
-namespace LibraryKey { enum { format, projects, version }; }
+namespace LibraryKey {
+enum { format, projects, version };
+}
 constexpr auto libraryKeys = keys<3>({"format", "projects", "version"});
 
 namespace ProjectKey {
 enum {
-    acts, callSheetRecords, castMembers, conflictKey, createdAt, defaults, director,
-    directorEmailAddress, directorPersonNotes, directorPhoneNumber, halvoMembers, id, notes,
-    relatedFileRecords, scriptDocument, title
+    acts,
+    callSheetRecords,
+    castMembers,
+    conflictKey,
+    createdAt,
+    defaults,
+    director,
+    directorEmailAddress,
+    directorPersonNotes,
+    directorPhoneNumber,
+    halvoMembers,
+    id,
+    notes,
+    relatedFileRecords,
+    scriptDocument,
+    title
 };
 }
 constexpr auto projectKeys = keys<16>(
     {"acts", "callSheetRecords", "castMembers", "conflictKey", "createdAt", "defaults", "director",
      "directorEmailAddress", "directorPersonNotes", "directorPhoneNumber", "halvoMembers", "id", "notes",
      "relatedFileRecords", "scriptDocument", "title"},
-    {ProjectKey::callSheetRecords, ProjectKey::castMembers, ProjectKey::conflictKey,
-     ProjectKey::directorEmailAddress, ProjectKey::directorPersonNotes, ProjectKey::directorPhoneNumber,
-     ProjectKey::halvoMembers, ProjectKey::relatedFileRecords, ProjectKey::scriptDocument});
+    {ProjectKey::callSheetRecords, ProjectKey::castMembers, ProjectKey::conflictKey, ProjectKey::directorEmailAddress,
+     ProjectKey::directorPersonNotes, ProjectKey::directorPhoneNumber, ProjectKey::halvoMembers,
+     ProjectKey::relatedFileRecords, ProjectKey::scriptDocument});
 
-namespace ActKey { enum { conflictKey, id, shots, title }; }
+namespace ActKey {
+enum { conflictKey, id, shots, title };
+}
 constexpr auto actKeys = keys<4>({"conflictKey", "id", "shots", "title"}, {ActKey::conflictKey});
 
 namespace ShotKey {
 enum {
-    actionRecords, cancelled, code, conflictKey, description, durationMinutes, framing, id, imageKey,
-    movement, parameters, priorityValue, scheduledAt, shootingOrder, soundDescription, soundMode,
-    strokes, takes, title
+    actionRecords,
+    cancelled,
+    code,
+    conflictKey,
+    description,
+    durationMinutes,
+    framing,
+    id,
+    imageKey,
+    movement,
+    parameters,
+    priorityValue,
+    scheduledAt,
+    shootingOrder,
+    soundDescription,
+    soundMode,
+    strokes,
+    takes,
+    title
 };
 }
-constexpr auto shotKeys = keys<19>(
-    {"actionRecords", "cancelled", "code", "conflictKey", "description", "durationMinutes", "framing", "id",
-     "imageKey", "movement", "parameters", "priorityValue", "scheduledAt", "shootingOrder",
-     "soundDescription", "soundMode", "strokes", "takes", "title"},
-    {ShotKey::actionRecords, ShotKey::conflictKey, ShotKey::imageKey, ShotKey::priorityValue,
-     ShotKey::scheduledAt, ShotKey::shootingOrder});
+constexpr auto shotKeys = keys<19>({"actionRecords", "cancelled", "code", "conflictKey", "description",
+                                    "durationMinutes", "framing", "id", "imageKey", "movement", "parameters",
+                                    "priorityValue", "scheduledAt", "shootingOrder", "soundDescription", "soundMode",
+                                    "strokes", "takes", "title"},
+                                   {ShotKey::actionRecords, ShotKey::conflictKey, ShotKey::imageKey,
+                                    ShotKey::priorityValue, ShotKey::scheduledAt, ShotKey::shootingOrder});
 
 namespace TakeKey {
 enum {
-    cameraFile, cameraNumber, conflictKey, createdAt, id, mixerFile, notes, number, parameters, result,
-    soundMode, soundNumber, stars
+    cameraFile,
+    cameraNumber,
+    conflictKey,
+    createdAt,
+    id,
+    mixerFile,
+    notes,
+    number,
+    parameters,
+    result,
+    soundMode,
+    soundNumber,
+    stars
 };
 }
-constexpr auto takeKeys = keys<13>(
-    {"cameraFile", "cameraNumber", "conflictKey", "createdAt", "id", "mixerFile", "notes", "number",
-     "parameters", "result", "soundMode", "soundNumber", "stars"},
-    {TakeKey::cameraNumber, TakeKey::conflictKey, TakeKey::soundNumber});
+constexpr auto takeKeys = keys<13>({"cameraFile", "cameraNumber", "conflictKey", "createdAt", "id", "mixerFile",
+                                    "notes", "number", "parameters", "result", "soundMode", "soundNumber", "stars"},
+                                   {TakeKey::cameraNumber, TakeKey::conflictKey, TakeKey::soundNumber});
 
-namespace StrokeKey { enum { id, points }; }
+namespace StrokeKey {
+enum { id, points };
+}
 constexpr auto strokeKeys = keys<2>({"id", "points"});
 
-namespace PointKey { enum { x, y }; }
+namespace PointKey {
+enum { x, y };
+}
 constexpr auto pointKeys = keys<2>({"x", "y"});
 
-namespace ActionKey { enum { description, id }; }
+namespace ActionKey {
+enum { description, id };
+}
 constexpr auto actionKeys = keys<2>({"description", "id"});
 
 constexpr auto parametersKeys = keys<1>({"values"});
 
-namespace MemberKey { enum { customRole, emailAddress, id, name, personNotes, phoneNumber, role, roles }; }
+namespace MemberKey {
+enum { customRole, emailAddress, id, name, personNotes, phoneNumber, role, roles };
+}
 constexpr auto memberKeys = keys<8>(
     {"customRole", "emailAddress", "id", "name", "personNotes", "phoneNumber", "role", "roles"},
     {MemberKey::emailAddress, MemberKey::personNotes, MemberKey::phoneNumber, MemberKey::roles});
 
-namespace CastKey { enum { actor, character, emailAddress, id, personNotes, phoneNumber }; }
-constexpr auto castKeys = keys<6>(
-    {"actor", "character", "emailAddress", "id", "personNotes", "phoneNumber"},
-    {CastKey::emailAddress, CastKey::personNotes, CastKey::phoneNumber});
+namespace CastKey {
+enum { actor, character, emailAddress, id, personNotes, phoneNumber };
+}
+constexpr auto castKeys = keys<6>({"actor", "character", "emailAddress", "id", "personNotes", "phoneNumber"},
+                                  {CastKey::emailAddress, CastKey::personNotes, CastKey::phoneNumber});
 
-namespace ContactKey { enum { email, notes, phone }; }
+namespace ContactKey {
+enum { email, notes, phone };
+}
 constexpr auto contactKeys = keys<3>({"email", "notes", "phone"});
 
-namespace RelatedKey { enum { bookmark, id, kind, location, name, notes }; }
+namespace RelatedKey {
+enum { bookmark, id, kind, location, name, notes };
+}
 constexpr auto relatedKeys = keys<6>({"bookmark", "id", "kind", "location", "name", "notes"}, {RelatedKey::bookmark});
 
-namespace ScriptKey { enum { originals, sourceKey, text, title }; }
+namespace ScriptKey {
+enum { originals, sourceKey, text, title };
+}
 constexpr auto scriptKeys = keys<4>({"originals", "sourceKey", "text", "title"}, {ScriptKey::sourceKey});
 
-namespace OriginalKey { enum { format, key, name }; }
+namespace OriginalKey {
+enum { format, key, name };
+}
 constexpr auto originalKeys = keys<3>({"format", "key", "name"});
 
-namespace SheetKey { enum { date, fields, id, people, timeZoneID }; }
+namespace SheetKey {
+enum { date, fields, id, people, timeZoneID };
+}
 constexpr auto sheetKeys = keys<5>({"date", "fields", "id", "people", "timeZoneID"});
 
 namespace PersonKey {
-enum {
-    callTime, emailAddress, id, isCast, makeup, name, notes, phone, ready, role, sourceID,
-    syncedContact, wardrobe
-};
+enum { callTime, emailAddress, id, isCast, makeup, name, notes, phone, ready, role, sourceID, syncedContact, wardrobe };
 }
-constexpr auto personKeys = keys<13>(
-    {"callTime", "emailAddress", "id", "isCast", "makeup", "name", "notes", "phone", "ready", "role",
-     "sourceID", "syncedContact", "wardrobe"},
-    {PersonKey::emailAddress, PersonKey::sourceID, PersonKey::syncedContact});
+constexpr auto personKeys = keys<13>({"callTime", "emailAddress", "id", "isCast", "makeup", "name", "notes", "phone",
+                                      "ready", "role", "sourceID", "syncedContact", "wardrobe"},
+                                     {PersonKey::emailAddress, PersonKey::sourceID, PersonKey::syncedContact});
 
 static_assert(ascending(libraryKeys) && ascending(projectKeys) && ascending(actKeys) && ascending(shotKeys)
               && ascending(takeKeys) && ascending(strokeKeys) && ascending(pointKeys) && ascending(actionKeys)
-              && ascending(memberKeys) && ascending(castKeys) && ascending(contactKeys)
-              && ascending(relatedKeys) && ascending(scriptKeys) && ascending(originalKeys)
-              && ascending(sheetKeys) && ascending(personKeys));
+              && ascending(memberKeys) && ascending(castKeys) && ascending(contactKeys) && ascending(relatedKeys)
+              && ascending(scriptKeys) && ascending(originalKeys) && ascending(sheetKeys) && ascending(personKeys));
 
 template <class T>
 const char *recordName();
-template <> const char *recordName<Library>() { return "Library"; }
-template <> const char *recordName<Project>() { return "Project"; }
-template <> const char *recordName<Act>() { return "Act"; }
-template <> const char *recordName<Shot>() { return "Shot"; }
-template <> const char *recordName<HalvoTake>() { return "HalvoTake"; }
-template <> const char *recordName<Stroke>() { return "Stroke"; }
-template <> const char *recordName<Point>() { return "Point"; }
-template <> const char *recordName<ShotAction>() { return "ShotAction"; }
-template <> const char *recordName<Parameters>() { return "Parameters"; }
-template <> const char *recordName<HalvoMember>() { return "HalvoMember"; }
-template <> const char *recordName<CastMember>() { return "CastMember"; }
-template <> const char *recordName<PersonContact>() { return "PersonContact"; }
-template <> const char *recordName<RelatedFile>() { return "RelatedFile"; }
-template <> const char *recordName<ProjectScript>() { return "ProjectScript"; }
-template <> const char *recordName<ScriptOriginal>() { return "ScriptOriginal"; }
-template <> const char *recordName<CallSheet>() { return "CallSheet"; }
-template <> const char *recordName<CallSheetPerson>() { return "CallSheetPerson"; }
+template <>
+const char *recordName<Library>()
+{
+    return "Library";
+}
+template <>
+const char *recordName<Project>()
+{
+    return "Project";
+}
+template <>
+const char *recordName<Act>()
+{
+    return "Act";
+}
+template <>
+const char *recordName<Shot>()
+{
+    return "Shot";
+}
+template <>
+const char *recordName<HalvoTake>()
+{
+    return "HalvoTake";
+}
+template <>
+const char *recordName<Stroke>()
+{
+    return "Stroke";
+}
+template <>
+const char *recordName<Point>()
+{
+    return "Point";
+}
+template <>
+const char *recordName<ShotAction>()
+{
+    return "ShotAction";
+}
+template <>
+const char *recordName<Parameters>()
+{
+    return "Parameters";
+}
+template <>
+const char *recordName<HalvoMember>()
+{
+    return "HalvoMember";
+}
+template <>
+const char *recordName<CastMember>()
+{
+    return "CastMember";
+}
+template <>
+const char *recordName<PersonContact>()
+{
+    return "PersonContact";
+}
+template <>
+const char *recordName<RelatedFile>()
+{
+    return "RelatedFile";
+}
+template <>
+const char *recordName<ProjectScript>()
+{
+    return "ProjectScript";
+}
+template <>
+const char *recordName<ScriptOriginal>()
+{
+    return "ScriptOriginal";
+}
+template <>
+const char *recordName<CallSheet>()
+{
+    return "CallSheet";
+}
+template <>
+const char *recordName<CallSheetPerson>()
+{
+    return "CallSheetPerson";
+}
 
 } // namespace
 
@@ -486,10 +603,7 @@ void readLibrary(element e, Library &out, bool inParallel)
 
 } // namespace
 
-void read(element e, Library &out)
-{
-    readLibrary(e, out, false);
-}
+void read(element e, Library &out) { readLibrary(e, out, false); }
 
 void read(element e, Project &out)
 {

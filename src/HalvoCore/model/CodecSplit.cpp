@@ -14,10 +14,7 @@ namespace {
 
 constexpr std::size_t none = std::string_view::npos;
 
-bool blank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 std::size_t skipBlanks(std::string_view t, std::size_t i)
 {
@@ -45,10 +42,7 @@ std::size_t skipString(std::string_view t, std::size_t open)
 }
 
 // Past the end of a string whose text goes on at t[from] (not an escaped byte), or none.
-std::size_t skipStringFrom(std::string_view t, std::size_t from)
-{
-    return from > 0 ? skipString(t, from - 1) : none;
-}
+std::size_t skipStringFrom(std::string_view t, std::size_t from) { return from > 0 ? skipString(t, from - 1) : none; }
 
 // The bytes that change what the scan of a nested value does.
 constexpr std::array<bool, 256> significant = [] {

@@ -8,10 +8,7 @@
 
 namespace halvo {
 
-Date Date::now()
-{
-    return fromUnixSeconds(double(QDateTime::currentMSecsSinceEpoch()) / 1000.0);
-}
+Date Date::now() { return fromUnixSeconds(double(QDateTime::currentMSecsSinceEpoch()) / 1000.0); }
 
 Date Date::fromDateTime(const QDateTime &dateTime)
 {

@@ -52,12 +52,9 @@ const std::array<HalvoRole, 18> allHalvoRoles = [] {
 std::string_view rawValue(SoundMode value)
 {
     switch (value) {
-    case SoundMode::sync:
-        return "sync";
-    case SoundMode::mos:
-        return "mos";
-    case SoundMode::roomTone:
-        return "roomTone";
+    case SoundMode::sync: return "sync";
+    case SoundMode::mos: return "mos";
+    case SoundMode::roomTone: return "roomTone";
     }
     return {};
 }
@@ -65,12 +62,9 @@ std::string_view rawValue(SoundMode value)
 std::string_view rawValue(TakeResult value)
 {
     switch (value) {
-    case TakeResult::pending:
-        return "pending";
-    case TakeResult::good:
-        return "good";
-    case TakeResult::ng:
-        return "ng";
+    case TakeResult::pending: return "pending";
+    case TakeResult::good: return "good";
+    case TakeResult::ng: return "ng";
     }
     return {};
 }
@@ -78,12 +72,9 @@ std::string_view rawValue(TakeResult value)
 std::string_view rawValue(ShotPriority value)
 {
     switch (value) {
-    case ShotPriority::must:
-        return "must";
-    case ShotPriority::normal:
-        return "normal";
-    case ShotPriority::low:
-        return "low";
+    case ShotPriority::must: return "must";
+    case ShotPriority::normal: return "normal";
+    case ShotPriority::low: return "low";
     }
     return {};
 }
@@ -91,36 +82,30 @@ std::string_view rawValue(ShotPriority value)
 std::string_view rawValue(RelatedFileKind value)
 {
     switch (value) {
-    case RelatedFileKind::file:
-        return "file";
-    case RelatedFileKind::folder:
-        return "folder";
-    case RelatedFileKind::link:
-        return "link";
+    case RelatedFileKind::file: return "file";
+    case RelatedFileKind::folder: return "folder";
+    case RelatedFileKind::link: return "link";
     }
     return {};
 }
 
-std::string_view rawValue(HalvoRole value)
-{
-    return roleTitles[std::size_t(value)].raw;
-}
+std::string_view rawValue(HalvoRole value) { return roleTitles[std::size_t(value)].raw; }
 
 std::optional<SoundMode> soundModeFromRaw(std::string_view raw) { return fromRaw(allSoundModes, raw); }
 std::optional<TakeResult> takeResultFromRaw(std::string_view raw) { return fromRaw(allTakeResults, raw); }
 std::optional<ShotPriority> shotPriorityFromRaw(std::string_view raw) { return fromRaw(allShotPriorities, raw); }
-std::optional<RelatedFileKind> relatedFileKindFromRaw(std::string_view raw) { return fromRaw(allRelatedFileKinds, raw); }
+std::optional<RelatedFileKind> relatedFileKindFromRaw(std::string_view raw)
+{
+    return fromRaw(allRelatedFileKinds, raw);
+}
 std::optional<HalvoRole> halvoRoleFromRaw(std::string_view raw) { return fromRaw(allHalvoRoles, raw); }
 
 std::string title(SoundMode value, bool english)
 {
     switch (value) {
-    case SoundMode::sync:
-        return english ? "Sync sound" : "同期声";
-    case SoundMode::mos:
-        return "MOS";
-    case SoundMode::roomTone:
-        return "Room Tone";
+    case SoundMode::sync: return english ? "Sync sound" : "同期声";
+    case SoundMode::mos: return "MOS";
+    case SoundMode::roomTone: return "Room Tone";
     }
     return {};
 }
@@ -128,12 +113,9 @@ std::string title(SoundMode value, bool english)
 std::string title(TakeResult value, bool english)
 {
     switch (value) {
-    case TakeResult::pending:
-        return english ? "Pending" : "待定";
-    case TakeResult::good:
-        return "Good";
-    case TakeResult::ng:
-        return "NG";
+    case TakeResult::pending: return english ? "Pending" : "待定";
+    case TakeResult::good: return "Good";
+    case TakeResult::ng: return "NG";
     }
     return {};
 }
@@ -141,12 +123,9 @@ std::string title(TakeResult value, bool english)
 std::string title(ShotPriority value, bool english)
 {
     switch (value) {
-    case ShotPriority::must:
-        return english ? "Must" : "必拍";
-    case ShotPriority::normal:
-        return english ? "Normal" : "常规";
-    case ShotPriority::low:
-        return english ? "Low" : "低优先";
+    case ShotPriority::must: return english ? "Must" : "必拍";
+    case ShotPriority::normal: return english ? "Normal" : "常规";
+    case ShotPriority::low: return english ? "Low" : "低优先";
     }
     return {};
 }
@@ -160,12 +139,9 @@ std::string title(HalvoRole value, bool english)
 std::string symbol(ShotPriority value)
 {
     switch (value) {
-    case ShotPriority::must:
-        return "‼";
-    case ShotPriority::normal:
-        return "•";
-    case ShotPriority::low:
-        return "↓";
+    case ShotPriority::must: return "‼";
+    case ShotPriority::normal: return "•";
+    case ShotPriority::low: return "↓";
     }
     return {};
 }

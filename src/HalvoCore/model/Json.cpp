@@ -70,7 +70,8 @@ void appendQuoted(std::string &out, std::string_view text)
     if (!needsCare(text)) {
         out.append(text);
     } else {
-        const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        const bool ascii = std::all_of(text.begin(), text.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
         if (!ascii && !simdjson::validate_utf8(text.data(), text.size())) {
             out.pop_back();
             throw EncodingError("text is not valid UTF-8");
@@ -245,10 +246,7 @@ bool jsonEqual(const JsonValue &a, const JsonValue &b)
 
 namespace jsondom {
 
-void fail(const std::string &message)
-{
-    throw DecodingError(message);
-}
+void fail(const std::string &message) { throw DecodingError(message); }
 
 std::string excerpt(std::string_view text)
 {
@@ -270,10 +268,7 @@ simdjson::dom::parser &threadParser()
 
 thread_local bool threadParserLeased = false;
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The text with ".0" after every integer literal (outside strings) that has more than 19
 // digits, so that it reads as a double. Literals of 20 digits that still fit in 64 bits

@@ -34,7 +34,7 @@ bool jsonEqual(const JsonValue &a, const JsonValue &b);
 // Text that is not valid UTF-8 throws EncodingError.
 class JsonWriter {
 public:
-    explicit JsonWriter(std::string &out) : m_out(out) {}
+    explicit JsonWriter(std::string &out) : m_out(out) { }
 
     void beginObject()
     {

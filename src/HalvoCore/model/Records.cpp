@@ -16,8 +16,8 @@ namespace halvo {
 // ---- Parameters ----
 
 const std::array<std::string_view, 16> Parameters::allKeys = {
-    "manufacturer", "focal", "aperture", "filters", "nd", "iso", "shutterMode", "shutter",
-    "wb", "tint", "resolution", "aspect", "fps", "log", "raw", "lut",
+    "manufacturer", "focal", "aperture",   "filters", "nd",  "iso", "shutterMode", "shutter",
+    "wb",           "tint",  "resolution", "aspect",  "fps", "log", "raw",         "lut",
 };
 
 bool Parameters::isInherited(std::string_view key)
@@ -49,10 +49,7 @@ Parameters Parameters::fillingDefaults(const Parameters &defaults) const
 
 // ---- Stroke ----
 
-Stroke Stroke::make(std::vector<Point> points)
-{
-    return Stroke{Uuid::random(), std::move(points)};
-}
+Stroke Stroke::make(std::vector<Point> points) { return Stroke{Uuid::random(), std::move(points)}; }
 
 // ---- Shot ----
 
@@ -66,10 +63,7 @@ Shot Shot::make(std::string code, std::string title, Parameters parameters)
     return shot;
 }
 
-std::vector<ShotAction> Shot::actions() const
-{
-    return actionRecords.value_or(std::vector<ShotAction>());
-}
+std::vector<ShotAction> Shot::actions() const { return actionRecords.value_or(std::vector<ShotAction>()); }
 
 void Shot::setActions(std::vector<ShotAction> actions)
 {
@@ -163,8 +157,7 @@ Uuid Shot::newTake()
 
 void Shot::setSoundMode(SoundMode mode, const Uuid &takeID)
 {
-    const auto it = std::find_if(takes.begin(), takes.end(),
-                                 [&](const HalvoTake &take) { return take.id == takeID; });
+    const auto it = std::find_if(takes.begin(), takes.end(), [&](const HalvoTake &take) { return take.id == takeID; });
     if (it == takes.end())
         return;
     if (mode != SoundMode::roomTone && !it->cameraNumber)
@@ -260,10 +253,7 @@ void HasPersonContact::setPhone(std::string text) { phoneNumber = presentUnlessE
 void HasPersonContact::setEmail(std::string text) { emailAddress = presentUnlessEmpty(std::move(text)); }
 void HasPersonContact::setNotes(std::string text) { personNotes = presentUnlessEmpty(std::move(text)); }
 
-std::optional<PersonContact> HasPersonContact::contact() const
-{
-    return contactOf(phone(), email(), notes());
-}
+std::optional<PersonContact> HasPersonContact::contact() const { return contactOf(phone(), email(), notes()); }
 
 HalvoMember HalvoMember::make(HalvoRole role, std::string name, std::string customRole)
 {
@@ -619,13 +609,19 @@ std::vector<HalvoMember> Project::halvo() const { return halvoMembers.value_or(s
 void Project::setHalvo(std::vector<HalvoMember> members) { storeUnlessEmpty(halvoMembers, std::move(members)); }
 std::vector<CastMember> Project::cast() const { return castMembers.value_or(std::vector<CastMember>()); }
 void Project::setCast(std::vector<CastMember> members) { storeUnlessEmpty(castMembers, std::move(members)); }
-std::vector<CallSheet> Project::callSheets() const { return callSheetRecords ? callSheetRecords->toVector() : std::vector<CallSheet>(); }
+std::vector<CallSheet> Project::callSheets() const
+{
+    return callSheetRecords ? callSheetRecords->toVector() : std::vector<CallSheet>();
+}
 void Project::setCallSheets(std::vector<CallSheet> sheets) { storeUnlessEmpty(callSheetRecords, std::move(sheets)); }
 std::vector<RelatedFile> Project::relatedFiles() const
 {
     return relatedFileRecords.value_or(std::vector<RelatedFile>());
 }
-void Project::setRelatedFiles(std::vector<RelatedFile> files) { storeUnlessEmpty(relatedFileRecords, std::move(files)); }
+void Project::setRelatedFiles(std::vector<RelatedFile> files)
+{
+    storeUnlessEmpty(relatedFileRecords, std::move(files));
+}
 
 void Project::setDirectorPhone(std::string text) { directorPhoneNumber = presentUnlessEmpty(std::move(text)); }
 void Project::setDirectorEmail(std::string text) { directorEmailAddress = presentUnlessEmpty(std::move(text)); }
@@ -725,9 +721,8 @@ std::set<std::string> Library::mediaKeys() const
 
 bool isMediaKey(std::string_view key)
 {
-    return key.size() == 64 && std::all_of(key.begin(), key.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-           });
+    return key.size() == 64
+        && std::all_of(key.begin(), key.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 bool isTimeZoneID(std::string_view id)

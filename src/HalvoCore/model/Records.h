@@ -35,9 +35,9 @@ struct Parameters {
     TextMap values;
 
     static const std::array<std::string_view, 16> allKeys; // display order
-    static bool isInherited(std::string_view key);          // taken over from project defaults
+    static bool isInherited(std::string_view key); // taken over from project defaults
 
-    std::string operator[](std::string_view key) const;                 // "" when absent
+    std::string operator[](std::string_view key) const; // "" when absent
     void set(const std::string &key, std::string value) { values[key] = std::move(value); }
     Parameters fillingDefaults(const Parameters &defaults) const;
 

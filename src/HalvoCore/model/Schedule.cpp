@@ -66,8 +66,7 @@ std::optional<Date> minuteStart(Date instant, const QTimeZone &zone)
     return Date{instant.seconds - intoMinute};
 }
 
-std::optional<Date> instant(int year, int month, int day, int hour, int minute, int second,
-                            const QTimeZone &zone)
+std::optional<Date> instant(int year, int month, int day, int hour, int minute, int second, const QTimeZone &zone)
 {
     const QDate date(year, month, day);
     const QTime time(hour, minute, second);
@@ -156,10 +155,7 @@ std::set<std::int64_t> duplicateOrders(const Project &project)
 
 namespace ShootSchedule {
 
-Date minute(Date instant, const QTimeZone &zone)
-{
-    return Calendar::minuteStart(instant, zone).value_or(instant);
-}
+Date minute(Date instant, const QTimeZone &zone) { return Calendar::minuteStart(instant, zone).value_or(instant); }
 
 bool occurs(const Shot &shot, Date day, const QTimeZone &zone)
 {

@@ -25,13 +25,11 @@ std::optional<DayInterval> dayInterval(Date instant, const QTimeZone &zone);
 // Start of the calendar minute containing the instant.
 std::optional<Date> minuteStart(Date instant, const QTimeZone &zone);
 // The instant of a wall-clock time; an ambiguous time takes its first occurrence.
-std::optional<Date> instant(int year, int month, int day, int hour, int minute, int second,
-                            const QTimeZone &zone);
+std::optional<Date> instant(int year, int month, int day, int hour, int minute, int second, const QTimeZone &zone);
 } // namespace Calendar
 
 namespace ShotSchedule {
-std::vector<ScheduledShot> entries(const Project &project, std::optional<Date> day,
-                                   const QTimeZone &zone);
+std::vector<ScheduledShot> entries(const Project &project, std::optional<Date> day, const QTimeZone &zone);
 std::set<std::int64_t> duplicateOrders(const Project &project);
 } // namespace ShotSchedule
 

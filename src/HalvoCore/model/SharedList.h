@@ -51,9 +51,11 @@ public:
         using SlotPointer = std::conditional_t<Const, const Slot *, Slot *>;
 
         Iterator() = default;
-        explicit Iterator(SlotPointer slot) : m_slot(slot) {}
+        explicit Iterator(SlotPointer slot) : m_slot(slot) { }
         template <bool C = Const, class = std::enable_if_t<C>>
-        Iterator(const Iterator<false> &other) : m_slot(other.slot()) {}
+        Iterator(const Iterator<false> &other) : m_slot(other.slot())
+        {
+        }
 
         reference operator*() const
         {
@@ -66,12 +68,38 @@ public:
         reference operator[](difference_type n) const { return *(*this + n); }
         SlotPointer slot() const { return m_slot; }
 
-        Iterator &operator++() { ++m_slot; return *this; }
-        Iterator operator++(int) { Iterator old = *this; ++m_slot; return old; }
-        Iterator &operator--() { --m_slot; return *this; }
-        Iterator operator--(int) { Iterator old = *this; --m_slot; return old; }
-        Iterator &operator+=(difference_type n) { m_slot += n; return *this; }
-        Iterator &operator-=(difference_type n) { m_slot -= n; return *this; }
+        Iterator &operator++()
+        {
+            ++m_slot;
+            return *this;
+        }
+        Iterator operator++(int)
+        {
+            Iterator old = *this;
+            ++m_slot;
+            return old;
+        }
+        Iterator &operator--()
+        {
+            --m_slot;
+            return *this;
+        }
+        Iterator operator--(int)
+        {
+            Iterator old = *this;
+            --m_slot;
+            return old;
+        }
+        Iterator &operator+=(difference_type n)
+        {
+            m_slot += n;
+            return *this;
+        }
+        Iterator &operator-=(difference_type n)
+        {
+            m_slot -= n;
+            return *this;
+        }
         friend Iterator operator+(Iterator it, difference_type n) { return it += n; }
         friend Iterator operator+(difference_type n, Iterator it) { return it += n; }
         friend Iterator operator-(Iterator it, difference_type n) { return it -= n; }
@@ -94,7 +122,7 @@ public:
     using const_reverse_iterator = std::reverse_iterator<const_iterator>;
 
     SharedList() = default;
-    SharedList(std::initializer_list<T> values) : SharedList(values.begin(), values.end()) {}
+    SharedList(std::initializer_list<T> values) : SharedList(values.begin(), values.end()) { }
     template <class It, class = typename std::iterator_traits<It>::iterator_category>
     SharedList(It first, It last)
     {
@@ -102,7 +130,7 @@ public:
             push_back(*first);
     }
     explicit SharedList(size_type count) { resize(count); }
-    SharedList(const std::vector<T> &values) : SharedList(values.begin(), values.end()) {}
+    SharedList(const std::vector<T> &values) : SharedList(values.begin(), values.end()) { }
     SharedList(std::vector<T> &&values)
     {
         reserve(values.size());
@@ -147,7 +175,11 @@ public:
     }
     void pop_back() { slots().pop_back(); }
     void reserve(size_type n) { slots().reserve(n); }
-    void shrink_to_fit() { if (m_slots) slots().shrink_to_fit(); }
+    void shrink_to_fit()
+    {
+        if (m_slots)
+            slots().shrink_to_fit();
+    }
     void clear() { m_slots.reset(); }
     void resize(size_type n)
     {
@@ -233,10 +265,7 @@ public:
     }
 
 private:
-    difference_type index(const_iterator pos) const
-    {
-        return m_slots ? pos.slot() - m_slots->data() : 0;
-    }
+    difference_type index(const_iterator pos) const { return m_slots ? pos.slot() - m_slots->data() : 0; }
     // The element handles, this list's own (copied from the shared ones first).
     Slots &slots()
     {

@@ -26,10 +26,12 @@ public:
     using const_iterator = std::vector<value_type>::const_iterator;
 
     TextMap() = default;
-    TextMap(std::initializer_list<value_type> items) : TextMap(items.begin(), items.end()) {}
+    TextMap(std::initializer_list<value_type> items) : TextMap(items.begin(), items.end()) { }
     template <class Pair>
-    TextMap(std::initializer_list<Pair> items) : TextMap(items.begin(), items.end()) {}
-    TextMap(const std::map<std::string, std::string> &map) : TextMap(map.begin(), map.end()) {}
+    TextMap(std::initializer_list<Pair> items) : TextMap(items.begin(), items.end())
+    {
+    }
+    TextMap(const std::map<std::string, std::string> &map) : TextMap(map.begin(), map.end()) { }
     // As inserting each pair in turn: the first of equal keys stays.
     template <class It>
     TextMap(It first, It last)

@@ -76,8 +76,8 @@ private:
             finite(*value.scheduledAt);
         for (const Stroke &stroke : value.strokes)
             for (const Point &point : stroke.points)
-                require(std::isfinite(point.x) && std::isfinite(point.y) && point.x >= 0 && point.x <= 1
-                        && point.y >= 0 && point.y <= 1);
+                require(std::isfinite(point.x) && std::isfinite(point.y) && point.x >= 0 && point.x <= 1 && point.y >= 0
+                        && point.y <= 1);
         for (const HalvoTake &take : value.takes) {
             identify(take.id);
             require(take.number >= 1);

@@ -17,10 +17,7 @@ namespace {
 
 using simdjson::dom::element;
 
-[[noreturn]] void invalid()
-{
-    throw HalvoError::invalidBackup();
-}
+[[noreturn]] void invalid() { throw HalvoError::invalidBackup(); }
 
 using Members = std::map<std::string_view, element>;
 
@@ -355,9 +352,8 @@ HalvoBackup HalvoBackup::decode(std::string_view bytes)
     });
 }
 
-SyncFullBackup SyncFullBackup::make(Library library, MediaMap media,
-                                    std::vector<SyncHistory> histories, MediaMap originalArchives,
-                                    std::vector<SyncRecovery> recoverySnapshots,
+SyncFullBackup SyncFullBackup::make(Library library, MediaMap media, std::vector<SyncHistory> histories,
+                                    MediaMap originalArchives, std::vector<SyncRecovery> recoverySnapshots,
                                     std::optional<std::vector<Uuid>> sharedProjects)
 {
     SyncFullBackup backup;
@@ -415,14 +411,11 @@ SyncFullBackup SyncFullBackup::decode(std::string_view bytes)
         Common common;
         const Members members = readCommon(root, formatVersion, common);
         SyncFullBackup backup;
-        forEachItem(required(members, "histories"),
-                    [&](element item) { backup.histories.push_back(historyOf(item)); });
+        forEachItem(required(members, "histories"), [&](element item) { backup.histories.push_back(historyOf(item)); });
         if (const element *archives = find(members, "originalArchives"))
             backup.originalArchives = bytesMapOf(*archives);
         if (const element *snapshots = find(members, "recoverySnapshots"))
-            forEachItem(*snapshots, [&](element item) {
-                backup.recoverySnapshots.push_back(recoveryOf(item));
-            });
+            forEachItem(*snapshots, [&](element item) { backup.recoverySnapshots.push_back(recoveryOf(item)); });
         if (const element *shared = find(members, "sharedProjects")) {
             std::vector<Uuid> ids;
             forEachItem(*shared, [&](element item) { ids.push_back(uuidOf(item)); });

@@ -61,8 +61,7 @@ struct SyncFullBackup {
     std::optional<std::vector<Uuid>> sharedProjects; // ascending, unique
 
     static SyncFullBackup make(Library library, MediaMap media, std::vector<SyncHistory> histories,
-                               MediaMap originalArchives,
-                               std::vector<SyncRecovery> recoverySnapshots,
+                               MediaMap originalArchives, std::vector<SyncRecovery> recoverySnapshots,
                                std::optional<std::vector<Uuid>> sharedProjects);
 
     std::string encode() const;

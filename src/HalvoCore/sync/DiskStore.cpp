@@ -101,7 +101,7 @@ FileStamp writeNew(const std::string &name, std::string_view bytes, std::optiona
             fail(n < 0 ? errno : EIO);
         done += std::size_t(n);
     }
-    struct stat written {};
+    struct stat written { };
     if ((mode && ::fchmod(fd, *mode) != 0) || ::fsync(fd) != 0 || ::fstat(fd, &written) != 0)
         fail(errno);
     if (::close(fd) != 0) {
@@ -120,7 +120,7 @@ FileStamp writeNew(const std::string &name, std::string_view bytes, std::optiona
 std::optional<FileStamp> writeAtomically(const QString &path, std::string_view bytes)
 {
     const std::string target = writeTarget(path);
-    struct stat existing {};
+    struct stat existing { };
     std::optional<mode_t> mode;
     if (::stat(target.c_str(), &existing) == 0)
         mode = existing.st_mode & 07777;
@@ -133,13 +133,14 @@ std::optional<FileStamp> writeAtomically(const QString &path, std::string_view b
         ::unlink(temporary.c_str());
         failWriting(target, error);
     }
-    const std::string folder = QFile::encodeName(QFileInfo(QFile::decodeName(target.c_str())).absolutePath()).toStdString();
+    const std::string folder =
+        QFile::encodeName(QFileInfo(QFile::decodeName(target.c_str())).absolutePath()).toStdString();
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
-    struct stat now {};
+    struct stat now { };
     if (::stat(target.c_str(), &now) != 0)
         return std::nullopt;
     const FileStamp placed = stampFrom(now);
@@ -181,7 +182,7 @@ public:
     // only its change time).
     bool holds(const FileStamp &stamp) const
     {
-        struct stat info {};
+        struct stat info { };
         if (!m_linked || ::stat(m_staged.constData(), &info) != 0)
             return false;
         const FileStamp staged = stampFrom(info);
@@ -259,10 +260,7 @@ Library decodeValid(std::string_view bytes)
 
 } // namespace
 
-void setStepHook(std::function<void(Step)> hook)
-{
-    stepHook = std::move(hook);
-}
+void setStepHook(std::function<void(Step)> hook) { stepHook = std::move(hook); }
 
 void reached(Step step)
 {
@@ -307,7 +305,7 @@ std::optional<std::string> readBytes(const QString &path)
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        struct stat link {};
+        struct stat link { };
         // Missing; a dangling symbolic link is there but unreadable.
         if (error == ENOENT && ::lstat(name.constData(), &link) != 0)
             return std::nullopt;
@@ -317,7 +315,7 @@ std::optional<std::string> readBytes(const QString &path)
         ::close(fd);
         throw SyncStoreError::database(("cannot read " + path + ": ").toStdString() + std::strerror(error));
     };
-    struct stat info {};
+    struct stat info { };
     if (::fstat(fd, &info) != 0)
         fail(errno);
     if (S_ISDIR(info.st_mode))
@@ -344,10 +342,7 @@ std::optional<std::string> readBytes(const QString &path)
     return out;
 }
 
-bool write(const Library &library, const QString &path)
-{
-    return write(library, path, Codec::encode(library));
-}
+bool write(const Library &library, const QString &path) { return write(library, path, Codec::encode(library)); }
 
 bool write(const Library &library, const QString &path, std::string_view bytes)
 {
@@ -360,9 +355,8 @@ namespace {
 class Validation {
 public:
     explicit Validation(const Library &library)
-        : m_aside(Codec::parallel::records(library) >= Codec::parallel::minimumRecords)
-        , m_done(std::async(m_aside ? std::launch::async : std::launch::deferred,
-                            [&library] { library.validate(); }))
+        : m_aside(Codec::parallel::records(library) >= Codec::parallel::minimumRecords),
+          m_done(std::async(m_aside ? std::launch::async : std::launch::deferred, [&library] { library.validate(); }))
     {
         if (!m_aside)
             m_done.get();
@@ -443,7 +437,7 @@ Written write(const Library &library, const QString &path, std::string_view byte
 
 std::optional<FileStamp> stampOf(const QString &path)
 {
-    struct stat info {};
+    struct stat info { };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt;
     return stampFrom(info);
@@ -466,7 +460,7 @@ void removeStale(const QString &path)
         if (!isTemporaryOf(name, file) && !isTemporaryOf(name, previous) && name != previous + ".link")
             continue;
         const std::string full = folder + '/' + std::string(name);
-        struct stat kind {};
+        struct stat kind { };
         if (::lstat(full.c_str(), &kind) == 0 && S_ISREG(kind.st_mode))
             ::unlink(full.c_str());
     }

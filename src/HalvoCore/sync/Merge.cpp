@@ -20,10 +20,7 @@ void addIds(const std::optional<List> &list, IdSet &out)
             out.insert(item.id);
 }
 
-void addIds(const HalvoTake &take, IdSet &out)
-{
-    out.insert(take.id);
-}
+void addIds(const HalvoTake &take, IdSet &out) { out.insert(take.id); }
 
 void addIds(const Shot &shot, IdSet &out)
 {
@@ -68,7 +65,7 @@ IdSet idsOf(const T &record)
 // every reference inside the copy follow.
 class Copier {
 public:
-    explicit Copier(std::string key) : m_key(std::move(key)) {}
+    explicit Copier(std::string key) : m_key(std::move(key)) { }
 
     void copy(HalvoTake &take) { take.id = fresh(take.id); }
 
@@ -141,10 +138,7 @@ bool ownFieldsEqual(const Project &a, const Project &b)
     return x == y;
 }
 
-bool ownFieldsEqual(const Act &a, const Act &b)
-{
-    return a.title == b.title && a.conflictKey == b.conflictKey;
-}
+bool ownFieldsEqual(const Act &a, const Act &b) { return a.title == b.title && a.conflictKey == b.conflictKey; }
 
 bool ownFieldsEqual(const Shot &a, const Shot &b)
 {

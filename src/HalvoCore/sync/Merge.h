@@ -7,7 +7,7 @@
 namespace halvo {
 
 struct MergeReport {
-    std::int64_t added = 0;     // records new to the current library
+    std::int64_t added = 0; // records new to the current library
     std::int64_t identical = 0; // records already held with equal content
     std::int64_t conflicts = 0; // differing versions retained as copies
 

@@ -68,10 +68,7 @@ bool eraseFrom(Project &project, const Uuid &id, Get get, Set set)
     return true;
 }
 
-[[noreturn]] void concurrent()
-{
-    throw SyncStoreError::concurrentEdit();
-}
+[[noreturn]] void concurrent() { throw SyncStoreError::concurrentEdit(); }
 
 } // namespace
 
@@ -92,8 +89,7 @@ std::optional<RecordRemoval> RecordRemoval::plan(const Library &library, const U
         if (const auto it = children.find(subtree[i]->id); it != children.end())
             subtree.insert(subtree.end(), it->second.begin(), it->second.end());
     }
-    std::sort(subtree.begin(), subtree.end(),
-              [](const SyncRecord *a, const SyncRecord *b) { return a->id < b->id; });
+    std::sort(subtree.begin(), subtree.end(), [](const SyncRecord *a, const SyncRecord *b) { return a->id < b->id; });
 
     RecordRemoval removal;
     removal.record = found->second;
@@ -137,14 +133,11 @@ Library RecordRemoval::applying(const Library &library) const
     } else if (kind == SyncKind::cast) {
         removed = eraseFrom<CastMember>(*project, record.id, &Project::cast, &Project::setCast);
     } else if (kind == SyncKind::related) {
-        removed = eraseFrom<RelatedFile>(*project, record.id, &Project::relatedFiles,
-                                         &Project::setRelatedFiles);
+        removed = eraseFrom<RelatedFile>(*project, record.id, &Project::relatedFiles, &Project::setRelatedFiles);
     } else if (kind == SyncKind::sheet) {
-        removed = eraseFrom<CallSheet>(*project, record.id, &Project::callSheets,
-                                       &Project::setCallSheets);
+        removed = eraseFrom<CallSheet>(*project, record.id, &Project::callSheets, &Project::setCallSheets);
     } else if (kind == SyncKind::person) {
-        CallSheet *sheet = project->callSheetRecords ? findID(*project->callSheetRecords, parent)
-                                                     : nullptr;
+        CallSheet *sheet = project->callSheetRecords ? findID(*project->callSheetRecords, parent) : nullptr;
         removed = sheet && eraseID(sheet->people, record.id);
     } else if (kind == SyncKind::shot) {
         Act *act = findID(project->acts, parent);

@@ -12,9 +12,9 @@ namespace halvo {
 // A planned deletion of one record with everything below it, checked again when applied.
 struct RecordRemoval {
     SyncRecord record;
-    std::string title;                          // display name in the chosen language
+    std::string title; // display name in the chosen language
     std::map<std::string, std::int64_t> counts; // kind -> records, the record itself included
-    std::string fingerprint;                    // SHA-256 of the subtree's records
+    std::string fingerprint; // SHA-256 of the subtree's records
     bool english = false;
 
     // None when no record has the id or it is the library root. Throws when the library

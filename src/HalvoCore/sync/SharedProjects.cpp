@@ -7,15 +7,11 @@
 
 namespace halvo {
 
-bool isSharedProjectRole(std::string_view role)
-{
-    return role == "owner" || role == "editor" || role == "viewer";
-}
+bool isSharedProjectRole(std::string_view role) { return role == "owner" || role == "editor" || role == "viewer"; }
 
 namespace {
 
-const SharedProjectAccess *firstEntry(const Uuid &projectID,
-                                      const std::vector<SharedProjectAccess> &access)
+const SharedProjectAccess *firstEntry(const Uuid &projectID, const std::vector<SharedProjectAccess> &access)
 {
     for (const auto &entry : access) {
         if (entry.projectID == projectID)
@@ -35,16 +31,14 @@ std::size_t scalarCount(std::string_view text)
 
 namespace SharedProjectAuthorization {
 
-bool canEdit(const Uuid &projectID, const std::vector<SharedProjectAccess> &access,
-             const std::set<Uuid> &hints)
+bool canEdit(const Uuid &projectID, const std::vector<SharedProjectAccess> &access, const std::set<Uuid> &hints)
 {
     if (const auto *entry = firstEntry(projectID, access))
         return entry->canEdit();
     return !hints.contains(projectID);
 }
 
-bool canDelete(const Uuid &projectID, const std::vector<SharedProjectAccess> &access,
-               const std::set<Uuid> &hints)
+bool canDelete(const Uuid &projectID, const std::vector<SharedProjectAccess> &access, const std::set<Uuid> &hints)
 {
     if (const auto *entry = firstEntry(projectID, access))
         return entry->active && entry->role == "owner";
@@ -55,8 +49,7 @@ void validate(const std::vector<SharedProjectAccess> &access)
 {
     std::set<Uuid> projects;
     for (const auto &entry : access) {
-        if (!projects.insert(entry.projectID).second || !isSharedProjectRole(entry.role)
-            || entry.revision < 1)
+        if (!projects.insert(entry.projectID).second || !isSharedProjectRole(entry.role) || entry.revision < 1)
             throw HalvoError::invalidBackup();
     }
 }
@@ -120,9 +113,8 @@ std::map<Uuid, std::int64_t> effectiveSeen(std::map<Uuid, std::int64_t> seen,
     return seen;
 }
 
-std::set<Uuid> held(const std::vector<SharedProjectUpdate> &updates,
-                    const std::map<Uuid, std::int64_t> &seen, bool manual,
-                    const std::optional<Uuid> &project)
+std::set<Uuid> held(const std::vector<SharedProjectUpdate> &updates, const std::map<Uuid, std::int64_t> &seen,
+                    bool manual, const std::optional<Uuid> &project)
 {
     std::set<Uuid> out;
     if (manual && !project)
@@ -182,8 +174,7 @@ bool boolValue(const JsonValue &object, const char *key)
 
 std::int64_t integerValue(const JsonValue &value, const char *key)
 {
-    if (value.is_number_integer() && !(value.is_number_unsigned()
-                                       && value.get<std::uint64_t>() > INT64_MAX))
+    if (value.is_number_integer() && !(value.is_number_unsigned() && value.get<std::uint64_t>() > INT64_MAX))
         return value.get<std::int64_t>();
     throw DecodingError(std::string("\"") + key + "\" is not an integer");
 }
@@ -203,10 +194,7 @@ const JsonValue *optionalMember(const JsonValue &object, const char *key)
     return &*it;
 }
 
-void writeUuid(JsonWriter &w, const Uuid &id)
-{
-    w.string(id.text());
-}
+void writeUuid(JsonWriter &w, const Uuid &id) { w.string(id.text()); }
 
 template <class T, class F>
 std::vector<T> decodeList(std::string_view json, F decodeOne)
@@ -353,20 +341,14 @@ SharedProjectOverview overview(const JsonValue &value)
     return out;
 }
 
-std::string encodeAccessList(const std::vector<SharedProjectAccess> &list)
-{
-    return encodeList(list);
-}
+std::string encodeAccessList(const std::vector<SharedProjectAccess> &list) { return encodeList(list); }
 
 std::vector<SharedProjectAccess> decodeAccessList(std::string_view json)
 {
     return decodeList<SharedProjectAccess>(json, [](const JsonValue &v) { return access(v); });
 }
 
-std::string encodeOverviewList(const std::vector<SharedProjectOverview> &list)
-{
-    return encodeList(list);
-}
+std::string encodeOverviewList(const std::vector<SharedProjectOverview> &list) { return encodeList(list); }
 
 std::vector<SharedProjectOverview> decodeOverviewList(std::string_view json)
 {
@@ -391,8 +373,7 @@ std::set<Uuid> decodeHints(std::string_view json)
         throw DecodingError("expected an array");
     std::set<Uuid> out;
     for (const auto &item : root) {
-        const auto id = item.is_string() ? Uuid::parse(item.get_ref<const std::string &>())
-                                         : std::nullopt;
+        const auto id = item.is_string() ? Uuid::parse(item.get_ref<const std::string &>()) : std::nullopt;
         if (!id)
             throw DecodingError("hint is not a UUID");
         out.insert(*id);

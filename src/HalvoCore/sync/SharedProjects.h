@@ -65,11 +65,9 @@ namespace SharedProjectAuthorization {
 
 // The first access entry of the project decides (active, and owner or editor). Without an
 // entry the project may be edited unless it is among the hints (projects known to be shared).
-bool canEdit(const Uuid &projectID, const std::vector<SharedProjectAccess> &access,
-             const std::set<Uuid> &hints);
+bool canEdit(const Uuid &projectID, const std::vector<SharedProjectAccess> &access, const std::set<Uuid> &hints);
 // As canEdit, but the deciding entry must be an active owner.
-bool canDelete(const Uuid &projectID, const std::vector<SharedProjectAccess> &access,
-               const std::set<Uuid> &hints);
+bool canDelete(const Uuid &projectID, const std::vector<SharedProjectAccess> &access, const std::set<Uuid> &hints);
 // Throws HalvoError::invalidBackup unless project ids are unique, roles known, revisions >= 1.
 void validate(const std::vector<SharedProjectAccess> &access);
 
@@ -91,9 +89,8 @@ std::map<Uuid, std::int64_t> effectiveSeen(std::map<Uuid, std::int64_t> seen,
                                            const std::vector<SharedProjectOverview> &overview);
 // Projects with a notice above their seen sequence (absent: 0). manual without a project holds
 // nothing back; manual with a project leaves that project out.
-std::set<Uuid> held(const std::vector<SharedProjectUpdate> &updates,
-                    const std::map<Uuid, std::int64_t> &seen, bool manual,
-                    const std::optional<Uuid> &project);
+std::set<Uuid> held(const std::vector<SharedProjectUpdate> &updates, const std::map<Uuid, std::int64_t> &seen,
+                    bool manual, const std::optional<Uuid> &project);
 
 } // namespace SharedProjectReview
 

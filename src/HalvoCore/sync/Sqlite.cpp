@@ -18,8 +18,7 @@ namespace {
 
 Connection::Connection(const std::string &path, Mode mode, int busyTimeoutMs)
 {
-    const int flags = mode == Mode::readOnly ? SQLITE_OPEN_READONLY
-                                             : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    const int flags = mode == Mode::readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     const int rc = sqlite3_open_v2(path.c_str(), &m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const std::string detail = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
@@ -31,10 +30,7 @@ Connection::Connection(const std::string &path, Mode mode, int busyTimeoutMs)
     sqlite3_busy_timeout(m_db, busyTimeoutMs);
 }
 
-Connection::~Connection()
-{
-    sqlite3_close_v2(m_db);
-}
+Connection::~Connection() { sqlite3_close_v2(m_db); }
 
 void Connection::exec(std::string_view sql)
 {
@@ -48,10 +44,7 @@ void Connection::exec(std::string_view sql)
     }
 }
 
-Statement Connection::prepare(std::string_view sql)
-{
-    return Statement(m_db, sql);
-}
+Statement Connection::prepare(std::string_view sql) { return Statement(m_db, sql); }
 
 std::optional<std::string> Connection::readValue(const char *table, const char *column, std::int64_t row)
 {
@@ -71,15 +64,9 @@ std::optional<std::string> Connection::readValue(const char *table, const char *
     return bytes;
 }
 
-std::int64_t Connection::lastInsertRowID() const
-{
-    return sqlite3_last_insert_rowid(m_db);
-}
+std::int64_t Connection::lastInsertRowID() const { return sqlite3_last_insert_rowid(m_db); }
 
-int Connection::changes() const
-{
-    return sqlite3_changes(m_db);
-}
+int Connection::changes() const { return sqlite3_changes(m_db); }
 
 Statement::Statement(sqlite3 *db, std::string_view sql) : m_db(db)
 {
@@ -88,20 +75,13 @@ Statement::Statement(sqlite3 *db, std::string_view sql) : m_db(db)
         fail(db, rc);
 }
 
-Statement::~Statement()
-{
-    sqlite3_finalize(m_stmt);
-}
+Statement::~Statement() { sqlite3_finalize(m_stmt); }
 
-Statement::Statement(Statement &&other) noexcept : m_db(other.m_db), m_stmt(other.m_stmt)
-{
-    other.m_stmt = nullptr;
-}
+Statement::Statement(Statement &&other) noexcept : m_db(other.m_db), m_stmt(other.m_stmt) { other.m_stmt = nullptr; }
 
 Statement &Statement::bind(int index, std::string_view text)
 {
-    const int rc = sqlite3_bind_text64(m_stmt, index, text.data(), text.size(), SQLITE_TRANSIENT,
-                                       SQLITE_UTF8);
+    const int rc = sqlite3_bind_text64(m_stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     if (rc != SQLITE_OK)
         fail(m_db, rc);
     return *this;
@@ -151,8 +131,7 @@ bool Statement::step()
 
 void Statement::run()
 {
-    while (step()) {
-    }
+    while (step()) { }
 }
 
 void Statement::reset()
@@ -161,20 +140,11 @@ void Statement::reset()
     sqlite3_clear_bindings(m_stmt);
 }
 
-bool Statement::isNull(int column) const
-{
-    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
-}
+bool Statement::isNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
 
-std::int64_t Statement::integer(int column) const
-{
-    return sqlite3_column_int64(m_stmt, column);
-}
+std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
 
-double Statement::real(int column) const
-{
-    return sqlite3_column_double(m_stmt, column);
-}
+double Statement::real(int column) const { return sqlite3_column_double(m_stmt, column); }
 
 std::string_view Statement::text(int column) const
 {
@@ -190,10 +160,7 @@ std::string_view Statement::blob(int column) const
     return data ? std::string_view(data, std::size_t(size)) : std::string_view();
 }
 
-Transaction::Transaction(Connection &connection) : m_connection(connection)
-{
-    m_connection.exec("BEGIN IMMEDIATE");
-}
+Transaction::Transaction(Connection &connection) : m_connection(connection) { m_connection.exec("BEGIN IMMEDIATE"); }
 
 Transaction::~Transaction()
 {

@@ -53,7 +53,7 @@ public:
     Statement &bindNull(int index);
 
     bool step(); // true while a row is available; false when done
-    void run();  // steps to the end
+    void run(); // steps to the end
     void reset();
 
     bool isNull(int column) const;

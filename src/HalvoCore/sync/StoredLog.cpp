@@ -135,9 +135,17 @@ private:
             parents.insert(parents.end(), fields.parents.begin(), fields.parents.end());
             if (fields.valueIsString)
                 stringValues.append(fields.stringValue);
-            ops.push_back({fields.id, fields.deviceID, fields.recordID, fields.projectID, fields.parentID,
-                           strings.intern(fields.kind), strings.intern(fields.path), {}, fields.valueIsString,
-                           {}, std::move(fields.value)});
+            ops.push_back({fields.id,
+                           fields.deviceID,
+                           fields.recordID,
+                           fields.projectID,
+                           fields.parentID,
+                           strings.intern(fields.kind),
+                           strings.intern(fields.path),
+                           {},
+                           fields.valueIsString,
+                           {},
+                           std::move(fields.value)});
         }
         // The stores are complete: the operations' views into them stay valid from here on.
         for (std::size_t i = 0; i < ops.size(); ++i) {
@@ -240,7 +248,6 @@ private:
     bool m_closed = false;
     std::vector<std::thread> m_threads;
 };
-
 
 // The operations stay in their batches; `ops` lists them in log order.
 struct Log {

@@ -33,12 +33,10 @@ std::unique_ptr<sqlite::Connection> openForReading(const std::string &path)
 
 } // namespace
 
-QString location(const QString &base, const Uuid &account,
-                 const std::optional<std::string> &baseOwner)
+QString location(const QString &base, const Uuid &account, const std::optional<std::string> &baseOwner)
 {
     const QString accountText = QString::fromStdString(account.text());
-    if (baseOwner
-        && QString::fromStdString(*baseOwner).compare(accountText, Qt::CaseInsensitive) == 0)
+    if (baseOwner && QString::fromStdString(*baseOwner).compare(accountText, Qt::CaseInsensitive) == 0)
         return base;
     return QDir(base).filePath(QStringLiteral("Accounts/") + accountText.toLower());
 }

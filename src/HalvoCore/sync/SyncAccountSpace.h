@@ -11,8 +11,7 @@ namespace halvo::SyncAccountSpace {
 
 // The data folder of an account: `base` itself when `baseOwner` is the account (any letter
 // case), otherwise base/Accounts/<account in lower case>. Creates nothing.
-QString location(const QString &base, const Uuid &account,
-                 const std::optional<std::string> &baseOwner);
+QString location(const QString &base, const Uuid &account, const std::optional<std::string> &baseOwner);
 
 // The account a data folder is bound to, as lower-case UUID text; none without a store file or
 // without a binding. Opens the store read-only. Throws SyncStoreError::database when the file

@@ -60,8 +60,7 @@ namespace syncdb {
 std::string lowered(std::string_view text)
 {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return out;
 }
 
@@ -160,7 +159,8 @@ SyncDatabase::SyncDatabase(const QString &root) : m_root(root), m_state(std::mak
                 throw SyncStoreError::archiveMismatch();
         }
         db.exec(keptSchema);
-        auto ownKnown = db.prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'own_snapshots'");
+        auto ownKnown = db.prepare(
+            "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'own_snapshots'");
         ownKnown.step();
         if (ownKnown.integer(0) == 0) {
             // A file from before the table: its automatic snapshots count as its own.
@@ -197,25 +197,13 @@ SyncDatabase::SyncDatabase(const QString &root) : m_root(root), m_state(std::mak
 
 SyncDatabase::~SyncDatabase() = default;
 
-QString SyncDatabase::folderPath() const
-{
-    return QFileInfo(libraryJSONPath()).absolutePath();
-}
+QString SyncDatabase::folderPath() const { return QFileInfo(libraryJSONPath()).absolutePath(); }
 
-QString SyncDatabase::libraryJSONPath() const
-{
-    return QDir(m_root).filePath(QString::fromLatin1(libraryFileName));
-}
+QString SyncDatabase::libraryJSONPath() const { return QDir(m_root).filePath(QString::fromLatin1(libraryFileName)); }
 
-Uuid SyncDatabase::deviceID() const
-{
-    return m_state->device;
-}
+Uuid SyncDatabase::deviceID() const { return m_state->device; }
 
-std::optional<std::string> SyncDatabase::boundAccount()
-{
-    return transferValue("bound_account");
-}
+std::optional<std::string> SyncDatabase::boundAccount() { return transferValue("bound_account"); }
 
 std::optional<std::string> SyncDatabase::transferValue(std::string_view key)
 {

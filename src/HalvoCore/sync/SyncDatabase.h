@@ -81,9 +81,9 @@ public:
     // Records `bytes` as what the copy holds.
     void markJSONProjection(std::string_view bytes);
 
-    std::vector<SyncHistory> histories();                 // ascending account
+    std::vector<SyncHistory> histories(); // ascending account
     std::map<std::string, std::string> originalArchives(); // key -> bytes
-    std::vector<SyncRecovery> recoverySnapshots();         // by creation time, then id
+    std::vector<SyncRecovery> recoverySnapshots(); // by creation time, then id
 
     std::vector<SyncOperation> operations(std::string_view account); // log order
     // SyncGraph::project of the account's whole log.
@@ -94,11 +94,10 @@ public:
     // with operations creating the current records of the given projects.
     void enable(std::string_view account, const std::set<Uuid> &projects);
 
-    SyncProjection accept(std::string_view account, const std::vector<SyncOperation> &incoming,
-                          std::int64_t cursor, const Library &expected);
+    SyncProjection accept(std::string_view account, const std::vector<SyncOperation> &incoming, std::int64_t cursor,
+                          const Library &expected);
     // An empty account means the bound account.
-    SyncProjection resolve(std::string_view account, const SyncConflict &conflict,
-                           const SyncValue &value);
+    SyncProjection resolve(std::string_view account, const SyncConflict &conflict, const SyncValue &value);
 
     // Oldest pending operations in log order; limit clamped to 1...500.
     std::vector<PendingOperation> pending(std::string_view account, int limit);
@@ -108,9 +107,8 @@ public:
     // out. Throws HalvoError::tooLarge when the texts read exceed maxPendingBytes.
     std::vector<PendingOperation> pendingWritable(std::string_view account,
                                                   const std::vector<SharedProjectAccess> &access,
-                                                  const std::set<Uuid> &hints,
-                                                  const std::set<Uuid> &excluding, int limit,
-                                                  const std::set<Uuid> &skipping = {});
+                                                  const std::set<Uuid> &hints, const std::set<Uuid> &excluding,
+                                                  int limit, const std::set<Uuid> &skipping = {});
     void acknowledge(std::string_view account, const std::vector<Uuid> &ids);
 
 private:

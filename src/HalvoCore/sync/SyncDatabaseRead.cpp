@@ -107,10 +107,7 @@ std::vector<SyncOperation> SyncDatabase::State::operations(const std::string &ac
     return out;
 }
 
-SyncProjection SyncDatabase::State::project(const std::string &account)
-{
-    return storedlog::project(*db, account);
-}
+SyncProjection SyncDatabase::State::project(const std::string &account) { return storedlog::project(*db, account); }
 
 std::set<Uuid> SyncDatabase::State::loggedProjects(const std::string &account, bool remember)
 {
@@ -143,14 +140,13 @@ std::set<Uuid> SyncDatabase::State::loggedProjects(const std::string &account, b
 }
 
 std::vector<SyncOperation> SyncDatabase::State::partialLog(const std::string &account,
-                                                       const SyncGraph::RecordDiff &diff)
+                                                           const SyncGraph::RecordDiff &diff)
 {
     std::set<std::string> ids;
     for (const Uuid &id : diff.recordIDs())
         ids.insert(id.text());
-    auto below = db->prepare(
-        "WITH RECURSIVE below(id) AS (SELECT ? UNION SELECT o.record_id FROM operations o "
-        "JOIN below b ON o.parent_id = b.id WHERE o.account = ?) SELECT id FROM below");
+    auto below = db->prepare("WITH RECURSIVE below(id) AS (SELECT ? UNION SELECT o.record_id FROM operations o "
+                             "JOIN below b ON o.parent_id = b.id WHERE o.account = ?) SELECT id FROM below");
     for (const auto &entry : diff.removed) {
         below.reset();
         below.bind(1, entry.record.id.text()).bind(2, account);
@@ -158,8 +154,7 @@ std::vector<SyncOperation> SyncDatabase::State::partialLog(const std::string &ac
             ids.insert(std::string(below.text(0)));
     }
     std::vector<std::pair<std::int64_t, SyncOperation>> rows;
-    auto statement = db->prepare(
-        "SELECT seq, json FROM operations WHERE account = ? AND record_id = ?");
+    auto statement = db->prepare("SELECT seq, json FROM operations WHERE account = ? AND record_id = ?");
     for (const std::string &id : ids) {
         statement.reset();
         statement.bind(1, account).bind(2, id);
@@ -178,15 +173,13 @@ bool SyncDatabase::State::sameIdentity(const std::string &account, const SyncOpe
 {
     // Read through the record's index (ordering by id would walk the whole log in id order);
     // the bare columns come from the row holding MIN(id).
-    Reused statement = reuse(
-        "SELECT kind, project_id, parent_id, MIN(id) FROM operations INDEXED BY operations_record "
-        "WHERE account = ? AND record_id = ?");
+    Reused statement = reuse("SELECT kind, project_id, parent_id, MIN(id) FROM operations INDEXED BY operations_record "
+                             "WHERE account = ? AND record_id = ?");
     statement->bind(1, account).bind(2, op.recordID.text());
     if (!statement->step() || statement->isNull(3))
         return true;
-    const bool sameParent = statement->isNull(2)
-        ? !op.parentID
-        : op.parentID && statement->text(2) == op.parentID->text();
+    const bool sameParent = statement->isNull(2) ? !op.parentID
+                                                 : op.parentID && statement->text(2) == op.parentID->text();
     return statement->text(0) == op.kind && statement->text(1) == op.projectID.text() && sameParent;
 }
 

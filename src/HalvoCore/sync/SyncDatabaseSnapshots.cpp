@@ -35,7 +35,7 @@ std::string stampText(const std::string &hash, const FileStamp &stamp)
 
 long long coarseNow()
 {
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }

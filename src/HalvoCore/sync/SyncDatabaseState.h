@@ -73,7 +73,7 @@ struct SyncDatabase::State {
     // A statement of `reusable`, reset with its bindings cleared when the use ends.
     class Reused {
     public:
-        explicit Reused(sqlite::Statement &statement) : m_statement(statement) {}
+        explicit Reused(sqlite::Statement &statement) : m_statement(statement) { }
         ~Reused() { m_statement.reset(); }
         Reused(const Reused &) = delete;
         Reused &operator=(const Reused &) = delete;

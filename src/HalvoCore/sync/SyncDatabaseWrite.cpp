@@ -60,9 +60,9 @@ class CommitAside {
 public:
     explicit CommitAside(const Library &value)
         : m_policy(Codec::parallel::records(value) >= Codec::parallel::minimumRecords ? std::launch::async
-                                                                                     : std::launch::deferred)
-        , m_validated(std::async(m_policy, [&value] { value.validate(); }))
-        , m_encoded(std::async(m_policy, [&value] { return Codec::encode(value); }))
+                                                                                      : std::launch::deferred),
+          m_validated(std::async(m_policy, [&value] { value.validate(); })),
+          m_encoded(std::async(m_policy, [&value] { return Codec::encode(value); }))
     {
         if (!async())
             m_validated.get();
@@ -128,8 +128,7 @@ std::int64_t SyncDatabase::State::storeLibrary(const std::string &json)
 {
     const std::optional<std::int64_t> current = revision();
     const std::int64_t next = current.value_or(0) + 1;
-    auto statement = db->prepare(
-        "INSERT OR REPLACE INTO library (id, revision, json, saved) VALUES (1, ?, ?, ?)");
+    auto statement = db->prepare("INSERT OR REPLACE INTO library (id, revision, json, saved) VALUES (1, ?, ?, ?)");
     statement.bind(1, next).bind(2, json).bind(3, Date::now().seconds).run();
     return next;
 }
@@ -198,7 +197,7 @@ bool SyncDatabase::State::insert(const std::string &account, const SyncOperation
 }
 
 void SyncDatabase::State::logChanges(const std::string &account, const Library &before, const Library &after,
-                const std::set<Uuid> &projects)
+                                     const std::set<Uuid> &projects)
 {
     const SyncGraph::RecordDiff diff = SyncGraph::diffLibraries(before, after, projects);
     if (diff.changed.empty() && diff.added.empty() && diff.removed.empty())
@@ -214,16 +213,15 @@ std::future<bool> SyncDatabase::State::compareExpected(const Library &expected, 
     if (!current)
         throw SyncStoreError::archiveMismatch();
     if (aside && *current == cachedRevision && sameOutline(cached, expected))
-        return std::async(std::launch::async,
-                          [this, &expected] { return Codec::parallel::equal(cached, expected); });
+        return std::async(std::launch::async, [this, &expected] { return Codec::parallel::equal(cached, expected); });
     if (!storedEquals(expected))
         throw SyncStoreError::concurrentEdit();
     return {};
 }
 
 void SyncDatabase::State::keepImported(const std::optional<std::string> &originalBackup,
-                  const std::map<std::string, std::string> &originalArchives,
-                  const std::vector<SyncHistory> &histories)
+                                       const std::map<std::string, std::string> &originalArchives,
+                                       const std::vector<SyncHistory> &histories)
 {
     if (originalBackup)
         keepArchive(sync::sha256(*originalBackup), *originalBackup);
@@ -252,14 +250,14 @@ void SyncDatabase::State::logLocalChanges(const Library &before, const Library &
 }
 
 void SyncDatabase::State::commitLibrary(sqlite::Transaction &transaction, ProjectSetsGuard &guard, const Library &value,
-                   std::string json, bool aside)
+                                        std::string json, bool aside)
 {
     const std::int64_t stored = storeLibrary(json);
     cachedRevision = -1;
     const std::launch policy = aside ? std::launch::async : std::launch::deferred;
     std::future<void> cache = std::async(policy, [this, &value] { cached = value; });
-    std::future<std::string> hashed
-        = std::async(policy, [&json, aside] { return aside ? sync::sha256(json) : std::string(); });
+    std::future<std::string> hashed = std::async(policy,
+                                                 [&json, aside] { return aside ? sync::sha256(json) : std::string(); });
     try {
         transaction.commit();
         guard.committed = true;
@@ -319,8 +317,7 @@ void SyncDatabase::State::restorePlace(const std::string &account, const SyncOpe
     const std::vector<SyncOperation> log = operations(account);
     const Library before = project(account).library;
     const Library after = SyncGraph::restorePlace(before, log, resolution.recordID);
-    for (const SyncOperation &op :
-         SyncGraph::changes(before, after, log, device, {resolution.projectID}))
+    for (const SyncOperation &op : SyncGraph::changes(before, after, log, device, {resolution.projectID}))
         insert(account, op, false);
 }
 
@@ -447,8 +444,7 @@ SyncProjection SyncDatabase::accept(std::string_view account, const std::vector<
     return projection;
 }
 
-SyncProjection SyncDatabase::resolve(std::string_view account, const SyncConflict &conflict,
-                                     const SyncValue &value)
+SyncProjection SyncDatabase::resolve(std::string_view account, const SyncConflict &conflict, const SyncValue &value)
 {
     std::lock_guard lock(m_mutex);
     State &s = *m_state;

@@ -116,9 +116,6 @@ private:
 
 } // namespace
 
-bool fitsItsField(const SyncOperation &op)
-{
-    return FieldCheck::instance().fits(op);
-}
+bool fitsItsField(const SyncOperation &op) { return FieldCheck::instance().fits(op); }
 
 } // namespace halvo::syncdb

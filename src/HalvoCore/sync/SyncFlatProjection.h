@@ -119,10 +119,7 @@ public:
         return slot->value;
     }
 
-    std::uint32_t find(const Key &key) const
-    {
-        return const_cast<IndexTable *>(this)->probe(key)->value;
-    }
+    std::uint32_t find(const Key &key) const { return const_cast<IndexTable *>(this)->probe(key)->value; }
 
     void prefetch(const Key &key) const { __builtin_prefetch(&m_slots[std::size_t(Hash{}(key) >> m_shift)]); }
 
@@ -178,7 +175,6 @@ struct PairMix {
     }
     static bool same(std::uint64_t a, std::uint64_t b) { return a == b; }
 };
-
 
 // The log grouped by record and path, as LogIndex, but in flat arrays built in a few linear passes.
 // `Op` has the members of SyncOperation (texts may be views, parents any range of ids); the log
@@ -257,14 +253,14 @@ struct FlatIndex<Op>::Build {
         std::uint32_t record, path, count = 0, begin = 0;
     };
 
-    explicit Build(Ops log) : log(log), seen(log.size()), groupOf(log.size(), none) {}
+    explicit Build(Ops log) : log(log), seen(log.size()), groupOf(log.size(), none) { }
 
     Ops log;
-    IndexTable<Uuid, UuidMix> seen;     // operation id to its log place
+    IndexTable<Uuid, UuidMix> seen; // operation id to its log place
     std::vector<std::uint32_t> groupOf; // log place to its record, then its group; none when left out
     std::vector<Pending> groups;
     std::vector<std::string_view> paths;
-    std::vector<std::uint32_t> seqAt;                           // log place of each entry of m_ops
+    std::vector<std::uint32_t> seqAt; // log place of each entry of m_ops
     std::vector<std::pair<std::uint64_t, std::uint32_t>> order; // groups by record, then path
     std::vector<char> superseded, cyclic;
 };
@@ -629,8 +625,8 @@ void decideRecord(const FlatIndex<Op> &index, const Deletions &deletions, std::p
                     view.fields.emplace_back(group.path, value);
             }
             if (!headsAgree(heads))
-                found.push_back({id, logged.first->projectID, std::string(logged.first->kind),
-                                 std::string(group.path), operations(heads)});
+                found.push_back({id, logged.first->projectID, std::string(logged.first->kind), std::string(group.path),
+                                 operations(heads)});
         }
         auto deleteEdit = deletions.deleteEdits.find(r);
         if (deleteEdit != deletions.deleteEdits.end())

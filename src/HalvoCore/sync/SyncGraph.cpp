@@ -59,8 +59,8 @@ SyncRecord projectRecord(const Project &p)
     bare.defaults = p.defaults;
     bare.scriptDocument = p.scriptDocument;
     bare.createdAt = p.createdAt;
-    SyncFields fields = membersOf(bare, {"acts", "halvoMembers", "castMembers", "callSheetRecords",
-                                         "relatedFileRecords"});
+    SyncFields fields = membersOf(bare,
+                                  {"acts", "halvoMembers", "castMembers", "callSheetRecords", "relatedFileRecords"});
     fields.emplace("@order/acts", idList(p.acts));
     fields.emplace("@order/halvoMembers", optionalIdList(p.halvoMembers));
     fields.emplace("@order/castMembers", optionalIdList(p.castMembers));
@@ -164,7 +164,10 @@ struct Flattener {
     void any(const Shot &s, const Uuid &projectID, const Uuid &parentID) { shot(s, projectID, parentID); }
     void any(const CallSheet &c, const Uuid &projectID, const Uuid &) { sheet(c, projectID); }
     template <class T>
-    void any(const T &item, const Uuid &projectID, const Uuid &parentID) { leaf(item, projectID, parentID); }
+    void any(const T &item, const Uuid &projectID, const Uuid &parentID)
+    {
+        leaf(item, projectID, parentID);
+    }
 };
 
 SyncRecord rootRecord(const Library &library)
@@ -510,9 +513,8 @@ Library assembleViews(const ViewMap &records, const std::vector<Uuid> &projectOr
     return assembleRecords<RecordView>(records, projectOrder);
 }
 
-std::vector<SyncOperation> changes(const Library &before, const Library &after,
-                                   const std::vector<SyncOperation> &log, const Uuid &deviceID,
-                                   const std::set<Uuid> &projects)
+std::vector<SyncOperation> changes(const Library &before, const Library &after, const std::vector<SyncOperation> &log,
+                                   const Uuid &deviceID, const std::set<Uuid> &projects)
 {
     return emitChanges(diffLibraries(before, after, projects), LogIndex(log), deviceID);
 }
@@ -521,8 +523,7 @@ std::vector<Uuid> resolutionParents(const std::vector<SyncOperation> &log, const
                                     const SyncValue &value)
 {
     const LogIndex index(log);
-    const std::string path = conflict.path == SyncPath::deleteEdit ? std::string(SyncPath::deleted)
-                                                                   : conflict.path;
+    const std::string path = conflict.path == SyncPath::deleteEdit ? std::string(SyncPath::deleted) : conflict.path;
     std::vector<Uuid> parents = index.heads(conflict.recordID, path);
     for (const SyncOperation &variant : conflict.variants)
         parents.push_back(variant.id);
@@ -595,8 +596,7 @@ Library restorePlace(const Library &library, const std::vector<SyncOperation> &l
             continue;
         RecordMap records = flatten(library);
         const auto found = records.find(parent->id);
-        if (found == records.end() || !found->second.fields.count(path)
-            || !namesID(found->second.fields.at(path), id))
+        if (found == records.end() || !found->second.fields.count(path) || !namesID(found->second.fields.at(path), id))
             return library;
         SyncValue &list = found->second.fields.at(path);
         list = placedAsBefore(list, earlier->value, id);
@@ -614,7 +614,7 @@ namespace {
 
 class Differ {
 public:
-    explicit Differ(RecordDiff &diff) : m_diff(diff) {}
+    explicit Differ(RecordDiff &diff) : m_diff(diff) { }
 
     void compare(SyncRecord before, SyncRecord after)
     {
@@ -640,8 +640,7 @@ public:
     }
 
     template <class List, class Same>
-    void list(const List &before, const List &after, const Uuid &projectID, const Uuid &parentID,
-              Same &&same)
+    void list(const List &before, const List &after, const Uuid &projectID, const Uuid &parentID, Same &&same)
     {
         using T = typename List::value_type;
         std::unordered_map<Uuid, const T *, UuidHash> old;
@@ -665,16 +664,14 @@ public:
     }
 
     template <class List>
-    void leaves(const std::optional<List> &before, const std::optional<List> &after,
-                const Uuid &projectID, const Uuid &parentID)
+    void leaves(const std::optional<List> &before, const std::optional<List> &after, const Uuid &projectID,
+                const Uuid &parentID)
     {
         using T = typename List::value_type;
         static const List none;
-        list(before ? *before : none, after ? *after : none, projectID, parentID,
-             [&](const T &b, const T &a) {
-                 compare(leafRecord(leafKind(b), b, projectID, parentID),
-                         leafRecord(leafKind(a), a, projectID, parentID));
-             });
+        list(before ? *before : none, after ? *after : none, projectID, parentID, [&](const T &b, const T &a) {
+            compare(leafRecord(leafKind(b), b, projectID, parentID), leafRecord(leafKind(a), a, projectID, parentID));
+        });
     }
 
     void project(const Project &b, const Project &a)
@@ -684,8 +681,8 @@ public:
         leaves(b.halvoMembers, a.halvoMembers, a.id, a.id);
         leaves(b.castMembers, a.castMembers, a.id, a.id);
         static const SharedList<CallSheet> none;
-        list(b.callSheetRecords ? *b.callSheetRecords : none, a.callSheetRecords ? *a.callSheetRecords : none,
-             a.id, a.id, [&](const CallSheet &x, const CallSheet &y) { sheet(x, y, a.id); });
+        list(b.callSheetRecords ? *b.callSheetRecords : none, a.callSheetRecords ? *a.callSheetRecords : none, a.id,
+             a.id, [&](const CallSheet &x, const CallSheet &y) { sheet(x, y, a.id); });
         leaves(b.relatedFileRecords, a.relatedFileRecords, a.id, a.id);
     }
 
@@ -693,8 +690,7 @@ private:
     void act(const Act &b, const Act &a, const Uuid &projectID)
     {
         compare(actRecord(b, projectID), actRecord(a, projectID));
-        list(b.shots, a.shots, projectID, a.id,
-             [&](const Shot &x, const Shot &y) { shot(x, y, projectID, a.id); });
+        list(b.shots, a.shots, projectID, a.id, [&](const Shot &x, const Shot &y) { shot(x, y, projectID, a.id); });
     }
 
     void shot(const Shot &b, const Shot &a, const Uuid &projectID, const Uuid &actID)
@@ -801,8 +797,7 @@ std::vector<SyncOperation> emitChanges(const RecordDiff &diff, const LogIndex &i
             continue;
         }
         // A record the log knows (an undone deletion): compare with the log's winners.
-        if (logged->kind != record.kind || logged->parentID != record.parentID
-            || logged->projectID != record.projectID)
+        if (logged->kind != record.kind || logged->parentID != record.parentID || logged->projectID != record.projectID)
             throw SyncStoreError::archiveMismatch();
         for (const auto &[path, value] : record.fields) {
             const SyncValue *winning = index.winning(record.id, path);

@@ -32,9 +32,8 @@ void orderProjects(SharedList<Project> &projects);
 // parents = the current heads of that path in `log`, stamped with the device. Library-root
 // changes are always included. Throws SyncStoreError::archiveMismatch when a record changed its
 // kind, project or parent.
-std::vector<SyncOperation> changes(const Library &before, const Library &after,
-                                   const std::vector<SyncOperation> &log, const Uuid &deviceID,
-                                   const std::set<Uuid> &projects);
+std::vector<SyncOperation> changes(const Library &before, const Library &after, const std::vector<SyncOperation> &log,
+                                   const Uuid &deviceID, const std::set<Uuid> &projects);
 
 // The library and conflicts the log describes. Deterministic in the set of operations.
 // Conflicts are reported for records present in the library only.
@@ -43,8 +42,8 @@ SyncProjection project(const std::vector<SyncOperation> &log);
 // Parents for a resolution of `conflict` in `log` with `value`: the heads of its stored path
 // ("@deleted" for "@delete-edit") plus the ids of its variants; choosing deletion (true on
 // "@deleted") also covers the heads of every path of the record and its subtree, as a tombstone.
-std::vector<Uuid> resolutionParents(const std::vector<SyncOperation> &log,
-                                    const SyncConflict &conflict, const SyncValue &value);
+std::vector<Uuid> resolutionParents(const std::vector<SyncOperation> &log, const SyncConflict &conflict,
+                                    const SyncValue &value);
 
 // The library with `record` back at the place it had in its parent's list before a deletion took
 // it out of that list (after the nearest sibling that preceded it in the last order value of

@@ -23,8 +23,8 @@ public:
         std::string kind;
         Uuid projectID;
         std::optional<Uuid> parentID;
-        Uuid firstID;               // smallest operation id; kind, project and parent come from it
-        std::size_t firstSeq = 0;   // position of the first operation in log order
+        Uuid firstID; // smallest operation id; kind, project and parent come from it
+        std::size_t firstSeq = 0; // position of the first operation in log order
         std::map<std::string, Group> paths; // only operations naming the record's kind, project and parent
     };
 
@@ -150,11 +150,11 @@ Library assembleViews(const ViewMap &records, const std::vector<Uuid> &projectOr
 // flattening only what differs. Only the given projects (and the library root) are compared.
 struct RecordDiff {
     struct Removed {
-        SyncRecord record;         // the highest removed record of a branch
+        SyncRecord record; // the highest removed record of a branch
         std::vector<Uuid> subtree; // ids below it in the old library
     };
     std::vector<std::pair<SyncRecord, SyncRecord>> changed; // same id: before, after
-    std::vector<SyncRecord> added;                          // parents before children
+    std::vector<SyncRecord> added; // parents before children
     std::vector<Removed> removed;
 
     // Every record id whose log groups the new operations depend on.
@@ -164,8 +164,7 @@ struct RecordDiff {
 RecordDiff diffLibraries(const Library &before, const Library &after, const std::set<Uuid> &projects);
 
 // The operations of a diff against the (complete or per-record complete) log index.
-std::vector<SyncOperation> emitChanges(const RecordDiff &diff, const LogIndex &index,
-                                       const Uuid &deviceID);
+std::vector<SyncOperation> emitChanges(const RecordDiff &diff, const LogIndex &index, const Uuid &deviceID);
 
 // The library's records in library order (root first); only the given projects when set.
 std::vector<SyncRecord> flattenOrdered(const Library &library, const std::set<Uuid> *projects);

@@ -18,11 +18,7 @@ std::string lowerCased(std::string_view text)
 
 } // namespace
 
-Failure::Failure(Case c)
-    : std::runtime_error(description(c))
-    , m_case(c)
-{
-}
+Failure::Failure(Case c) : std::runtime_error(description(c)), m_case(c) { }
 
 std::string Failure::description(Case c)
 {
@@ -30,24 +26,19 @@ std::string Failure::description(Case c)
     case Case::emailRequired:
         return "用户名账号由管理员创建；自行注册请填写邮箱。 / Username accounts are provisioned by "
                "the administrator. Use an email to register.";
-    case Case::invalidUsername:
-        return "请填写邮箱或有效用户名。 / Enter an email or a valid username.";
+    case Case::invalidUsername: return "请填写邮箱或有效用户名。 / Enter an email or a valid username.";
     }
     return {};
 }
 
-const char *Failure::caseName() const
-{
-    return m_case == Case::emailRequired ? "emailRequired" : "invalidUsername";
-}
+const char *Failure::caseName() const { return m_case == Case::emailRequired ? "emailRequired" : "invalidUsername"; }
 
 bool isUsername(std::string_view name)
 {
     if (name.size() < 3 || name.size() > 32 || name[0] < 'a' || name[0] > 'z')
         return false;
-    return std::all_of(name.begin() + 1, name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-    });
+    return std::all_of(name.begin() + 1, name.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-'; });
 }
 
 std::string authenticationEmail(std::string_view text, bool signup, std::string_view domain)

@@ -28,8 +28,7 @@ private:
 // otherwise sign-up throws emailRequired and sign-in needs a username matching
 // ^[a-z][a-z0-9_-]{2,31}$ once lower-cased (else invalidUsername), returned lower-cased + "@" +
 // the domain.
-std::string authenticationEmail(std::string_view text, bool signup,
-                                std::string_view domain = defaultLoginDomain);
+std::string authenticationEmail(std::string_view text, bool signup, std::string_view domain = defaultLoginDomain);
 
 // The first piece of "<name>@<domain>" when the domain (any letter case) is the login domain;
 // any other text unchanged.

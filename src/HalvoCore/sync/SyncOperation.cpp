@@ -15,10 +15,7 @@ namespace halvo {
 
 namespace {
 
-[[noreturn]] void refuse(const std::string &message)
-{
-    throw DecodingError("operation: " + message);
-}
+[[noreturn]] void refuse(const std::string &message) { throw DecodingError("operation: " + message); }
 
 struct KindInfo {
     std::string_view kind;
@@ -28,8 +25,7 @@ struct KindInfo {
 
 constexpr std::array<KindInfo, 10> kinds{{
     {SyncKind::library, 0, {}},
-    {SyncKind::project, 1,
-     {"acts", "halvoMembers", "castMembers", "callSheetRecords", "relatedFileRecords"}},
+    {SyncKind::project, 1, {"acts", "halvoMembers", "castMembers", "callSheetRecords", "relatedFileRecords"}},
     {SyncKind::act, 2, {"shots"}},
     {SyncKind::halvo, 2, {}},
     {SyncKind::cast, 2, {}},
@@ -50,8 +46,7 @@ const KindInfo *kindInfo(std::string_view kind)
 
 bool isOrderMember(const KindInfo &info, std::string_view member)
 {
-    return std::find(info.orders.begin(), info.orders.end(), member) != info.orders.end()
-        && !member.empty();
+    return std::find(info.orders.begin(), info.orders.end(), member) != info.orders.end() && !member.empty();
 }
 
 bool isMemberName(std::string_view name)
@@ -94,18 +89,12 @@ JsonValue toValue(simdjson::dom::element element)
 {
     using simdjson::dom::element_type;
     switch (element.type()) {
-    case element_type::NULL_VALUE:
-        return nullptr;
-    case element_type::BOOL:
-        return bool(element.get_bool().value_unsafe());
-    case element_type::INT64:
-        return std::int64_t(element.get_int64().value_unsafe());
-    case element_type::UINT64:
-        return double(element.get_uint64().value_unsafe());
-    case element_type::DOUBLE:
-        return element.get_double().value_unsafe();
-    case element_type::STRING:
-        return std::string(element.get_string().value_unsafe());
+    case element_type::NULL_VALUE: return nullptr;
+    case element_type::BOOL: return bool(element.get_bool().value_unsafe());
+    case element_type::INT64: return std::int64_t(element.get_int64().value_unsafe());
+    case element_type::UINT64: return double(element.get_uint64().value_unsafe());
+    case element_type::DOUBLE: return element.get_double().value_unsafe();
+    case element_type::STRING: return std::string(element.get_string().value_unsafe());
     case element_type::ARRAY: {
         JsonValue out = JsonValue::array();
         simdjson::dom::array array = element;
@@ -157,10 +146,7 @@ bool syncFieldsEqual(const SyncFields &a, const SyncFields &b)
 
 namespace SyncKind {
 
-bool isKnown(std::string_view kind)
-{
-    return kindInfo(kind) != nullptr;
-}
+bool isKnown(std::string_view kind) { return kindInfo(kind) != nullptr; }
 
 int depth(std::string_view kind)
 {
@@ -275,20 +261,13 @@ StoredKey storedKey(std::string_view key)
 {
     using namespace keys;
     switch (key.size()) {
-    case 2:
-        return key == "id" ? id : unknown;
-    case 4:
-        return key == "kind" ? kind : key == "path" ? path : unknown;
-    case 5:
-        return key == "value" ? value : unknown;
-    case 7:
-        return key == "parents" ? parents : key == "version" ? version : unknown;
-    case 8:
-        return key == "deviceID" ? deviceID : key == "parentID" ? parentID : key == "recordID" ? recordID : unknown;
-    case 9:
-        return key == "projectID" ? projectID : unknown;
-    default:
-        return unknown;
+    case 2: return key == "id" ? id : unknown;
+    case 4: return key == "kind" ? kind : key == "path" ? path : unknown;
+    case 5: return key == "value" ? value : unknown;
+    case 7: return key == "parents" ? parents : key == "version" ? version : unknown;
+    case 8: return key == "deviceID" ? deviceID : key == "parentID" ? parentID : key == "recordID" ? recordID : unknown;
+    case 9: return key == "projectID" ? projectID : unknown;
+    default: return unknown;
     }
 }
 
@@ -338,38 +317,17 @@ void readField(StoredKey which, simdjson::dom::element element, syncop::StoredFi
 {
     using namespace keys;
     switch (which) {
-    case deviceID:
-        op.deviceID = uuidOf(element, "deviceID");
-        break;
-    case id:
-        op.id = uuidOf(element, "id");
-        break;
-    case kind:
-        readText(element, op.kind, "\"kind\" is not a string");
-        break;
-    case parentID:
-        op.parentID = uuidOf(element, "parentID");
-        break;
-    case parents:
-        readParents(element, op.parents);
-        break;
-    case path:
-        readText(element, op.path, "\"path\" is not a string");
-        break;
-    case projectID:
-        op.projectID = uuidOf(element, "projectID");
-        break;
-    case recordID:
-        op.recordID = uuidOf(element, "recordID");
-        break;
-    case value:
-        readValue(element, op, deferStrings);
-        break;
-    case version:
-        checkVersion(element);
-        break;
-    case unknown:
-        break;
+    case deviceID: op.deviceID = uuidOf(element, "deviceID"); break;
+    case id: op.id = uuidOf(element, "id"); break;
+    case kind: readText(element, op.kind, "\"kind\" is not a string"); break;
+    case parentID: op.parentID = uuidOf(element, "parentID"); break;
+    case parents: readParents(element, op.parents); break;
+    case path: readText(element, op.path, "\"path\" is not a string"); break;
+    case projectID: op.projectID = uuidOf(element, "projectID"); break;
+    case recordID: op.recordID = uuidOf(element, "recordID"); break;
+    case value: readValue(element, op, deferStrings); break;
+    case version: checkVersion(element); break;
+    case unknown: break;
     }
 }
 

@@ -15,7 +15,7 @@ struct StoredFields {
     Uuid id, deviceID, recordID, projectID;
     std::optional<Uuid> parentID;
     std::string_view kind, path; // valid until the next read on this thread
-    std::vector<Uuid> parents;   // ascending, unique
+    std::vector<Uuid> parents; // ascending, unique
     SyncValue value;
     // With `deferStrings`, a string value is left in `stringValue` (value stays null): reading
     // it into a SyncValue later cannot fail.

@@ -69,12 +69,11 @@ void flat::keepRootDefaults(RecordView &root)
         root.fields.emplace_back("/format", &defaultFormat);
     if (!has("/version"))
         root.fields.emplace_back("/version", &defaultVersion);
-    std::sort(root.fields.begin(), root.fields.end(),
-              [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::sort(root.fields.begin(), root.fields.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
 }
 
 SyncProjection flat::finishProjection(const ViewMap &present, std::vector<std::pair<std::size_t, Uuid>> projectOrder,
-                                std::vector<SyncConflict> conflicts)
+                                      std::vector<SyncConflict> conflicts)
 {
     std::sort(projectOrder.begin(), projectOrder.end());
     std::vector<Uuid> order;
@@ -91,12 +90,11 @@ SyncProjection flat::finishProjection(const ViewMap &present, std::vector<std::p
         collectIDs(projection.library, assembled);
         std::erase_if(conflicts, [&](const SyncConflict &c) { return !assembled.count(c.recordID); });
     }
-    std::sort(conflicts.begin(), conflicts.end(),
-              [](const SyncConflict &a, const SyncConflict &b) {
-                  if (a.recordID != b.recordID)
-                      return a.recordID < b.recordID;
-                  return a.path < b.path;
-              });
+    std::sort(conflicts.begin(), conflicts.end(), [](const SyncConflict &a, const SyncConflict &b) {
+        if (a.recordID != b.recordID)
+            return a.recordID < b.recordID;
+        return a.path < b.path;
+    });
     projection.conflicts = std::move(conflicts);
     return projection;
 }
@@ -112,8 +110,8 @@ bool fitsUnder(std::string_view kind, std::string_view parentKind)
     if (parentKind == SyncKind::library)
         return kind == SyncKind::project;
     if (parentKind == SyncKind::project)
-        return kind == SyncKind::act || kind == SyncKind::halvo || kind == SyncKind::cast
-            || kind == SyncKind::sheet || kind == SyncKind::related;
+        return kind == SyncKind::act || kind == SyncKind::halvo || kind == SyncKind::cast || kind == SyncKind::sheet
+            || kind == SyncKind::related;
     if (parentKind == SyncKind::act)
         return kind == SyncKind::shot;
     if (parentKind == SyncKind::shot)

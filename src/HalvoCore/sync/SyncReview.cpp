@@ -21,10 +21,7 @@ struct Pair {
     std::string_view chinese;
 };
 
-std::string pick(const Pair &pair, bool english)
-{
-    return std::string(english ? pair.english : pair.chinese);
-}
+std::string pick(const Pair &pair, bool english) { return std::string(english ? pair.english : pair.chinese); }
 
 const std::map<std::string_view, Pair> &kindNames()
 {
@@ -208,8 +205,7 @@ std::string enumText(const SyncValue &value, std::optional<T> (*fromRaw)(std::st
 
 } // namespace
 
-SyncReview::SyncReview(const Library &library, const std::vector<SyncOperation> &operations,
-                       bool english)
+SyncReview::SyncReview(const Library &library, const std::vector<SyncOperation> &operations, bool english)
     : m_english(english)
 {
     // Heads per (record, path): operations no other operation of the same path lists as parent.
@@ -352,11 +348,9 @@ std::string SyncReview::text(const SyncValue &value, std::string_view path) cons
     if (path.starts_with(SyncPath::orderPrefix) && value.is_array()) {
         std::vector<std::string> lines;
         for (const auto &item : value) {
-            const auto id = item.is_string() ? Uuid::parse(item.get_ref<const std::string &>())
-                                             : std::nullopt;
+            const auto id = item.is_string() ? Uuid::parse(item.get_ref<const std::string &>()) : std::nullopt;
             const auto it = id ? m_records.find(*id) : m_records.end();
-            lines.push_back(it != m_records.end() ? recordName(it->second, english)
-                                                  : plainText(item, english));
+            lines.push_back(it != m_records.end() ? recordName(it->second, english) : plainText(item, english));
         }
         return joinLines(lines);
     }
@@ -386,16 +380,15 @@ std::string SyncReview::text(const SyncValue &value, std::string_view path) cons
         std::vector<std::string> lines;
         for (const auto &item : value) {
             const auto it = item.is_object() ? item.find("description") : item.end();
-            lines.push_back(item.is_object() && it != item.end() ? plainText(*it, english)
-                                                                : plainText(item, english));
+            lines.push_back(item.is_object() && it != item.end() ? plainText(*it, english) : plainText(item, english));
         }
         return joinLines(lines);
     }
     return plainText(value, english);
 }
 
-std::vector<std::pair<std::string, SyncValue>>
-SyncReview::previewFields(const Uuid &recordID, std::string_view path, const SyncValue &value) const
+std::vector<std::pair<std::string, SyncValue>> SyncReview::previewFields(const Uuid &recordID, std::string_view path,
+                                                                         const SyncValue &value) const
 {
     std::vector<std::pair<std::string, SyncValue>> out;
     std::map<std::string, SyncValue> fields;

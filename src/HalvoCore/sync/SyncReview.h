@@ -31,8 +31,7 @@ public:
     std::string text(const SyncValue &value, std::string_view path) const;
     // The record's fields with `value` under `path` ("@delete-edit" under "@deleted"), without
     // "@deleted" and "/conflictKey", ascending by path.
-    std::vector<std::pair<std::string, SyncValue>> previewFields(const Uuid &recordID,
-                                                                 std::string_view path,
+    std::vector<std::pair<std::string, SyncValue>> previewFields(const Uuid &recordID, std::string_view path,
                                                                  const SyncValue &value) const;
 
     static std::string kindName(std::string_view kind, bool english);

@@ -10,14 +10,10 @@ SyncStoreError::SyncStoreError(Case c, std::string detail)
 const char *SyncStoreError::caseName() const
 {
     switch (m_case) {
-    case Case::database:
-        return "database";
-    case Case::concurrentEdit:
-        return "concurrentEdit";
-    case Case::invalidSession:
-        return "invalidSession";
-    case Case::archiveMismatch:
-        return "archiveMismatch";
+    case Case::database: return "database";
+    case Case::concurrentEdit: return "concurrentEdit";
+    case Case::invalidSession: return "invalidSession";
+    case Case::archiveMismatch: return "archiveMismatch";
     }
     return "database";
 }
@@ -25,8 +21,7 @@ const char *SyncStoreError::caseName() const
 std::string SyncStoreError::description(Case c, const std::string &detail)
 {
     switch (c) {
-    case Case::database:
-        return "本机事务存储失败 / Local transaction failed: " + detail;
+    case Case::database: return "本机事务存储失败 / Local transaction failed: " + detail;
     case Case::concurrentEdit:
         return "另一个进程已修改本机数据，草稿已保留。请重新读取后再合并。 / Another process changed the "
                "library. Your draft is retained.";

@@ -41,8 +41,8 @@ struct SyncRecord {
 
     friend bool operator==(const SyncRecord &a, const SyncRecord &b)
     {
-        return a.id == b.id && a.projectID == b.projectID && a.parentID == b.parentID
-            && a.kind == b.kind && syncFieldsEqual(a.fields, b.fields);
+        return a.id == b.id && a.projectID == b.projectID && a.parentID == b.parentID && a.kind == b.kind
+            && syncFieldsEqual(a.fields, b.fields);
     }
 };
 
@@ -79,9 +79,9 @@ struct SyncOperation {
 
     friend bool operator==(const SyncOperation &a, const SyncOperation &b)
     {
-        return a.id == b.id && a.deviceID == b.deviceID && a.recordID == b.recordID
-            && a.projectID == b.projectID && a.parentID == b.parentID && a.kind == b.kind
-            && a.path == b.path && a.parents == b.parents && jsonEqual(a.value, b.value);
+        return a.id == b.id && a.deviceID == b.deviceID && a.recordID == b.recordID && a.projectID == b.projectID
+            && a.parentID == b.parentID && a.kind == b.kind && a.path == b.path && a.parents == b.parents
+            && jsonEqual(a.value, b.value);
     }
 };
 

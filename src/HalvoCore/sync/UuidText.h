@@ -73,7 +73,8 @@ inline bool parse(std::string_view text, Uuid &out)
         return false;
     std::uint32_t parts[4];
     if (!detail::digits(detail::load8(p), parts[0]) || !detail::digits(detail::load4x2(p + 9, p + 14), parts[1])
-        || !detail::digits(detail::load4x2(p + 19, p + 24), parts[2]) || !detail::digits(detail::load8(p + 28), parts[3]))
+        || !detail::digits(detail::load4x2(p + 19, p + 24), parts[2])
+        || !detail::digits(detail::load8(p + 28), parts[3]))
         return false;
     // Each part holds its bytes in text order from the lowest byte up.
     std::memcpy(out.bytes.data(), parts, 16);

@@ -7,9 +7,8 @@ namespace halvo {
 
 AccountSync::AccountSync(HalvoStore &store, QObject *parent) : QObject(parent), m_store(&store)
 {
-    for (auto signal : {&HalvoStore::syncStateChanged, &HalvoStore::syncDetailChanged,
-                        &HalvoStore::syncAccountChanged, &HalvoStore::syncingChanged,
-                        &HalvoStore::syncConflictsChanged, &HalvoStore::languageChanged,
+    for (auto signal : {&HalvoStore::syncStateChanged, &HalvoStore::syncDetailChanged, &HalvoStore::syncAccountChanged,
+                        &HalvoStore::syncingChanged, &HalvoStore::syncConflictsChanged, &HalvoStore::languageChanged,
                         &HalvoStore::rootChanged})
         connect(&store, signal, this, &AccountSync::changed);
 }

@@ -85,8 +85,7 @@ HalvoCloudConfiguration HalvoCloudConfiguration::parse(const QByteArray &json)
     c.protocolVersion = version.get<std::int64_t>() == 1 ? 1 : 0;
     // The scheme is compared as written: QUrl lower-cases it, so look at the text itself.
     const bool https = urlText.startsWith(QLatin1String("https:")) && !c.serviceURL.host().isEmpty();
-    if (c.protocolVersion != 1 || !https
-        || !c.publishableKey.startsWith(QLatin1String(publishablePrefix))
+    if (c.protocolVersion != 1 || !https || !c.publishableKey.startsWith(QLatin1String(publishablePrefix))
         || c.publishableKey.size() <= int(std::char_traits<char>::length(publishablePrefix)))
         throw SyncStoreError::invalidSession();
     return c;

@@ -41,10 +41,7 @@ std::string cutCharacters(const std::string &text, int limit)
     return text;
 }
 
-bool isUuidText(const std::string &text)
-{
-    return Uuid::parse(text).has_value();
-}
+bool isUuidText(const std::string &text) { return Uuid::parse(text).has_value(); }
 
 std::string lower(std::string text)
 {
@@ -54,10 +51,7 @@ std::string lower(std::string text)
     return text;
 }
 
-QByteArray jsonBody(const JsonValue &value)
-{
-    return QByteArray::fromStdString(encodeJson(value));
-}
+QByteArray jsonBody(const JsonValue &value) { return QByteArray::fromStdString(encodeJson(value)); }
 
 JsonValue parseBody(const QByteArray &body)
 {
@@ -66,13 +60,9 @@ JsonValue parseBody(const QByteArray &body)
 
 } // namespace
 
-double cloudNow()
-{
-    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
-}
+double cloudNow() { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; }
 
-CloudFailure::CloudFailure(int c, std::string m, std::optional<std::string> sc,
-                           std::optional<std::string> se)
+CloudFailure::CloudFailure(int c, std::string m, std::optional<std::string> sc, std::optional<std::string> se)
     : std::runtime_error(describe(c, m)), code(c), message(std::move(m)), serverCode(std::move(sc)),
       serverError(std::move(se))
 {
@@ -140,14 +130,12 @@ QUrl HalvoCloudHTTP::url(const QString &path) const
 }
 
 CloudAnswer HalvoCloudHTTP::send(QNetworkRequest request, const QByteArray &method,
-                                 const std::optional<QByteArray> &body, int timeoutMs,
-                                 bool abortable, qint64 maxBytes, HalvoError::Case overflow)
+                                 const std::optional<QByteArray> &body, int timeoutMs, bool abortable, qint64 maxBytes,
+                                 HalvoError::Case overflow)
 {
     checkCancelled();
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setTransferTimeout(timeoutMs);
     request.setSslConfiguration(m_network.ssl);
 
@@ -186,8 +174,7 @@ CloudAnswer HalvoCloudHTTP::send(QNetworkRequest request, const QByteArray &meth
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // An answer cut short after its headers (connection lost, time-out, abort) is no answer.
     const QNetworkReply::NetworkError failure = reply->error();
-    const bool cut = failure != QNetworkReply::NoError
-                     && failure < QNetworkReply::ProxyConnectionRefusedError;
+    const bool cut = failure != QNetworkReply::NoError && failure < QNetworkReply::ProxyConnectionRefusedError;
     answer.status = status.isValid() && !cut && !aborted ? status.toInt() : 0;
     if (answer.status != 0) {
         answer.body = bounded.body();
@@ -206,8 +193,7 @@ CloudAnswer HalvoCloudHTTP::send(QNetworkRequest request, const QByteArray &meth
         t.bodySize = body ? body->size() : 0;
         // Sign-in and renewal bodies carry the password or a token: never traced.
         if (body && !t.path.contains(QLatin1String("/auth/"))
-            && request.header(QNetworkRequest::ContentTypeHeader).toString()
-                   == QLatin1String("application/json"))
+            && request.header(QNetworkRequest::ContentTypeHeader).toString() == QLatin1String("application/json"))
             t.body = *body;
         if (request.hasRawHeader("Upload-Offset"))
             t.uploadOffset = request.rawHeader("Upload-Offset");
@@ -223,10 +209,8 @@ CloudAnswer HalvoCloudHTTP::send(QNetworkRequest request, const QByteArray &meth
     return answer;
 }
 
-QByteArray HalvoCloudHTTP::request(const QString &path, const QByteArray &method,
-                                   const std::optional<QByteArray> &body,
-                                   const std::optional<std::string> &token, qint64 maxBytes,
-                                   HalvoError::Case overflow)
+QByteArray HalvoCloudHTTP::request(const QString &path, const QByteArray &method, const std::optional<QByteArray> &body,
+                                   const std::optional<std::string> &token, qint64 maxBytes, HalvoError::Case overflow)
 {
     QNetworkRequest r(url(path));
     r.setRawHeader("apikey", m_config.publishableKey.toUtf8());
@@ -239,8 +223,8 @@ QByteArray HalvoCloudHTTP::request(const QString &path, const QByteArray &method
     throw CloudFailure::fromBody(answer.status, answer.body);
 }
 
-std::optional<HalvoCloudSession> HalvoCloudHTTP::authenticate(const QString &email,
-                                                              const QString &password, bool signup)
+std::optional<HalvoCloudSession> HalvoCloudHTTP::authenticate(const QString &email, const QString &password,
+                                                              bool signup)
 {
     const std::string address = SyncLoginIdentity::authenticationEmail(email.toStdString(), signup);
     QUrl u = url(signup ? QStringLiteral("auth/v1/signup") : QStringLiteral("auth/v1/token"));
@@ -299,14 +283,13 @@ void HalvoCloudHTTP::logout(const std::string &token)
     request(QStringLiteral("auth/v1/logout"), "POST", QByteArray(), token);
 }
 
-std::optional<QByteArray> HalvoCloudHTTP::fetchObject(const QString &objectName,
-                                                      const std::string &key,
+std::optional<QByteArray> HalvoCloudHTTP::fetchObject(const QString &objectName, const std::string &key,
                                                       const std::string &token)
 {
     QByteArray bytes;
     try {
-        bytes = request(QStringLiteral("storage/v1/object/authenticated/halvo-sync/") + objectName,
-                        "GET", std::nullopt, token, maxMediaBytes, HalvoError::Case::missingMedia);
+        bytes = request(QStringLiteral("storage/v1/object/authenticated/halvo-sync/") + objectName, "GET", std::nullopt,
+                        token, maxMediaBytes, HalvoError::Case::missingMedia);
     } catch (const CloudFailure &f) {
         if (f.code == 400 || f.code == 404)
             return std::nullopt;
@@ -329,8 +312,8 @@ std::optional<QByteArray> HalvoCloudHTTP::image(const std::string &key, const st
 
     JsonValue body = JsonValue::object();
     body["image_key"] = key;
-    const QByteArray answer =
-        request(QStringLiteral("rest/v1/rpc/halvo_sync_image_path"), "POST", jsonBody(body), token);
+    const QByteArray answer = request(QStringLiteral("rest/v1/rpc/halvo_sync_image_path"), "POST", jsonBody(body),
+                                      token);
     const JsonValue location = parseBody(answer);
     if (!location.is_object())
         throw DecodingError("image path: not an object");
@@ -366,9 +349,8 @@ CloudAnswer HalvoCloudHTTP::tus(const QUrl &address, const QByteArray &method,
     return send(r, method, body, uploadTimeoutMs);
 }
 
-void HalvoCloudHTTP::uploadImage(const QByteArray &bytes, const std::string &key,
-                                 const std::string &account, const std::string &token,
-                                 const std::optional<QUrl> &progressURL,
+void HalvoCloudHTTP::uploadImage(const QByteArray &bytes, const std::string &key, const std::string &account,
+                                 const std::string &token, const std::optional<QUrl> &progressURL,
                                  const std::function<void(const std::optional<QUrl> &)> &saveProgress)
 {
     if (bytes.size() > maxMediaBytes
@@ -400,16 +382,14 @@ void HalvoCloudHTTP::uploadImage(const QByteArray &bytes, const std::string &key
         QStringList pairs = {
             QStringLiteral("bucketName ") + QString::fromLatin1(QByteArray("halvo-sync").toBase64()),
             QStringLiteral("objectName ") + QString::fromLatin1(objectName.toUtf8().toBase64()),
-            QStringLiteral("contentType ")
-                + QString::fromLatin1(QByteArray("application/octet-stream").toBase64()),
+            QStringLiteral("contentType ") + QString::fromLatin1(QByteArray("application/octet-stream").toBase64()),
         };
         pairs.sort();
-        const CloudAnswer created =
-            tus(url(QStringLiteral("storage/v1/upload/resumable")), "POST",
-                {{"Upload-Length", QByteArray::number(bytes.size())},
-                 {"Upload-Metadata", pairs.join(QLatin1Char(',')).toLatin1()},
-                 {"x-upsert", "false"}},
-                std::nullopt, token);
+        const CloudAnswer created = tus(url(QStringLiteral("storage/v1/upload/resumable")), "POST",
+                                        {{"Upload-Length", QByteArray::number(bytes.size())},
+                                         {"Upload-Metadata", pairs.join(QLatin1Char(',')).toLatin1()},
+                                         {"x-upsert", "false"}},
+                                        std::nullopt, token);
         const auto location = created.header("Location");
         QUrl resolved;
         if (created.status == 201 && location && !location->isEmpty()) {
@@ -428,11 +408,10 @@ void HalvoCloudHTTP::uploadImage(const QByteArray &bytes, const std::string &key
     while (offset < bytes.size()) {
         checkCancelled();
         const qint64 end = std::min<qint64>(offset + chunkBytes, bytes.size());
-        const CloudAnswer patched =
-            tus(*address, "PATCH",
-                {{"Content-Type", "application/offset+octet-stream"},
-                 {"Upload-Offset", QByteArray::number(offset)}},
-                bytes.mid(offset, end - offset), token);
+        const CloudAnswer patched = tus(
+            *address, "PATCH",
+            {{"Content-Type", "application/offset+octet-stream"}, {"Upload-Offset", QByteArray::number(offset)}},
+            bytes.mid(offset, end - offset), token);
         const auto confirmed = patched.header("Upload-Offset");
         bool ok = false;
         const qint64 now = confirmed ? confirmed->trimmed().toLongLong(&ok) : -1;

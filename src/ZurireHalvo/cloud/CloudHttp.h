@@ -55,7 +55,7 @@ public:
 // The run's task was cancelled (pause or suspend).
 class CloudCancelled : public std::runtime_error {
 public:
-    CloudCancelled() : std::runtime_error("cancelled") {}
+    CloudCancelled() : std::runtime_error("cancelled") { }
 };
 
 // The cancellation of one task. cancel() also aborts the request the task is waiting for, unless
@@ -75,12 +75,12 @@ struct CancelToken {
 // One request as the tests see it: no header values, no tokens.
 struct CloudTrace {
     QByteArray method;
-    QString path;  // without query
+    QString path; // without query
     QString query;
     QByteArray body; // request body (JSON or, for chunks, empty; see bodySize)
     qint64 bodySize = 0;
     QByteArray uploadOffset; // "Upload-Offset" request header, when sent
-    int status = 0;          // 0: no HTTP answer
+    int status = 0; // 0: no HTTP answer
 };
 
 // What every backend call of one client shares: one network access manager (requests are sent
@@ -119,13 +119,12 @@ public:
 
     // POST for procedures, GET for storage; the body of a 2xx answer. An answer whose body passes
     // `maxBytes` is aborted as it arrives and fails with `overflow`.
-    QByteArray request(const QString &path, const QByteArray &method,
-                       const std::optional<QByteArray> &body, const std::optional<std::string> &token,
-                       qint64 maxBytes = maxAnswerBytes, HalvoError::Case overflow = HalvoError::Case::tooLarge);
+    QByteArray request(const QString &path, const QByteArray &method, const std::optional<QByteArray> &body,
+                       const std::optional<std::string> &token, qint64 maxBytes = maxAnswerBytes,
+                       HalvoError::Case overflow = HalvoError::Case::tooLarge);
 
     // Sign-in or sign-up; none when a sign-up waits for the address to be confirmed.
-    std::optional<HalvoCloudSession> authenticate(const QString &email, const QString &password,
-                                                  bool signup);
+    std::optional<HalvoCloudSession> authenticate(const QString &email, const QString &password, bool signup);
     // Once sent, a renewal is waited for even when the task is cancelled: the backend spends the
     // refresh token on it, so an answer left unread would lose the session.
     HalvoCloudSession refresh(const HalvoCloudSession &session);
@@ -133,15 +132,14 @@ public:
     void logout(const std::string &token);
 
     // The proven bytes of a medium, or none when no readable copy exists.
-    std::optional<QByteArray> image(const std::string &key, const std::string &account,
-                                    const std::string &token, bool allowShared);
+    std::optional<QByteArray> image(const std::string &key, const std::string &account, const std::string &token,
+                                    bool allowShared);
     // Resumable upload in 6 MiB chunks; saveProgress gets the resume address to keep, or none.
     void uploadImage(const QByteArray &bytes, const std::string &key, const std::string &account,
                      const std::string &token, const std::optional<QUrl> &progressURL,
                      const std::function<void(const std::optional<QUrl> &)> &saveProgress);
 
-    CloudAnswer tus(const QUrl &url, const QByteArray &method,
-                    const QList<QPair<QByteArray, QByteArray>> &headers,
+    CloudAnswer tus(const QUrl &url, const QByteArray &method, const QList<QPair<QByteArray, QByteArray>> &headers,
                     const std::optional<QByteArray> &body, const std::string &token);
 
     QUrl url(const QString &path) const;
@@ -151,11 +149,10 @@ private:
     // A cancellation aborts the request in flight (CloudCancelled) unless `abortable` is false;
     // then it is waited for and only the next request is refused. A body passing `maxBytes`
     // aborts the request and throws HalvoError(overflow).
-    CloudAnswer send(QNetworkRequest request, const QByteArray &method,
-                     const std::optional<QByteArray> &body, int timeoutMs, bool abortable = true,
-                     qint64 maxBytes = maxAnswerBytes, HalvoError::Case overflow = HalvoError::Case::tooLarge);
-    std::optional<QByteArray> fetchObject(const QString &objectName, const std::string &key,
-                                          const std::string &token);
+    CloudAnswer send(QNetworkRequest request, const QByteArray &method, const std::optional<QByteArray> &body,
+                     int timeoutMs, bool abortable = true, qint64 maxBytes = maxAnswerBytes,
+                     HalvoError::Case overflow = HalvoError::Case::tooLarge);
+    std::optional<QByteArray> fetchObject(const QString &objectName, const std::string &key, const std::string &token);
 
     HalvoCloudConfiguration m_config;
     CloudNetwork &m_network;

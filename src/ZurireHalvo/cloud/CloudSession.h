@@ -42,7 +42,7 @@ public:
     static constexpr const char *text =
         "系统钥匙串不可用，登录信息未保存。请启动桌面的钥匙串服务后重试。 / The system keyring is not "
         "available, so the sign-in was not kept. Start the desktop's keyring service and try again.";
-    KeyringUnavailable() : std::runtime_error(text) {}
+    KeyringUnavailable() : std::runtime_error(text) { }
 };
 
 // Where sessions are kept between launches, one item per vault key.

@@ -33,30 +33,18 @@ std::string lower(std::string text)
     return text;
 }
 
-bool sameAccount(const std::string &a, const std::string &b)
-{
-    return lower(a) == lower(b);
-}
+bool sameAccount(const std::string &a, const std::string &b) { return lower(a) == lower(b); }
 
-QByteArray encodeBody(const JsonValue &value)
-{
-    return QByteArray::fromStdString(encodeJson(value));
-}
+QByteArray encodeBody(const JsonValue &value) { return QByteArray::fromStdString(encodeJson(value)); }
 
 JsonValue parseAnswer(const QByteArray &body)
 {
     return parseJson(std::string_view(body.constData(), std::size_t(body.size())));
 }
 
-std::string_view view(const QByteArray &bytes)
-{
-    return {bytes.constData(), std::size_t(bytes.size())};
-}
+std::string_view view(const QByteArray &bytes) { return {bytes.constData(), std::size_t(bytes.size())}; }
 
-QString describe(const std::exception &error)
-{
-    return QString::fromStdString(error.what());
-}
+QString describe(const std::exception &error) { return QString::fromStdString(error.what()); }
 
 } // namespace
 
@@ -107,8 +95,7 @@ HalvoCloudSync::HalvoCloudSync(CloudStoreSide *store, CloudEnvironment environme
         const QStringList args = m_environment.arguments.value_or(QCoreApplication::arguments());
         const QString temp = QDir(QDir::tempPath()).absolutePath() + QLatin1Char('/');
         const QString place = privateRunPlace() + QLatin1Char('/');
-        if (!args.contains(QLatin1String("--verify-live-sync"))
-            || !(root.startsWith(temp) || root.startsWith(place)))
+        if (!args.contains(QLatin1String("--verify-live-sync")) || !(root.startsWith(temp) || root.startsWith(place)))
             std::abort();
         m_ephemeral = true;
     }
@@ -154,10 +141,7 @@ void HalvoCloudSync::detachStore()
     m_store = nullptr;
 }
 
-QString HalvoCloudSync::switchKey() const
-{
-    return QStringLiteral("HalvoSyncEnabled-") + m_vaultKey;
-}
+QString HalvoCloudSync::switchKey() const { return QStringLiteral("HalvoSyncEnabled-") + m_vaultKey; }
 
 bool HalvoCloudSync::syncEnabled() const
 {
@@ -198,18 +182,18 @@ void HalvoCloudSync::login(const QString &email, const QString &password, bool s
         HalvoCloudHTTP http(*m_config, m_network);
         const auto session = http.authenticate(email, password, signup);
         if (!session) {
-            m_store->setSyncDetail(text("Confirm the link in your email, then sign in here.",
-                                        "请确认邮件中的链接，再回到这里登录。"));
+            m_store->setSyncDetail(
+                text("Confirm the link in your email, then sign in here.", "请确认邮件中的链接，再回到这里登录。"));
         } else {
             std::optional<std::string> bound;
             if (SyncDatabase *db = m_store->database())
                 bound = db->boundAccount();
             if (bound && !sameAccount(*bound, session->user.id)) {
                 m_pendingAccountSession = session;
-                m_store->setSyncDetail(text(
-                    "This library belongs to another account. Confirm opening a separate library; "
-                    "existing data stays in place.",
-                    "当前资料库属于另一个账号。请确认打开独立资料库；原资料不会搬走或覆盖。"));
+                m_store->setSyncDetail(
+                    text("This library belongs to another account. Confirm opening a separate library; "
+                         "existing data stays in place.",
+                         "当前资料库属于另一个账号。请确认打开独立资料库；原资料不会搬走或覆盖。"));
             } else {
                 acceptLogin(*session);
             }
@@ -237,9 +221,8 @@ void HalvoCloudSync::acceptLogin(const HalvoCloudSession &session)
         vault().save(session, m_vaultKey);
     m_session = session;
     m_store->setSyncAccount(QString::fromStdString(lower(session.user.id)));
-    m_store->setSyncDetail(text(
-        "Signed in. Enable sync to merge this device with your personal cloud library.",
-        "已登录。启用后将合并这台设备与个人云库的项目。"));
+    m_store->setSyncDetail(text("Signed in. Enable sync to merge this device with your personal cloud library.",
+                                "已登录。启用后将合并这台设备与个人云库的项目。"));
 }
 
 void HalvoCloudSync::confirmAccountSwitch()
@@ -339,8 +322,8 @@ void HalvoCloudSync::logout()
     if (m_store) {
         m_store->setSyncAccount(QString());
         m_store->setSyncState(QStringLiteral("local"));
-        m_store->setSyncDetail(text("Signed out. Local data and pending changes are retained.",
-                                    "已退出。资料和待上传记录仍在本机。"));
+        m_store->setSyncDetail(
+            text("Signed out. Local data and pending changes are retained.", "已退出。资料和待上传记录仍在本机。"));
     }
     if (ended)
         revoke(*ended);
@@ -414,8 +397,19 @@ bool HalvoCloudSync::performRun(const std::optional<Uuid> &project, bool userIni
     // A run the user started has a cancellation of its own, used only by a sign-out.
     const auto token = cancel ? cancel : std::make_shared<CancelToken>();
     m_runCancel = token;
-    Run run{HalvoCloudHTTP(*m_config, m_network, token), *m_session, {}, {}, project,
-            userInitiated, token, m_signOuts, {}, {}, {}, {}, 0};
+    Run run{HalvoCloudHTTP(*m_config, m_network, token),
+            *m_session,
+            {},
+            {},
+            project,
+            userInitiated,
+            token,
+            m_signOuts,
+            {},
+            {},
+            {},
+            {},
+            0};
     try {
         runSteps(run);
     } catch (const CloudCancelled &) {
@@ -459,12 +453,12 @@ void HalvoCloudSync::flushStore()
 
 void HalvoCloudSync::fetchSharing(HalvoCloudHTTP &http, const std::string &token)
 {
-    const QByteArray list =
-        http.request(QStringLiteral("rest/v1/rpc/halvo_shared_list"), "POST", QByteArray("{}"), token);
+    const QByteArray list = http.request(QStringLiteral("rest/v1/rpc/halvo_shared_list"), "POST", QByteArray("{}"),
+                                         token);
     flushStore();
     m_store->updateSharedAccess(SharedProjectJson::decodeAccessList(view(list)));
-    const QByteArray overview = http.request(QStringLiteral("rest/v1/rpc/halvo_shared_overview"),
-                                             "POST", QByteArray("{}"), token);
+    const QByteArray overview = http.request(QStringLiteral("rest/v1/rpc/halvo_shared_overview"), "POST",
+                                             QByteArray("{}"), token);
     if (!m_store)
         throw SyncStoreError::concurrentEdit();
     m_store->updateSharedOverview(SharedProjectJson::decodeOverviewList(view(overview)));
@@ -504,8 +498,8 @@ void HalvoCloudSync::runSteps(Run &run)
             }
             JsonValue body = JsonValue::object();
             body["reviews"] = std::move(reviews);
-            run.http.request(QStringLiteral("rest/v1/rpc/halvo_shared_review_accept"), "POST",
-                             encodeBody(body), run.token);
+            run.http.request(QStringLiteral("rest/v1/rpc/halvo_shared_review_accept"), "POST", encodeBody(body),
+                             run.token);
             if (!m_store)
                 throw SyncStoreError::concurrentEdit();
             m_store->acknowledgeSharedUpdates(selected);
@@ -527,25 +521,24 @@ void HalvoCloudSync::runSteps(Run &run)
         if (more > 0)
             keys = keys.mid(0, 3) << QStringLiteral("+%1").arg(more);
         m_store->setSyncState(QStringLiteral("offline"));
-        m_store->setSyncDetail(QString::fromStdString(HalvoError::missingMedia().what())
-                               + QStringLiteral(": ") + keys.join(QStringLiteral(", ")));
+        m_store->setSyncDetail(QString::fromStdString(HalvoError::missingMedia().what()) + QStringLiteral(": ")
+                               + keys.join(QStringLiteral(", ")));
         return;
     }
     const QString time = QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat);
     if (!m_store->sharedUpdates().empty()) {
         m_store->setSyncState(QStringLiteral("updates"));
-        m_store->setSyncDetail(text(
-            "Shared projects have updates. Open a project and choose Sync to merge; local drafts "
-            "and other projects are retained.",
-            "共享项目有更新。进入项目点击 Sync 后合并；本机草稿与其他项目保留。"));
+        m_store->setSyncDetail(
+            text("Shared projects have updates. Open a project and choose Sync to merge; local drafts "
+                 "and other projects are retained.",
+                 "共享项目有更新。进入项目点击 Sync 后合并；本机草稿与其他项目保留。"));
     } else if (leftOver) {
         m_store->setSyncState(QStringLiteral("restricted"));
-        m_store->setSyncDetail(text(
-            "Offline edits to restricted projects are retained locally; other projects are synced.",
-            "只读／已移除项目的离线修改保留在本机，其他项目已同步。"));
+        m_store->setSyncDetail(
+            text("Offline edits to restricted projects are retained locally; other projects are synced.",
+                 "只读／已移除项目的离线修改保留在本机，其他项目已同步。"));
     } else {
-        m_store->setSyncState(m_store->syncConflicts().empty() ? QStringLiteral("synced")
-                                                                : QStringLiteral("conflict"));
+        m_store->setSyncState(m_store->syncConflicts().empty() ? QStringLiteral("synced") : QStringLiteral("conflict"));
         m_store->setSyncDetail(text("Last completed: ", "上次完成：") + time);
     }
 }
@@ -623,8 +616,7 @@ void HalvoCloudSync::pull(Run &run)
     const int deliveries = run.deliveries;
     const QPointer<HalvoCloudSync> self(this);
     try {
-        while (!pullPage(run, pulled)) {
-        }
+        while (!pullPage(run, pulled)) { }
     } catch (...) {
         if (self && run.deliveries == deliveries)
             restoreHeldCache(run.account, pulled);
@@ -658,8 +650,9 @@ void HalvoCloudSync::restoreHeldCache(const std::string &account, Pulled &pulled
         return;
     pulled.texts.erase(pulled.texts.begin() + std::ptrdiff_t(pulled.cachedTexts), pulled.texts.end());
     pulled.notices.erase(pulled.notices.begin() + std::ptrdiff_t(pulled.cachedNotices), pulled.notices.end());
-    m_heldCache = HeldCache{account, pulled.start, pulled.cachedEnd, std::move(pulled.texts),
-                            std::move(pulled.notices), pulled.cachedBytes};
+    m_heldCache = HeldCache{
+        account,           pulled.start, pulled.cachedEnd, std::move(pulled.texts), std::move(pulled.notices),
+        pulled.cachedBytes};
 }
 
 // Reads the page after the asked position and hands what was read over to the store at the end
@@ -692,9 +685,8 @@ bool HalvoCloudSync::pullPage(Run &run, Pulled &pulled)
     return false;
 }
 
-void HalvoCloudSync::deliver(Run &run, std::vector<std::string> &texts,
-                             std::vector<SharedProjectUpdate> &notices, std::int64_t start,
-                             std::int64_t end, bool partial)
+void HalvoCloudSync::deliver(Run &run, std::vector<std::string> &texts, std::vector<SharedProjectUpdate> &notices,
+                             std::int64_t start, std::int64_t end, bool partial)
 {
     std::vector<SyncOperation> operations;
     operations.reserve(texts.size());
@@ -704,8 +696,7 @@ void HalvoCloudSync::deliver(Run &run, std::vector<std::string> &texts,
     std::vector<SharedProjectUpdate> combined = notices;
     combined.insert(combined.end(), run.overviewUpdates.begin(), run.overviewUpdates.end());
     const auto seen = SharedProjectReview::effectiveSeen(m_store->sharedSeen(), m_store->sharedOverview());
-    const std::set<Uuid> heldNow =
-        SharedProjectReview::held(combined, seen, run.userInitiated, run.project);
+    const std::set<Uuid> heldNow = SharedProjectReview::held(combined, seen, run.userInitiated, run.project);
 
     std::vector<SyncOperation> kept;
     bool anyHeld = false;
@@ -764,7 +755,7 @@ void HalvoCloudSync::deliver(Run &run, std::vector<std::string> &texts,
 // What one push has learnt so far.
 struct HalvoCloudSync::Pushing {
     QDir media;
-    std::set<Uuid> skipped;     // operations held for a missing image
+    std::set<Uuid> skipped; // operations held for a missing image
     std::set<std::string> stored; // images known to be on the backend in this run
 };
 
@@ -796,8 +787,8 @@ std::vector<PendingOperation> HalvoCloudSync::pendingBatch(Run &run, const std::
     SyncDatabase *db = m_store ? m_store->database() : nullptr;
     if (!db)
         throw SyncStoreError::concurrentEdit();
-    return db->pendingWritable(run.account, m_store->sharedProjects(), m_store->sharedProjectHints(), run.held,
-                               limit, skipped);
+    return db->pendingWritable(run.account, m_store->sharedProjects(), m_store->sharedProjectHints(), run.held, limit,
+                               skipped);
 }
 
 // The operations of the batch whose images are all on the backend, uploading those that are not;
@@ -807,8 +798,8 @@ std::vector<PendingOperation> HalvoCloudSync::readyToSend(Run &run, Pushing &pus
 {
     std::vector<PendingOperation> ready;
     for (const auto &entry : batch) {
-        const std::optional<std::vector<std::pair<std::string, QByteArray>>> images =
-            imagesOf(run, pushing, SyncOperation::decode(entry.text));
+        const std::optional<std::vector<std::pair<std::string, QByteArray>>> images = imagesOf(
+            run, pushing, SyncOperation::decode(entry.text));
         if (!images) {
             pushing.skipped.insert(entry.id);
             continue;
@@ -870,9 +861,9 @@ void HalvoCloudSync::uploadImage(Run &run, const std::string &key, const QByteAr
         SyncDatabase *current = m_store ? m_store->database() : nullptr;
         if (!current)
             throw SyncStoreError::concurrentEdit();
-        current->setTransferValue(transferKey, address ? std::optional<std::string>(
-                                                             address->toString(QUrl::FullyEncoded).toStdString())
-                                                       : std::nullopt);
+        current->setTransferValue(
+            transferKey,
+            address ? std::optional<std::string>(address->toString(QUrl::FullyEncoded).toStdString()) : std::nullopt);
     });
 }
 
@@ -908,10 +899,7 @@ void HalvoCloudSync::sendBatch(Run &run, const std::vector<PendingOperation> &re
 
 // ---- sharing ----
 
-void HalvoCloudSync::refreshSharing()
-{
-    refreshSharingState();
-}
+void HalvoCloudSync::refreshSharing() { refreshSharingState(); }
 
 // Whether the sharing state was fetched: false when a guard skipped it or it failed.
 bool HalvoCloudSync::refreshSharingState()
@@ -962,8 +950,8 @@ QByteArray HalvoCloudSync::sharingRequest(const QString &procedure, const QByteA
         release();
         throw CloudFailure(0, CloudFailure::signInFirstText);
     }
-    if ((m_running && !ran) || !m_store || m_store->syncState() == QLatin1String("offline")
-        || !m_session || !m_config) {
+    if ((m_running && !ran) || !m_store || m_store->syncState() == QLatin1String("offline") || !m_session
+        || !m_config) {
         release();
         throw SyncStoreError::concurrentEdit();
     }
@@ -980,8 +968,8 @@ QByteArray HalvoCloudSync::sharingRequest(const QString &procedure, const QByteA
         HalvoCloudHTTP http(*m_config, m_network, m_runCancel);
         HalvoCloudSession runSession = *m_session;
         renewIfDue(http, runSession, signOuts);
-        const QByteArray answer = http.request(QStringLiteral("rest/v1/rpc/") + procedure, "POST",
-                                               body, runSession.access_token);
+        const QByteArray answer = http.request(QStringLiteral("rest/v1/rpc/") + procedure, "POST", body,
+                                               runSession.access_token);
         fetchSharing(http, runSession.access_token);
         finishRun(false);
         return answer;
@@ -1003,8 +991,7 @@ void HalvoCloudSync::publishProject(const Uuid &project)
 {
     if (!m_store)
         throw SyncStoreError::invalidSession();
-    if (!SharedProjectAuthorization::canDelete(project, m_store->sharedProjects(),
-                                               m_store->sharedProjectHints()))
+    if (!SharedProjectAuthorization::canDelete(project, m_store->sharedProjects(), m_store->sharedProjectHints()))
         throw SyncStoreError::invalidSession();
     JsonValue body = JsonValue::object();
     body["target_project"] = project.text();

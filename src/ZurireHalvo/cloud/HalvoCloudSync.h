@@ -43,12 +43,12 @@ public:
 
 // What a client is made with besides its store. The defaults are those of the application.
 struct CloudEnvironment {
-    std::shared_ptr<SessionVault> vault;   // none: the desktop keychain
-    QString settingsFile;                  // the sync switch; empty: the application's settings
-    std::optional<QSslConfiguration> ssl;  // none: the system's trust store
-    std::optional<QStringList> arguments;  // none: the process arguments
+    std::shared_ptr<SessionVault> vault; // none: the desktop keychain
+    QString settingsFile; // the sync switch; empty: the application's settings
+    std::optional<QSslConfiguration> ssl; // none: the system's trust store
+    std::optional<QStringList> arguments; // none: the process arguments
     std::function<void(const CloudTrace &)> trace; // tests: every request sent
-    int maxBatches = 500;                  // pushed batches of one run
+    int maxBatches = 500; // pushed batches of one run
 };
 
 // The cloud sync client of one library space: sign-in and the session, the sync switch, the
@@ -126,8 +126,8 @@ private:
         std::size_t bytes = 0;
     };
 
-    bool performRun(const std::optional<Uuid> &project, bool userInitiated,
-                    const std::shared_ptr<CancelToken> &cancel, bool keepHeld);
+    bool performRun(const std::optional<Uuid> &project, bool userInitiated, const std::shared_ptr<CancelToken> &cancel,
+                    bool keepHeld);
     struct Pulled;
     struct Pushing;
 
@@ -142,7 +142,7 @@ private:
     std::vector<PendingOperation> pendingBatch(Run &run, const std::set<Uuid> &skipped, int limit);
     std::vector<PendingOperation> readyToSend(Run &run, Pushing &pushing, const std::vector<PendingOperation> &batch);
     std::optional<std::vector<std::pair<std::string, QByteArray>>> imagesOf(Run &run, const Pushing &pushing,
-                                                                           const SyncOperation &op);
+                                                                            const SyncOperation &op);
     void uploadImage(Run &run, const std::string &key, const QByteArray &bytes);
     void sendBatch(Run &run, const std::vector<PendingOperation> &ready);
     void flushStore();

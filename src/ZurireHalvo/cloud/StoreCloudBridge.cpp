@@ -98,10 +98,7 @@ StoreCloudClient::StoreCloudClient(HalvoStore &store, CloudEnvironment environme
 {
 }
 
-StoreCloudClient::~StoreCloudClient()
-{
-    m_sync->detachStore();
-}
+StoreCloudClient::~StoreCloudClient() { m_sync->detachStore(); }
 
 void StoreCloudClient::resume() { m_sync->resume(); }
 void StoreCloudClient::schedule() { m_sync->schedule(); }

@@ -10,7 +10,7 @@ namespace halvo {
 // The cloud client's view of one application store, through the store's public interface only.
 class StoreCloudSide final : public CloudStoreSide {
 public:
-    explicit StoreCloudSide(HalvoStore *store) : m_store(store) {}
+    explicit StoreCloudSide(HalvoStore *store) : m_store(store) { }
     void setStore(HalvoStore *store) { m_store = store; }
     HalvoStore *store() const { return m_store; }
 

@@ -120,7 +120,8 @@ bool bareText(QQuickItem *item)
 {
     if (!item->inherits("QQuickText") || QQuickItemPrivate::get(item)->isAccessible)
         return false;
-    if (QQuickAccessibleAttached *attached = QQuickAccessibleAttached::attachedProperties(item); attached && attached->ignored())
+    if (QQuickAccessibleAttached *attached = QQuickAccessibleAttached::attachedProperties(item);
+        attached && attached->ignored())
         return false;
     return item->isVisible() && !shownWords(item).isEmpty();
 }
@@ -147,10 +148,8 @@ bool speaksForItsContent(QAccessible::Role role)
     case QAccessible::Heading:
     case QAccessible::ListItem:
     case QAccessible::Cell:
-    case QAccessible::AlertMessage:
-        return true;
-    default:
-        return false;
+    case QAccessible::AlertMessage: return true;
+    default: return false;
     }
 }
 
@@ -185,10 +184,7 @@ class AccessibleItem : public QAccessibleQuickItem {
 public:
     using QAccessibleQuickItem::QAccessibleQuickItem;
 
-    QAccessible::Role role() const override
-    {
-        return bare() ? QAccessible::StaticText : QAccessibleQuickItem::role();
-    }
+    QAccessible::Role role() const override { return bare() ? QAccessible::StaticText : QAccessibleQuickItem::role(); }
 
     int childCount() const override { return int(children().size()); }
     QAccessibleInterface *child(int index) const override
@@ -326,7 +322,8 @@ private:
         QList<QQuickItem *> all;
         if (!bare()) {
             const bool withTexts = !speaksForItsContent(QAccessibleQuickItem::role());
-            exposedChildren(item(), withTexts, withTexts ? QAccessibleQuickItem::text(QAccessible::Name).simplified() : QString(), all);
+            exposedChildren(item(), withTexts,
+                            withTexts ? QAccessibleQuickItem::text(QAccessible::Name).simplified() : QString(), all);
         }
         return all;
     }

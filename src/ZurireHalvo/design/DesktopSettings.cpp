@@ -39,8 +39,7 @@ std::optional<QVariant> read(const QString &nameSpace, const QString &key)
 }
 } // namespace
 
-DesktopSettings::DesktopSettings(QObject *parent)
-    : QObject(parent)
+DesktopSettings::DesktopSettings(QObject *parent) : QObject(parent)
 {
     refresh();
     QDBusConnection bus = QDBusConnection::sessionBus();

@@ -10,8 +10,7 @@ namespace halvo::design {
 // What the desktop reports through the settings portal (org.freedesktop.portal.Settings):
 // the preferred colour scheme and whether animations are enabled. Absent when there is no
 // session bus, no portal or no such setting. Changes are announced while the object lives.
-class DesktopSettings : public QObject
-{
+class DesktopSettings : public QObject {
     Q_OBJECT
 
 public:

@@ -11,8 +11,7 @@
 //     Q_INVOKABLE bool panel(const QVariant &route, const QString &key) const;   // false if absent
 //     Q_INVOKABLE void setPanel(const QVariant &route, const QString &key, bool value);
 //     Q_SIGNAL void panelsChanged();
-class DisclosureState : public QObject
-{
+class DisclosureState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString stateKey READ stateKey WRITE setStateKey NOTIFY expandedChanged)
@@ -50,15 +49,15 @@ private:
 
 // The text a value menu shows: the title of the first option whose value equals the selection,
 // else the menu's own title. Options are {value, title} maps (or two-element lists).
-class ValueMenuRules : public QObject
-{
+class ValueMenuRules : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 
 public:
     using QObject::QObject;
-    Q_INVOKABLE static QString selectedTitle(const QString &title, const QVariant &selection, const QVariantList &options);
+    Q_INVOKABLE static QString selectedTitle(const QString &title, const QVariant &selection,
+                                             const QVariantList &options);
     Q_INVOKABLE static bool isCurrent(const QVariant &selection, const QVariant &option);
     Q_INVOKABLE static QVariant optionValue(const QVariant &option);
     Q_INVOKABLE static QString optionTitle(const QVariant &option);

@@ -7,8 +7,7 @@
 // Keeps the delegates of a list or grid in the order they are drawn, top to bottom and then
 // by reading direction. A view keeps its delegates in the order it made them, and Tab follows
 // that order: after a move (rows reordered, a shot moved up) it would jump about the view.
-class DrawnOrder : public QObject
-{
+class DrawnOrder : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QQuickItem *view READ view WRITE setView NOTIFY viewChanged)

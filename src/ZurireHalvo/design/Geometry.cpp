@@ -123,10 +123,7 @@ Size actionWrapSize(const Children &children, std::optional<double> proposedWidt
     return {w, actionWrapRows(children, w, gap).height};
 }
 
-int workspaceColumnCount(double width, double minimum, double gap)
-{
-    return 2 * minimum + gap <= width ? 2 : 1;
-}
+int workspaceColumnCount(double width, double minimum, double gap) { return 2 * minimum + gap <= width ? 2 : 1; }
 
 Size workspaceColumnsSize(const Children &children, std::optional<double> proposedWidth, double minimum, double gap)
 {

@@ -4,8 +4,7 @@
 
 namespace {
 // Every attached object listens here and re-resolves when a value is set anywhere.
-class EnvBus : public QObject
-{
+class EnvBus : public QObject {
     Q_OBJECT
 public:
     static EnvBus *instance()
@@ -18,9 +17,7 @@ Q_SIGNALS:
 };
 } // namespace
 
-HalvoEnvAttached::HalvoEnvAttached(QObject *owner)
-    : QObject(owner)
-    , m_item(qobject_cast<QQuickItem *>(owner))
+HalvoEnvAttached::HalvoEnvAttached(QObject *owner) : QObject(owner), m_item(qobject_cast<QQuickItem *>(owner))
 {
     for (int k = 0; k < KeyCount; ++k)
         m_seen[k] = resolved(Key(k));

@@ -15,8 +15,7 @@
 // value is set anywhere), falling back to the default: projectEditable true, shellTitleHosted
 // false, pageMemory null, pageRoute undefined, language "" (the interface language: English when
 // it is exactly "en", Chinese otherwise; the window root sets it from the store).
-class HalvoEnvAttached : public QObject
-{
+class HalvoEnvAttached : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(bool projectEditable READ projectEditable WRITE setProjectEditable NOTIFY projectEditableChanged)
@@ -56,13 +55,12 @@ private:
     static QVariant fallback(Key key);
 
     QPointer<QQuickItem> m_item;
-    std::array<QVariant, KeyCount> m_own;  // invalid = not set here
+    std::array<QVariant, KeyCount> m_own; // invalid = not set here
     std::array<QVariant, KeyCount> m_seen; // last value announced
     QList<QMetaObject::Connection> m_parentWatch;
 };
 
-class HalvoEnv : public QObject
-{
+class HalvoEnv : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("HalvoEnv is an attached type")

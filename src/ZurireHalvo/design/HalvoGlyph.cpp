@@ -29,10 +29,7 @@ const std::array<GlyphEntry, 16> &glyphTable()
     return table;
 }
 
-std::string_view rawValue(Glyph glyph)
-{
-    return glyphTable()[static_cast<std::size_t>(glyph)].rawValue;
-}
+std::string_view rawValue(Glyph glyph) { return glyphTable()[static_cast<std::size_t>(glyph)].rawValue; }
 
 std::optional<Glyph> glyphFromRawValue(std::string_view raw)
 {
@@ -49,12 +46,20 @@ std::optional<Glyph> semanticGlyph(std::string_view name)
         Glyph glyph;
     };
     static constexpr Pair table[] = {
-        {"books.vertical", Glyph::Library}, {"magnifyingglass", Glyph::Search},
-        {"calendar", Glyph::Calendar}, {"gearshape", Glyph::Settings},
-        {"chevron.left", Glyph::Back}, {"chevron.right", Glyph::Next},
-        {"house", Glyph::Home}, {"bell", Glyph::Updates}, {"bell.badge", Glyph::Updates},
-        {"arrow.uturn.backward", Glyph::Undo}, {"checkmark", Glyph::Save},
-        {"ellipsis", Glyph::More}, {"ellipsis.circle", Glyph::More}, {"plus", Glyph::Add},
+        {"books.vertical", Glyph::Library},
+        {"magnifyingglass", Glyph::Search},
+        {"calendar", Glyph::Calendar},
+        {"gearshape", Glyph::Settings},
+        {"chevron.left", Glyph::Back},
+        {"chevron.right", Glyph::Next},
+        {"house", Glyph::Home},
+        {"bell", Glyph::Updates},
+        {"bell.badge", Glyph::Updates},
+        {"arrow.uturn.backward", Glyph::Undo},
+        {"checkmark", Glyph::Save},
+        {"ellipsis", Glyph::More},
+        {"ellipsis.circle", Glyph::More},
+        {"plus", Glyph::Add},
         {"square.and.arrow.up", Glyph::Export},
     };
     for (const Pair &p : table)
@@ -109,18 +114,15 @@ QImage tintedBitmap(const QString &path, QSize size, const QColor &color)
     drawn.scale(QSizeF(size), Qt::KeepAspectRatio);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF((size.width() - drawn.width()) / 2, (size.height() - drawn.height()) / 2, drawn.width(),
-                             drawn.height()),
-                      source);
+    painter.drawImage(
+        QRectF((size.width() - drawn.width()) / 2, (size.height() - drawn.height()) / 2, drawn.width(), drawn.height()),
+        source);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(image.rect(), color.isValid() ? color : QColor(Qt::black));
     return image;
 }
 
-TintedGlyphProvider::TintedGlyphProvider()
-    : QQuickImageProvider(QQuickImageProvider::Image)
-{
-}
+TintedGlyphProvider::TintedGlyphProvider() : QQuickImageProvider(QQuickImageProvider::Image) { }
 
 QImage TintedGlyphProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
 {
@@ -200,10 +202,7 @@ QString HalvoGlyph::rawValue(const QString &glyph) const
     return QString::fromLatin1(raw.data(), qsizetype(raw.size()));
 }
 
-QString HalvoGlyph::fromRawValue(const QString &raw) const
-{
-    return caseName(glyphFromRawValue(raw.toStdString()));
-}
+QString HalvoGlyph::fromRawValue(const QString &raw) const { return caseName(glyphFromRawValue(raw.toStdString())); }
 
 QString HalvoGlyph::semantic(const QString &symbolName) const
 {

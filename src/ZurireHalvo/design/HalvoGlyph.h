@@ -15,8 +15,22 @@ namespace halvo::design {
 
 // The sixteen line icons of the shell, in declaration order; the raw value is the file stem.
 enum class Glyph {
-    Library, Search, Calendar, Settings, Back, Next, Home, Updates, Undo, Save, More, Add,
-    ReturnToShot, Schedule, Shot, Export
+    Library,
+    Search,
+    Calendar,
+    Settings,
+    Back,
+    Next,
+    Home,
+    Updates,
+    Undo,
+    Save,
+    More,
+    Add,
+    ReturnToShot,
+    Schedule,
+    Shot,
+    Export
 };
 
 struct GlyphEntry {
@@ -32,7 +46,7 @@ std::optional<Glyph> glyphFromRawValue(std::string_view raw);
 std::optional<Glyph> semanticGlyph(std::string_view symbolName);
 
 // Resource paths of the artwork (inside the application's resources).
-QString glyphResourcePath(std::string_view rawValue);   // ":/halvo/glyphs/halvo-<stem>.svg"
+QString glyphResourcePath(std::string_view rawValue); // ":/halvo/glyphs/halvo-<stem>.svg"
 QString symbolResourcePath(std::string_view symbolName); // ":/halvo/glyphs/symbol-<name>.svg"
 
 // Renders an SVG's shape filled with one colour (alpha mask x colour); a null image when the
@@ -44,8 +58,7 @@ QImage tintedBitmap(const QString &path, QSize size, const QColor &color);
 // "image://halvo/glyph/<stem>/<rrggbb>", "image://halvo/symbol/<name>/<rrggbb>" and
 // "image://halvo/brand/ZurireMark/<rrggbb>" (the brand picture ":/halvo/ZurireMark.png"). A symbol
 // name without its own artwork falls back to the shell glyph it translates to.
-class TintedGlyphProvider : public QQuickImageProvider
-{
+class TintedGlyphProvider : public QQuickImageProvider {
 public:
     TintedGlyphProvider();
     QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
@@ -54,8 +67,7 @@ public:
 } // namespace halvo::design
 
 // QML singleton: glyph look-ups and the image source of a tinted glyph.
-class HalvoGlyph : public QObject
-{
+class HalvoGlyph : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON

@@ -10,17 +10,14 @@ const std::array<MotionCurve, 4> &motionCurves()
 {
     static const std::array<MotionCurve, 4> curves{{
         {MotionName::Feedback, "feedback", 0.4, 0.0, 0.2, 1.0, 120},
-        {MotionName::Selection, "selection", 0.0, 0.0, 0.58, 1.0, 160},   // ease-out
+        {MotionName::Selection, "selection", 0.0, 0.0, 0.58, 1.0, 160}, // ease-out
         {MotionName::Disclosure, "disclosure", 0.42, 0.0, 0.58, 1.0, 200}, // ease-in-out
-        {MotionName::Arrival, "arrival", 0.0, 0.0, 0.58, 1.0, 180},       // ease-out
+        {MotionName::Arrival, "arrival", 0.0, 0.0, 0.58, 1.0, 180}, // ease-out
     }};
     return curves;
 }
 
-const MotionCurve &motion(MotionName name)
-{
-    return motionCurves()[static_cast<std::size_t>(name)];
-}
+const MotionCurve &motion(MotionName name) { return motionCurves()[static_cast<std::size_t>(name)]; }
 
 bool effectiveReduceMotion(bool systemReduced, const std::function<bool()> &readPreference)
 {
@@ -28,10 +25,7 @@ bool effectiveReduceMotion(bool systemReduced, const std::function<bool()> &read
 }
 
 namespace {
-QSettings settings()
-{
-    return QSettings(QStringLiteral("ZurireHalvo"), QStringLiteral("ZurireHalvo"));
-}
+QSettings settings() { return QSettings(QStringLiteral("ZurireHalvo"), QStringLiteral("ZurireHalvo")); }
 } // namespace
 
 bool storedReduceMotionPreference()
@@ -57,8 +51,7 @@ double arrivalOpacity(bool reduceMotion, bool ready)
 
 using namespace halvo::design;
 
-HalvoMotion::HalvoMotion(QObject *parent)
-    : QObject(parent)
+HalvoMotion::HalvoMotion(QObject *parent) : QObject(parent)
 {
     m_preferredReduced = storedReduceMotionPreference();
     recompute();
@@ -74,10 +67,7 @@ HalvoMotion *HalvoMotion::instance()
     return motion;
 }
 
-HalvoMotion *HalvoMotion::create(QQmlEngine *, QJSEngine *)
-{
-    return instance();
-}
+HalvoMotion *HalvoMotion::create(QQmlEngine *, QJSEngine *) { return instance(); }
 
 QVariantMap HalvoMotion::curve(MotionName name)
 {

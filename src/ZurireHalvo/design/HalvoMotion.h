@@ -41,8 +41,7 @@ double arrivalOpacity(bool reduceMotion, bool ready);
 
 // QML singleton: the four animations and the window-wide reduce-motion switch. Every animated
 // component disables its animation while `reduced` is true.
-class HalvoMotion : public QObject
-{
+class HalvoMotion : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON

@@ -32,10 +32,7 @@ const std::array<TypeStyle, 7> &typeStyles()
     return styles;
 }
 
-const TypeStyle &typeStyle(TextStyle style)
-{
-    return typeStyles()[static_cast<std::size_t>(style)];
-}
+const TypeStyle &typeStyle(TextStyle style) { return typeStyles()[static_cast<std::size_t>(style)]; }
 
 std::string_view faceForWeight(Weight weight)
 {
@@ -63,10 +60,7 @@ QFont fontForFace(std::string_view face, double pointSize)
     return f;
 }
 
-QFont font(double pointSize, Weight weight)
-{
-    return fontForFace(faceForWeight(weight), pointSize);
-}
+QFont font(double pointSize, Weight weight) { return fontForFace(faceForWeight(weight), pointSize); }
 
 QFont font(TextStyle style)
 {
@@ -126,9 +120,10 @@ ElidedLines elideToLinesFrom(const QString &text, const QFont &font, double widt
     const QFontMetricsF metrics(font);
     const qsizetype lineEnd = text.indexOf(u'\n', lastStart);
     if (lineEnd < 0)
-        return {text.left(lastStart)
-                    + metrics.elidedText(text.mid(lastStart, head - lastStart), Qt::ElideRight, std::max(1.0, width - 1)),
-                head};
+        return {
+            text.left(lastStart)
+                + metrics.elidedText(text.mid(lastStart, head - lastStart), Qt::ElideRight, std::max(1.0, width - 1)),
+            head};
     const QChar ellipsis(0x2026);
     const double room = std::max(1.0, width - 1 - metrics.horizontalAdvance(ellipsis));
     QString last = metrics.elidedText(text.mid(lastStart, std::min(lineEnd, head) - lastStart), Qt::ElideRight, room);
@@ -206,7 +201,8 @@ int registerFonts()
         }
     }
     // Without this, fontconfig under the C locale fills Chinese from the Japanese CJK face.
-    QFont::insertSubstitution(QStringLiteral("Inter"), QString::fromLatin1(cjkFamily.data(), qsizetype(cjkFamily.size())));
+    QFont::insertSubstitution(QStringLiteral("Inter"),
+                              QString::fromLatin1(cjkFamily.data(), qsizetype(cjkFamily.size())));
     return registered;
 }
 

@@ -19,7 +19,7 @@ struct TypeStyle {
     TextStyle style;
     std::string_view name;
     std::string_view face; // PostScript name
-    double size;           // points
+    double size; // points
 };
 
 // "Inter-Regular", "Inter-Medium", "Inter-SemiBold", "Inter-Bold", in this order.
@@ -70,8 +70,7 @@ int registerFonts();
 } // namespace halvo::design
 
 // QML singleton: the seven text styles and the weight-to-face rule.
-class HalvoType : public QObject
-{
+class HalvoType : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -109,8 +108,7 @@ public:
 };
 
 // QML singleton: the page title font (the same value as HalvoType.title).
-class HalvoDesign : public QObject
-{
+class HalvoDesign : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON

@@ -14,8 +14,7 @@ namespace halvo::design {
 
 namespace {
 
-class KeyActivation : public QObject
-{
+class KeyActivation : public QObject {
 public:
     using QObject::QObject;
 

@@ -13,10 +13,7 @@ void polishTree(QQuickItem *item)
 }
 } // namespace
 
-HalvoLayoutBase::HalvoLayoutBase(QQuickItem *parent)
-    : QQuickItem(parent)
-{
-}
+HalvoLayoutBase::HalvoLayoutBase(QQuickItem *parent) : QQuickItem(parent) { }
 
 // ~QQuickItem, which runs after this, takes the children off the item, and they signal their
 // visibility then: no slot of a layout that is no longer one may run.
@@ -35,10 +32,7 @@ void HalvoLayoutBase::setGap(qreal gap)
     polish();
 }
 
-void HalvoLayoutBase::forceLayout()
-{
-    relayout();
-}
+void HalvoLayoutBase::forceLayout() { relayout(); }
 
 void HalvoLayoutBase::componentComplete()
 {
@@ -80,10 +74,7 @@ void HalvoLayoutBase::geometryChange(const QRectF &newGeometry, const QRectF &ol
         polish();
 }
 
-void HalvoLayoutBase::updatePolish()
-{
-    relayout();
-}
+void HalvoLayoutBase::updatePolish() { relayout(); }
 
 QList<QQuickItem *> HalvoLayoutBase::laidOutChildren() const
 {

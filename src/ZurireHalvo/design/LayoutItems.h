@@ -10,8 +10,7 @@
 // width is its implicitHeight once that width is set. The container's implicit size is the
 // geometry's answer without a proposed width (implicitWidth) and at its current width
 // (implicitHeight).
-class HalvoLayoutBase : public QQuickItem
-{
+class HalvoLayoutBase : public QQuickItem {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(qreal gap READ gap WRITE setGap NOTIFY gapChanged)
@@ -40,7 +39,8 @@ protected:
     void relayout();
 
     virtual halvo::design::Size sizeFor(const halvo::design::Children &children, std::optional<double> width) const = 0;
-    virtual std::vector<halvo::design::Frame> framesFor(const halvo::design::Children &children, double width) const = 0;
+    virtual std::vector<halvo::design::Frame> framesFor(const halvo::design::Children &children,
+                                                        double width) const = 0;
 
 private:
     void requestLayout();
@@ -50,8 +50,7 @@ private:
 };
 
 // Main and side column: side by side from 840 wide, else stacked.
-class HalvoWorkLayout : public HalvoLayoutBase
-{
+class HalvoWorkLayout : public HalvoLayoutBase {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qreal sideWidth READ sideWidth WRITE setSideWidth NOTIFY sideWidthChanged)
@@ -73,8 +72,7 @@ private:
 };
 
 // Title block and actions side by side while the title keeps minimumTitle, else stacked.
-class HalvoHeaderLayout : public HalvoLayoutBase
-{
+class HalvoHeaderLayout : public HalvoLayoutBase {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qreal minimumTitle READ minimumTitle WRITE setMinimumTitle NOTIFY minimumTitleChanged)
@@ -96,8 +94,7 @@ private:
 };
 
 // Buttons in rows that wrap.
-class HalvoActionWrap : public HalvoLayoutBase
-{
+class HalvoActionWrap : public HalvoLayoutBase {
     Q_OBJECT
     QML_ELEMENT
 
@@ -110,8 +107,7 @@ protected:
 };
 
 // Two equal columns when 2 x minimum + gap fits, else one.
-class WorkspaceColumns : public HalvoLayoutBase
-{
+class WorkspaceColumns : public HalvoLayoutBase {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qreal minimum READ minimum WRITE setMinimum NOTIFY minimumChanged)

@@ -8,8 +8,7 @@
 // (a deletion, a rebuilt list, a closed panel): the focus then goes to the page's heading,
 // else its first control. A focus elsewhere that still stands (the sidebar, a sheet, a menu)
 // is left alone. Whatever takes the focus in the window is scrolled into sight.
-class PageFocus : public QObject
-{
+class PageFocus : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QQuickItem *page READ page WRITE setPage NOTIFY pageChanged)

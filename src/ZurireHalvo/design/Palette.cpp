@@ -49,15 +49,9 @@ Rgb colorValue(ColorRole role, Appearance appearance)
     return appearance == Appearance::Dark ? entry.dark : entry.light;
 }
 
-Rgb editorInkValue(Appearance appearance)
-{
-    return appearance == Appearance::Dark ? hex(0xEEF0E8) : hex(0x29342D);
-}
+Rgb editorInkValue(Appearance appearance) { return appearance == Appearance::Dark ? hex(0xEEF0E8) : hex(0x29342D); }
 
-QColor toQColor(Rgb rgb)
-{
-    return QColor(rgb.r, rgb.g, rgb.b);
-}
+QColor toQColor(Rgb rgb) { return QColor(rgb.r, rgb.g, rgb.b); }
 
 double relativeLuminance(Rgb rgb)
 {
@@ -114,10 +108,7 @@ Appearance resolveAppearance(std::string_view setting, int portalColorScheme, in
 
 using namespace halvo::design;
 
-Palette::Palette(QObject *parent)
-    : QObject(parent)
-{
-}
+Palette::Palette(QObject *parent) : QObject(parent) { }
 
 Palette *Palette::instance()
 {
@@ -129,10 +120,7 @@ Palette *Palette::instance()
     return palette;
 }
 
-Palette *Palette::create(QQmlEngine *, QJSEngine *)
-{
-    return instance();
-}
+Palette *Palette::create(QQmlEngine *, QJSEngine *) { return instance(); }
 
 void Palette::setDark(bool dark)
 {
@@ -148,15 +136,9 @@ void Palette::setAppearance(Appearance appearance)
     Q_EMIT changed();
 }
 
-QColor Palette::color(ColorRole role) const
-{
-    return toQColor(colorValue(role, m_appearance));
-}
+QColor Palette::color(ColorRole role) const { return toQColor(colorValue(role, m_appearance)); }
 
-QColor Palette::editorInk() const
-{
-    return toQColor(editorInkValue(m_appearance));
-}
+QColor Palette::editorInk() const { return toQColor(editorInkValue(m_appearance)); }
 
 void Palette::applySetting(const QString &setting)
 {

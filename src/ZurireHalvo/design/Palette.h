@@ -15,8 +15,21 @@ enum class Appearance { Light, Dark };
 
 // The fifteen named colours of the interface.
 enum class ColorRole {
-    Ink, Canvas, Card, Rule, ControlLine, Navigation, Button, Hover, Selected,
-    Muted, Tint, Completed, Link, Danger, Warning
+    Ink,
+    Canvas,
+    Card,
+    Rule,
+    ControlLine,
+    Navigation,
+    Button,
+    Hover,
+    Selected,
+    Muted,
+    Tint,
+    Completed,
+    Link,
+    Danger,
+    Warning
 };
 
 struct Rgb {
@@ -61,8 +74,7 @@ Appearance resolveAppearance(std::string_view setting, int portalColorScheme, in
 // The palette colours of the current appearance. Bindings re-evaluate when the appearance
 // changes, so nothing is rebuilt. QML knows it as HalvoPalette: QtQuick has a type of its own
 // named Palette, and which of the two an unqualified name finds is not dependable.
-class Palette : public QObject
-{
+class Palette : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(HalvoPalette)
     QML_SINGLETON

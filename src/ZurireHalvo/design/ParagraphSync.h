@@ -27,8 +27,7 @@ QStringList carryBreaks(const QString &before, const QStringList &breaks, const 
 // text is applied only when it differs and no input method is composing, with the selection
 // clamped, the scroll position kept and the undo history cleared; after a width change of the
 // focused editor the caret is revealed once, one event-loop turn later.
-class ParagraphSync : public QObject
-{
+class ParagraphSync : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QQuickItem *editor READ editor WRITE setEditor NOTIFY editorChanged)

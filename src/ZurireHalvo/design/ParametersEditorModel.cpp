@@ -5,7 +5,8 @@ namespace halvo::design {
 const std::array<ParameterSection, 3> &parameterSections()
 {
     static const std::array<ParameterSection, 3> sections{{
-        {"镜头", "Lens",
+        {"镜头",
+         "Lens",
          {{{"manufacturer", "镜头厂商", "Manufacturer"},
            {"focal", "焦段 (mm)", "Focal length (mm)"},
            {"aperture", "光圈 (T / f)", "Aperture (T / f)"},
@@ -13,7 +14,8 @@ const std::array<ParameterSection, 3> &parameterSections()
            {"nd", "ND（无 / 1/16 / 1/8 等）", "ND (None / 1/16 / 1/8…) "},
            {}}},
          5},
-        {"相机", "Camera",
+        {"相机",
+         "Camera",
          {{{"iso", "ISO", "ISO"},
            {"shutterMode", "快门模式（速度 / 角度）", "Shutter mode (speed / angle)"},
            {"shutter", "快门值（1/48 s / 180°）", "Shutter value (1/48 s / 180°)"},
@@ -21,7 +23,8 @@ const std::array<ParameterSection, 3> &parameterSections()
            {"tint", "Tint", "Tint"},
            {}}},
          5},
-        {"录制与监视", "Recording & monitoring",
+        {"录制与监视",
+         "Recording & monitoring",
          {{{"resolution", "分辨率", "Resolution"},
            {"aspect", "画幅", "Aspect ratio"},
            {"fps", "帧率 (fps)", "Frame rate (fps)"},
@@ -33,18 +36,12 @@ const std::array<ParameterSection, 3> &parameterSections()
     return sections;
 }
 
-bool usesEnglish(std::string_view language)
-{
-    return language == "en";
-}
+bool usesEnglish(std::string_view language) { return language == "en"; }
 
 } // namespace halvo::design
 
 namespace {
-QString qs(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 } // namespace
 
 void ParametersEditorModel::setLanguage(const QString &language)
@@ -79,10 +76,7 @@ QVariantList ParametersEditorModel::sections() const
     return out;
 }
 
-QString ParametersEditorModel::value(const QString &key) const
-{
-    return m_parameters.value(key).toString();
-}
+QString ParametersEditorModel::value(const QString &key) const { return m_parameters.value(key).toString(); }
 
 void ParametersEditorModel::edit(const QString &key, const QString &text)
 {
@@ -106,12 +100,6 @@ void ParametersEditorModel::focusMoved(const QString &key)
         Q_EMIT finished(m_parameters);
 }
 
-void ParametersEditorModel::submitted()
-{
-    Q_EMIT finished(m_parameters);
-}
+void ParametersEditorModel::submitted() { Q_EMIT finished(m_parameters); }
 
-void ParametersEditorModel::disappeared()
-{
-    Q_EMIT finished(m_parameters);
-}
+void ParametersEditorModel::disappeared() { Q_EMIT finished(m_parameters); }

@@ -33,8 +33,7 @@ bool usesEnglish(std::string_view language);
 // The parameters editor's rules: sections and labels in the current language, edits written
 // key by key (exactly as typed) and the end of an editing pass. A page binds `parameters` to
 // its value, writes back on `edited`, and acts on `finished` when it wants to.
-class ParametersEditorModel : public QObject
-{
+class ParametersEditorModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)

@@ -15,10 +15,7 @@ bool inside(const QQuickItem *item, const QQuickItem *container)
     return item && container && (item == container || container->isAncestorOf(item));
 }
 
-bool usable(const QQuickItem *item)
-{
-    return item && item->window() && item->isVisible() && item->isEnabled();
-}
+bool usable(const QQuickItem *item) { return item && item->window() && item->isVisible() && item->isEnabled(); }
 
 // The control a popup opened from: a menu that opens a sheet from an entry closes, and the
 // focus goes back to what opened the menu, the first tab stop at or around its parent item.
@@ -80,18 +77,13 @@ void SheetFocus::attach()
             m_opener = nullptr;
     });
     // after the sheet's own opening code (which may focus a field of its choice)
-    connect(popup, &QQuickPopup::opened, this, [this] {
-        QMetaObject::invokeMethod(this, &SheetFocus::enter, Qt::QueuedConnection);
-    });
-    connect(popup, &QQuickPopup::closed, this, [this] {
-        QMetaObject::invokeMethod(this, &SheetFocus::leave, Qt::QueuedConnection);
-    });
+    connect(popup, &QQuickPopup::opened, this,
+            [this] { QMetaObject::invokeMethod(this, &SheetFocus::enter, Qt::QueuedConnection); });
+    connect(popup, &QQuickPopup::closed, this,
+            [this] { QMetaObject::invokeMethod(this, &SheetFocus::leave, Qt::QueuedConnection); });
 }
 
-QQuickItem *SheetFocus::sheetItem() const
-{
-    return m_popup ? m_popup->popupItem() : nullptr;
-}
+QQuickItem *SheetFocus::sheetItem() const { return m_popup ? m_popup->popupItem() : nullptr; }
 
 // The tab stops of a shown subtree, in the order of the tab chain (the item tree's).
 static void tabStops(QQuickItem *item, QList<QQuickItem *> &stops)

@@ -11,8 +11,7 @@ class QQuickPopup;
 // it; when it closes, the focus goes back to the control that had it before, when that is
 // still shown. A control that goes while the sheet is open leaves the focus with the sheet's
 // first control. Placed once anywhere in the sheet's content.
-class SheetFocus : public QQuickItem
-{
+class SheetFocus : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
 

@@ -98,7 +98,8 @@ std::unique_ptr<HttpQueue::Ticket> HttpQueue::get(const QNetworkRequest &request
 
 HttpQueue::Host &HttpQueue::hostOf(const QUrl &url)
 {
-    const QString key = url.scheme() + QLatin1String("://") + url.host() + QLatin1Char(':') + QString::number(url.port());
+    const QString key = url.scheme() + QLatin1String("://") + url.host() + QLatin1Char(':')
+        + QString::number(url.port());
     std::unique_ptr<Host> &host = m_hosts[key];
     if (!host) {
         host = std::make_unique<Host>();

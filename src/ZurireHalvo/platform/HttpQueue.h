@@ -25,9 +25,9 @@ namespace halvo {
 struct HttpAnswer {
     enum class Kind {
         answered, // an HTTP answer: status and body
-        failed,   // no HTTP answer (refused connection, broken transfer, a body over the bound)
+        failed, // no HTTP answer (refused connection, broken transfer, a body over the bound)
         timedOut, // stopped by the watchdog
-        aborted,  // the reply was aborted by someone else: a cancellation
+        aborted, // the reply was aborted by someone else: a cancellation
     };
     Kind kind = Kind::failed;
     int status = 0;

@@ -15,9 +15,9 @@ namespace halvo {
 
 struct CallSheetLookupResult {
     std::string resolvedAddress;
-    std::map<std::string, std::string> weather;  // "weather", "sunrise", "sunset"
+    std::map<std::string, std::string> weather; // "weather", "sunrise", "sunset"
     std::map<std::string, std::string> hospital; // "hospital", "hospitalAddress", "hospitalPhone"
-    std::string notice;                          // "" on full success
+    std::string notice; // "" on full success
     friend bool operator==(const CallSheetLookupResult &, const CallSheetLookupResult &) = default;
 };
 
@@ -25,7 +25,7 @@ struct LookupOutcome {
     enum class Kind { done, failed, cancelled };
     Kind kind = Kind::done;
     CallSheetLookupResult result; // when done
-    std::string error;            // bilingual description, when failed
+    std::string error; // bilingual description, when failed
 };
 
 // A running lookup. cancel() stops it and reports `cancelled` at once (nothing when it already
@@ -47,9 +47,9 @@ public:
 };
 
 namespace LookupText {
-std::string addressNotFound();  // bilingual
-std::string mapUnavailable();   // bilingual: no answer, bad status, unreadable answer
-std::string mapTimedOut();      // bilingual: the watchdog stopped the search
+std::string addressNotFound(); // bilingual
+std::string mapUnavailable(); // bilingual: no answer, bad status, unreadable answer
+std::string mapTimedOut(); // bilingual: the watchdog stopped the search
 std::string outOfWindow(bool english);
 std::string weatherUnavailable(bool english);
 // The short name of a WMO weather code.

@@ -27,8 +27,9 @@ QString pick(const Source &source, const QProcessEnvironment &environment, QSett
     const QString fromEnvironment = environment.value(QLatin1String(source.variable)).trimmed();
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
-    const QString fromFile = settings ? settings->value(QLatin1String("lookup/") + QLatin1String(source.key)).toString().trimmed()
-                                      : QString();
+    const QString fromFile = settings
+        ? settings->value(QLatin1String("lookup/") + QLatin1String(source.key)).toString().trimmed()
+        : QString();
     return fromFile.isEmpty() ? fallback : fromFile;
 }
 
@@ -47,7 +48,7 @@ LookupConfiguration LookupConfiguration::load()
     QString file = environment.value(QLatin1String(settingsVariable));
     if (file.isEmpty())
         file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-               + QStringLiteral("/ZurireHalvo/lookup.ini");
+            + QStringLiteral("/ZurireHalvo/lookup.ini");
     return load(environment, file);
 }
 

@@ -18,7 +18,7 @@ struct LookupConfiguration {
 
     QUrl geocoderURL{QStringLiteral("https://nominatim.openstreetmap.org")};
     QString geocoderContact; // an e-mail address or web page for the User-Agent
-    QString geocoderKey;     // sent as the query item "key" when set
+    QString geocoderKey; // sent as the query item "key" when set
     QUrl forecastURL{QStringLiteral("https://api.open-meteo.com")};
     QString mapLinkTemplate{QStringLiteral("https://www.openstreetmap.org/search?query={query}")};
 

@@ -50,7 +50,7 @@ GeoPlace place(const QJsonObject &object)
     if (result.phone.empty())
         result.phone = text(tags, "contact:phone");
     const std::string category = object.contains(QLatin1String("category")) ? text(object, "category")
-                                                                             : text(object, "class");
+                                                                            : text(object, "class");
     result.hospital = category == "amenity" && text(object, "type") == "hospital";
     return result;
 }
@@ -72,8 +72,7 @@ bool elementsAre(const QJsonArray &array, bool (*fits)(const QJsonValue &))
 
 bool isInteger(const QJsonValue &value)
 {
-    return value.isDouble() && std::floor(value.toDouble()) == value.toDouble()
-           && std::fabs(value.toDouble()) < 9.0e15;
+    return value.isDouble() && std::floor(value.toDouble()) == value.toDouble() && std::fabs(value.toDouble()) < 9.0e15;
 }
 bool isNumber(const QJsonValue &value) { return value.isDouble(); }
 bool isText(const QJsonValue &value) { return value.isString(); }
@@ -135,7 +134,7 @@ double greatCircleMetres(GeoPoint a, GeoPoint b)
     const double dLatitude = radians(b.latitude - a.latitude);
     const double dLongitude = radians(b.longitude - a.longitude);
     const double h = std::pow(std::sin(dLatitude / 2), 2)
-                     + std::cos(radians(a.latitude)) * std::cos(radians(b.latitude)) * std::pow(std::sin(dLongitude / 2), 2);
+        + std::cos(radians(a.latitude)) * std::cos(radians(b.latitude)) * std::pow(std::sin(dLongitude / 2), 2);
     return 2 * earthRadiusMetres * std::asin(std::min(1.0, std::sqrt(h)));
 }
 
@@ -162,7 +161,8 @@ std::string viewBox(GeoPoint centre, double sideMetres)
     const double cosine = std::max(std::cos(radians(centre.latitude)), 1e-6);
     const double dLongitude = std::min(180.0, dLatitude / cosine);
     return numberText(centre.longitude - dLongitude) + "," + numberText(std::min(90.0, centre.latitude + dLatitude))
-           + "," + numberText(centre.longitude + dLongitude) + "," + numberText(std::max(-90.0, centre.latitude - dLatitude));
+        + "," + numberText(centre.longitude + dLongitude) + ","
+        + numberText(std::max(-90.0, centre.latitude - dLatitude));
 }
 
 std::optional<std::map<std::string, std::string>> forecastWeather(const QByteArray &body, const std::string &dateKey,
@@ -206,7 +206,7 @@ std::string percentEncoded(std::string_view text, std::string_view keep)
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9')
-                           || (byte != 0 && keep.find(c) != std::string_view::npos);
+            || (byte != 0 && keep.find(c) != std::string_view::npos);
         if (plain) {
             out.push_back(c);
         } else {

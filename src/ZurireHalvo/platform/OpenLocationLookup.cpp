@@ -50,7 +50,8 @@ public:
     void searchAddress()
     {
         Items items{{"q", m_address}, {"format", "jsonv2"}, {"limit", "1"}, {"accept-language", language()}};
-        send(geocoder(std::move(items)), m_service.m_timing.mapWatchdog, [this](HttpAnswer answer) { addressAnswered(answer); });
+        send(geocoder(std::move(items)), m_service.m_timing.mapWatchdog,
+             [this](HttpAnswer answer) { addressAnswered(answer); });
     }
 
 private:
@@ -75,8 +76,8 @@ private:
         if (answer.kind == HttpAnswer::Kind::timedOut)
             return fail(LookupText::mapTimedOut());
         const auto places = answer.kind == HttpAnswer::Kind::answered && answer.status == 200
-                                ? decodePlaces(answer.body)
-                                : std::nullopt;
+            ? decodePlaces(answer.body)
+            : std::nullopt;
         if (!places)
             return fail(LookupText::mapUnavailable());
         if (places->empty())
@@ -97,7 +98,8 @@ private:
                     {"bounded", "1"},
                     {"limit", "50"},
                     {"accept-language", language()}};
-        send(geocoder(std::move(items)), m_service.m_timing.mapWatchdog, [this](HttpAnswer answer) { hospitalsAnswered(answer); });
+        send(geocoder(std::move(items)), m_service.m_timing.mapWatchdog,
+             [this](HttpAnswer answer) { hospitalsAnswered(answer); });
     }
 
     void hospitalsAnswered(const HttpAnswer &answer)
@@ -105,8 +107,8 @@ private:
         if (answer.kind == HttpAnswer::Kind::aborted)
             return finish({LookupOutcome::Kind::cancelled, {}, {}});
         const auto places = answer.kind == HttpAnswer::Kind::answered && answer.status == 200
-                                ? decodePlaces(answer.body)
-                                : std::nullopt;
+            ? decodePlaces(answer.body)
+            : std::nullopt;
         if (places) {
             if (const auto chosen = nearestHospital(*places, m_point)) {
                 const GeoPlace &hospital = (*places)[*chosen];
@@ -143,8 +145,8 @@ private:
         if (answer.kind == HttpAnswer::Kind::aborted)
             return finish({LookupOutcome::Kind::cancelled, {}, {}});
         const auto weather = answer.kind == HttpAnswer::Kind::answered && answer.status == 200
-                                 ? forecastWeather(answer.body, dateKey(m_sheet), m_english)
-                                 : std::nullopt;
+            ? forecastWeather(answer.body, dateKey(m_sheet), m_english)
+            : std::nullopt;
         if (weather)
             m_result.weather = *weather;
         else
@@ -191,4 +193,3 @@ std::unique_ptr<LookupCall> OpenLocationLookup::fetch(const std::string &address
 }
 
 } // namespace halvo
-

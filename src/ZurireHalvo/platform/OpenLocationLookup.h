@@ -19,9 +19,9 @@ class QNetworkAccessManager;
 namespace halvo {
 
 struct LookupTiming {
-    std::chrono::milliseconds spacing{1000};      // between two requests to one host
+    std::chrono::milliseconds spacing{1000}; // between two requests to one host
     std::chrono::milliseconds mapWatchdog{20000}; // per geocoder search, from sending it
-    std::chrono::milliseconds forecast{18000};    // the forecast request
+    std::chrono::milliseconds forecast{18000}; // the forecast request
 };
 
 class OpenLocationLookup final : public LocationLookup {

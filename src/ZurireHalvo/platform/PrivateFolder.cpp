@@ -34,15 +34,13 @@ QString privateRunFolder(const QString &name)
     const QString path = privateRunPlace() + QLatin1Char('/') + name;
     const QByteArray native = QFile::encodeName(path);
     const auto refuse = [&](const char *why) {
-        throw std::runtime_error("Not a private folder of this user (" + std::string(why)
-                                 + "): " + path.toStdString());
+        throw std::runtime_error("Not a private folder of this user (" + std::string(why) + "): " + path.toStdString());
     };
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String("..")
-        || name == QLatin1String("."))
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String("..") || name == QLatin1String("."))
         refuse("bad name");
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
         refuse("cannot be created");
-    struct stat info {};
+    struct stat info { };
     if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
         refuse("not a folder");
     if (info.st_uid != ::geteuid())

@@ -46,10 +46,7 @@ StartMode startMode(const QStringList &arguments)
     return StartMode::interactive;
 }
 
-bool wantsLiveSync(const QStringList &arguments)
-{
-    return arguments.contains(QStringLiteral("--verify-live-sync"));
-}
+bool wantsLiveSync(const QStringList &arguments) { return arguments.contains(QStringLiteral("--verify-live-sync")); }
 
 bool isVerificationRun(const QStringList &arguments)
 {
@@ -73,8 +70,7 @@ int runVerification(StartMode mode, const VerificationRuns &runs)
     } catch (const std::exception &error) {
         std::fflush(stdout);
         std::fprintf(stderr, "%s%s\n",
-                     review ? "Review/deletion verification failed: " : "Verification failed: ",
-                     error.what());
+                     review ? "Review/deletion verification failed: " : "Verification failed: ", error.what());
         return 1;
     }
 }

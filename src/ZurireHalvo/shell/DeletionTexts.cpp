@@ -4,10 +4,7 @@
 
 namespace halvo::shell {
 
-std::string deleteButtonTitle(bool english)
-{
-    return english ? "Delete…" : "删除…";
-}
+std::string deleteButtonTitle(bool english) { return english ? "Delete…" : "删除…"; }
 
 std::string deletionAlertTitle(const std::string &recordTitle, bool english)
 {
@@ -30,9 +27,6 @@ std::string deletionMessage(const std::map<std::string, std::int64_t> &counts, b
         + "\n\n删除会随项目同步到其他设备。本次打开软件期间可用「撤销结构修改」恢复；关联的原始文件不会被删除。";
 }
 
-std::string deleteRecordIdentifier(const std::string &uuidText)
-{
-    return "delete-record-" + uuidText;
-}
+std::string deleteRecordIdentifier(const std::string &uuidText) { return "delete-record-" + uuidText; }
 
 } // namespace halvo::shell

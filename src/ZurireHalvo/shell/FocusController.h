@@ -13,7 +13,7 @@ namespace halvo::shell {
 // the focused field holds, and true.
 class FocusController {
 public:
-    explicit FocusController(QQuickWindow *window) : m_window(window) {}
+    explicit FocusController(QQuickWindow *window) : m_window(window) { }
     std::optional<bool> endEditing() const;
 
 private:

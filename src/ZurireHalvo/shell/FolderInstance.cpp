@@ -56,7 +56,9 @@ QString FolderInstance::socketPath(const QString &folder)
     if (place.isEmpty())
         return {};
     const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(canonicalFolder(folder)),
-                                                     QCryptographicHash::Sha256).toHex().left(32);
+                                                     QCryptographicHash::Sha256)
+                                .toHex()
+                                .left(32);
     return QDir(place).filePath(QStringLiteral("zurire-halvo-") + QString::fromLatin1(hash));
 }
 
@@ -77,8 +79,7 @@ FolderInstance::FolderInstance(const QString &folder, int waitMs, QObject *paren
     if (socket.waitForConnected(int(remaining()))) {
         lock.unlock();
         socket.write(request.data(), request.size());
-        while (!socket.canReadLine() && remaining() > 0 && socket.waitForReadyRead(int(remaining()))) {
-        }
+        while (!socket.canReadLine() && remaining() > 0 && socket.waitForReadyRead(int(remaining()))) { }
         m_answered = socket.canReadLine() && socket.readLine() == reply;
         return;
     }
@@ -94,10 +95,7 @@ FolderInstance::FolderInstance(const QString &folder, int waitMs, QObject *paren
 
 FolderInstance::~FolderInstance() = default;
 
-void FolderInstance::serve(QWindow *window)
-{
-    m_window = window;
-}
+void FolderInstance::serve(QWindow *window) { m_window = window; }
 
 void FolderInstance::answer()
 {

@@ -6,10 +6,7 @@
 
 namespace halvo::shell {
 
-bool Navigator::saveFirst()
-{
-    return m_store.flush() || m_store.loadFailed();
-}
+bool Navigator::saveFirst() { return m_store.flush() || m_store.loadFailed(); }
 
 void Navigator::show(const Route &target)
 {

@@ -15,7 +15,7 @@ class Navigator {
 public:
     static constexpr std::size_t historyLimit = 100;
 
-    explicit Navigator(ShellStore &store) : m_store(store) {}
+    explicit Navigator(ShellStore &store) : m_store(store) { }
 
     const Route &route() const { return m_route; }
     const std::vector<Route> &history() const { return m_history; }

@@ -3,7 +3,7 @@
 namespace halvo::shell {
 
 namespace {
-template<typename Map, typename Value>
+template <typename Map, typename Value>
 Value lookup(const Map &map, const Route &route, const QString &key, Value missing)
 {
     const auto page = map.find(route);
@@ -14,10 +14,7 @@ Value lookup(const Map &map, const Route &route, const QString &key, Value missi
 }
 } // namespace
 
-bool PageMemory::flag(const Route &route, const QString &key) const
-{
-    return lookup(m_panels, route, key, false);
-}
+bool PageMemory::flag(const Route &route, const QString &key) const { return lookup(m_panels, route, key, false); }
 
 void PageMemory::setFlag(const Route &route, const QString &key, bool value)
 {
@@ -26,10 +23,7 @@ void PageMemory::setFlag(const Route &route, const QString &key, bool value)
         panelsChanged();
 }
 
-int PageMemory::choice(const Route &route, const QString &key) const
-{
-    return lookup(m_choices, route, key, 0);
-}
+int PageMemory::choice(const Route &route, const QString &key) const { return lookup(m_choices, route, key, 0); }
 
 void PageMemory::setChoice(const Route &route, const QString &key, int value)
 {

@@ -3,10 +3,7 @@
 namespace halvo::shell {
 
 namespace {
-std::optional<Route> routeOf(const QVariant &value)
-{
-    return Route::fromKey(value.toString());
-}
+std::optional<Route> routeOf(const QVariant &value) { return Route::fromKey(value.toString()); }
 } // namespace
 
 PageMemoryModel::PageMemoryModel(Navigator &navigator, QObject *parent) : QObject(parent), m_navigator(navigator)
@@ -74,10 +71,7 @@ bool PageMemoryModel::isActive(const QVariant &route) const
 
 bool PageMemoryModel::pageFlag(const QString &key) const { return memory().flag(m_navigator.route(), key); }
 
-void PageMemoryModel::setPageFlag(const QString &key, bool value)
-{
-    memory().setFlag(m_navigator.route(), key, value);
-}
+void PageMemoryModel::setPageFlag(const QString &key, bool value) { memory().setFlag(m_navigator.route(), key, value); }
 
 int PageMemoryModel::pageChoice(const QString &key) const { return memory().choice(m_navigator.route(), key); }
 

@@ -27,10 +27,7 @@ void polishTree(QQuickItem *item)
         polishTree(child);
 }
 
-qreal real(const QObject *object, const char *name)
-{
-    return object->property(name).toReal();
-}
+qreal real(const QObject *object, const char *name) { return object->property(name).toReal(); }
 
 // The content position nearest to `wanted` that the Flickable can show.
 qreal clamped(qreal wanted, qreal origin, qreal content, qreal view, qreal before, qreal after)
@@ -88,7 +85,8 @@ void PageScrollMemory::itemChange(ItemChange change, const ItemChangeData &value
     const quint64 generation = ++m_generation;
     if (value.window) {
         QMetaObject::invokeMethod(
-            this, [self = QPointer(this), generation] {
+            this,
+            [self = QPointer(this), generation] {
                 if (self)
                     self->attach(generation);
             },
@@ -102,8 +100,8 @@ bool PageScrollMemory::active() const
 {
     bool isActive = false;
     return m_memory
-        && QMetaObject::invokeMethod(m_memory.data(), "isActive", Qt::DirectConnection,
-                                     Q_RETURN_ARG(bool, isActive), Q_ARG(QVariant, m_route))
+        && QMetaObject::invokeMethod(m_memory.data(), "isActive", Qt::DirectConnection, Q_RETURN_ARG(bool, isActive),
+                                     Q_ARG(QVariant, m_route))
         && isActive;
 }
 
@@ -120,9 +118,8 @@ void PageScrollMemory::attach(quint64 generation)
     m_scroll = scroll;
 
     QVariant saved;
-    QMetaObject::invokeMethod(m_memory.data(), "scrollOffset", Qt::DirectConnection,
-                              Q_RETURN_ARG(QVariant, saved), Q_ARG(QVariant, m_route),
-                              Q_ARG(QString, m_scope));
+    QMetaObject::invokeMethod(m_memory.data(), "scrollOffset", Qt::DirectConnection, Q_RETURN_ARG(QVariant, saved),
+                              Q_ARG(QVariant, m_route), Q_ARG(QString, m_scope));
     std::optional<QPointF> point;
     if (saved.isValid() && !saved.isNull())
         point = saved.toPointF();
@@ -131,7 +128,8 @@ void PageScrollMemory::attach(quint64 generation)
     m_observation = design::connectNamed(scroll, "contentYChanged()", this, "scrolled()");
     m_observationX = design::connectNamed(scroll, "contentXChanged()", this, "scrolled()");
     QMetaObject::invokeMethod(
-        this, [self = QPointer(this), generation, point] {
+        this,
+        [self = QPointer(this), generation, point] {
             if (self)
                 self->restore(generation, point);
         },
@@ -149,10 +147,10 @@ void PageScrollMemory::restore(quint64 generation, std::optional<QPointF> point)
     QQuickItem *scroll = m_scroll;
     polishTree(scroll);
     if (point) {
-        const qreal x = clamped(point->x(), real(scroll, "originX"), real(scroll, "contentWidth"),
-                                scroll->width(), real(scroll, "leftMargin"), real(scroll, "rightMargin"));
-        const qreal y = clamped(point->y(), real(scroll, "originY"), real(scroll, "contentHeight"),
-                                scroll->height(), real(scroll, "topMargin"), real(scroll, "bottomMargin"));
+        const qreal x = clamped(point->x(), real(scroll, "originX"), real(scroll, "contentWidth"), scroll->width(),
+                                real(scroll, "leftMargin"), real(scroll, "rightMargin"));
+        const qreal y = clamped(point->y(), real(scroll, "originY"), real(scroll, "contentHeight"), scroll->height(),
+                                real(scroll, "topMargin"), real(scroll, "bottomMargin"));
         scroll->setProperty("contentX", x);
         scroll->setProperty("contentY", y);
     }
@@ -164,8 +162,8 @@ void PageScrollMemory::scrolled()
     if (m_restoring || !window() || !m_scroll || !active())
         return;
     const QPointF origin(real(m_scroll, "contentX"), real(m_scroll, "contentY"));
-    QMetaObject::invokeMethod(m_memory.data(), "setScrollOffset", Qt::DirectConnection,
-                              Q_ARG(QVariant, m_route), Q_ARG(QPointF, origin), Q_ARG(QString, m_scope));
+    QMetaObject::invokeMethod(m_memory.data(), "setScrollOffset", Qt::DirectConnection, Q_ARG(QVariant, m_route),
+                              Q_ARG(QPointF, origin), Q_ARG(QString, m_scope));
 }
 
 void PageScrollMemory::detach()

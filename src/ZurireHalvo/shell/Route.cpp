@@ -8,7 +8,7 @@ namespace halvo::shell {
 
 namespace {
 constexpr std::array<const char *, 8> kindNames = {"library", "search", "calendar", "settings",
-                                                   "project", "act", "shot", "take"};
+                                                   "project", "act",    "shot",     "take"};
 }
 
 int Route::idCount() const
@@ -29,10 +29,7 @@ std::optional<Uuid> Route::projectID() const
     return ids[0];
 }
 
-QString Route::kindName(Kind kind)
-{
-    return QString::fromLatin1(kindNames[static_cast<std::size_t>(kind)]);
-}
+QString Route::kindName(Kind kind) { return QString::fromLatin1(kindNames[static_cast<std::size_t>(kind)]); }
 
 QString Route::key() const
 {
@@ -101,8 +98,7 @@ const Shot *findShot(const Library &library, const Uuid &p, const Uuid &a, const
     return nullptr;
 }
 
-const HalvoTake *findTake(const Library &library, const Uuid &p, const Uuid &a, const Uuid &s,
-                          const Uuid &t)
+const HalvoTake *findTake(const Library &library, const Uuid &p, const Uuid &a, const Uuid &s, const Uuid &t)
 {
     const Shot *shot = findShot(library, p, a, s);
     if (!shot)

@@ -24,10 +24,7 @@ struct Route {
     static Route project(const Uuid &p) { return {Kind::project, {p, {}, {}, {}}}; }
     static Route act(const Uuid &p, const Uuid &a) { return {Kind::act, {p, a, {}, {}}}; }
     static Route shot(const Uuid &p, const Uuid &a, const Uuid &s) { return {Kind::shot, {p, a, s, {}}}; }
-    static Route take(const Uuid &p, const Uuid &a, const Uuid &s, const Uuid &t)
-    {
-        return {Kind::take, {p, a, s, t}};
-    }
+    static Route take(const Uuid &p, const Uuid &a, const Uuid &s, const Uuid &t) { return {Kind::take, {p, a, s, t}}; }
 
     int idCount() const;
     bool isRecord() const { return idCount() > 0; }
@@ -49,8 +46,7 @@ struct RouteHash {
 const Project *findProject(const Library &library, const Uuid &p);
 const Act *findAct(const Library &library, const Uuid &p, const Uuid &a);
 const Shot *findShot(const Library &library, const Uuid &p, const Uuid &a, const Uuid &s);
-const HalvoTake *findTake(const Library &library, const Uuid &p, const Uuid &a, const Uuid &s,
-                          const Uuid &t);
+const HalvoTake *findTake(const Library &library, const Uuid &p, const Uuid &a, const Uuid &s, const Uuid &t);
 
 // Whether the records a route names are all in the library, each under the parent it names.
 bool available(const Library &library, const Route &route);

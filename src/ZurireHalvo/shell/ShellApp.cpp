@@ -31,10 +31,7 @@ ShellApp::ShellApp(ShellStore &store, QObject *parent) : QObject(parent), m_stor
 
 ShellApp::~ShellApp() = default;
 
-QString ShellApp::windowTitle() const
-{
-    return QStringLiteral("Zurire Halvo");
-}
+QString ShellApp::windowTitle() const { return QStringLiteral("Zurire Halvo"); }
 
 void ShellApp::rebuild()
 {
@@ -163,11 +160,10 @@ int runApplication(int argc, char **argv, const EntryRuns &runs)
             const qint64 now = sinceStart.elapsed();
             if (std::exchange(first, false))
                 std::printf("first-frame-ms %lld (store opened at %lld, window built at %lld)\n",
-                            static_cast<long long>(now), static_cast<long long>(opened),
-                            static_cast<long long>(built));
+                            static_cast<long long>(now), static_cast<long long>(opened), static_cast<long long>(built));
             if (loaded >= 0) // else the hand-over changes the window, which draws again
-                std::printf("library-frame-ms %lld (library loaded at %lld)\n",
-                            static_cast<long long>(now), static_cast<long long>(loaded));
+                std::printf("library-frame-ms %lld (library loaded at %lld)\n", static_cast<long long>(now),
+                            static_cast<long long>(loaded));
             std::fflush(stdout);
             if (loaded >= 0 && !stay)
                 QCoreApplication::exit(0);

@@ -40,18 +40,16 @@ QString cutTitle(const QString &title, const TitleCut &cut)
     return design::elideToLines(title, design::font(cut.style), cut.width, cut.lines);
 }
 
-std::optional<Uuid> parseID(const QString &text)
-{
-    return Uuid::parse(text.toStdString());
-}
+std::optional<Uuid> parseID(const QString &text) { return Uuid::parse(text.toStdString()); }
 } // namespace
 
 ShellController::ShellController(ShellStore &store, QObject *parent, Date now)
     : QObject(parent), m_store(store), m_navigator(store), m_calendar(CalendarViewState::startingAt(now)),
-      m_announcer(this, {"english", "title", "crumbs", "canGoBack", "canUndo", "saveIndicator", "loadFailed",
-                         "loading", "loadFailedBanner", "navRows", "recordMissing", "errorText", "noticeText",
-                         "structureNotice", "deletionPending", "deletionTitle", "deletionMessage", "appearance",
-                         "historyLength", "sharedUpdateCount", "localeName", "projectScoped", "projectEditable"})
+      m_announcer(this, {"english",       "title",           "crumbs",         "canGoBack",        "canUndo",
+                         "saveIndicator", "loadFailed",      "loading",        "loadFailedBanner", "navRows",
+                         "recordMissing", "errorText",       "noticeText",     "structureNotice",  "deletionPending",
+                         "deletionTitle", "deletionMessage", "appearance",     "historyLength",    "sharedUpdateCount",
+                         "localeName",    "projectScoped",   "projectEditable"})
 {
     connect(&store, &ShellStore::libraryChanged, this, &ShellController::libraryChanged);
     connect(&store, &ShellStore::stateChanged, this, [this] {
@@ -85,10 +83,7 @@ void ShellController::routeMoved(bool moved)
 
 bool ShellController::english() const { return m_store.english(); }
 
-QString ShellController::title() const
-{
-    return qs(shellTitle(m_store.library(), m_navigator.route(), english()));
-}
+QString ShellController::title() const { return qs(shellTitle(m_store.library(), m_navigator.route(), english())); }
 
 QVariantList ShellController::crumbList() const
 {
@@ -133,8 +128,8 @@ QVariantMap ShellController::saveIndicatorMap() const
     // While a save waits the answer is known without comparing the whole library.
     const auto known = m_store.knownSaved();
     const bool saved = known ? *known : m_store.library() == m_store.savedLibrary();
-    const auto indicator = saveIndicator(m_store.loadFailed(), m_store.saveFailed(), saved,
-                                         savedAt.has_value(), english());
+    const auto indicator = saveIndicator(m_store.loadFailed(), m_store.saveFailed(), saved, savedAt.has_value(),
+                                         english());
     QString time;
     if (indicator.showsTime) {
         const QLocale locale = english() ? QLocale(QLocale::English, QLocale::UnitedStates)
@@ -173,7 +168,8 @@ QString ShellController::shownTitle(const QString &title, bool crumb, TitleCuts 
     auto found = kept.find(title);
     if (found == kept.end()) {
         const auto earlier = before.find(title);
-        found = kept.emplace(title, earlier != before.end() ? earlier->second : cutTitle(title, crumb ? crumbCut : rowCut))
+        found = kept.emplace(title,
+                             earlier != before.end() ? earlier->second : cutTitle(title, crumb ? crumbCut : rowCut))
                     .first;
     }
     return found->second;
@@ -200,17 +196,11 @@ QVariantList ShellController::treeRowList() const
     return list;
 }
 
-bool ShellController::recordMissing() const
-{
-    return !available(m_store.library(), m_navigator.route());
-}
+bool ShellController::recordMissing() const { return !available(m_store.library(), m_navigator.route()); }
 
 QString ShellController::errorText() const { return qs(m_store.error().value_or(std::string())); }
 QString ShellController::noticeText() const { return qs(m_store.notice().value_or(std::string())); }
-QString ShellController::structureNotice() const
-{
-    return qs(m_store.structureNotice().value_or(std::string()));
-}
+QString ShellController::structureNotice() const { return qs(m_store.structureNotice().value_or(std::string())); }
 
 bool ShellController::deletionPending() const { return m_store.deletionRequest().has_value(); }
 
@@ -263,10 +253,7 @@ void ShellController::openTree(const QString &key, const QString &nodeID)
     routeMoved(moved);
 }
 
-bool ShellController::acceptsProjectName(const QString &name) const
-{
-    return !name.trimmed().isEmpty();
-}
+bool ShellController::acceptsProjectName(const QString &name) const { return !name.trimmed().isEmpty(); }
 
 bool ShellController::createProject(const QString &name, const QString &director)
 {
@@ -342,10 +329,7 @@ void ShellController::confirmDeletion()
 
 void ShellController::cancelDeletion() { m_store.clearDeletionRequest(); }
 
-QString ShellController::quitQuestion()
-{
-    return qs(shell::quitQuestion(&m_store).value_or(std::string()));
-}
+QString ShellController::quitQuestion() { return qs(shell::quitQuestion(&m_store).value_or(std::string())); }
 
 QVariantMap ShellController::texts() const { return windowTexts(english()); }
 

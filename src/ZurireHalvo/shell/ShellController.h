@@ -188,7 +188,7 @@ private:
     SidebarState m_sidebar{m_store};
     pages::KeyedRowsModel m_crumbModel{{"id", "route", "title", "current"}};
     mutable TitleCuts m_crumbTitles; // the long titles of the crumbs, as cut
-    mutable TitleCuts m_rowTitles;   // and of the sidebar rows
+    mutable TitleCuts m_rowTitles; // and of the sidebar rows
     QString m_searchQuery;
     CalendarViewState m_calendar;
     pages::PropertyAnnouncer m_announcer;

@@ -63,8 +63,7 @@ std::vector<Crumb> crumbs(const Library &library, const Route &route, bool engli
     return trail;
 }
 
-SaveIndicator saveIndicator(bool loadFailed, bool saveFailed, bool saved, bool hasSavedAt,
-                            bool english)
+SaveIndicator saveIndicator(bool loadFailed, bool saveFailed, bool saved, bool hasSavedAt, bool english)
 {
     SaveIndicator indicator;
     if (saveFailed || loadFailed) {
@@ -94,10 +93,7 @@ SaveIndicator saveIndicator(bool loadFailed, bool saveFailed, bool saved, bool h
     return indicator;
 }
 
-std::string loadingText(bool english)
-{
-    return pick(english, "Opening the library…", "正在打开资料库…");
-}
+std::string loadingText(bool english) { return pick(english, "Opening the library…", "正在打开资料库…"); }
 
 SaveIndicator loadingIndicator(bool english)
 {
@@ -118,8 +114,7 @@ std::vector<NavRow> navRows(const Route &current, bool english)
         {pick(english, "Settings", "设置"), "gearshape", Route::settings(), ","},
     };
     for (auto &row : rows)
-        row.selected = current == row.target
-            || (row.target == Route::library() && current.projectID().has_value());
+        row.selected = current == row.target || (row.target == Route::library() && current.projectID().has_value());
     return rows;
 }
 

@@ -25,12 +25,11 @@ struct SaveIndicator {
     enum class State { loadFailed, saveFailed, saved, saving, loading };
     State state = State::saving;
     std::string symbol; // platform symbol name of the icon
-    std::string tone;   // palette colour of the icon: "danger", "completed", "warning", "muted"
+    std::string tone; // palette colour of the icon: "danger", "completed", "warning", "muted"
     std::string text;
     bool showsTime = false;
 };
-SaveIndicator saveIndicator(bool loadFailed, bool saveFailed, bool saved, bool hasSavedAt,
-                            bool english);
+SaveIndicator saveIndicator(bool loadFailed, bool saveFailed, bool saved, bool hasSavedAt, bool english);
 // While the data folder is still being read: no save state yet, and no library to show.
 std::string loadingText(bool english);
 SaveIndicator loadingIndicator(bool english);

@@ -24,7 +24,7 @@ class SidebarState : public QObject {
     Q_PROPERTY(QObject *treeModel READ treeModel CONSTANT)
     Q_PROPERTY(bool treeAnimated READ treeAnimated NOTIFY treeAnimatedChanged)
 public:
-    explicit SidebarState(ShellStore &store, QObject *parent = nullptr) : QObject(parent), m_store(store) {}
+    explicit SidebarState(ShellStore &store, QObject *parent = nullptr) : QObject(parent), m_store(store) { }
 
     const std::set<Uuid> &expanded() const { return m_expanded; }
     QObject *treeModel() { return &m_treeModel; }

@@ -13,15 +13,15 @@ struct TreeRow {
     enum class Kind { project, act, shot, take, newTake };
     Kind kind = Kind::project;
     int depth = 0;
-    Uuid id;     // the row's record (for a New take button: its shot)
+    Uuid id; // the row's record (for a New take button: its shot)
     Route route; // the page the row opens (for a New take button: the shot's page)
     std::string symbol;
     std::string title;
     std::string subtitle; // take rows: result · stars
     bool selected = false;
     bool expanded = false;
-    bool dimmed = false;  // a cancelled shot's row
-    bool enabled = true;  // a cancelled shot's New take button is not
+    bool dimmed = false; // a cancelled shot's row
+    bool enabled = true; // a cancelled shot's New take button is not
 };
 
 std::string projectSubtitle(const Project &project, bool english);
@@ -32,8 +32,8 @@ std::string takeTitle(const HalvoTake &take);
 std::string takeDetail(const HalvoTake &take);
 
 // The rows of every project, act and shot group that is open, with the New take buttons.
-std::vector<TreeRow> sidebarRows(const Library &library, const std::set<Uuid> &expanded,
-                                 const Route &current, bool english);
+std::vector<TreeRow> sidebarRows(const Library &library, const std::set<Uuid> &expanded, const Route &current,
+                                 bool english);
 
 // Every project, act and shot id: what Expand all opens.
 std::set<Uuid> allNodeIDs(const Library &library);

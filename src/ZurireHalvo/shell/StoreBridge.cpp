@@ -18,14 +18,12 @@ StoreBridge::StoreBridge(HalvoStore &store, QObject *parent) : ShellStore(parent
         Q_EMIT stateChanged();
     });
     connect(&store, &HalvoStore::rootChanged, this, &ShellStore::rootChanged);
-    for (auto signal : {&HalvoStore::savedLibraryChanged, &HalvoStore::languageChanged,
-                        &HalvoStore::appearanceChanged, &HalvoStore::errorChanged,
-                        &HalvoStore::noticeChanged, &HalvoStore::structureNoticeChanged,
-                        &HalvoStore::savedAtChanged, &HalvoStore::saveFailedChanged,
-                        &HalvoStore::loadFailedChanged, &HalvoStore::deletionRequestChanged,
-                        &HalvoStore::canUndoChanged, &HalvoStore::sharedProjectsChanged,
-                        &HalvoStore::sharedProjectHintsChanged,
-                        &HalvoStore::sharedOverviewChanged, &HalvoStore::sharedSeenChanged})
+    for (auto signal :
+         {&HalvoStore::savedLibraryChanged, &HalvoStore::languageChanged, &HalvoStore::appearanceChanged,
+          &HalvoStore::errorChanged, &HalvoStore::noticeChanged, &HalvoStore::structureNoticeChanged,
+          &HalvoStore::savedAtChanged, &HalvoStore::saveFailedChanged, &HalvoStore::loadFailedChanged,
+          &HalvoStore::deletionRequestChanged, &HalvoStore::canUndoChanged, &HalvoStore::sharedProjectsChanged,
+          &HalvoStore::sharedProjectHintsChanged, &HalvoStore::sharedOverviewChanged, &HalvoStore::sharedSeenChanged})
         connect(&store, signal, this, &ShellStore::stateChanged);
 }
 
@@ -38,10 +36,7 @@ std::optional<bool> StoreBridge::knownSaved() const
     return std::nullopt;
 }
 
-bool StoreBridge::acceptProjectCreation()
-{
-    return m_store.acceptCreation(HalvoCreationAction::project());
-}
+bool StoreBridge::acceptProjectCreation() { return m_store.acceptCreation(HalvoCreationAction::project()); }
 
 bool StoreBridge::acceptTakeCreation(const Uuid &shot)
 {
@@ -62,8 +57,7 @@ std::optional<Uuid> StoreBridge::addTake(const Uuid &p, const Uuid &a, const Uui
 
 bool StoreBridge::canDeleteProject(const Uuid &project) const
 {
-    return SharedProjectAuthorization::canDelete(project, m_store.sharedProjects(),
-                                                 m_store.sharedProjectHints());
+    return SharedProjectAuthorization::canDelete(project, m_store.sharedProjects(), m_store.sharedProjectHints());
 }
 
 void StoreBridge::requestDeletion(const Uuid &record, std::function<void()> completion)

@@ -10,15 +10,11 @@ constexpr int rowRole = Qt::UserRole + 1;
 QString rowKey(const QVariant &row)
 {
     const QVariantMap map = row.toMap();
-    return map.value(QStringLiteral("kind")).toString() + QLatin1Char('/')
-         + map.value(QStringLiteral("id")).toString();
+    return map.value(QStringLiteral("kind")).toString() + QLatin1Char('/') + map.value(QStringLiteral("id")).toString();
 }
 } // namespace
 
-int TreeRowModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
+int TreeRowModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
 
 QVariant TreeRowModel::data(const QModelIndex &index, int role) const
 {
@@ -27,10 +23,7 @@ QVariant TreeRowModel::data(const QModelIndex &index, int role) const
     return m_rows.at(index.row());
 }
 
-QHash<int, QByteArray> TreeRowModel::roleNames() const
-{
-    return {{rowRole, QByteArrayLiteral("modelData")}};
-}
+QHash<int, QByteArray> TreeRowModel::roleNames() const { return {{rowRole, QByteArrayLiteral("modelData")}}; }
 
 void TreeRowModel::setRows(const QVariantList &rows)
 {

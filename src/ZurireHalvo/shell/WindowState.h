@@ -12,9 +12,9 @@ namespace halvo::shell {
 // survive leaving and re-entering the page.
 struct CalendarViewState {
     Date day;
-    Date month;                          // any instant within the month the grid shows
-    int mode = 0;                        // 0 month mode; anything else day mode
-    std::string projectFilter = "all";   // "all" or one project's id text
+    Date month; // any instant within the month the grid shows
+    int mode = 0; // 0 month mode; anything else day mode
+    std::string projectFilter = "all"; // "all" or one project's id text
 
     static CalendarViewState startingAt(Date now) { return {now, now, 0, "all"}; }
     friend bool operator==(const CalendarViewState &, const CalendarViewState &) = default;

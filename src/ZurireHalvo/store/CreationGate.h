@@ -26,8 +26,8 @@ struct HalvoCreationAction {
     };
 
     Kind kind = Kind::project;
-    Uuid place;       // project, act, shot or call sheet id; null for a project
-    std::string key;  // table key of callSheetRow
+    Uuid place; // project, act, shot or call sheet id; null for a project
+    std::string key; // table key of callSheetRow
 
     static HalvoCreationAction project() { return {}; }
     static HalvoCreationAction in(Kind kind, const Uuid &place) { return {kind, place, {}}; }

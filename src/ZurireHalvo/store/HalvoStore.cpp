@@ -176,10 +176,8 @@ void readSharing(SyncDatabase &db, Result &r)
                         continue;
                     const std::string digits = value.template get<std::string>();
                     std::int64_t number = 0;
-                    const auto [end, ec] =
-                        std::from_chars(digits.data(), digits.data() + digits.size(), number);
-                    if (ec != std::errc() || end != digits.data() + digits.size() || number < 0
-                        || digits.empty())
+                    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+                    if (ec != std::errc() || end != digits.data() + digits.size() || number < 0 || digits.empty())
                         continue;
                     r.sharedSeen.emplace(*id, number); // the first spelling of a project wins
                 }
@@ -222,8 +220,7 @@ void HalvoStore::setUpSaveTimer()
 }
 
 HalvoStore::HalvoStore(std::optional<QString> root, StorePlatform platform, QObject *parent)
-    : QObject(parent)
-    , m_platform(platform.completed())
+    : QObject(parent), m_platform(platform.completed())
 {
     setUpSaveTimer();
     if (chooseFolder(root)) {
@@ -233,10 +230,8 @@ HalvoStore::HalvoStore(std::optional<QString> root, StorePlatform platform, QObj
     m_lastCanUndo = canUndo();
 }
 
-HalvoStore::HalvoStore(LoadInBackground, std::optional<QString> root, StorePlatform platform,
-                       QObject *parent)
-    : QObject(parent)
-    , m_platform(platform.completed())
+HalvoStore::HalvoStore(LoadInBackground, std::optional<QString> root, StorePlatform platform, QObject *parent)
+    : QObject(parent), m_platform(platform.completed())
 {
     setUpSaveTimer();
     m_lastCanUndo = canUndo();
@@ -249,17 +244,18 @@ HalvoStore::HalvoStore(LoadInBackground, std::optional<QString> root, StorePlatf
     std::promise<LoadResult> promise;
     m_loadJob->result = promise.get_future();
     try {
-        m_loadJob->worker = std::thread([this, folder = m_root, promise = std::move(promise),
-                                         release = m_loadJob->release.get_future()]() mutable {
-            try {
-                promise.set_value(readFolder(folder));
-            } catch (...) {
-                promise.set_exception(std::current_exception());
-            }
-            QMetaObject::invokeMethod(this, [this] { finishLoading(); }, Qt::QueuedConnection);
-            if (release.get())
-                releaseReadBuffers();
-        });
+        m_loadJob->worker = std::thread(
+            [this, folder = m_root, promise = std::move(promise), release = m_loadJob->release.get_future()]() mutable {
+                try {
+                    promise.set_value(readFolder(folder));
+                } catch (...) {
+                    promise.set_exception(std::current_exception());
+                }
+                QMetaObject::invokeMethod(
+                    this, [this] { finishLoading(); }, Qt::QueuedConnection);
+                if (release.get())
+                    releaseReadBuffers();
+            });
     } catch (const std::system_error &) {
         // No thread to be had: read the folder here.
         m_loadJob.reset();
@@ -433,10 +429,7 @@ void HalvoStore::setStructureNotice(std::optional<std::string> text)
     assign(this, m_structureNotice, std::move(text), &HalvoStore::structureNoticeChanged);
 }
 
-void HalvoStore::setSaveFailed(bool value)
-{
-    assign(this, m_saveFailed, value, &HalvoStore::saveFailedChanged);
-}
+void HalvoStore::setSaveFailed(bool value) { assign(this, m_saveFailed, value, &HalvoStore::saveFailedChanged); }
 
 void HalvoStore::setLoadFailed(bool value)
 {
@@ -444,15 +437,9 @@ void HalvoStore::setLoadFailed(bool value)
         noteUndoState();
 }
 
-void HalvoStore::setSavedAt(std::optional<Date> value)
-{
-    assign(this, m_savedAt, value, &HalvoStore::savedAtChanged);
-}
+void HalvoStore::setSavedAt(std::optional<Date> value) { assign(this, m_savedAt, value, &HalvoStore::savedAtChanged); }
 
-void HalvoStore::setRoot(const QString &root)
-{
-    assign(this, m_root, root, &HalvoStore::rootChanged);
-}
+void HalvoStore::setRoot(const QString &root) { assign(this, m_root, root, &HalvoStore::rootChanged); }
 
 void HalvoStore::setSyncState(const std::string &value)
 {
@@ -469,10 +456,7 @@ void HalvoStore::setSyncAccount(const std::string &value)
     assign(this, m_syncAccount, value, &HalvoStore::syncAccountChanged);
 }
 
-void HalvoStore::setSyncing(bool value)
-{
-    assign(this, m_syncing, value, &HalvoStore::syncingChanged);
-}
+void HalvoStore::setSyncing(bool value) { assign(this, m_syncing, value, &HalvoStore::syncingChanged); }
 
 void HalvoStore::setSyncConflicts(std::vector<SyncConflict> value)
 {
@@ -504,10 +488,7 @@ void HalvoStore::setSharedOverviewDate(std::optional<Date> value)
     assign(this, m_sharedOverviewDate, value, &HalvoStore::sharedOverviewDateChanged);
 }
 
-QDateTime HalvoStore::savedAtTime() const
-{
-    return m_savedAt ? m_savedAt->toDateTime() : QDateTime();
-}
+QDateTime HalvoStore::savedAtTime() const { return m_savedAt ? m_savedAt->toDateTime() : QDateTime(); }
 
 void HalvoStore::clearDeletionRequest()
 {
@@ -519,10 +500,7 @@ void HalvoStore::clearDeletionRequest()
     }
 }
 
-std::function<void()> HalvoStore::takeDeletionCompletion()
-{
-    return std::exchange(m_deletionCompletion, {});
-}
+std::function<void()> HalvoStore::takeDeletionCompletion() { return std::exchange(m_deletionCompletion, {}); }
 
 bool HalvoStore::canEditProject(const Uuid &projectID) const
 {
@@ -625,11 +603,8 @@ bool HalvoStore::flush()
             const Project &s = m_savedLibrary.projects[i];
             const bool present = std::any_of(restored.projects.begin(), restored.projects.end(),
                                              [&](const Project &p) { return p.id == s.id; });
-            if (!present
-                && !SharedProjectAuthorization::canDelete(s.id, m_sharedProjects, m_sharedProjectHints))
-                restored.projects.insert(restored.projects.begin()
-                                             + std::min(i, restored.projects.size()),
-                                         s);
+            if (!present && !SharedProjectAuthorization::canDelete(s.id, m_sharedProjects, m_sharedProjectHints))
+                restored.projects.insert(restored.projects.begin() + std::min(i, restored.projects.size()), s);
         }
         replaceLibrary(std::move(restored));
         setSaveFailed(true);
@@ -738,8 +713,7 @@ void HalvoStore::updateProject(const Uuid &projectID, const std::function<void(P
         return;
     // Looked up without writing: only the project changed is cloned out of shared storage.
     const SharedList<Project> &projects = m_library.projects;
-    const auto it = std::find_if(projects.begin(), projects.end(),
-                                 [&](const Project &p) { return p.id == projectID; });
+    const auto it = std::find_if(projects.begin(), projects.end(), [&](const Project &p) { return p.id == projectID; });
     if (it == projects.end())
         return;
     const auto index = static_cast<std::size_t>(it - projects.begin());

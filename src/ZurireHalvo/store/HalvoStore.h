@@ -94,12 +94,12 @@ public:
 
     // Loads the data folder: `root`, else ZURIRE_HALVO_DATA_DIR (set even when empty), else the
     // user's data location + "ZurireHalvo". Never throws; failures become state.
-    explicit HalvoStore(std::optional<QString> root = std::nullopt,
-                        StorePlatform platform = StorePlatform::system(), QObject *parent = nullptr);
+    explicit HalvoStore(std::optional<QString> root = std::nullopt, StorePlatform platform = StorePlatform::system(),
+                        QObject *parent = nullptr);
     // The same folder read on a worker thread (the window's store): the constructor returns
     // with the folder chosen and `loading` true; the library, its saved copy, the sharing values
     // and any failure arrive together, through the event loop or the first call that needs them.
-    struct LoadInBackground {};
+    struct LoadInBackground { };
     HalvoStore(LoadInBackground, std::optional<QString> root = std::nullopt,
                StorePlatform platform = StorePlatform::system(), QObject *parent = nullptr);
     ~HalvoStore() override;
@@ -198,12 +198,10 @@ public:
     // (no checkpoint is taken then), so look the record up before showing it.
     Uuid addAct(const Uuid &projectID);
     Uuid addShot(const Uuid &projectID, const Uuid &actID, const std::optional<Uuid> &after);
-    std::optional<Uuid> insertShotForEditing(const Uuid &projectID, const Uuid &actID,
-                                             const Uuid &after);
+    std::optional<Uuid> insertShotForEditing(const Uuid &projectID, const Uuid &actID, const Uuid &after);
     Uuid addTake(const Uuid &projectID, const Uuid &actID, const Uuid &shotID);
     void moveShot(const Uuid &projectID, const Uuid &actID, const Uuid &shotID, int offset);
-    void moveShotBefore(const Uuid &projectID, const Uuid &actID, const Uuid &shotID,
-                        const Uuid &target);
+    void moveShotBefore(const Uuid &projectID, const Uuid &actID, const Uuid &shotID, const Uuid &target);
     void updateAct(const Uuid &projectID, const Uuid &actID, const std::function<void(Act &)> &change);
     void updateShot(const Uuid &projectID, const Uuid &actID, const Uuid &shotID,
                     const std::function<void(Shot &)> &change);
@@ -222,8 +220,7 @@ public:
 
     // --- Deletion ----------------------------------------------------------------------------
     void requestDeletion(const Uuid &recordID, std::function<void()> completion = {});
-    bool deleteRecord(const RecordRemoval &removal,
-                      const std::optional<std::set<Uuid>> &expectedOperationIDs);
+    bool deleteRecord(const RecordRemoval &removal, const std::optional<std::set<Uuid>> &expectedOperationIDs);
     void deleteProject(const Uuid &projectID);
 
     // --- Script and call-sheet commits -------------------------------------------------------
@@ -242,7 +239,7 @@ public:
                       const std::string &account); // throws
     void resolveCloud(const SyncConflict &conflict, const SyncValue &value,
                       const std::optional<std::set<Uuid>> &expectedOperationIDs);
-    void updateSharedAccess(const std::vector<SharedProjectAccess> &list);     // throws
+    void updateSharedAccess(const std::vector<SharedProjectAccess> &list); // throws
     void updateSharedOverview(const std::vector<SharedProjectOverview> &list); // throws
     void rememberSharedUpdates(const std::vector<SharedProjectUpdate> &updates); // throws
     void acknowledgeSharedUpdates(const std::vector<SharedProjectUpdate> &updates); // throws
@@ -255,10 +252,7 @@ public:
     void setAppearanceText(const QString &v) { setAppearance(v.toStdString()); }
     QString errorText() const { return QString::fromStdString(m_error.value_or(std::string())); }
     QString noticeText() const { return QString::fromStdString(m_notice.value_or(std::string())); }
-    QString structureNoticeText() const
-    {
-        return QString::fromStdString(m_structureNotice.value_or(std::string()));
-    }
+    QString structureNoticeText() const { return QString::fromStdString(m_structureNotice.value_or(std::string())); }
     QDateTime savedAtTime() const;
     QString syncStateText() const { return QString::fromStdString(m_syncState); }
     QString syncDetailText() const { return QString::fromStdString(m_syncDetail); }
@@ -295,7 +289,6 @@ Q_SIGNALS:
 private:
     friend struct HalvoStoreAccess;
     friend class StoreBackups;
-
 
     struct LoadResult;
     struct LoadJob;

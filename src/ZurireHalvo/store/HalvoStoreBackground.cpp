@@ -63,9 +63,8 @@ HalvoStore::BackgroundResult commitInBackground(SaveInput input)
         const std::shared_ptr<const std::string> encoded = input.database->readEncoded();
         input.database->writeJSONProjection(value, encoded ? std::optional<std::string_view>(*encoded) : std::nullopt);
     } catch (const std::exception &e) {
-        result.compatError = (input.english
-                                  ? std::string("Main database saved; compatibility snapshot not updated: ")
-                                  : std::string("主库已保存，兼容快照未更新："))
+        result.compatError = (input.english ? std::string("Main database saved; compatibility snapshot not updated: ")
+                                            : std::string("主库已保存，兼容快照未更新："))
             + e.what();
     }
     if (!input.account.empty()) {
@@ -97,8 +96,8 @@ void HalvoStore::saveFromTimer()
         m_saveTimer.start(); // one save at a time: try again once the running one is done
         return;
     }
-    if (m_dirtyAll || m_loadFailed || m_saveFailed || !m_database
-        || m_pendingCheckpoint || jsonPath.isEmpty() || !QFileInfo::exists(jsonPath)) {
+    if (m_dirtyAll || m_loadFailed || m_saveFailed || !m_database || m_pendingCheckpoint || jsonPath.isEmpty()
+        || !QFileInfo::exists(jsonPath)) {
         flush();
         return;
     }
@@ -131,7 +130,8 @@ void HalvoStore::saveFromTimer()
     std::thread([this, input = std::move(input), promise = std::move(promise)]() mutable {
         try {
             BackgroundResult result = commitInBackground(std::move(input));
-            QMetaObject::invokeMethod(this, [this] { collectSave(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { collectSave(); }, Qt::QueuedConnection);
             promise.set_value(std::move(result));
         } catch (...) {
             promise.set_exception(std::current_exception());
@@ -179,8 +179,7 @@ void HalvoStore::applyBackgroundResult(BackgroundResult result)
                 std::swap(m_savedLibrary.projects[i], committed);
                 break;
             }
-    m_disposal = std::async(std::launch::async,
-                            [old = std::move(result.projects)]() mutable { old.clear(); });
+    m_disposal = std::async(std::launch::async, [old = std::move(result.projects)]() mutable { old.clear(); });
     Q_EMIT savedLibraryChanged();
     setSavedAt(Date::now());
     setSaveFailed(false);

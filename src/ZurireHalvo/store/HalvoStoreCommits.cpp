@@ -36,8 +36,7 @@ void HalvoStore::requestDeletion(const Uuid &recordID, std::function<void()> com
         Q_EMIT deletionRequestChanged();
 }
 
-bool HalvoStore::deleteRecord(const RecordRemoval &removal,
-                              const std::optional<std::set<Uuid>> &expectedOperationIDs)
+bool HalvoStore::deleteRecord(const RecordRemoval &removal, const std::optional<std::set<Uuid>> &expectedOperationIDs)
 {
     finishLoading();
     const Uuid &projectID = removal.record.projectID;
@@ -54,8 +53,7 @@ bool HalvoStore::deleteRecord(const RecordRemoval &removal,
         return false;
     Library next;
     try {
-        if (expectedOperationIDs
-            && projectOperationIDs(reviewAccount(), projectID) != *expectedOperationIDs)
+        if (expectedOperationIDs && projectOperationIDs(reviewAccount(), projectID) != *expectedOperationIDs)
             throw SyncStoreError::concurrentEdit();
         next = removal.applying(m_library);
         if (!permitsChanges(m_library, next))
@@ -130,8 +128,7 @@ std::optional<CallSheetSyncResult> HalvoStore::syncCallSheet(const Uuid &project
     if (!p)
         return std::nullopt;
     const std::vector<CallSheet> sheets = p->callSheets();
-    const auto it = std::find_if(sheets.begin(), sheets.end(),
-                                 [&](const CallSheet &s) { return s.id == sheetID; });
+    const auto it = std::find_if(sheets.begin(), sheets.end(), [&](const CallSheet &s) { return s.id == sheetID; });
     if (it == sheets.end())
         return std::nullopt;
     CallSheet synced = *it;

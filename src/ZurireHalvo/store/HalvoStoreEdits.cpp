@@ -41,8 +41,8 @@ std::optional<Shot> HalvoStore::shot(const Uuid &projectID, const Uuid &actID, c
     return std::nullopt;
 }
 
-std::optional<HalvoTake> HalvoStore::take(const Uuid &projectID, const Uuid &actID,
-                                          const Uuid &shotID, const Uuid &takeID) const
+std::optional<HalvoTake> HalvoStore::take(const Uuid &projectID, const Uuid &actID, const Uuid &shotID,
+                                          const Uuid &takeID) const
 {
     if (const auto s = shot(projectID, actID, shotID))
         if (const HalvoTake *t = findByID(s->takes, takeID))
@@ -50,8 +50,7 @@ std::optional<HalvoTake> HalvoStore::take(const Uuid &projectID, const Uuid &act
     return std::nullopt;
 }
 
-void HalvoStore::updateAct(const Uuid &projectID, const Uuid &actID,
-                           const std::function<void(Act &)> &change)
+void HalvoStore::updateAct(const Uuid &projectID, const Uuid &actID, const std::function<void(Act &)> &change)
 {
     finishLoading();
     updateProject(projectID, [&](Project &p) {
@@ -70,8 +69,8 @@ void HalvoStore::updateShot(const Uuid &projectID, const Uuid &actID, const Uuid
     });
 }
 
-void HalvoStore::updateTake(const Uuid &projectID, const Uuid &actID, const Uuid &shotID,
-                            const Uuid &takeID, const std::function<void(HalvoTake &)> &change)
+void HalvoStore::updateTake(const Uuid &projectID, const Uuid &actID, const Uuid &shotID, const Uuid &takeID,
+                            const std::function<void(HalvoTake &)> &change)
 {
     finishLoading();
     updateShot(projectID, actID, shotID, [&](Shot &s) {
@@ -126,14 +125,12 @@ Uuid HalvoStore::addShot(const Uuid &projectID, const Uuid &actID, const std::op
         return result;
     checkpoint();
     const Parameters defaults = project(projectID) ? project(projectID)->defaults : Parameters();
-    updateAct(projectID, actID, [&](Act &a) {
-        result = a.insertShot(after, defaults, english() ? "Untitled shot" : "未命名镜头");
-    });
+    updateAct(projectID, actID,
+              [&](Act &a) { result = a.insertShot(after, defaults, english() ? "Untitled shot" : "未命名镜头"); });
     return result;
 }
 
-std::optional<Uuid> HalvoStore::insertShotForEditing(const Uuid &projectID, const Uuid &actID,
-                                                     const Uuid &after)
+std::optional<Uuid> HalvoStore::insertShotForEditing(const Uuid &projectID, const Uuid &actID, const Uuid &after)
 {
     finishLoading();
     if (m_platform.endTextEditing) {
@@ -180,8 +177,7 @@ void HalvoStore::moveShot(const Uuid &projectID, const Uuid &actID, const Uuid &
     finishLoading();
     checkpoint();
     updateAct(projectID, actID, [&](Act &a) {
-        const auto it = std::find_if(a.shots.begin(), a.shots.end(),
-                                     [&](const Shot &s) { return s.id == shotID; });
+        const auto it = std::find_if(a.shots.begin(), a.shots.end(), [&](const Shot &s) { return s.id == shotID; });
         if (it == a.shots.end())
             return;
         const auto i = static_cast<std::ptrdiff_t>(it - a.shots.begin());
@@ -192,23 +188,20 @@ void HalvoStore::moveShot(const Uuid &projectID, const Uuid &actID, const Uuid &
     });
 }
 
-void HalvoStore::moveShotBefore(const Uuid &projectID, const Uuid &actID, const Uuid &shotID,
-                                const Uuid &target)
+void HalvoStore::moveShotBefore(const Uuid &projectID, const Uuid &actID, const Uuid &shotID, const Uuid &target)
 {
     finishLoading();
     checkpoint();
     updateAct(projectID, actID, [&](Act &a) {
         if (shotID == target)
             return;
-        const auto it = std::find_if(a.shots.begin(), a.shots.end(),
-                                     [&](const Shot &s) { return s.id == shotID; });
+        const auto it = std::find_if(a.shots.begin(), a.shots.end(), [&](const Shot &s) { return s.id == shotID; });
         if (it == a.shots.end())
             return;
         const auto i = static_cast<std::size_t>(it - a.shots.begin());
         Shot moving = std::move(*it);
         a.shots.erase(it);
-        const auto t = std::find_if(a.shots.begin(), a.shots.end(),
-                                    [&](const Shot &s) { return s.id == target; });
+        const auto t = std::find_if(a.shots.begin(), a.shots.end(), [&](const Shot &s) { return s.id == target; });
         const std::size_t j = t == a.shots.end() ? i : static_cast<std::size_t>(t - a.shots.begin());
         a.shots.insert(a.shots.begin() + static_cast<std::ptrdiff_t>(j), std::move(moving));
     });
@@ -260,13 +253,11 @@ std::optional<Uuid> HalvoStore::projectOwning(const HalvoCreationAction &action)
 {
     using Kind = HalvoCreationAction::Kind;
     switch (action.kind) {
-    case Kind::project:
-        return std::nullopt;
+    case Kind::project: return std::nullopt;
     case Kind::act:
     case Kind::callSheet:
     case Kind::halvo:
-    case Kind::cast:
-        return action.place;
+    case Kind::cast: return action.place;
     case Kind::shot:
         for (const Project &p : m_library.projects)
             if (findByID(p.acts, action.place))
@@ -286,10 +277,7 @@ std::optional<Uuid> HalvoStore::projectOwning(const HalvoCreationAction &action)
     }
 }
 
-bool HalvoStore::keyRepeat() const
-{
-    return m_platform.input && m_platform.input->isKeyRepeat();
-}
+bool HalvoStore::keyRepeat() const { return m_platform.input && m_platform.input->isKeyRepeat(); }
 
 bool HalvoStore::acceptCreation(const HalvoCreationAction &action)
 {

@@ -143,11 +143,9 @@ void HalvoStore::resolveCloud(const SyncConflict &conflict, const SyncValue &val
 {
     finishLoading();
     bool allowed = canEditProject(conflict.projectID);
-    if (allowed && conflict.kind == "project"
-        && (conflict.path == "@deleted" || conflict.path == "@delete-edit") && value.is_boolean()
-        && value.get<bool>())
-        allowed = SharedProjectAuthorization::canDelete(conflict.projectID, m_sharedProjects,
-                                                        m_sharedProjectHints);
+    if (allowed && conflict.kind == "project" && (conflict.path == "@deleted" || conflict.path == "@delete-edit")
+        && value.is_boolean() && value.get<bool>())
+        allowed = SharedProjectAuthorization::canDelete(conflict.projectID, m_sharedProjects, m_sharedProjectHints);
     if (!allowed) {
         setError(english() ? "Current permissions do not allow resolving shared revisions."
                            : "当前权限不允许确认共享项目版本。");
@@ -159,8 +157,7 @@ void HalvoStore::resolveCloud(const SyncConflict &conflict, const SyncValue &val
         const std::string account = reviewAccount();
         if (account.empty())
             throw SyncStoreError::invalidSession();
-        if (expectedOperationIDs
-            && projectOperationIDs(account, conflict.projectID) != *expectedOperationIDs)
+        if (expectedOperationIDs && projectOperationIDs(account, conflict.projectID) != *expectedOperationIDs)
             throw SyncStoreError::concurrentEdit();
         if (!m_loadFailed)
             checkpoint();
@@ -268,8 +265,7 @@ std::vector<SharedProjectUpdate> HalvoStore::sharedUpdates() const
     for (const SharedProjectOverview &o : m_sharedOverview)
         if (o.update)
             notices.push_back(*o.update);
-    const std::map<Uuid, std::int64_t> seen =
-        SharedProjectReview::effectiveSeen(m_sharedSeen, m_sharedOverview);
+    const std::map<Uuid, std::int64_t> seen = SharedProjectReview::effectiveSeen(m_sharedSeen, m_sharedOverview);
     std::vector<SharedProjectUpdate> result;
     for (const SharedProjectUpdate &u : SharedProjectReview::latest(notices)) {
         const auto s = seen.find(u.projectID);

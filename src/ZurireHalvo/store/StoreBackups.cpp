@@ -57,8 +57,8 @@ std::string StoreBackups::makeBackupData(bool full)
     std::set<std::string> scanned;
     if (full && !m_store.root().isEmpty() && QFileInfo(mediaFolder).isDir()) {
         QDir dir(mediaFolder);
-        const QFileInfoList entries =
-            dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System
+                                                        | QDir::NoDotAndDotDot);
         for (const QFileInfo &info : entries) {
             if (!info.isFile() || info.isSymLink())
                 continue;
@@ -107,8 +107,8 @@ std::string StoreBackups::makeBackupData(bool full)
         std::vector<Uuid> sharedList(shared.begin(), shared.end());
         std::sort(sharedList.begin(), sharedList.end(),
                   [](const Uuid &a, const Uuid &b) { return a.text() < b.text(); });
-        encoded = SyncFullBackup::make(m_store.library(), std::move(media), std::move(histories),
-                                       std::move(archives), std::move(snapshots), std::move(sharedList))
+        encoded = SyncFullBackup::make(m_store.library(), std::move(media), std::move(histories), std::move(archives),
+                                       std::move(snapshots), std::move(sharedList))
                       .encode();
         SyncFullBackup::decode(encoded);
     } else {
@@ -136,7 +136,8 @@ void StoreBackups::exportBackup(bool full)
         m_store.setError(std::string(e.what()));
         return;
     }
-    m_store.setNotice(m_store.english() ? "Backup exported, including storyboard images." : "备份已导出，包含分镜图片。");
+    m_store.setNotice(m_store.english() ? "Backup exported, including storyboard images."
+                                        : "备份已导出，包含分镜图片。");
 }
 
 void StoreBackups::importBackup()
@@ -164,7 +165,7 @@ void StoreBackups::importBackup()
     const std::string i = std::to_string(report.identical);
     const std::string c = std::to_string(report.conflicts);
     m_store.setNotice(m_store.english() ? "Merged: " + a + " added, " + i + " identical, " + c + " versions retained."
-                        : "合并完成：新增 " + a + "，相同保留 " + i + "，不同版本保留 " + c + "。");
+                                        : "合并完成：新增 " + a + "，相同保留 " + i + "，不同版本保留 " + c + "。");
 }
 
 MergeReport StoreBackups::mergeBackupData(const std::string &bytes)

@@ -18,11 +18,11 @@ class HalvoStore;
 // merge commits through the store's commit path like any other change. The store owns it.
 class StoreBackups {
 public:
-    explicit StoreBackups(HalvoStore &store) : m_store(store) {}
+    explicit StoreBackups(HalvoStore &store) : m_store(store) { }
 
     void exportBackup(bool full);
     void importBackup();
-    std::string makeBackupData(bool full);                 // throws
+    std::string makeBackupData(bool full); // throws
     MergeReport mergeBackupData(const std::string &bytes); // throws
     // "ZurireHalvo-<UTC date>.plovo"
     static QString backupFileName(const QDateTime &now);

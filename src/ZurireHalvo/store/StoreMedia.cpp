@@ -63,7 +63,8 @@ void StoreMedia::importImage(const Uuid &projectID, const Uuid &actID, const Uui
             throw HalvoError::tooLarge();
         if (!decodesAsImage(bytes))
             throw HalvoError::invalidBackup();
-        const std::string key = Codec::hash(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        const std::string key = Codec::hash(
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         const std::optional<QString> path = mediaPath(key);
         if (!path)
             throw SyncStoreError::database(StoreText::noDataFolder());
@@ -100,9 +101,8 @@ namespace {
 ProjectScript withImport(ProjectScript script, const ScriptImportPreview &preview, int mode)
 {
     const auto &originals = script.originals;
-    const bool listed = std::any_of(originals.begin(), originals.end(), [&](const ScriptOriginal &o) {
-        return o.key == preview.original.key;
-    });
+    const bool listed = std::any_of(originals.begin(), originals.end(),
+                                    [&](const ScriptOriginal &o) { return o.key == preview.original.key; });
     if (!listed)
         script.originals.push_back(preview.original);
     if (preview.canImportText() && mode != 0) {

@@ -23,7 +23,7 @@ class StoreMedia {
 public:
     static constexpr std::int64_t maxImageBytes = 25'000'000;
 
-    explicit StoreMedia(HalvoStore &store) : m_store(store) {}
+    explicit StoreMedia(HalvoStore &store) : m_store(store) { }
 
     // The checked path of a media file of this data folder; none for a key that is no media key.
     // Every media key becomes a path only here.

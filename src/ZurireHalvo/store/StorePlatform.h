@@ -60,8 +60,7 @@ public:
     virtual std::optional<QString> save(Kind kind, const QString &proposedName) = 0;
     // The save panel of a PDF with its export-language choice, preselected from the interface
     // language ("en": English, else Chinese), which it never changes.
-    virtual std::optional<PdfTarget> savePdf(const QString &proposedName,
-                                             const std::string &interfaceLanguage)
+    virtual std::optional<PdfTarget> savePdf(const QString &proposedName, const std::string &interfaceLanguage)
     {
         (void)proposedName;
         (void)interfaceLanguage;
@@ -87,14 +86,14 @@ public:
 
 // What the store needs from its surroundings. Every member has a working default.
 struct StorePlatform {
-    std::shared_ptr<QSettings> settings;          // user defaults
-    std::shared_ptr<FilePanels> panels;           // none: every panel is cancelled
-    std::shared_ptr<InputState> input;            // none: no key repeat
-    std::function<double()> uptime;               // monotonic seconds
-    std::function<double()> doubleClickInterval;  // seconds
+    std::shared_ptr<QSettings> settings; // user defaults
+    std::shared_ptr<FilePanels> panels; // none: every panel is cancelled
+    std::shared_ptr<InputState> input; // none: no key repeat
+    std::function<double()> uptime; // monotonic seconds
+    std::function<double()> doubleClickInterval; // seconds
     // Ends the current text edit: none without a key window, else whether it ended.
     std::function<std::optional<bool>()> endTextEditing;
-    CloudClientFactory cloudFactory;              // none: no cloud client
+    CloudClientFactory cloudFactory; // none: no cloud client
     // Opens a file the user just saved in the desktop's viewer (tests replace it: CI has no
     // desktop to open anything).
     std::function<void(const QString &path)> openFile;

@@ -93,9 +93,6 @@ void AccountSpaceVerification::run(const QString &root, const BeforeStep &before
     std::fflush(stdout);
 }
 
-void Smoke::verifyAccountSpaces(const QString &root)
-{
-    AccountSpaceVerification::run(root);
-}
+void Smoke::verifyAccountSpaces(const QString &root) { AccountSpaceVerification::run(root); }
 
 } // namespace halvo::verify

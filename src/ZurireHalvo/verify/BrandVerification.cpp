@@ -17,20 +17,16 @@ using design::Appearance;
 
 BrandColors BrandColors::of(const Palette &palette)
 {
-    return {palette.ink(),        palette.muted(),    palette.link(),   palette.completed(),
-            palette.warning(),    palette.danger(),   palette.canvas(), palette.card(),
-            palette.navigation(), palette.button(),   palette.selected(), palette.hover(),
-            palette.controlLine(), palette.editorInk()};
+    return {palette.ink(),      palette.muted(),  palette.link(),        palette.completed(),  palette.warning(),
+            palette.danger(),   palette.canvas(), palette.card(),        palette.navigation(), palette.button(),
+            palette.selected(), palette.hover(),  palette.controlLine(), palette.editorInk()};
 }
 
 namespace {
 
 const QString brandResource = QStringLiteral(":/halvo/ZurireMark.png");
 
-double linear(double c)
-{
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
+double linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
 
 QString appearanceName(Appearance appearance)
 {
@@ -71,12 +67,12 @@ double BrandVerification::contrast(const QColor &a, const QColor &b)
 
 QString BrandVerification::failureIn(const QString &appearance, const BrandColors &c, double &minimum)
 {
-    const std::pair<const QColor *, const char *> texts[] = {
-        {&c.ink, "ink"}, {&c.muted, "muted"}, {&c.link, "link"},
-        {&c.completed, "completed"}, {&c.warning, "warning"}, {&c.danger, "danger"}};
-    const std::pair<const QColor *, const char *> surfaces[] = {
-        {&c.canvas, "canvas"}, {&c.card, "card"}, {&c.navigation, "navigation"},
-        {&c.button, "button"}, {&c.selected, "selected"}, {&c.hover, "hover"}};
+    const std::pair<const QColor *, const char *> texts[] = {{&c.ink, "ink"},         {&c.muted, "muted"},
+                                                             {&c.link, "link"},       {&c.completed, "completed"},
+                                                             {&c.warning, "warning"}, {&c.danger, "danger"}};
+    const std::pair<const QColor *, const char *> surfaces[] = {{&c.canvas, "canvas"},         {&c.card, "card"},
+                                                                {&c.navigation, "navigation"}, {&c.button, "button"},
+                                                                {&c.selected, "selected"},     {&c.hover, "hover"}};
     QString failure;
     for (const auto &[text, textLabel] : texts) {
         for (const auto &[surface, surfaceLabel] : surfaces) {
@@ -84,7 +80,7 @@ QString BrandVerification::failureIn(const QString &appearance, const BrandColor
             minimum = std::min(minimum, ratio);
             if (ratio < 4.5)
                 failure = appearance + QStringLiteral(": ") + QLatin1String(textLabel) + QStringLiteral(" on ")
-                          + QLatin1String(surfaceLabel) + QStringLiteral(" = ") + shortestDecimal(ratio);
+                    + QLatin1String(surfaceLabel) + QStringLiteral(" = ") + shortestDecimal(ratio);
         }
     }
     if (contrast(c.canvas, c.ink) < 4.5)
@@ -106,8 +102,7 @@ void BrandVerification::run(const QString &brandImage, const ColorsIn &colorsIn)
         const QString failure = failureIn(name, colorsIn(appearance), minimum);
         if (!failure.isEmpty())
             throw Failure(failure.toStdString());
-        std::printf("PASS: %s brand text / interaction / status contrast minimum %.2f:1\n", qPrintable(name),
-                    minimum);
+        std::printf("PASS: %s brand text / interaction / status contrast minimum %.2f:1\n", qPrintable(name), minimum);
         std::fflush(stdout);
     }
 }

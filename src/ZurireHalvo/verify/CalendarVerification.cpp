@@ -75,8 +75,7 @@ void minuteRules(const Fixture &f)
 {
     const Date m = f.at(2026, 10, 18, 14, 27, 53), m0 = f.at(2026, 10, 18, 14, 27, 0);
     const Date shown = f.rules.minute(m, f.zone);
-    f.require(shown == m0,
-              "Minute normalization must remove hidden seconds without changing the displayed minute");
+    f.require(shown == m0, "Minute normalization must remove hidden seconds without changing the displayed minute");
     f.require(f.rules.minute(shown, f.zone) == shown, "Minute normalization must be idempotent");
 }
 
@@ -108,10 +107,7 @@ void autumnRules(const Fixture &f)
 
 } // namespace
 
-void CalendarVerification::run()
-{
-    run(ScheduleRules{});
-}
+void CalendarVerification::run() { run(ScheduleRules{}); }
 
 void CalendarVerification::run(const ScheduleRules &rules, const QByteArray &zoneID)
 {

@@ -40,8 +40,8 @@ void extend(QQuickItem *item, QSizeF &extent, bool &finite)
     if (!item->isVisible())
         return;
     const QPointF at = item->mapToScene(QPointF(0, 0));
-    for (const qreal value : {at.x(), at.y(), item->width(), item->height(), item->implicitWidth(),
-                              item->implicitHeight()})
+    for (const qreal value :
+         {at.x(), at.y(), item->width(), item->height(), item->implicitWidth(), item->implicitHeight()})
         finite = finite && std::isfinite(value);
     extent.setWidth(std::max(extent.width(), at.x() + std::max(item->width(), item->implicitWidth())));
     extent.setHeight(std::max(extent.height(), at.y() + std::max(item->height(), item->implicitHeight())));
@@ -57,9 +57,9 @@ void checkEditors(HalvoStore &store, const Uuid &projectID, const CallSheet &she
     pages::initialiseEngine(engine, &store);
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Halvo/Pages/CallSheetEditor.qml")));
     for (const QSizeF size : {QSizeF(380, 360), QSizeF(640, 420), QSizeF(1000, 680)}) {
-        std::unique_ptr<QObject> object(component.createWithInitialProperties(
-            {{"projectId", QString::fromStdString(projectID.text())},
-             {"sheetId", QString::fromStdString(sheet.id.text())}}));
+        std::unique_ptr<QObject> object(
+            component.createWithInitialProperties({{"projectId", QString::fromStdString(projectID.text())},
+                                                   {"sheetId", QString::fromStdString(sheet.id.text())}}));
         auto *editor = qobject_cast<QQuickWindow *>(object.get());
         if (!editor)
             throw std::runtime_error("Call sheet editor could not be made: " + component.errorString().toStdString());

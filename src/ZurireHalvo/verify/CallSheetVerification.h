@@ -24,8 +24,8 @@ struct CallSheetVerification {
     static CallSheet fixture(const Project &project);
     // The agenda of the sheet's own day holds `expected` items; with two, the second starts at
     // the sheet's first running-order entry.
-    static void checkAgenda(const std::vector<CallSheetLocation> &sheets, const CallSheet &sheet,
-                            std::size_t expected, const char *broken);
+    static void checkAgenda(const std::vector<CallSheetLocation> &sheets, const CallSheet &sheet, std::size_t expected,
+                            const char *broken);
     // The sheet's PDF shows the second site, the entry and the memo's end on at least 4 pages.
     static void checkPdf(const std::string &pdf);
     // Lays the editor out at exactly `size` from the origin; its fitting size must be finite.

@@ -50,10 +50,7 @@ std::string codeAt(int index)
     return inRange ? PDFLanguage(PDFLanguage::allCases[std::size_t(index)]).rawValue() : "zh";
 }
 
-bool contains(const QString &text, const char *expected)
-{
-    return text.contains(QString::fromUtf8(expected));
-}
+bool contains(const QString &text, const char *expected) { return text.contains(QString::fromUtf8(expected)); }
 
 QString fileName(const std::string &ui, const std::string &exported, const char *kind)
 {
@@ -76,10 +73,12 @@ void Pass::production(ProductionDocument::Role role, PDFLanguage chosen) const
     const bool dp = role == ProductionDocument::Role::dp;
     const std::string pdf = exporters.production(fixture.project, role, chosen);
     const QString text = PdfReadBack::of(pdf).text;
-    const char *heading = dp ? exported.isEnglish() ? "Storyboard plan · DP" : "分镜计划 · 给 DP"
-                             : exported.isEnglish() ? "Shoot report · Director" : "拍摄报告 · 给导演";
+    const char *heading = dp   ? exported.isEnglish() ? "Storyboard plan · DP" : "分镜计划 · 给 DP"
+        : exported.isEnglish() ? "Shoot report · Director"
+                               : "拍摄报告 · 给导演";
     check(text.contains(QString::fromUtf8(heading).toUpper()), "PDF heading or role ignores selected export language");
-    check(contains(text, exported.isEnglish() ? "Manufacturer" : "厂商"), "PDF field label language or user content lost");
+    check(contains(text, exported.isEnglish() ? "Manufacturer" : "厂商"),
+          "PDF field label language or user content lost");
     check(contains(text, "Original lens 原镜头"), "PDF field label language or user content lost");
     if (!dp)
         check(contains(text, "Original note 原始笔记"), "Export translated or lost original note");
@@ -127,9 +126,8 @@ ExportLanguageVerification::Exporters ExportLanguageVerification::Exporters::of(
     exporters.panel = [](const HalvoStore &s) {
         return pages::makePdfDialog(QStringLiteral("Original title 原文.pdf"), s.language());
     };
-    exporters.production = [media = mediaFolderReader(store.root())](const Project &project,
-                                                                      ProductionDocument::Role role,
-                                                                      PDFLanguage language) {
+    exporters.production = [media = mediaFolderReader(store.root())](
+                               const Project &project, ProductionDocument::Role role, PDFLanguage language) {
         return ProductionDocument::render(project, role, language, media);
     };
     exporters.callSheet = CallSheetDocument::render;

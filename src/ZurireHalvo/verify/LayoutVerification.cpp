@@ -27,10 +27,7 @@ namespace halvo::verify {
 
 namespace {
 
-QString longTitle()
-{
-    return QStringLiteral("超长镜头标题 Long shot title · ").repeated(50);
-}
+QString longTitle() { return QStringLiteral("超长镜头标题 Long shot title · ").repeated(50); }
 
 // Lays out a tree that is in no window: innermost items first, until the sizes settle (a
 // container's width decides its children's heights, which decide its own).
@@ -50,7 +47,8 @@ void layOut(QQuickItem *item)
 }
 
 // The component built off screen at a fixed width with the given properties, laid out.
-std::unique_ptr<QQuickItem> built(QQmlEngine &engine, const QByteArray &qml, const QVariantMap &properties, double width)
+std::unique_ptr<QQuickItem> built(QQmlEngine &engine, const QByteArray &qml, const QVariantMap &properties,
+                                  double width)
 {
     QQmlComponent component(&engine);
     component.setData(qml, QUrl(QStringLiteral("qrc:/halvo/verify/LayoutHost.qml")));
@@ -94,8 +92,8 @@ void searchChecks(QQmlEngine &engine, const QByteArray &searchPage)
         store.setLanguage(language);
         for (double width : {640.0, 720.0, 1100.0}) {
             for (const char *query : {"", "10", "no matching record"}) {
-                const double height =
-                    searchLayoutHeight(built(engine, searchPage, {{"query", QString::fromUtf8(query)}}, width).get());
+                const double height = searchLayoutHeight(
+                    built(engine, searchPage, {{"query", QString::fromUtf8(query)}}, width).get());
                 if (!(std::isfinite(height) && height < 600))
                     throw Failure(std::string("Search minimum height exceeds a compact window: ") + language + " / "
                                   + shortestDecimal(width).toStdString() + " / "
@@ -154,17 +152,14 @@ void LayoutVerification::run(const Hosts &hosts)
             engine, hosts.workspaceHeading,
             {{"section", title}, {"title", title}, {"subtitle", title}, {"subtitleLines", 2}}, width);
         if (!(height < 240))
-            throw Failure("Long workspace subtitle expanded the fixed header: "
-                          + shortestDecimal(width).toStdString() + " / " + shortestDecimal(height).toStdString());
+            throw Failure("Long workspace subtitle expanded the fixed header: " + shortestDecimal(width).toStdString()
+                          + " / " + shortestDecimal(height).toStdString());
     }
     pass("long fixed headings and sheets within presenting window");
     searchChecks(engine, hosts.searchPage);
     pass("search empty/results layout stays bounded at supported narrow and wide proposals in both languages");
 }
 
-void LayoutVerification::run()
-{
-    run(standardHosts());
-}
+void LayoutVerification::run() { run(standardHosts()); }
 
 } // namespace halvo::verify

@@ -238,8 +238,8 @@ private:
 
 // The second client's input: configuration, project, working folder and session, as one
 // canonical JSON object.
-QByteArray secondClientInput(const HalvoCloudConfiguration &config, const Uuid &project,
-                             const QString &root, const HalvoCloudSession &session)
+QByteArray secondClientInput(const HalvoCloudConfiguration &config, const Uuid &project, const QString &root,
+                             const HalvoCloudSession &session)
 {
     JsonValue input = JsonValue::object();
     input["config"] = parseJson(config.encode().toStdString());
@@ -338,7 +338,8 @@ void runChecked()
     const HalvoCloudConfiguration config = HalvoCloudConfiguration::load();
     const Environment environment = readEnvironment();
     const QByteArray keyText = (environment.sessionRoot + config.serviceURL.toString()).toUtf8();
-    const QString vaultKey = QString::fromStdString(Codec::hash(std::string_view(keyText.constData(), std::size_t(keyText.size()))));
+    const QString vaultKey = QString::fromStdString(
+        Codec::hash(std::string_view(keyText.constData(), std::size_t(keyText.size()))));
     KeychainSessionVault vault;
     const std::optional<HalvoCloudSession> borrowed = vault.load(vaultKey);
     if (!borrowed || borrowed->expires_at.value_or(0) <= cloudNow() + minimumValiditySeconds)
@@ -354,7 +355,8 @@ void runChecked()
     vault.save(session, vaultKey);
 
     // 4: the run folder, removed on every way out from here on.
-    const ScratchFolder folder{privateRunFolder(QStringLiteral("HalvoLive-") + QString::fromStdString(Uuid::random().text()))};
+    const ScratchFolder folder{
+        privateRunFolder(QStringLiteral("HalvoLive-") + QString::fromStdString(Uuid::random().text()))};
 
     // 5-7: stores and clients.
     Run run(folder.path, session, ssl);
@@ -394,8 +396,8 @@ void runChecked()
         pass("offline field convergence and both concurrent note paragraphs retained");
 
         // 17-19: the second client's edit reaches every store.
-        runSecondClient(environment, secondClientInput(config, fixture.project.id,
-                                                       folder.path + QStringLiteral("/node"), session));
+        runSecondClient(environment,
+                        secondClientInput(config, fixture.project.id, folder.path + QStringLiteral("/node"), session));
         run.round({0, 1, 2});
         for (int index : {0, 1, 2}) {
             const Project *copy = projectIn(run.store(index), fixture.project.id);

@@ -33,8 +33,7 @@ public:
     Host(QQmlComponent &component, const QString &bound, qreal width, qreal height)
     {
         m_item.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
-            {{QStringLiteral("bound"), bound}, {QStringLiteral("width"), width},
-             {QStringLiteral("height"), height}})));
+            {{QStringLiteral("bound"), bound}, {QStringLiteral("width"), width}, {QStringLiteral("height"), height}})));
         check(m_item != nullptr, "Paragraph editor could not be built");
         m_editor = m_item->property("editor").value<QQuickItem *>();
         check(m_editor != nullptr, "Paragraph editor could not be built");
@@ -52,10 +51,7 @@ public:
     {
         QMetaObject::invokeMethod(m_editor, "select", Q_ARG(int, location), Q_ARG(int, location + length));
     }
-    void refresh(const QString &text)
-    {
-        QMetaObject::invokeMethod(m_item.get(), "refresh", Q_ARG(QVariant, text));
-    }
+    void refresh(const QString &text) { QMetaObject::invokeMethod(m_item.get(), "refresh", Q_ARG(QVariant, text)); }
     // Typing (and an input method's commit) replaces the selection or the composition.
     void insert(const QString &text)
     {
@@ -157,9 +153,6 @@ void ParagraphVerification::run(const QByteArray &hostQml)
     std::fflush(stdout);
 }
 
-void ParagraphVerification::run()
-{
-    run(standardHost());
-}
+void ParagraphVerification::run() { run(standardHost()); }
 
 } // namespace halvo::verify

@@ -123,8 +123,7 @@ void backupRoundTrips(const PeopleContactCode &code, HalvoStore &store, const QS
 
 void contactPdfs(const PeopleContactCode &code, const Project &project, const CallSheet &sheet, const Check &check)
 {
-    const std::string expected[] = {address("director"), address("halvo"), address("cast"), "555-0111",
-                                    "Day-onlynote"};
+    const std::string expected[] = {address("director"), address("halvo"), address("cast"), "555-0111", "Day-onlynote"};
     for (const PDFLanguage language : PDFLanguage::allCases) {
         const std::string pdf = code.render(project, sheet, language.isEnglish());
         keepPdf(pdf, QStringLiteral("person-contacts-") + languageTag(language) + QStringLiteral(".pdf"));
@@ -180,8 +179,7 @@ void firstSyncs(HalvoStore &store, const Uuid &projectID, const Uuid &sheetID, c
     const std::optional<CallSheetSyncResult> first = store.syncCallSheet(projectID, sheetID);
     check(first && first->merged == 1 && peopleRows(store, projectID) == 1,
           "Actual Mac sync did not repair duplicated legacy person");
-    check(!first->details.empty() && first->details.front().before.size() == 2
-              && first->details.front().linkedLegacy,
+    check(!first->details.empty() && first->details.front().before.size() == 2 && first->details.front().linkedLegacy,
           "Saved report lost original merged rows");
     const std::optional<CallSheetSyncResult> again = store.syncCallSheet(projectID, sheetID);
     check(again && again->added == 0 && again->updated == 0 && again->removed == 0 && again->merged == 0,
@@ -242,10 +240,7 @@ void verifyReconciliation(const PeopleContactCode &code)
 
 } // namespace
 
-void PeopleContactVerification::run()
-{
-    run(PeopleContactCode{});
-}
+void PeopleContactVerification::run() { run(PeopleContactCode{}); }
 
 void PeopleContactVerification::run(const PeopleContactCode &code)
 {

@@ -24,15 +24,9 @@ const char *const demoTitle = "版本预览演示 · Demo production";
 const char *const openingLine = "同一段开场 / Shared opening";
 const char *const endingLine = "同一段结尾 / Shared ending";
 
-std::string accountID()
-{
-    return Codec::stableID("ZurireHalvo.Synthetic.SyncReview.Account.v1").text();
-}
+std::string accountID() { return Codec::stableID("ZurireHalvo.Synthetic.SyncReview.Account.v1").text(); }
 
-Shot demoShot(const char *code, const char *title)
-{
-    return Shot::make(code, title, Parameters());
-}
+Shot demoShot(const char *code, const char *title) { return Shot::make(code, title, Parameters()); }
 
 CallSheet demoCallSheet()
 {
@@ -93,11 +87,11 @@ std::unique_ptr<HalvoStore> SyncReviewFixture::make(const QString &root)
     database.enable(account, projects);
     const auto seeded = database.operations(account);
     auto incoming = SyncGraph::changes(
-        base, deviceVersion(base, "停顿两秒 / Hold for two seconds", "Apple Maps · 2026-11-09 18:33", 0),
-        seeded, Codec::stableID("Synthetic Mac"), projects);
+        base, deviceVersion(base, "停顿两秒 / Hold for two seconds", "Apple Maps · 2026-11-09 18:33", 0), seeded,
+        Codec::stableID("Synthetic Mac"), projects);
     const auto phone = SyncGraph::changes(
-        base, deviceVersion(base, "转身后停顿 / Pause after the turn", "Apple Maps · 2026-11-11 09:15", 1),
-        seeded, Codec::stableID("Synthetic phone"), projects);
+        base, deviceVersion(base, "转身后停顿 / Pause after the turn", "Apple Maps · 2026-11-11 09:15", 1), seeded,
+        Codec::stableID("Synthetic phone"), projects);
     incoming.insert(incoming.end(), phone.begin(), phone.end());
     const SyncProjection projection = database.accept(account, incoming, 1000, base);
     first->setLibrary(projection.library);
@@ -135,8 +129,7 @@ std::optional<std::string> firstTakeNotes(const Project &project)
     return std::nullopt;
 }
 
-bool resolvedOffline(HalvoStore &store, const Uuid &project, const SyncConflict &conflict,
-                     const SyncValue &chosen)
+bool resolvedOffline(HalvoStore &store, const Uuid &project, const SyncConflict &conflict, const SyncValue &chosen)
 {
     if (store.error())
         return false;
@@ -147,8 +140,7 @@ bool resolvedOffline(HalvoStore &store, const Uuid &project, const SyncConflict 
     return now && chosen.is_string() && firstTakeNotes(*now) == chosen.get<std::string>();
 }
 
-bool logStillHolds(SyncDatabase &database, const std::string &account,
-                   const std::vector<SyncOperation> &earlier)
+bool logStillHolds(SyncDatabase &database, const std::string &account, const std::vector<SyncOperation> &earlier)
 {
     std::set<Uuid> ids;
     for (const SyncOperation &operation : database.operations(account))
@@ -251,9 +243,6 @@ void ReviewDeletionVerification::runWith(const Steps &steps)
     std::fflush(stdout);
 }
 
-void ReviewDeletionVerification::run()
-{
-    runWith(Steps::store());
-}
+void ReviewDeletionVerification::run() { runWith(Steps::store()); }
 
 } // namespace halvo::verify

@@ -51,20 +51,11 @@ void writeArtifact(const QString &path, const std::string &bytes)
         throw std::runtime_error("Could not write " + path.toStdString() + ": " + file.errorString().toStdString());
 }
 
-ScratchFolder::~ScratchFolder()
-{
-    QDir(path).removeRecursively();
-}
+ScratchFolder::~ScratchFolder() { QDir(path).removeRecursively(); }
 
-RestoredLanguage::RestoredLanguage(HalvoStore &store)
-    : store(store), language(store.language())
-{
-}
+RestoredLanguage::RestoredLanguage(HalvoStore &store) : store(store), language(store.language()) { }
 
-RestoredLanguage::~RestoredLanguage()
-{
-    store.setLanguage(language);
-}
+RestoredLanguage::~RestoredLanguage() { store.setLanguage(language); }
 
 SharedProjectAccess viewerAccess(const Uuid &project)
 {

@@ -19,8 +19,7 @@ QByteArray SecondClient::run(const QByteArray &input, int limit) const
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QIODevice::ReadWrite);
     if (!child.waitForStarted(30'000))
-        throw std::runtime_error("The second client could not be started: "
-                                 + child.errorString().toStdString());
+        throw std::runtime_error("The second client could not be started: " + child.errorString().toStdString());
 
     // The whole input first, then end of file; the output is read as it comes, on the event loop.
     QEventLoop loop;
@@ -52,8 +51,8 @@ QByteArray SecondClient::run(const QByteArray &input, int limit) const
     if (timedOut) {
         child.kill();
         child.waitForFinished(5'000);
-        throw std::runtime_error("The second client did not finish within "
-                                 + std::to_string(limit / 1000) + " s and was stopped");
+        throw std::runtime_error("The second client did not finish within " + std::to_string(limit / 1000)
+                                 + " s and was stopped");
     }
     if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         throw SyncStoreError::archiveMismatch();

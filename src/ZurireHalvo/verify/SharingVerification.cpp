@@ -80,8 +80,7 @@ bool draftKept(SyncDatabase &database)
 bool backupNames(HalvoStore &store, const Uuid &project)
 {
     const SyncFullBackup backup = SyncFullBackup::decode(store.backups().makeBackupData(true));
-    return backup.sharedProjects
-        && std::ranges::find(*backup.sharedProjects, project) != backup.sharedProjects->end();
+    return backup.sharedProjects && std::ranges::find(*backup.sharedProjects, project) != backup.sharedProjects->end();
 }
 
 bool editorSaved(const HalvoStore &store, const Fixture &fixture, const std::string &text)
@@ -89,13 +88,11 @@ bool editorSaved(const HalvoStore &store, const Fixture &fixture, const std::str
     const auto act = store.act(fixture.project, fixture.act);
     if (!act)
         return false;
-    return std::ranges::any_of(act->shots, [&](const Shot &shot) {
-        return shot.id == fixture.shot && shot.description == text;
-    });
+    return std::ranges::any_of(act->shots,
+                               [&](const Shot &shot) { return shot.id == fixture.shot && shot.description == text; });
 }
 
-void viewerChecks(HalvoStore &store, const Fixture &fixture, const SharingVerification::Steps &steps,
-                  Share &share)
+void viewerChecks(HalvoStore &store, const Fixture &fixture, const SharingVerification::Steps &steps, Share &share)
 {
     const Library before = store.library();
     const QByteArray fileBefore = compatibilityFile(store);
@@ -118,8 +115,8 @@ void viewerChecks(HalvoStore &store, const Fixture &fixture, const SharingVerifi
     check(backupNames(store, fixture.project), "Shared backup hint missing");
 }
 
-void editorAndOwnerChecks(HalvoStore &store, const Fixture &fixture,
-                          const SharingVerification::Steps &steps, Share &share)
+void editorAndOwnerChecks(HalvoStore &store, const Fixture &fixture, const SharingVerification::Steps &steps,
+                          Share &share)
 {
     const std::string editorText = "Editor saved\n\n中文";
     share.hand(store, "editor", 2);
@@ -139,8 +136,8 @@ void editorAndOwnerChecks(HalvoStore &store, const Fixture &fixture,
 SharingVerification::Steps SharingVerification::Steps::store()
 {
     Steps steps;
-    steps.writeDescription = [](HalvoStore &store, const Uuid &project, const Uuid &act,
-                                const Uuid &shot, const std::string &description) {
+    steps.writeDescription = [](HalvoStore &store, const Uuid &project, const Uuid &act, const Uuid &shot,
+                                const std::string &description) {
         store.updateShot(project, act, shot, [&](Shot &s) { s.description = description; });
     };
     steps.deleteProject = [](HalvoStore &store, const Uuid &project) { store.deleteProject(project); };
@@ -166,9 +163,6 @@ void SharingVerification::run(const Steps &steps)
     std::fflush(stdout);
 }
 
-void SharingVerification::run()
-{
-    run(Steps::store());
-}
+void SharingVerification::run() { run(Steps::store()); }
 
 } // namespace halvo::verify

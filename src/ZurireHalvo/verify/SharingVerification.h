@@ -22,7 +22,7 @@ struct SharingVerification {
     // How the run reaches the store; `store()` calls the store's own operations.
     struct Steps {
         using WriteDescription = std::function<void(HalvoStore &, const Uuid &project, const Uuid &act,
-                                                     const Uuid &shot, const std::string &description)>;
+                                                    const Uuid &shot, const std::string &description)>;
         WriteDescription writeDescription;
         std::function<void(HalvoStore &, const Uuid &project)> deleteProject;
         std::function<std::unique_ptr<HalvoStore>(const QString &root)> reopen;

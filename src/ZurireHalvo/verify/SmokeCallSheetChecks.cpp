@@ -78,8 +78,7 @@ void runningOrder(const HalvoStore &store, const CallSheet &copy)
     const auto day = timeOnDay(copy, copy[copy.calendarTimeKey()]);
     check(day.has_value(), "Call sheet day time missing");
     const QTimeZone zone = calendar(copy);
-    SmokeCallSheetChecks::agendaOrder(cal::daily(store.locations(), store.callSheetLocations(), *day, zone),
-                                      copy.id);
+    SmokeCallSheetChecks::agendaOrder(cal::daily(store.locations(), store.callSheetLocations(), *day, zone), copy.id);
     std::vector<ShotLocation> shots = store.locations();
     check(!shots.empty(), "Smoke shot missing");
     Shot cancelled = *shots.front().shot;

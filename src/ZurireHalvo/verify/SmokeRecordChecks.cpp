@@ -171,8 +171,7 @@ void SmokeRecordChecks::backupAndMerge(const Library &library)
     check(decoded.library == library, "Backup roundtrip");
     Library incoming = decoded.library;
     check(!incoming.projects.empty() && !incoming.projects[0].acts.empty()
-              && !incoming.projects[0].acts[0].shots.empty()
-              && !incoming.projects[0].acts[0].shots[0].takes.empty(),
+              && !incoming.projects[0].acts[0].shots.empty() && !incoming.projects[0].acts[0].shots[0].takes.empty(),
           "Smoke take missing");
     incoming.projects[0].acts[0].shots[0].takes[0].notes = "另一台设备的不同内容";
     Library current = library;

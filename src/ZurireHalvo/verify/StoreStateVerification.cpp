@@ -26,10 +26,7 @@ const std::string takeNotes = "Written after structural operation\n\nKeep this p
 const std::string unsavedDirector = "Unsaved local paragraph\n\n保留";
 const std::string notABackup = "invalid JSON";
 
-QString inFolder(const QString &folder, const char *name)
-{
-    return QDir(folder).filePath(QString::fromLatin1(name));
-}
+QString inFolder(const QString &folder, const char *name) { return QDir(folder).filePath(QString::fromLatin1(name)); }
 
 std::string wholeFile(const QString &path)
 {
@@ -71,10 +68,7 @@ HalvoStore &opened(Stores &stores, const QString &folder)
     return *stores.emplace_back(std::make_unique<HalvoStore>(folder));
 }
 
-bool inSync(const HalvoStore &store)
-{
-    return store.library() == store.savedLibrary();
-}
+bool inSync(const HalvoStore &store) { return store.library() == store.savedLibrary(); }
 
 // One phase's store with the caller's hook.
 struct Phase {
@@ -256,8 +250,7 @@ void unreadableLibrary(Stores &stores, const QString &folder, const StoreStateVe
     const Phase c{store, beforeRow};
     store.addProject("Must not overwrite unreadable library", "");
     c.row(27);
-    check(store.loadFailed() && store.library().projects.empty() && !store.canUndo(),
-          "Load failure allowed mutation");
+    check(store.loadFailed() && store.library().projects.empty() && !store.canUndo(), "Load failure allowed mutation");
     c.row(28);
     check(wholeFile(library) == notABackup, "Unreadable source data was overwritten");
 }
@@ -278,9 +271,6 @@ void StoreStateVerification::run(const QString &root, const BeforeRow &beforeRow
     unreadableLibrary(stores, folder.filePath(QStringLiteral("Corrupt")), beforeRow);
 }
 
-void Smoke::verifyStoreState(const QString &root)
-{
-    StoreStateVerification::run(root);
-}
+void Smoke::verifyStoreState(const QString &root) { StoreStateVerification::run(root); }
 
 } // namespace halvo::verify

@@ -22,7 +22,7 @@ struct StoreStateVerification {
 
     // What the run throws when bytes that are no backup were merged without complaint.
     struct RejectionMissing : std::runtime_error {
-        RejectionMissing() : std::runtime_error("Error Domain=Expected rejected import Code=1 \"(null)\"") {}
+        RejectionMissing() : std::runtime_error("Error Domain=Expected rejected import Code=1 \"(null)\"") { }
     };
 
     static void run(const QString &root, const BeforeRow &beforeRow = {});

@@ -34,10 +34,7 @@
 
 namespace halvo::verify {
 
-Failure::Failure(const std::string &text)
-    : std::runtime_error("failed(\"" + text + "\")"), m_text(text)
-{
-}
+Failure::Failure(const std::string &text) : std::runtime_error("failed(\"" + text + "\")"), m_text(text) { }
 
 namespace {
 

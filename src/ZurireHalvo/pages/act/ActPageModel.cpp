@@ -8,15 +8,15 @@ namespace halvo::pages {
 
 namespace {
 const QStringList shotKeys = {
-    QStringLiteral("code"), QStringLiteral("title"), QStringLiteral("description"),
-    QStringLiteral("takesText"), QStringLiteral("starsText"), QStringLiteral("status"),
-    QStringLiteral("statusText"), QStringLiteral("priorityLabel"), QStringLiteral("priorityName"),
-    QStringLiteral("scheduleText"), QStringLiteral("imageKey"), QStringLiteral("hasStrokes"),
-    QStringLiteral("strokes"), QStringLiteral("cancelled"), QStringLiteral("firstShot"),
-    QStringLiteral("lastShot"), QStringLiteral("cancelText"), QStringLiteral("dragText")};
+    QStringLiteral("code"),         QStringLiteral("title"),         QStringLiteral("description"),
+    QStringLiteral("takesText"),    QStringLiteral("starsText"),     QStringLiteral("status"),
+    QStringLiteral("statusText"),   QStringLiteral("priorityLabel"), QStringLiteral("priorityName"),
+    QStringLiteral("scheduleText"), QStringLiteral("imageKey"),      QStringLiteral("hasStrokes"),
+    QStringLiteral("strokes"),      QStringLiteral("cancelled"),     QStringLiteral("firstShot"),
+    QStringLiteral("lastShot"),     QStringLiteral("cancelText"),    QStringLiteral("dragText")};
 }
 
-ActPageModel::ActPageModel(QObject *parent) : StorePageModel(parent), m_shots(shotKeys), m_blank(this) {}
+ActPageModel::ActPageModel(QObject *parent) : StorePageModel(parent), m_shots(shotKeys), m_blank(this) { }
 
 void ActPageModel::setRouteKey(const QString &key)
 {
@@ -30,10 +30,7 @@ void ActPageModel::setRouteKey(const QString &key)
     notify();
 }
 
-std::optional<Act> ActPageModel::act() const
-{
-    return store() ? store()->act(m_project, m_act) : std::nullopt;
-}
+std::optional<Act> ActPageModel::act() const { return store() ? store()->act(m_project, m_act) : std::nullopt; }
 
 bool ActPageModel::missing() const { return !act(); }
 
@@ -63,29 +60,36 @@ QString ActPageModel::progressText() const
 QVariantMap ActPageModel::shotRow(const Shot &shot, const Act &act) const
 {
     const QString status = shot.cancelled ? QStringLiteral("cancelled")
-                         : shot.complete() ? QStringLiteral("complete") : QStringLiteral("toShoot");
+        : shot.complete()                 ? QStringLiteral("complete")
+                                          : QStringLiteral("toShoot");
     const QString statusText = shot.cancelled ? pick("已取消", "Cancelled")
-                             : shot.complete() ? pick("已完成", "Complete") : pick("待拍", "To shoot");
+        : shot.complete()                     ? pick("已完成", "Complete")
+                                              : pick("待拍", "To shoot");
     const QString description = QString::fromStdString(shot.description);
     return {
         {QStringLiteral("id"), idText(shot.id)},
         {QStringLiteral("code"), QString::fromStdString(shot.code)},
         {QStringLiteral("title"), QString::fromStdString(shot.title)},
-        {QStringLiteral("description"), description.isEmpty() ? pick("添加画面与动作说明", "Add image & action notes") : description},
+        {QStringLiteral("description"),
+         description.isEmpty() ? pick("添加画面与动作说明", "Add image & action notes") : description},
         {QStringLiteral("takesText"), QString::number(shot.takes.size()) + QStringLiteral(" Take")},
-        {QStringLiteral("starsText"), shot.maxStars() > 0 ? QString::number(shot.maxStars()) + QStringLiteral(" ★") : QString()},
+        {QStringLiteral("starsText"),
+         shot.maxStars() > 0 ? QString::number(shot.maxStars()) + QStringLiteral(" ★") : QString()},
         {QStringLiteral("status"), status},
         {QStringLiteral("statusText"), statusText},
         {QStringLiteral("priorityLabel"), priorityLabel(shot.priority(), english())},
         {QStringLiteral("priorityName"), priorityName(shot.priority(), english())},
-        {QStringLiteral("scheduleText"), shot.scheduledAt ? dateText(shot.scheduledAt->toDateTime(), english()) : QString()},
+        {QStringLiteral("scheduleText"),
+         shot.scheduledAt ? dateText(shot.scheduledAt->toDateTime(), english()) : QString()},
         {QStringLiteral("imageKey"), QString::fromStdString(shot.imageKey.value_or(std::string()))},
         {QStringLiteral("hasStrokes"), !shot.strokes.empty()},
         {QStringLiteral("strokes"), shot.strokes.empty() ? QVariant() : QVariant::fromValue(StrokeList{shot.strokes})},
         {QStringLiteral("cancelled"), shot.cancelled},
         {QStringLiteral("firstShot"), act.shots.front().id == shot.id},
         {QStringLiteral("lastShot"), act.shots.back().id == shot.id},
-        {QStringLiteral("cancelText"), shot.cancelled ? pick("恢复镜头", "Restore shot") : pick("取消拍摄（保留记录）", "Cancel shot (keep records)")},
+        {QStringLiteral("cancelText"),
+         shot.cancelled ? pick("恢复镜头", "Restore shot")
+                        : pick("取消拍摄（保留记录）", "Cancel shot (keep records)")},
         {QStringLiteral("dragText"), idText(shot.id)},
     };
 }
@@ -165,8 +169,7 @@ void ActPageModel::insertAfter(const QString &shotID)
 void ActPageModel::newTake(const QString &shotID)
 {
     const auto shot = parseId(shotID);
-    if (!store() || !shot
-        || !store()->acceptCreation(HalvoCreationAction::in(HalvoCreationAction::Kind::take, *shot)))
+    if (!store() || !shot || !store()->acceptCreation(HalvoCreationAction::in(HalvoCreationAction::Kind::take, *shot)))
         return;
     const Uuid take = store()->addTake(m_project, m_act, *shot);
     if (store()->take(m_project, m_act, *shot, take))
@@ -209,7 +212,8 @@ QVariantMap ActPageModel::texts() const
 {
     return {
         {QStringLiteral("section"), pick("分镜工作台", "Storyboard desk")},
-        {QStringLiteral("subtitle"), pick("按拍摄顺序编排，随时插镜与调整。", "Arrange the sequence. Insert or move a shot at any time.")},
+        {QStringLiteral("subtitle"),
+         pick("按拍摄顺序编排，随时插镜与调整。", "Arrange the sequence. Insert or move a shot at any time.")},
         {QStringLiteral("actActions"), pick("幕操作", "Act actions")},
         {QStringLiteral("deleteAct"), pick("删除这一幕…", "Delete this act…")},
         {QStringLiteral("addShot"), pick("新增分镜", "Add shot")},
@@ -220,8 +224,11 @@ QVariantMap ActPageModel::texts() const
         {QStringLiteral("list"), pick("清单", "List")},
         {QStringLiteral("grid"), pick("网格", "Grid")},
         {QStringLiteral("emptyTitle"), pick("为这一幕添加第一镜", "Add the first shot")},
-        {QStringLiteral("emptyText"), pick("先记录画面与动作，再决定拍摄时间。", "Start with the image and action, then schedule the shoot.")},
-        {QStringLiteral("note"), pick("镜号在调整顺序后保持不变。图片可点击放大。", "Reordering keeps shot codes unchanged. Click an image to enlarge.")},
+        {QStringLiteral("emptyText"),
+         pick("先记录画面与动作，再决定拍摄时间。", "Start with the image and action, then schedule the shoot.")},
+        {QStringLiteral("note"),
+         pick("镜号在调整顺序后保持不变。图片可点击放大。",
+              "Reordering keeps shot codes unchanged. Click an image to enlarge.")},
         {QStringLiteral("editShot"), pick("编辑分镜", "Edit shot")},
         {QStringLiteral("newTake"), pick("新 Take", "New take")},
         {QStringLiteral("shotActions"), pick("镜头操作", "Shot actions")},

@@ -5,10 +5,7 @@
 namespace halvo::pages {
 
 namespace {
-int rowsOf(int count, int columns)
-{
-    return (count + columns - 1) / columns;
-}
+int rowsOf(int count, int columns) { return (count + columns - 1) / columns; }
 } // namespace
 
 void BoardTileRows::setCount(int count)

@@ -14,7 +14,7 @@ class BoardTileRows : public QAbstractListModel {
     Q_PROPERTY(int count READ count WRITE setCount NOTIFY countChanged)
     Q_PROPERTY(int columns READ columns WRITE setColumns NOTIFY columnsChanged)
 public:
-    explicit BoardTileRows(QObject *parent = nullptr) : QAbstractListModel(parent) {}
+    explicit BoardTileRows(QObject *parent = nullptr) : QAbstractListModel(parent) { }
 
     int count() const { return m_count; }
     void setCount(int count);

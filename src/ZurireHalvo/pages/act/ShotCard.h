@@ -32,7 +32,7 @@ class ShotCard : public QObject {
     Q_PROPERTY(bool lastShot READ lastShot NOTIFY changed FINAL)
     Q_PROPERTY(QString cancelText READ cancelText NOTIFY changed FINAL)
 public:
-    explicit ShotCard(QObject *parent = nullptr) : QObject(parent) {}
+    explicit ShotCard(QObject *parent = nullptr) : QObject(parent) { }
 
     // The shot's row of the act's list (see ActPageModel); an empty row is the blank card.
     void setRow(const QVariantMap &row);

@@ -90,39 +90,27 @@ bool spanTouches(const DayInterval &day, Date start, const std::optional<Date> &
 {
     if (!end)
         return !(start < day.start) && start < day.end;
-    return start < day.end && *end > day.start;
+    return start<day.end && * end> day.start;
 }
 
 } // namespace
 
-Uuid planItemID(const Uuid &sheetID, const Uuid &planID)
-{
-    return Codec::stableID(sheetID.text() + planID.text());
-}
+Uuid planItemID(const Uuid &sheetID, const Uuid &planID) { return Codec::stableID(sheetID.text() + planID.text()); }
 
 Date distantPast()
 {
     return Date{-63114076800.0}; // 0001-01-01 00:00:00 UTC
 }
 
-std::optional<Date> callTime(const CallSheet &sheet)
-{
-    return calendarStart(sheet);
-}
+std::optional<Date> callTime(const CallSheet &sheet) { return calendarStart(sheet); }
 
 Date itemStart(const AgendaItem &item)
 {
     std::optional<Date> start;
     switch (item.kind) {
-    case AgendaItem::Kind::shot:
-        start = item.shot.shot->scheduledAt;
-        break;
-    case AgendaItem::Kind::callSheet:
-        start = callTime(*item.sheet.sheet);
-        break;
-    case AgendaItem::Kind::plan:
-        start = planStart(*item.sheet.sheet, item.plan);
-        break;
+    case AgendaItem::Kind::shot: start = item.shot.shot->scheduledAt; break;
+    case AgendaItem::Kind::callSheet: start = callTime(*item.sheet.sheet); break;
+    case AgendaItem::Kind::plan: start = planStart(*item.sheet.sheet, item.plan); break;
     }
     return start.value_or(distantPast());
 }
@@ -161,15 +149,14 @@ std::vector<SheetTimes> sheetTimes(const std::vector<CallSheetLocation> &callShe
     return list;
 }
 
-std::vector<AgendaItem> daily(const std::vector<ShotLocation> &shots,
-                              const std::vector<CallSheetLocation> &callSheets, Date day,
-                              const QTimeZone &zone)
+std::vector<AgendaItem> daily(const std::vector<ShotLocation> &shots, const std::vector<CallSheetLocation> &callSheets,
+                              Date day, const QTimeZone &zone)
 {
     return daily(shots, sheetTimes(callSheets), day, zone);
 }
 
-std::vector<AgendaItem> daily(const std::vector<ShotLocation> &shots, const std::vector<SheetTimes> &sheets,
-                              Date day, const QTimeZone &zone)
+std::vector<AgendaItem> daily(const std::vector<ShotLocation> &shots, const std::vector<SheetTimes> &sheets, Date day,
+                              const QTimeZone &zone)
 {
     const auto interval = Calendar::dayInterval(day, zone);
     if (!interval)
@@ -178,16 +165,20 @@ std::vector<AgendaItem> daily(const std::vector<ShotLocation> &shots, const std:
     for (const ShotLocation &location : shots) {
         const Shot &shot = *location.shot;
         if (!shot.cancelled && shot.scheduledAt && spanTouches(*interval, *shot.scheduledAt, shot.scheduledEnd()))
-            items.push_back({AgendaItem{AgendaItem::Kind::shot, location, {}, {}, shot.id, *shot.scheduledAt}, items.size()});
+            items.push_back(
+                {AgendaItem{AgendaItem::Kind::shot, location, {}, {}, shot.id, *shot.scheduledAt}, items.size()});
     }
     for (const SheetTimes &sheet : sheets)
         if (sheet.call && spanTouches(*interval, *sheet.call, std::nullopt))
-            items.push_back({AgendaItem{AgendaItem::Kind::callSheet, {}, sheet.location, {}, sheet.location.sheet->id, *sheet.call}, items.size()});
+            items.push_back(
+                {AgendaItem{AgendaItem::Kind::callSheet, {}, sheet.location, {}, sheet.location.sheet->id, *sheet.call},
+                 items.size()});
     for (const SheetTimes &sheet : sheets)
         for (const SheetTimes::Entry &entry : sheet.entries)
             if (spanTouches(*interval, entry.start, entry.end)) {
                 const Uuid id = planItemID(sheet.location.sheet->id, entry.plan.id);
-                items.push_back({AgendaItem{AgendaItem::Kind::plan, {}, sheet.location, entry.plan, id, entry.start}, items.size()});
+                items.push_back({AgendaItem{AgendaItem::Kind::plan, {}, sheet.location, entry.plan, id, entry.start},
+                                 items.size()});
             }
     std::stable_sort(items.begin(), items.end(), [](const Placed &a, const Placed &b) {
         if (a.item.start != b.item.start)

@@ -17,9 +17,9 @@ namespace halvo::cal {
 struct AgendaItem {
     enum class Kind { shot, callSheet, plan };
     Kind kind = Kind::shot;
-    ShotLocation shot;        // kind shot
-    CallSheetLocation sheet;  // kinds callSheet and plan
-    CallSheetPlan plan;       // kind plan
+    ShotLocation shot; // kind shot
+    CallSheetLocation sheet; // kinds callSheet and plan
+    CallSheetPlan plan; // kind plan
     Uuid id;
     Date start;
 };
@@ -56,11 +56,10 @@ std::vector<SheetTimes> sheetTimes(const std::vector<CallSheetLocation> &callShe
 // The events of the calendar day containing `day`. Items sort by start, ties by id text; among
 // shots with the same start the day order of shots (by code, then input order) holds, the
 // other items keeping their places.
-std::vector<AgendaItem> daily(const std::vector<ShotLocation> &shots,
-                              const std::vector<CallSheetLocation> &callSheets, Date day,
-                              const QTimeZone &zone);
-std::vector<AgendaItem> daily(const std::vector<ShotLocation> &shots, const std::vector<SheetTimes> &sheets,
+std::vector<AgendaItem> daily(const std::vector<ShotLocation> &shots, const std::vector<CallSheetLocation> &callSheets,
                               Date day, const QTimeZone &zone);
+std::vector<AgendaItem> daily(const std::vector<ShotLocation> &shots, const std::vector<SheetTimes> &sheets, Date day,
+                              const QTimeZone &zone);
 
 // Whether a sheet belongs to the day: its call time or one of its running-order entries.
 bool sheetOnDay(const CallSheet &sheet, Date day, const QTimeZone &zone);
@@ -83,7 +82,7 @@ private:
         Uuid id;
         bool set = false;
     };
-    std::vector<Span> m_spans;           // by start
+    std::vector<Span> m_spans; // by start
     std::vector<std::pair<Best, Best>> m_prefix; // the two latest ends (distinct ids) so far
 };
 

@@ -24,10 +24,7 @@ std::optional<QDateTime> local(Date instant, const QTimeZone &zone)
 }
 } // namespace
 
-QTimeZone pageZone()
-{
-    return QTimeZone::systemTimeZone();
-}
+QTimeZone pageZone() { return QTimeZone::systemTimeZone(); }
 
 QDate dayOf(Date instant, const QTimeZone &zone)
 {

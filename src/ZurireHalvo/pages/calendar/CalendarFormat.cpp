@@ -1,6 +1,5 @@
 #include "CalendarFormat.h"
 
-
 #include <QDateTime>
 #include <QLocale>
 
@@ -23,7 +22,8 @@ std::optional<QDateTime> wallClock(Date instant, const QTimeZone &zone)
 {
     if (!std::isfinite(instant.seconds) || std::fabs(instant.seconds) > 1e13)
         return std::nullopt;
-    const QDateTime utc = QDateTime::fromMSecsSinceEpoch(qint64(std::floor(instant.unixSeconds() * 1000.0)), QTimeZone::utc());
+    const QDateTime utc = QDateTime::fromMSecsSinceEpoch(qint64(std::floor(instant.unixSeconds() * 1000.0)),
+                                                         QTimeZone::utc());
     return utc.addSecs(zone.offsetFromUtc(utc));
 }
 
@@ -55,7 +55,7 @@ QString clockText(Date instant, bool english, const QTimeZone &zone)
         return twoDigits(time.hour()) + QLatin1Char(':') + twoDigits(time.minute());
     const int hour = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
     return QString::number(hour) + QLatin1Char(':') + twoDigits(time.minute())
-         + QLatin1String(time.hour() < 12 ? " AM" : " PM");
+        + QLatin1String(time.hour() < 12 ? " AM" : " PM");
 }
 
 QString dayTitle(Date instant, bool english, const QTimeZone &zone)

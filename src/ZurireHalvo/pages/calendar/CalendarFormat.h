@@ -12,10 +12,7 @@
 
 namespace halvo::cal {
 
-inline QString pick(bool english, const char *en, const char *zh)
-{
-    return QString::fromUtf8(english ? en : zh);
-}
+inline QString pick(bool english, const char *en, const char *zh) { return QString::fromUtf8(english ? en : zh); }
 
 // Points `held` at `store` and calls `react` on `receiver` whenever the store's library,
 // language or load state changes; answers whether the store changed.
@@ -33,9 +30,9 @@ bool followStore(Held &held, HalvoStore *store, Receiver *receiver, void (Receiv
     return true;
 }
 
-QString clockText(Date instant, bool english, const QTimeZone &zone);     // "11:00 PM" / "23:00"
-QString dayTitle(Date instant, bool english, const QTimeZone &zone);      // "Monday, March 14" / "3月14日 星期一"
-QString monthTitle(Date instant, bool english, const QTimeZone &zone);    // "March 2026" / "2026年3月"
+QString clockText(Date instant, bool english, const QTimeZone &zone); // "11:00 PM" / "23:00"
+QString dayTitle(Date instant, bool english, const QTimeZone &zone); // "Monday, March 14" / "3月14日 星期一"
+QString monthTitle(Date instant, bool english, const QTimeZone &zone); // "March 2026" / "2026年3月"
 QString cellDateText(const QDate &day, bool english); // "Mar 14, 2026" / "2026年3月14日"
 // "03/14–03/15": the days of a shot's start and end; empty for an unscheduled shot.
 QString dateRange(const Shot &shot, const QTimeZone &zone);

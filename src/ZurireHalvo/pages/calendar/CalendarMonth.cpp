@@ -68,9 +68,8 @@ void countEachDay(std::vector<MonthCell> &cells, const std::vector<ShotLocation>
 
 } // namespace
 
-std::vector<MonthCell> monthGrid(const std::vector<ShotLocation> &shots,
-                                 const std::vector<CallSheetLocation> &sheets, Date month, Date day,
-                                 Date now, const QTimeZone &zone)
+std::vector<MonthCell> monthGrid(const std::vector<ShotLocation> &shots, const std::vector<CallSheetLocation> &sheets,
+                                 Date month, Date day, Date now, const QTimeZone &zone)
 {
     return monthGrid(shots, sheetTimes(sheets), month, day, now, zone);
 }

@@ -80,8 +80,8 @@ void CalendarPageModel::openShot(const QString &shotID)
     const auto location = findShot(shotID);
     if (!location || !m_shell)
         return;
-    QMetaObject::invokeMethod(m_shell, "go",
-                              Q_ARG(QString, pages::shotRoute(location->project->id, location->act->id, location->shot->id)));
+    QMetaObject::invokeMethod(
+        m_shell, "go", Q_ARG(QString, pages::shotRoute(location->project->id, location->act->id, location->shot->id)));
 }
 
 void CalendarPageModel::removeSchedule(const QString &shotID)
@@ -172,15 +172,17 @@ QVariantMap CalendarPageModel::texts() const
         {"dailyOrder", t("Daily running order", "当日日程")},
         {"legendShots", t("Shot scheduled", "镜头排期")},
         {"legendSheets", QStringLiteral("Call Sheet")},
-        {"hint", t("Plan times in the shot editor. You can also add, edit or remove schedules here.",
-                   "主要在分镜中编排时间；这里也可新增、修改或移除安排。")},
+        {"hint",
+         t("Plan times in the shot editor. You can also add, edit or remove schedules here.",
+           "主要在分镜中编排时间；这里也可新增、修改或移除安排。")},
         {"previousMonth", t("Previous month", "上个月")},
         {"nextMonth", t("Next month", "下个月")},
         {"previousDay", t("Previous day", "前一天")},
         {"nextDay", t("Next day", "后一天")},
         {"emptyTitle", t("The day is open", "这一天留给你安排")},
-        {"emptyText", t("Schedule a shot, or set a call sheet date and call time in its project.",
-                        "为镜头添加拍摄时间，或在项目中给 Call Sheet 填写日期和集合时间。")},
+        {"emptyText",
+         t("Schedule a shot, or set a call sheet date and call time in its project.",
+           "为镜头添加拍摄时间，或在项目中给 Call Sheet 填写日期和集合时间。")},
         {"emptySchedule", t("Schedule a shot for this day", "为这一天安排镜头")},
         {"openShot", t("Open shot", "打开镜头")},
         {"editSchedule", t("Edit schedule…", "修改排期…")},

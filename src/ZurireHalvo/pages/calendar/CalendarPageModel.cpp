@@ -32,8 +32,7 @@ QVariantMap stateMap(Date day, Date month, int mode, const QString &filter)
 }
 } // namespace
 
-CalendarPageModel::CalendarPageModel(QObject *parent)
-    : QObject(parent), m_cells(cellRoles()), m_agenda(agendaRoles())
+CalendarPageModel::CalendarPageModel(QObject *parent) : QObject(parent), m_cells(cellRoles()), m_agenda(agendaRoles())
 {
     const Date now = m_now();
     m_local = {now, now, 0, QStringLiteral("all")};
@@ -173,10 +172,7 @@ std::vector<ShotLocation> CalendarPageModel::dailyShots() const
     return shots;
 }
 
-bool CalendarPageModel::canSchedule() const
-{
-    return !loadFailed() && !pageShots().empty();
-}
+bool CalendarPageModel::canSchedule() const { return !loadFailed() && !pageShots().empty(); }
 
 QString CalendarPageModel::monthTitle() const { return cal::monthTitle(state().month, english(), pageZone()); }
 
@@ -194,10 +190,7 @@ QStringList CalendarPageModel::weekdays() const
 
 QString CalendarPageModel::dayTitle() const { return cal::dayTitle(state().day, english(), pageZone()); }
 
-QString CalendarPageModel::dayKey() const
-{
-    return dayOf(state().day, pageZone()).toString(Qt::ISODate);
-}
+QString CalendarPageModel::dayKey() const { return dayOf(state().day, pageZone()).toString(Qt::ISODate); }
 
 QString CalendarPageModel::summary() const
 {
@@ -208,7 +201,10 @@ QString CalendarPageModel::summary() const
     if (!en)
         return QStringLiteral("%1 镜 · %2 份通告单 · 按时间排列").arg(n).arg(m);
     return QStringLiteral("%1 %2 · %3 %4 · ordered by time")
-        .arg(n).arg(n == 1 ? "shot" : "shots").arg(m).arg(m == 1 ? "call sheet" : "call sheets");
+        .arg(n)
+        .arg(n == 1 ? "shot" : "shots")
+        .arg(m)
+        .arg(m == 1 ? "call sheet" : "call sheets");
 }
 
 // The day's shots, and its call sheets: those with an item of their own or of an entry.

@@ -103,7 +103,11 @@ public:
     Q_INVOKABLE void exportCallSheet(const QString &sheetID); // the call-sheet PDF save flow
 
     // The clock of "today"; tests fix it.
-    void setNow(std::function<Date()> now) { m_now = std::move(now); refresh(); }
+    void setNow(std::function<Date()> now)
+    {
+        m_now = std::move(now);
+        refresh();
+    }
 
 Q_SIGNALS:
     void storeChanged();

@@ -20,7 +20,8 @@ QVariantMap shotRow(const ShotLocation &location, bool english, const OverlapInd
     return {
         {QStringLiteral("startText"), clockText(start, english, zone)},
         {QStringLiteral("endText"), clockText(end, english, zone)},
-        {QStringLiteral("overnightText"), overnight ? pick(english, "Overnight · ", "跨日 · ") + dateRange(shot, zone) : QString()},
+        {QStringLiteral("overnightText"),
+         overnight ? pick(english, "Overnight · ", "跨日 · ") + dateRange(shot, zone) : QString()},
         {QStringLiteral("context"), text(location.project->title + " / " + location.act->title)},
         {QStringLiteral("title"), text(shot.code + " · " + shot.title)},
         {QStringLiteral("titleTip"), text(shot.title)},
@@ -30,8 +31,9 @@ QVariantMap shotRow(const ShotLocation &location, bool english, const OverlapInd
         {QStringLiteral("soundText"), text(title(shot.soundMode, english))},
         {QStringLiteral("complete"), shot.complete()},
         {QStringLiteral("overlaps"), overlaps.overlaps(shot)},
-        {QStringLiteral("menuName"), english ? QStringLiteral("Schedule actions for shot ") + text(shot.code)
-                                             : QStringLiteral("镜头 ") + text(shot.code) + QStringLiteral(" 的排期操作")},
+        {QStringLiteral("menuName"),
+         english ? QStringLiteral("Schedule actions for shot ") + text(shot.code)
+                 : QStringLiteral("镜头 ") + text(shot.code) + QStringLiteral(" 的排期操作")},
         {QStringLiteral("shotID"), pages::idText(shot.id)},
     };
 }
@@ -43,17 +45,18 @@ QVariantMap sheetRow(const CallSheetLocation &location, bool english, const QTim
     const std::string version = sheet["version"];
     return {
         {QStringLiteral("startText"), time ? clockText(*time, english, zone) : QString()},
-        {QStringLiteral("endText"), sheet.calendarTimeKey() == "generalCall" ? pick(english, "Call", "集合") : pick(english, "Start", "开拍")},
+        {QStringLiteral("endText"),
+         sheet.calendarTimeKey() == "generalCall" ? pick(english, "Call", "集合") : pick(english, "Start", "开拍")},
         {QStringLiteral("context"), text(location.project->title)},
-        {QStringLiteral("title"), version.empty() ? QStringLiteral("Call Sheet") : QStringLiteral("Call Sheet · ") + text(version)},
+        {QStringLiteral("title"),
+         version.empty() ? QStringLiteral("Call Sheet") : QStringLiteral("Call Sheet · ") + text(version)},
         {QStringLiteral("location"), text(sheet["location"])},
         {QStringLiteral("address"), text(sheet["address"])},
         {QStringLiteral("sheetID"), pages::idText(sheet.id)},
     };
 }
 
-QVariantMap planRow(const CallSheetLocation &location, const CallSheetPlan &plan, bool english,
-                    const QTimeZone &zone)
+QVariantMap planRow(const CallSheetLocation &location, const CallSheetPlan &plan, bool english, const QTimeZone &zone)
 {
     const CallSheet &sheet = *location.sheet;
     const auto start = planStart(sheet, plan);
@@ -61,8 +64,9 @@ QVariantMap planRow(const CallSheetLocation &location, const CallSheetPlan &plan
     const std::string event = plan["event"];
     return {
         {QStringLiteral("startText"), start ? clockText(*start, english, zone) : QString()},
-        {QStringLiteral("endText"), minutes ? QString::number(*minutes) + pick(english, " min", " 分钟")
-                                            : pick(english, "No duration", "时长未填")},
+        {QStringLiteral("endText"),
+         minutes ? QString::number(*minutes) + pick(english, " min", " 分钟")
+                 : pick(english, "No duration", "时长未填")},
         {QStringLiteral("context"), text(location.project->title) + QStringLiteral(" · Call Sheet")},
         {QStringLiteral("title"), event.empty() ? pick(english, "Call sheet entry", "通告单安排") : text(event)},
         {QStringLiteral("address"), text(planAddress(sheet, plan))},
@@ -82,10 +86,10 @@ QByteArrayList cellRoles()
 
 QByteArrayList agendaRoles()
 {
-    return {"id", "kind", "first", "startText", "endText", "overnightText", "context", "title",
-            "titleTip", "priorityText", "priorityName", "durationText", "soundText", "complete",
-            "overlaps", "menuName", "shotID", "location", "address", "people", "notes",
-            "accessibleName", "sheetID"};
+    return {"id",        "kind",     "first",    "startText",      "endText",      "overnightText",
+            "context",   "title",    "titleTip", "priorityText",   "priorityName", "durationText",
+            "soundText", "complete", "overlaps", "menuName",       "shotID",       "location",
+            "address",   "people",   "notes",    "accessibleName", "sheetID"};
 }
 
 QVariantMap cellRow(const MonthCell &cell, bool english)

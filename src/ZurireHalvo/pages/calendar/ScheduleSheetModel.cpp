@@ -16,13 +16,10 @@ constexpr std::int64_t maxMinutes = 10080;
 
 QString text(const std::string &value) { return QString::fromStdString(value); }
 
-std::optional<Uuid> idFrom(const QVariant &value)
-{
-    return pages::parseId(value.toString());
-}
+std::optional<Uuid> idFrom(const QVariant &value) { return pages::parseId(value.toString()); }
 } // namespace
 
-ScheduleSheetModel::ScheduleSheetModel(QObject *parent) : QObject(parent), m_date(Date::now()) {}
+ScheduleSheetModel::ScheduleSheetModel(QObject *parent) : QObject(parent), m_date(Date::now()) { }
 
 void ScheduleSheetModel::setStore(HalvoStore *store)
 {
@@ -157,10 +154,7 @@ bool ScheduleSheetModel::valid() const
     return selectedLocation() && validDuration() && m_store && !m_store->loadFailed();
 }
 
-Date ScheduleSheetModel::start() const
-{
-    return ShootSchedule::minute(m_date, pageZone());
-}
+Date ScheduleSheetModel::start() const { return ShootSchedule::minute(m_date, pageZone()); }
 
 std::vector<ShotLocation> ScheduleSheetModel::conflicts() const
 {
@@ -181,10 +175,10 @@ QVariantList ScheduleSheetModel::shotOptions() const
 {
     QVariantList options;
     for (const ShotLocation &location : locations())
-        options.push_back(QVariantMap{
-            {QStringLiteral("value"), pages::idText(location.shot->id)},
-            {QStringLiteral("title"), text(location.project->title + " / " + location.act->title + " / "
-                                           + location.shot->code + " " + location.shot->title)}});
+        options.push_back(QVariantMap{{QStringLiteral("value"), pages::idText(location.shot->id)},
+                                      {QStringLiteral("title"),
+                                       text(location.project->title + " / " + location.act->title + " / "
+                                            + location.shot->code + " " + location.shot->title)}});
     return options;
 }
 
@@ -193,7 +187,7 @@ QString ScheduleSheetModel::statusText() const
     if (!validDuration())
         return pick(english(), "Use a duration between 1 and 10080 minutes.", "时长需为 1–10080 分钟。");
     return pick(english(), "Planned end: ", "预计结束：")
-         + pages::dateText(start().adding(double(*duration() * 60)).toDateTime(), english(), pageZone());
+        + pages::dateText(start().adding(double(*duration() * 60)).toDateTime(), english(), pageZone());
 }
 
 bool ScheduleSheetModel::alreadyScheduled() const
@@ -205,7 +199,8 @@ bool ScheduleSheetModel::alreadyScheduled() const
 QString ScheduleSheetModel::conflictTitle() const
 {
     const int n = conflictCount();
-    return english() ? QStringLiteral("Overlaps %1 scheduled shots").arg(n) : QStringLiteral("与 %1 个镜头时间重叠").arg(n);
+    return english() ? QStringLiteral("Overlaps %1 scheduled shots").arg(n)
+                     : QStringLiteral("与 %1 个镜头时间重叠").arg(n);
 }
 
 QStringList ScheduleSheetModel::conflictLines() const
@@ -219,10 +214,7 @@ QStringList ScheduleSheetModel::conflictLines() const
     return lines;
 }
 
-int ScheduleSheetModel::stepperValue() const
-{
-    return int(validDuration() ? *duration() : 30);
-}
+int ScheduleSheetModel::stepperValue() const { return int(validDuration() ? *duration() : 30); }
 
 void ScheduleSheetModel::step(int delta)
 {
@@ -262,9 +254,11 @@ QVariantMap ScheduleSheetModel::texts() const
         {"adjust", t("Adjust duration", "调整时长")},
         {"shorter", t("One minute shorter", "缩短 1 分钟")},
         {"longer", t("One minute longer", "延长 1 分钟")},
-        {"already", t("This shot is already scheduled. Saving updates its existing time.",
-                      "这个镜头已有排期；保存后会更新为上方的时间。")},
-        {"canSave", t("You can still save. Check the production plan before proceeding.", "可继续保存；请确认现场安排。")},
+        {"already",
+         t("This shot is already scheduled. Saving updates its existing time.",
+           "这个镜头已有排期；保存后会更新为上方的时间。")},
+        {"canSave",
+         t("You can still save. Check the production plan before proceeding.", "可继续保存；请确认现场安排。")},
         {"cancel", t("Cancel", "取消")},
         {"save", t("Save schedule", "保存排期")},
     };

@@ -25,8 +25,7 @@ void CallInView::rewire()
         m_connections.push_back(connect(m_target, &QQuickItem::heightChanged, this, &CallInView::update));
         m_connections.push_back(connect(m_target, &QQuickItem::windowChanged, this, &CallInView::rewire));
         if (QQuickWindow *window = m_target->window())
-            m_connections.push_back(
-                connect(window, &QQuickWindow::activeFocusItemChanged, this, &CallInView::update));
+            m_connections.push_back(connect(window, &QQuickWindow::activeFocusItemChanged, this, &CallInView::update));
     }
     for (QQuickItem *item = m_target; item; item = item->parentItem()) {
         if (item != m_target && item->inherits("QQuickFlickable")) {

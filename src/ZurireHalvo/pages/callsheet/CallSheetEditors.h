@@ -8,7 +8,6 @@
 #include <QSizeF>
 #include <QtQml/qqmlregistration.h>
 
-
 namespace halvo::pages::callsheet {
 
 // The open call sheet editor windows, one per sheet: opening a sheet that already has a window

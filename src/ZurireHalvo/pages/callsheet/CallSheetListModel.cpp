@@ -65,8 +65,8 @@ void CallSheetListModel::refresh()
 
 QString CallSheetListModel::newSheet()
 {
-    if (!m_store || !m_projectID ||
-        !m_store->acceptCreation(HalvoCreationAction::in(HalvoCreationAction::Kind::callSheet, *m_projectID)))
+    if (!m_store || !m_projectID
+        || !m_store->acceptCreation(HalvoCreationAction::in(HalvoCreationAction::Kind::callSheet, *m_projectID)))
         return {};
     const Project *p = project();
     if (!p)

@@ -27,7 +27,7 @@ const Input detailInputs[] = {{"sunrise", "Sunrise", "日出", "sunrise"},
                               {"hospitalAddress", "Hospital address", "医院地址", "address"},
                               {"hospitalPhone", "Hospital phone", "医院联系电话", "phone"}};
 
-template<std::size_t N>
+template <std::size_t N>
 QVariantList inputList(const Input (&inputs)[N], const CallSheet &sheet, const Uuid &siteID, bool english)
 {
     QVariantList list;
@@ -55,11 +55,10 @@ std::optional<CallSheetSite> siteOf(const CallSheet *sheet, const QString &siteI
 } // namespace
 
 CallSheetLocations::CallSheetLocations(QObject *parent)
-    : QObject(parent),
-      m_sites(new CallSheetRows({"id", "title", "primary", "resolvedLine", "mapShown", "busy", "syncLabel",
-                                 "syncEnabled", "syncIdentity", "message", "hasMessage", "weatherSource",
-                                 "hospitalSource", "expanded"},
-                                this))
+    : QObject(parent), m_sites(new CallSheetRows({"id", "title", "primary", "resolvedLine", "mapShown", "busy",
+                                                  "syncLabel", "syncEnabled", "syncIdentity", "message", "hasMessage",
+                                                  "weatherSource", "hospitalSource", "expanded"},
+                                                 this))
 {
 }
 
@@ -94,16 +93,18 @@ QVariantMap CallSheetLocations::texts() const
     const bool en = m_workspace && m_workspace->english();
     const auto t = [en](const char *english, const char *chinese) { return QString::fromUtf8(en ? english : chinese); };
     return {
-        {"intro", t("Enter a full address to look up shoot-day weather and a nearby hospital. Manual entries are kept. "
-                    "Use Sync weather & hospital to retry.",
-                    "填入完整地址后会自动查询拍摄当天的天气与附近医院。手填信息优先保留；也可点击「同步天气与医院」重试。")},
+        {"intro",
+         t("Enter a full address to look up shoot-day weather and a nearby hospital. Manual entries are kept. "
+           "Use Sync weather & hospital to retry.",
+           "填入完整地址后会自动查询拍摄当天的天气与附近医院。手填信息优先保留；也可点击「同步天气与医院」重试。")},
         {"add", t("Add location", "添加地点")},
         {"transport", t("Transport & moves", "交通与转场")},
         {"viewInMaps", t("View in Maps", "在地图中查看")},
         {"details", t("Sunrise, sunset & hospital", "日出、日落与医院详情")},
-        {"verify", t("Verify the map result before the shoot; it is not a confirmed emergency receiving facility. "
-                     "Missing phone numbers stay blank.",
-                     "地图查询结果仅供核对，不代表已确认的急诊接收点；电话查不到会留空。")},
+        {"verify",
+         t("Verify the map result before the shoot; it is not a confirmed emergency receiving facility. "
+           "Missing phone numbers stay blank.",
+           "地图查询结果仅供核对，不代表已确认的急诊接收点；电话查不到会留空。")},
         {"weatherLink", t("Weather data: Open-Meteo", "天气数据来源：Open-Meteo")},
         {"remove", t("Remove location", "移除此地点")},
     };
@@ -135,11 +136,14 @@ QVariantMap CallSheetLocations::row(const CallSheetSite &site, int number, bool 
     return {{"id", id},
             {"title", (en ? QStringLiteral("Location ") : QStringLiteral("地点 ")) + QString::number(number)},
             {"primary", primary},
-            {"resolvedLine", resolved.empty() ? QString() : (en ? QStringLiteral("Map result: ") : QStringLiteral("地图识别：")) + q(resolved)},
+            {"resolvedLine",
+             resolved.empty() ? QString()
+                              : (en ? QStringLiteral("Map result: ") : QStringLiteral("地图识别：")) + q(resolved)},
             {"mapShown", mapLink(id).isValid()},
             {"busy", running},
-            {"syncLabel", running ? (en ? QStringLiteral("Looking up…") : QStringLiteral("正在查询…"))
-                                  : (en ? QStringLiteral("Sync weather & hospital") : QStringLiteral("同步天气与医院"))},
+            {"syncLabel",
+             running ? (en ? QStringLiteral("Looking up…") : QStringLiteral("正在查询…"))
+                     : (en ? QStringLiteral("Sync weather & hospital") : QStringLiteral("同步天气与医院"))},
             {"syncEnabled", editable() && !running && !Text::isBlank(site["address"])},
             {"syncIdentity", QStringLiteral("call-sync-") + id},
             {"message", m_lookups ? m_lookups->message(id) : QString()},

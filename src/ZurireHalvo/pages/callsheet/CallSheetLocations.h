@@ -27,8 +27,8 @@ namespace halvo::pages::callsheet {
 class CallSheetLocations : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(halvo::pages::callsheet::CallSheetWorkspace *workspace READ workspace WRITE setWorkspace NOTIFY
-                   sourcesChanged)
+    Q_PROPERTY(
+        halvo::pages::callsheet::CallSheetWorkspace *workspace READ workspace WRITE setWorkspace NOTIFY sourcesChanged)
     Q_PROPERTY(halvo::pages::callsheet::CallSheetLookups *lookups READ lookups WRITE setLookups NOTIFY sourcesChanged)
     Q_PROPERTY(halvo::pages::callsheet::CallSheetRows *sites READ sites CONSTANT)
     Q_PROPERTY(QVariantMap texts READ texts NOTIFY textsChanged)

@@ -179,8 +179,9 @@ void CallSheetLookupScheduler::finished(const Uuid &siteID, const Uuid &token, c
     } else {
         apply(siteID, weatherContext, address, outcome.result);
         const bool en = english();
-        setMessage(siteID, joined({LookupMessages::completion(en), outcome.result.notice,
-                                   outcome.result.hospital.empty() ? LookupMessages::noHospital(en) : ""}));
+        setMessage(siteID,
+                   joined({LookupMessages::completion(en), outcome.result.notice,
+                           outcome.result.hospital.empty() ? LookupMessages::noHospital(en) : ""}));
     }
     endTask(siteID, token);
 }
@@ -189,7 +190,7 @@ bool CallSheetLookupScheduler::stillApplies(const Uuid &siteID, const std::strin
 {
     const CallSheet *live = m_workspace.sheet();
     return live && siteOf(*live, siteID) && halvo::weatherContext(*live, siteID) == weatherContext
-           && m_workspace.editable();
+        && m_workspace.editable();
 }
 
 void CallSheetLookupScheduler::apply(const Uuid &siteID, const std::string &weatherContext, const std::string &address,
@@ -200,8 +201,10 @@ void CallSheetLookupScheduler::apply(const Uuid &siteID, const std::string &weat
     const std::string when = stamp.toStdString();
     const std::string attribution = en ? "© OpenStreetMap contributors" : "© OpenStreetMap 贡献者";
     const auto write = [&](CallSheet &s) {
-        applyLookup(s, siteID, weatherContext, result.weather, "Open-Meteo · " + dateKey(s) + " · " + when, weatherGroup);
-        applyLookup(s, siteID, address, result.hospital, "OpenStreetMap · " + when + " · " + attribution, hospitalGroup);
+        applyLookup(s, siteID, weatherContext, result.weather, "Open-Meteo · " + dateKey(s) + " · " + when,
+                    weatherGroup);
+        applyLookup(s, siteID, address, result.hospital, "OpenStreetMap · " + when + " · " + attribution,
+                    hospitalGroup);
         s.set(siteKey(s, siteID, "resolvedAddress"), result.resolvedAddress);
     };
     // A result that changes no value leaves the sheet alone, its sources' stamps too: reopening

@@ -69,8 +69,8 @@ private:
     void restartPass();
     void cancelAll();
     void runPass();
-    void finished(const Uuid &siteID, const Uuid &token, const std::string &weatherContext,
-                  const std::string &address, LookupOutcome outcome);
+    void finished(const Uuid &siteID, const Uuid &token, const std::string &weatherContext, const std::string &address,
+                  LookupOutcome outcome);
     void apply(const Uuid &siteID, const std::string &weatherContext, const std::string &address,
                const CallSheetLookupResult &result);
     bool stillApplies(const Uuid &siteID, const std::string &weatherContext) const;

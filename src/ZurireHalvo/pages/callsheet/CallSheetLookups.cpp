@@ -24,7 +24,7 @@ std::optional<Uuid> idOf(const QString &text) { return Uuid::parse(text.toStdStr
 
 } // namespace
 
-CallSheetLookups::CallSheetLookups(QObject *parent) : QObject(parent) {}
+CallSheetLookups::CallSheetLookups(QObject *parent) : QObject(parent) { }
 
 CallSheetLookups::~CallSheetLookups()
 {

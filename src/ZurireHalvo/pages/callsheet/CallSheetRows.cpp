@@ -9,10 +9,7 @@ CallSheetRows::CallSheetRows(QList<QByteArray> roles, QObject *parent)
         m_roles.prepend("id");
 }
 
-int CallSheetRows::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : count();
-}
+int CallSheetRows::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : count(); }
 
 QVariant CallSheetRows::data(const QModelIndex &index, int role) const
 {

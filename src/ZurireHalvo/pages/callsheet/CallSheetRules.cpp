@@ -11,10 +11,7 @@
 
 namespace halvo::pages::callsheet {
 
-std::string pick(bool english, const char *en, const char *zh)
-{
-    return english ? en : zh;
-}
+std::string pick(bool english, const char *en, const char *zh) { return english ? en : zh; }
 
 std::string suggestionKind(std::string_view key, std::string_view kind)
 {
@@ -45,10 +42,7 @@ std::vector<std::string> tabTitles(bool english)
     return {"拍摄日", "地点与天气", "人员", "时间计划", "备注栏", "其他信息"};
 }
 
-int tabContent(int section)
-{
-    return section >= 0 && section <= 4 ? section : 5;
-}
+int tabContent(int section) { return section >= 0 && section <= 4 ? section : 5; }
 
 bool callTimeValid(const CallSheet &sheet)
 {
@@ -131,10 +125,7 @@ bool planStartWarning(const CallSheet &sheet, const CallSheetPlan &plan)
     return !start.empty() && !timeOnDay(sheet, start);
 }
 
-bool planDurationWarning(const CallSheetPlan &plan)
-{
-    return !plan["duration"].empty() && !plan.duration();
-}
+bool planDurationWarning(const CallSheetPlan &plan) { return !plan["duration"].empty() && !plan.duration(); }
 
 std::vector<std::pair<std::string, std::string>> siteOptions(const CallSheet &sheet, bool english)
 {
@@ -208,7 +199,8 @@ std::string listDetailLine(const CallSheet &sheet, bool english)
     const std::string call = sheet["generalCall"];
     std::string line;
     for (const std::string &part :
-         {sheet["version"], call.empty() ? pick(english, "Call time not set", "集合时间待填") : call, sheet["location"]}) {
+         {sheet["version"], call.empty() ? pick(english, "Call time not set", "集合时间待填") : call,
+          sheet["location"]}) {
         if (part.empty())
             continue;
         if (!line.empty())
@@ -218,9 +210,6 @@ std::string listDetailLine(const CallSheet &sheet, bool english)
     return line;
 }
 
-std::string dateText(const CallSheet &sheet)
-{
-    return PdfExport::callSheetDateText(sheet).toStdString();
-}
+std::string dateText(const CallSheet &sheet) { return PdfExport::callSheetDateText(sheet).toStdString(); }
 
 } // namespace halvo::pages::callsheet

@@ -16,10 +16,7 @@
 
 namespace halvo::pages::callsheet {
 
-inline const std::string &pick(bool english, const std::string &en, const std::string &zh)
-{
-    return english ? en : zh;
-}
+inline const std::string &pick(bool english, const std::string &en, const std::string &zh) { return english ? en : zh; }
 std::string pick(bool english, const char *en, const char *zh);
 
 // The suggestion kind of an input: the given one, else the last part of "plan." / "site." keys,

@@ -8,7 +8,7 @@ namespace {
 QString q(const std::string &text) { return QString::fromStdString(text); }
 } // namespace
 
-CallSheetSync::CallSheetSync(QObject *parent) : QObject(parent) {}
+CallSheetSync::CallSheetSync(QObject *parent) : QObject(parent) { }
 
 void CallSheetSync::setStore(HalvoStore *store)
 {

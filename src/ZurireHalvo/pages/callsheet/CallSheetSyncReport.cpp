@@ -41,8 +41,8 @@ const CallSheet *findSheet(const HalvoStore *store, const Uuid &projectID, const
 }
 } // namespace
 
-CallSheetSyncReport::CallSheetSyncReport(CallSheetSyncResult result, HalvoStore *store, Uuid projectID,
-                                         Uuid sheetID, QObject *parent)
+CallSheetSyncReport::CallSheetSyncReport(CallSheetSyncResult result, HalvoStore *store, Uuid projectID, Uuid sheetID,
+                                         QObject *parent)
     : QObject(parent), m_result(std::move(result)), m_store(store), m_english(store && store->english()),
       m_projectID(projectID), m_sheetID(sheetID)
 {
@@ -50,10 +50,7 @@ CallSheetSyncReport::CallSheetSyncReport(CallSheetSyncResult result, HalvoStore 
         connect(store, &HalvoStore::libraryChanged, this, &CallSheetSyncReport::headerChanged);
 }
 
-QString CallSheetSyncReport::t(const char *en, const char *zh) const
-{
-    return QString::fromUtf8(m_english ? en : zh);
-}
+QString CallSheetSyncReport::t(const char *en, const char *zh) const { return QString::fromUtf8(m_english ? en : zh); }
 
 QVariantMap CallSheetSyncReport::texts() const { return CallSheetTexts::sync(m_english); }
 
@@ -66,10 +63,10 @@ QString CallSheetSyncReport::counts() const
 {
     const auto &r = m_result;
     if (m_english)
-        return "Added " + n(r.added) + " · Updated " + n(r.updated) + " · Removed " + n(r.removed) + " · Merged " +
-               n(r.merged) + " duplicate rows";
-    return "新增 " + n(r.added) + " 人 · 更新 " + n(r.updated) + " 人 · 移除 " + n(r.removed) + " 条 · 合并 " +
-           n(r.merged) + " 条重复记录";
+        return "Added " + n(r.added) + " · Updated " + n(r.updated) + " · Removed " + n(r.removed) + " · Merged "
+            + n(r.merged) + " duplicate rows";
+    return "新增 " + n(r.added) + " 人 · 更新 " + n(r.updated) + " 人 · 移除 " + n(r.removed) + " 条 · 合并 "
+        + n(r.merged) + " 条重复记录";
 }
 
 QString CallSheetSyncReport::checked() const
@@ -153,10 +150,7 @@ QString CallSheetSyncReport::dateText() const
                      : day.toString(QStringLiteral("yyyy年M月d日"));
 }
 
-bool CallSheetSyncReport::needsToggle(const QString &text)
-{
-    return longText(text);
-}
+bool CallSheetSyncReport::needsToggle(const QString &text) { return longText(text); }
 
 QString CallSheetSyncReport::display(const std::string &value, Field field) const
 {
@@ -168,8 +162,8 @@ QString CallSheetSyncReport::display(const std::string &value, Field field) cons
 QVariantList CallSheetSyncReport::values(const CallSheetPerson &person) const
 {
     QVariantList list;
-    for (Field field : {Field::phone, Field::email, Field::callTime, Field::makeup, Field::wardrobe, Field::ready,
-                        Field::notes}) {
+    for (Field field :
+         {Field::phone, Field::email, Field::callTime, Field::makeup, Field::wardrobe, Field::ready, Field::notes}) {
         const std::string value = CallSheetSyncDetail::value(field, person);
         if (!value.empty())
             list << element("detail", q(CallSheetSyncDetail::title(field, m_english)) + ": " + q(value));
@@ -197,25 +191,30 @@ QVariantMap CallSheetSyncReport::card(const CallSheetSyncDetail &detail) const
     const std::int64_t merged = detail.merged();
     QVariantList e;
     QString status = detail.kind == Kind::unchanged && merged > 0 ? t("Merged duplicate rows", "已合并重复记录")
-                                                                   : kindTitle(detail.kind, m_english);
+                                                                  : kindTitle(detail.kind, m_english);
     if (!person.role.empty())
         status += " · " + q(person.role);
     e << element("status", status);
     if (detail.kind == Kind::removed)
-        e << element("body", t("This person was removed from the project or their name was left blank, so their "
-                               "linked call-sheet row was removed.",
-                               "项目中已移除此人员或已清空姓名，因此移除与其关联的通告记录。"));
+        e << element("body",
+                     t("This person was removed from the project or their name was left blank, so their "
+                       "linked call-sheet row was removed.",
+                       "项目中已移除此人员或已清空姓名，因此移除与其关联的通告记录。"));
     if (detail.kind == Kind::dayOnly)
-        e << element("body", t("This row has no unique project-person link and was kept unchanged. A shared name "
-                               "alone does not cause a merge.",
-                               "此记录未关联到唯一的项目人员，原样保留。仅同名的人员不会自动合并。"));
+        e << element("body",
+                     t("This row has no unique project-person link and was kept unchanged. A shared name "
+                       "alone does not cause a merge.",
+                       "此记录未关联到唯一的项目人员，原样保留。仅同名的人员不会自动合并。"));
     if (detail.linkedLegacy)
-        e << element("caption", t("Linked the existing call-sheet row without adding this person again.",
-                                  "已关联既有通告记录，未新增同一人员。"));
+        e << element("caption",
+                     t("Linked the existing call-sheet row without adding this person again.",
+                       "已关联既有通告记录，未新增同一人员。"));
     if (merged >= 1)
-        e << element("caption", m_english ? "Merged " + n(merged) + " duplicate rows and kept the original "
-                                                                    "call-sheet person ID."
-                                          : "合并 " + n(merged) + " 条重复记录，保留原通告人员编号。");
+        e << element("caption",
+                     m_english ? "Merged " + n(merged)
+                             + " duplicate rows and kept the original "
+                               "call-sheet person ID."
+                               : "合并 " + n(merged) + " 条重复记录，保留原通告人员编号。");
     const auto changes = detail.changes();
     for (const auto &change : changes) {
         e << element("heading", q(CallSheetSyncDetail::title(change.field, m_english)));
@@ -223,12 +222,14 @@ QVariantMap CallSheetSyncReport::card(const CallSheetSyncDetail &detail) const
         e << element("detail", t("After: ", "现值：") + display(change.after, change.field));
     }
     if (detail.kind == Kind::updated && changes.empty() && !detail.linkedLegacy && merged == 0)
-        e << element("caption", t("Refreshed the project-contact sync baseline; displayed call-sheet values are "
-                                  "unchanged.",
-                                  "已刷新项目联系方式的同步基准；通告中显示的值未改变。"));
+        e << element("caption",
+                     t("Refreshed the project-contact sync baseline; displayed call-sheet values are "
+                       "unchanged.",
+                       "已刷新项目联系方式的同步基准；通告中显示的值未改变。"));
     for (const auto &kept : detail.keptContacts()) {
-        e << element("heading", q(CallSheetSyncDetail::title(kept.field, m_english)) +
-                                    t(" · Call-sheet edit kept", " · 本单手改已保留"));
+        e << element("heading",
+                     q(CallSheetSyncDetail::title(kept.field, m_english))
+                         + t(" · Call-sheet edit kept", " · 本单手改已保留"));
         e << element("detail", t("Project: ", "项目值：") + display(kept.before, kept.field));
         e << element("detail", t("Call sheet: ", "本单值：") + display(kept.after, kept.field));
     }
@@ -236,8 +237,9 @@ QVariantMap CallSheetSyncReport::card(const CallSheetSyncDetail &detail) const
     if (detail.after && !arrangements.empty()) {
         e << element("heading", t("Daily arrangements kept", "当天安排已保留"));
         for (Field field : arrangements)
-            e << element("detail", q(CallSheetSyncDetail::title(field, m_english)) + ": " +
-                                       q(CallSheetSyncDetail::value(field, *detail.after)));
+            e << element("detail",
+                         q(CallSheetSyncDetail::title(field, m_english)) + ": "
+                             + q(CallSheetSyncDetail::value(field, *detail.after)));
     }
     if (detail.kind == Kind::added || detail.kind == Kind::removed || detail.kind == Kind::dayOnly)
         e << values(person);
@@ -249,8 +251,8 @@ QVariantMap CallSheetSyncReport::card(const CallSheetSyncDetail &detail) const
             rows << element("divider", {});
         }
         const QString count = n(std::int64_t(detail.before.size()));
-        QVariantMap group = element("group", m_english ? "View rows before merging (" + count + ")"
-                                                       : "查看合并前的记录（" + count + "）");
+        QVariantMap group = element(
+            "group", m_english ? "View rows before merging (" + count + ")" : "查看合并前的记录（" + count + "）");
         group.insert("elements", rows);
         e << group;
         if (detail.after && !detail.after->notes.empty()) {

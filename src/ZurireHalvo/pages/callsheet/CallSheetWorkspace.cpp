@@ -30,14 +30,13 @@ CallSheet *findSheet(Project &project, const Uuid &sheetID)
 } // namespace
 
 CallSheetWorkspace::CallSheetWorkspace(QObject *parent)
-    : QObject(parent),
-      m_people(new CallSheetRows({"id", "title", "subtitle", "expanded", "isCast", "role", "name", "phone",
-                                  "email", "callTime", "makeup", "wardrobe", "ready", "notes",
-                                  "department", "departmentKey", "departmentOptions", "identity"},
-                                 this)),
+    : QObject(parent), m_people(new CallSheetRows({"id", "title", "subtitle", "expanded", "isCast", "role", "name",
+                                                   "phone", "email", "callTime", "makeup", "wardrobe", "ready", "notes",
+                                                   "department", "departmentKey", "departmentOptions", "identity"},
+                                                  this)),
       m_shots(new CallSheetRows({"id", "label"}, this)),
-      m_plans(new CallSheetRows({"id", "title", "prefix", "startWarning", "durationWarning", "siteID",
-                                 "siteOptions", "placeShown", "placeText"},
+      m_plans(new CallSheetRows({"id", "title", "prefix", "startWarning", "durationWarning", "siteID", "siteOptions",
+                                 "placeShown", "placeText"},
                                 this)),
       m_memos(new CallSheetRows({"id", "title", "key"}, this)),
       m_sites(new CallSheetRows({"id", "title", "nameKey", "addressKey", "primary"}, this)),
@@ -104,10 +103,7 @@ const CallSheet *CallSheetWorkspace::sheet() const
     return i ? &std::as_const(*project->callSheetRecords)[*i] : nullptr;
 }
 
-bool CallSheetWorkspace::editable() const
-{
-    return m_store && m_projectID && m_store->canEditProject(*m_projectID);
-}
+bool CallSheetWorkspace::editable() const { return m_store && m_projectID && m_store->canEditProject(*m_projectID); }
 
 QString CallSheetWorkspace::projectTitle() const
 {
@@ -129,8 +125,9 @@ int CallSheetWorkspace::content() const { return tabContent(m_section); }
 
 namespace {
 // By content index: shoot day, locations, people, running order, notes, details.
-constexpr const char *tabFiles[] = {"ShootDayTab.qml",     "CallSheetLocationsTab.qml", "PeopleTab.qml",
-                                    "RunningOrderTab.qml", "NotesTab.qml",              "DetailsTab.qml"};
+constexpr const char *tabFiles[] = {"ShootDayTab.qml", "CallSheetLocationsTab.qml",
+                                    "PeopleTab.qml",   "RunningOrderTab.qml",
+                                    "NotesTab.qml",    "DetailsTab.qml"};
 constexpr int locationsTab = 1;
 } // namespace
 

@@ -10,8 +10,10 @@ namespace halvo::pages::callsheet {
 
 void CallSheetWorkspace::requestRemoval(const QString &kind, const QString &id, const QString &table)
 {
-    static const std::map<QString, Removal> kinds = {{"site", Removal::site}, {"plan", Removal::plan},
-                                                     {"memo", Removal::memo}, {"person", Removal::person},
+    static const std::map<QString, Removal> kinds = {{"site", Removal::site},
+                                                     {"plan", Removal::plan},
+                                                     {"memo", Removal::memo},
+                                                     {"person", Removal::person},
                                                      {"table", Removal::table}};
     const auto it = kinds.find(kind);
     const std::optional<Uuid> uuid = Uuid::parse(id.toStdString());

@@ -79,9 +79,8 @@ std::vector<QVariantMap> tableRowsOf(const CallSheet *sheet, std::string_view ta
     std::size_t position = 0;
     for (const CallSheetTableRow &row : tableRows(*sheet, table)) {
         const QString id = q(row.id.text());
-        rows.push_back({{"id", id},
-                        {"label", q(tableRowLabel(title, ++position, row))},
-                        {"expanded", expanded.contains(id)}});
+        rows.push_back(
+            {{"id", id}, {"label", q(tableRowLabel(title, ++position, row))}, {"expanded", expanded.contains(id)}});
     }
     return rows;
 }
@@ -154,7 +153,8 @@ void CallSheetWorkspace::refreshRows(const CallSheet *sheet)
         break;
     case 3:
         m_plans->apply(sheet ? planRows(*sheet, en) : std::vector<QVariantMap>());
-        m_advance->apply(tableRowsOf(sheet, advanceTable, pick(en, "Advance schedule", "后续拍摄安排"), m_expandedRows));
+        m_advance->apply(
+            tableRowsOf(sheet, advanceTable, pick(en, "Advance schedule", "后续拍摄安排"), m_expandedRows));
         break;
     case 4: m_memos->apply(memoRows(sheet, en)); break;
     default: break;
@@ -177,7 +177,8 @@ void CallSheetWorkspace::refreshPeople(const CallSheet *sheet)
         if (known == m_personRows.end() || known->second.person != person || known->second.department != department
             || known->second.expanded != open || known->second.english != en) {
             QVariantMap row = personRow(person, department, en, open);
-            known = m_personRows.insert_or_assign(id, PersonRowSource{person, std::move(department), open, en, row}).first;
+            known =
+                m_personRows.insert_or_assign(id, PersonRowSource{person, std::move(department), open, en, row}).first;
         }
         rows.push_back(known->second.row);
         built.insert(m_personRows.extract(known));
@@ -191,9 +192,10 @@ void CallSheetWorkspace::refreshBackground(const CallSheet *sheet)
     const bool en = english();
     if (!m_backgroundRows || !sameTable(m_backgroundRows->fields, sheet, backgroundTable)
         || m_backgroundRows->expanded != m_expandedRows || m_backgroundRows->english != en) {
-        m_backgroundRows = TableRowSource{
-            tableFields(sheet, backgroundTable), m_expandedRows, en,
-            tableRowsOf(sheet, backgroundTable, pick(en, "Background & atmosphere", "群众演员／背景人物"), m_expandedRows)};
+        m_backgroundRows = TableRowSource{tableFields(sheet, backgroundTable), m_expandedRows, en,
+                                          tableRowsOf(sheet, backgroundTable,
+                                                      pick(en, "Background & atmosphere", "群众演员／背景人物"),
+                                                      m_expandedRows)};
     }
     m_background->apply(m_backgroundRows->rows);
 }

@@ -12,8 +12,8 @@ QVariantList fieldList(const std::vector<CallSheetField> &fields, bool english, 
 {
     QVariantList list;
     for (const CallSheetField &field : fields)
-        list << QVariantMap{{"key", q(prefix + field.key)}, {"title", q(field.label(english))},
-                            {"multiline", field.multiline}};
+        list << QVariantMap{
+            {"key", q(prefix + field.key)}, {"title", q(field.label(english))}, {"multiline", field.multiline}};
     return list;
 }
 
@@ -191,8 +191,7 @@ void CallSheetWorkspace::addRow(const QString &table)
         return;
     const std::string name = table.toStdString();
     std::optional<Uuid> added;
-    addThrough(HalvoCreationAction::row(*m_sheetID, name),
-               [&](CallSheet &sheet) { added = addTableRow(sheet, name); });
+    addThrough(HalvoCreationAction::row(*m_sheetID, name), [&](CallSheet &sheet) { added = addTableRow(sheet, name); });
     if (added)
         setExpanded("rows", q(added->text()), true);
 }

@@ -57,8 +57,8 @@ void CallTextLink::setEditor(QObject *editor)
     m_editor = editor;
     if (m_editor) {
         m_editorConnection = design::connectNamed(m_editor, "textChanged()", this, "editorEdited()");
-        m_compositionConnection =
-            design::connectNamed(m_editor, "inputMethodComposingChanged()", this, "compositionChanged()");
+        m_compositionConnection = design::connectNamed(m_editor, "inputMethodComposingChanged()", this,
+                                                       "compositionChanged()");
     }
     Q_EMIT editorChanged();
     showValue();
@@ -150,8 +150,8 @@ void CallTextLink::showValue()
 void CallTextLink::updateSuggestions()
 {
     const QStringList list = m_active && m_workspace
-                                 ? m_workspace->suggestions(m_suggestionKey, m_suggestionKind, m_value)
-                                 : QStringList();
+        ? m_workspace->suggestions(m_suggestionKey, m_suggestionKind, m_value)
+        : QStringList();
     if (list == m_suggestions)
         return;
     m_suggestions = list;

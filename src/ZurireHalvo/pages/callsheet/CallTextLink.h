@@ -16,8 +16,8 @@ class CallSheetWorkspace;
 class CallTextLink : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(halvo::pages::callsheet::CallSheetWorkspace *workspace READ workspace WRITE setWorkspace NOTIFY
-                   targetChanged)
+    Q_PROPERTY(
+        halvo::pages::callsheet::CallSheetWorkspace *workspace READ workspace WRITE setWorkspace NOTIFY targetChanged)
     Q_PROPERTY(QString key READ key WRITE setKey NOTIFY targetChanged)
     Q_PROPERTY(QString personId READ personId WRITE setPersonId NOTIFY targetChanged)
     Q_PROPERTY(QString personField READ personField WRITE setPersonField NOTIFY targetChanged)

@@ -4,15 +4,9 @@
 
 namespace halvo::pages {
 
-QTimeZone zoneOrLocal(const QTimeZone &zone)
-{
-    return zone.isValid() ? zone : QTimeZone::systemTimeZone();
-}
+QTimeZone zoneOrLocal(const QTimeZone &zone) { return zone.isValid() ? zone : QTimeZone::systemTimeZone(); }
 
-QDateTime noonOf(QDate day, const QTimeZone &zone)
-{
-    return dayAt(day, 12, 0, zone);
-}
+QDateTime noonOf(QDate day, const QTimeZone &zone) { return dayAt(day, 12, 0, zone); }
 
 QDateTime dayAt(QDate day, int hour, int minute, const QTimeZone &zone)
 {

@@ -79,9 +79,6 @@ void FieldTextLink::editorEdited()
         QTimer::singleShot(0, this, &FieldTextLink::showValue);
 }
 
-void FieldTextLink::showValue()
-{
-    editor::show(m_editor, m_value);
-}
+void FieldTextLink::showValue() { editor::show(m_editor, m_value); }
 
 } // namespace halvo::pages

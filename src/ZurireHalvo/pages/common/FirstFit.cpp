@@ -11,7 +11,7 @@ int firstFitIndex(const std::vector<double> &idealWidths, double available)
     return int(idealWidths.size()) - 1;
 }
 
-FirstFit::FirstFit(QQuickItem *parent) : QQuickItem(parent) {}
+FirstFit::FirstFit(QQuickItem *parent) : QQuickItem(parent) { }
 
 QList<QQuickItem *> FirstFit::alternatives() const
 {

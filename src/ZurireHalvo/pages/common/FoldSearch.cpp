@@ -19,9 +19,6 @@ QString fold(const QString &text)
     return folded.toCaseFolded();
 }
 
-bool foldContains(const QString &text, const QString &query)
-{
-    return fold(text).contains(fold(query));
-}
+bool foldContains(const QString &text, const QString &query) { return fold(text).contains(fold(query)); }
 
 } // namespace halvo::pages

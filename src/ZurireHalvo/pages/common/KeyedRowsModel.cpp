@@ -13,10 +13,7 @@ KeyedRowsModel::KeyedRowsModel(QByteArrayList roles, QObject *parent)
 {
 }
 
-int KeyedRowsModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
+int KeyedRowsModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
 
 QVariant KeyedRowsModel::data(const QModelIndex &index, int role) const
 {

@@ -32,8 +32,8 @@ QImage MediaImages::image(const HalvoStore &store, const QString &key, QSize bou
     const std::optional<QString> path = store.media().mediaPath(key.toStdString());
     if (!path)
         return {};
-    const QString cacheKey = *path + QLatin1Char('@') + QString::number(bound.width())
-                             + QLatin1Char('x') + QString::number(bound.height());
+    const QString cacheKey = *path + QLatin1Char('@') + QString::number(bound.width()) + QLatin1Char('x')
+        + QString::number(bound.height());
     {
         QMutexLocker lock(&m_mutex);
         if (const QImage *hit = m_cache.object(cacheKey))

@@ -29,7 +29,7 @@ public:
     int count() const;
 
 private:
-    explicit MediaImages(qsizetype maxBytes) : m_cache(maxBytes) {}
+    explicit MediaImages(qsizetype maxBytes) : m_cache(maxBytes) { }
     static QImage decode(const QString &path, QSize bound);
 
     mutable QMutex m_mutex; // the image provider may read on the scene graph's loader thread

@@ -58,15 +58,9 @@ QString PageKit::dayText(const QDateTime &instant, const QString &language, cons
     return pages::dayText(instant, language == QLatin1String("en"), zoneNamed(zone));
 }
 
-bool PageKit::foldContains(const QString &text, const QString &query)
-{
-    return pages::foldContains(text, query);
-}
+bool PageKit::foldContains(const QString &text, const QString &query) { return pages::foldContains(text, query); }
 
-int PageKit::tileColumns(double width, double minimum, double gap)
-{
-    return pages::tileColumns(width, minimum, gap);
-}
+int PageKit::tileColumns(double width, double minimum, double gap) { return pages::tileColumns(width, minimum, gap); }
 
 QVariantList PageKit::tileRows(int count, int columns)
 {
@@ -81,10 +75,7 @@ QVariantList PageKit::tileRows(int count, int columns)
     return rows;
 }
 
-QDateTime PageKit::noonOf(const QDate &day, const QString &zone)
-{
-    return pages::noonOf(day, zoneNamed(zone));
-}
+QDateTime PageKit::noonOf(const QDate &day, const QString &zone) { return pages::noonOf(day, zoneNamed(zone)); }
 
 QDateTime PageKit::dayAt(const QDate &day, int hour, int minute, const QString &zone)
 {
@@ -94,8 +85,10 @@ QDateTime PageKit::dayAt(const QDate &day, int hour, int minute, const QString &
 QVariantMap PageKit::parts(const QDateTime &instant, const QString &zone)
 {
     const QDateTime local = instant.toTimeZone(zoneOrLocal(zoneNamed(zone)));
-    return {{QStringLiteral("year"), local.date().year()}, {QStringLiteral("month"), local.date().month()},
-            {QStringLiteral("day"), local.date().day()}, {QStringLiteral("hour"), local.time().hour()},
+    return {{QStringLiteral("year"), local.date().year()},
+            {QStringLiteral("month"), local.date().month()},
+            {QStringLiteral("day"), local.date().day()},
+            {QStringLiteral("hour"), local.time().hour()},
             {QStringLiteral("minute"), local.time().minute()}};
 }
 

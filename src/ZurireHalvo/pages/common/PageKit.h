@@ -22,10 +22,8 @@ class PageKit : public QObject {
 public:
     using QObject::QObject;
 
-    Q_INVOKABLE static QString dateText(const QDateTime &instant, const QString &language,
-                                        const QString &zone = {});
-    Q_INVOKABLE static QString dayText(const QDateTime &instant, const QString &language,
-                                       const QString &zone = {});
+    Q_INVOKABLE static QString dateText(const QDateTime &instant, const QString &language, const QString &zone = {});
+    Q_INVOKABLE static QString dayText(const QDateTime &instant, const QString &language, const QString &zone = {});
     Q_INVOKABLE static bool foldContains(const QString &text, const QString &query);
     Q_INVOKABLE static int tileColumns(double width, double minimum, double gap);
     // The rows of an adaptive grid: `count` items cut into rows of `columns` indexes.

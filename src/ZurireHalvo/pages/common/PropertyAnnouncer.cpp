@@ -2,8 +2,7 @@
 
 namespace halvo::pages {
 
-PropertyAnnouncer::PropertyAnnouncer(QObject *owner, std::initializer_list<const char *> properties)
-    : m_owner(owner)
+PropertyAnnouncer::PropertyAnnouncer(QObject *owner, std::initializer_list<const char *> properties) : m_owner(owner)
 {
     const QMetaObject *type = owner->metaObject();
     for (const char *name : properties) {

@@ -15,10 +15,7 @@ RecordListModel::RecordListModel(QStringList keys, QObject *parent)
         m_keys.prepend(idKey);
 }
 
-int RecordListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : count();
-}
+int RecordListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : count(); }
 
 QVariant RecordListModel::data(const QModelIndex &index, int role) const
 {
@@ -36,10 +33,7 @@ QHash<int, QByteArray> RecordListModel::roleNames() const
     return names;
 }
 
-QVariantMap RecordListModel::get(int index) const
-{
-    return index >= 0 && index < count() ? row(index) : QVariantMap();
-}
+QVariantMap RecordListModel::get(int index) const { return index >= 0 && index < count() ? row(index) : QVariantMap(); }
 
 int RecordListModel::indexOf(const QVariant &id, int from) const
 {

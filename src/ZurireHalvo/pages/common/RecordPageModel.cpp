@@ -7,7 +7,7 @@
 namespace halvo::pages {
 
 namespace {
-template<typename List>
+template <typename List>
 const typename List::value_type *byID(const List &list, const Uuid &id)
 {
     const auto found = std::find_if(list.begin(), list.end(), [&](const auto &x) { return x.id == id; });
@@ -15,7 +15,7 @@ const typename List::value_type *byID(const List &list, const Uuid &id)
 }
 } // namespace
 
-RecordPageModel::RecordPageModel(QObject *parent) : QObject(parent) {}
+RecordPageModel::RecordPageModel(QObject *parent) : QObject(parent) { }
 
 void RecordPageModel::setStore(HalvoStore *store)
 {
@@ -25,9 +25,9 @@ void RecordPageModel::setStore(HalvoStore *store)
         disconnect(m_store, nullptr, this, nullptr);
     m_store = store;
     if (store) {
-        for (auto signal : {&HalvoStore::libraryChanged, &HalvoStore::languageChanged,
-                            &HalvoStore::sharedProjectsChanged, &HalvoStore::sharedProjectHintsChanged,
-                            &HalvoStore::canUndoChanged, &HalvoStore::loadFailedChanged})
+        for (auto signal :
+             {&HalvoStore::libraryChanged, &HalvoStore::languageChanged, &HalvoStore::sharedProjectsChanged,
+              &HalvoStore::sharedProjectHintsChanged, &HalvoStore::canUndoChanged, &HalvoStore::loadFailedChanged})
             connect(store, signal, this, &RecordPageModel::libraryMoved);
         connect(store, &HalvoStore::languageChanged, this, &RecordPageModel::textsChanged);
     }
@@ -57,25 +57,13 @@ void RecordPageModel::libraryMoved()
     Q_EMIT changed();
 }
 
-QString RecordPageModel::language() const
-{
-    return m_store ? m_store->languageText() : QStringLiteral("zh");
-}
+QString RecordPageModel::language() const { return m_store ? m_store->languageText() : QStringLiteral("zh"); }
 
-bool RecordPageModel::english() const
-{
-    return m_store && m_store->english();
-}
+bool RecordPageModel::english() const { return m_store && m_store->english(); }
 
-bool RecordPageModel::canEdit() const
-{
-    return m_store && m_store->canEditProject(m_ids.project());
-}
+bool RecordPageModel::canEdit() const { return m_store && m_store->canEditProject(m_ids.project()); }
 
-bool RecordPageModel::canUndo() const
-{
-    return m_store && m_store->canUndo();
-}
+bool RecordPageModel::canUndo() const { return m_store && m_store->canUndo(); }
 
 void RecordPageModel::undo()
 {
@@ -141,7 +129,8 @@ QString RecordPageModel::addTakeToShot()
     const Uuid id = m_store->addTake(m_ids.project(), m_ids.act(), m_ids.shot());
     written();
     const Shot *after = findShot();
-    if (!after || std::none_of(after->takes.begin(), after->takes.end(), [&](const HalvoTake &t) { return t.id == id; }))
+    if (!after
+        || std::none_of(after->takes.begin(), after->takes.end(), [&](const HalvoTake &t) { return t.id == id; }))
         return {};
     return takeRoute(m_ids.project(), m_ids.act(), m_ids.shot(), id);
 }

@@ -21,15 +21,9 @@ RouteIds RouteIds::parse(const QString &routeKey)
     return route;
 }
 
-std::optional<Uuid> parseId(const QString &text)
-{
-    return Uuid::parse(text.toStdString());
-}
+std::optional<Uuid> parseId(const QString &text) { return Uuid::parse(text.toStdString()); }
 
-QString idText(const Uuid &id)
-{
-    return QString::fromStdString(id.text());
-}
+QString idText(const Uuid &id) { return QString::fromStdString(id.text()); }
 
 QString actRoute(const Uuid &p, const Uuid &a)
 {
@@ -44,7 +38,7 @@ QString shotRoute(const Uuid &p, const Uuid &a, const Uuid &s)
 QString takeRoute(const Uuid &p, const Uuid &a, const Uuid &s, const Uuid &t)
 {
     return QStringLiteral("take/") + idText(p) + QLatin1Char('/') + idText(a) + QLatin1Char('/') + idText(s)
-           + QLatin1Char('/') + idText(t);
+        + QLatin1Char('/') + idText(t);
 }
 
 } // namespace halvo::pages

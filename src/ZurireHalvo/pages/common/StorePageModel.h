@@ -10,7 +10,6 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-
 namespace halvo::pages {
 
 // The base of a page's model: the store it reads through on every change (`changed` follows
@@ -23,7 +22,7 @@ class StorePageModel : public QObject {
     Q_PROPERTY(bool english READ english NOTIFY changed)
     Q_PROPERTY(QVariantMap texts READ texts NOTIFY changed)
 public:
-    explicit StorePageModel(QObject *parent = nullptr) : QObject(parent) {}
+    explicit StorePageModel(QObject *parent = nullptr) : QObject(parent) { }
 
     HalvoStore *store() const { return m_store; }
     void setStore(HalvoStore *store);
@@ -37,7 +36,7 @@ Q_SIGNALS:
 
 protected:
     // Re-reads what the model shows; runs before `changed` on every change.
-    virtual void refresh() {}
+    virtual void refresh() { }
     void notify();
     QString pick(const char *zh, const char *en) const { return QString::fromUtf8(english() ? en : zh); }
 

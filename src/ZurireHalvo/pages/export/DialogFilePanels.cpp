@@ -26,13 +26,10 @@ QString filterOf(FilePanels::Kind kind, const QString &proposedName = {})
     case FilePanels::Kind::scriptOpen:
         return QStringLiteral("Scripts (*.pdf *.docx *.txt *.text);;PDF (*.pdf);;Word (*.docx);;"
                               "Plain text (*.txt *.text)");
-    case FilePanels::Kind::scriptSave:
-        return filterOfName(proposedName);
-    case FilePanels::Kind::image:
-        return QStringLiteral("Images (*.png *.jpg *.jpeg *.heic *.heif *.tif *.tiff)");
+    case FilePanels::Kind::scriptSave: return filterOfName(proposedName);
+    case FilePanels::Kind::image: return QStringLiteral("Images (*.png *.jpg *.jpeg *.heic *.heif *.tif *.tiff)");
     case FilePanels::Kind::backupOpen:
-    case FilePanels::Kind::backupSave:
-        return QStringLiteral("Backups (*.plovo *.json);;All files (*)");
+    case FilePanels::Kind::backupSave: return QStringLiteral("Backups (*.plovo *.json);;All files (*)");
     }
     return {};
 }
@@ -124,8 +121,7 @@ std::optional<QString> DialogFilePanels::save(Kind kind, const QString &proposed
     return run(dialog);
 }
 
-std::optional<PdfTarget> DialogFilePanels::savePdf(const QString &proposedName,
-                                                   const std::string &interfaceLanguage)
+std::optional<PdfTarget> DialogFilePanels::savePdf(const QString &proposedName, const std::string &interfaceLanguage)
 {
     const auto dialog = makePdfDialog(proposedName, interfaceLanguage);
     const std::optional<QString> path = run(*dialog);

@@ -15,8 +15,7 @@ class DialogFilePanels final : public FilePanels {
 public:
     std::optional<QString> open(Kind kind) override;
     std::optional<QString> save(Kind kind, const QString &proposedName) override;
-    std::optional<PdfTarget> savePdf(const QString &proposedName,
-                                     const std::string &interfaceLanguage) override;
+    std::optional<PdfTarget> savePdf(const QString &proposedName, const std::string &interfaceLanguage) override;
     QStringList openReferences(bool folders, bool single, const QString &message) override;
 };
 

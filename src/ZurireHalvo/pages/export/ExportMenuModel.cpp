@@ -16,10 +16,10 @@ QVariantList ExportMenuModel::callSheets() const
     QVariantList list;
     if (const auto p = store() ? store()->project(m_project) : std::nullopt)
         for (const CallSheet &sheet : PdfExport::sheetsByDate(*p))
-            list.append(QVariantMap{
-                {QStringLiteral("id"), idText(sheet.id)},
-                {QStringLiteral("title"), PdfExport::callSheetDateText(sheet) + QStringLiteral(" · ")
-                                              + QString::fromStdString(sheet["version"])}});
+            list.append(QVariantMap{{QStringLiteral("id"), idText(sheet.id)},
+                                    {QStringLiteral("title"),
+                                     PdfExport::callSheetDateText(sheet) + QStringLiteral(" · ")
+                                         + QString::fromStdString(sheet["version"])}});
     return list;
 }
 

@@ -47,10 +47,7 @@ QString reportFileName(const Project &project, bool report)
     return fileStem(project) + (report ? QStringLiteral("-Report.pdf") : QStringLiteral("-Storyboard.pdf"));
 }
 
-QString callSheetDateText(const CallSheet &sheet)
-{
-    return QString::fromStdString(dateKey(sheet));
-}
+QString callSheetDateText(const CallSheet &sheet) { return QString::fromStdString(dateKey(sheet)); }
 
 QString callSheetFileName(const Project &project, const CallSheet &sheet)
 {
@@ -70,8 +67,7 @@ bool save(HalvoStore &store, const QString &proposedName, const Renderer &render
     if (!store.loadFailed() && !store.flush())
         return false;
     FilePanels *panels = store.platform().panels.get();
-    const std::optional<PdfTarget> target =
-        panels ? panels->savePdf(proposedName, store.language()) : std::nullopt;
+    const std::optional<PdfTarget> target = panels ? panels->savePdf(proposedName, store.language()) : std::nullopt;
     if (!target || target->path.isEmpty())
         return false;
     std::string bytes;
@@ -100,16 +96,14 @@ std::string renderReport(const HalvoStore &store, const Project &project, bool r
 
 bool saveReport(HalvoStore &store, const Project &project, bool report)
 {
-    return save(store, reportFileName(project, report), [&](PDFLanguage language) {
-        return renderReport(store, project, report, language);
-    });
+    return save(store, reportFileName(project, report),
+                [&](PDFLanguage language) { return renderReport(store, project, report, language); });
 }
 
 bool saveCallSheet(HalvoStore &store, const Project &project, const CallSheet &sheet)
 {
-    return save(store, callSheetFileName(project, sheet), [&](PDFLanguage language) {
-        return CallSheetDocument::render(project, sheet, language.isEnglish());
-    });
+    return save(store, callSheetFileName(project, sheet),
+                [&](PDFLanguage language) { return CallSheetDocument::render(project, sheet, language.isEnglish()); });
 }
 
 } // namespace halvo::pages::PdfExport

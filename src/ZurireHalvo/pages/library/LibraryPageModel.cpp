@@ -8,7 +8,7 @@ namespace halvo::pages {
 
 namespace {
 QString q(const std::string &text) { return QString::fromStdString(text); }
-}
+} // namespace
 
 LibraryPageModel::LibraryPageModel(QObject *parent)
     : StorePageModel(parent),
@@ -50,7 +50,8 @@ QVariantMap LibraryPageModel::card(const Project &p, int shots, int complete) co
 {
     return {{QStringLiteral("id"), idText(p.id)},
             {QStringLiteral("title"), q(p.title)},
-            {QStringLiteral("directorLine"), pick("导演 · ", "Director · ") + (p.director.empty() ? pick("待填写", "Not set") : q(p.director))},
+            {QStringLiteral("directorLine"),
+             pick("导演 · ", "Director · ") + (p.director.empty() ? pick("待填写", "Not set") : q(p.director))},
             {QStringLiteral("retained"), p.conflictKey.has_value()},
             {QStringLiteral("actsText"), QString::number(p.acts.size()) + pick(" 幕", " acts")},
             {QStringLiteral("shotsText"), QString::number(shots) + pick(" 镜", " shots")},
@@ -121,20 +122,25 @@ QVariantMap LibraryPageModel::texts() const
     return {
         {QStringLiteral("section"), pick("拍摄工作空间", "Production workspace")},
         {QStringLiteral("title"), pick("资料库", "Library")},
-        {QStringLiteral("subtitle"), pick("从分镜计划，到现场的每一条记录。", "From the first shot plan to the last take.")},
+        {QStringLiteral("subtitle"),
+         pick("从分镜计划，到现场的每一条记录。", "From the first shot plan to the last take.")},
         {QStringLiteral("newProject"), pick("新建项目", "New project")},
         {QStringLiteral("productions"), pick("项目", "Productions")},
         {QStringLiteral("planned"), pick("计划镜头", "Planned shots")},
         {QStringLiteral("completed"), pick("已完成镜头", "Completed shots")},
         {QStringLiteral("myProjects"), pick("我的项目", "Productions")},
         {QStringLiteral("emptyTitle"), pick("从一个项目开始", "Begin with a project")},
-        {QStringLiteral("emptyText"), pick("添加项目，再按幕编排镜头、排期与现场记录。", "Add a production to plan shots, schedule days and log takes.")},
+        {QStringLiteral("emptyText"),
+         pick("添加项目，再按幕编排镜头、排期与现场记录。",
+              "Add a production to plan shots, schedule days and log takes.")},
         {QStringLiteral("comingUp"), pick("接下来的拍摄", "Coming up")},
         {QStringLiteral("noUpcoming"), pick("暂无后续排期", "No upcoming shoots")},
-        {QStringLiteral("noUpcomingText"), pick("在分镜中设置日期与时间，安排会出现在这里。", "Set a date and time in a shot plan to see it here.")},
+        {QStringLiteral("noUpcomingText"),
+         pick("在分镜中设置日期与时间，安排会出现在这里。", "Set a date and time in a shot plan to see it here.")},
         {QStringLiteral("openCalendar"), pick("查看日历", "Open calendar")},
         {QStringLiteral("search"), pick("搜索资料库", "Search library")},
-        {QStringLiteral("searchHint"), pick("镜号、现场笔记、相机或 Mixer 素材名", "Shot codes, on-set notes, camera or mixer filenames")},
+        {QStringLiteral("searchHint"),
+         pick("镜号、现场笔记、相机或 Mixer 素材名", "Shot codes, on-set notes, camera or mixer filenames")},
         {QStringLiteral("retained"), pick("保留版本", "Retained version")},
         {QStringLiteral("projectActions"), pick("项目操作", "Project actions")},
         {QStringLiteral("deleteProject"), pick("删除项目…", "Delete project…")},

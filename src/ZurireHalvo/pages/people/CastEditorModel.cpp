@@ -8,13 +8,12 @@ namespace halvo::pages {
 
 namespace {
 QString q(const std::string &text) { return QString::fromStdString(text); }
-}
+} // namespace
 
 CastEditorModel::CastEditorModel(QObject *parent)
-    : StorePageModel(parent),
-      m_members({QStringLiteral("character"), QStringLiteral("actor"), QStringLiteral("phone"),
-                 QStringLiteral("email"), QStringLiteral("notes"), QStringLiteral("roleLine"),
-                 QStringLiteral("nameLine"), QStringLiteral("contact")})
+    : StorePageModel(parent), m_members({QStringLiteral("character"), QStringLiteral("actor"), QStringLiteral("phone"),
+                                         QStringLiteral("email"), QStringLiteral("notes"), QStringLiteral("roleLine"),
+                                         QStringLiteral("nameLine"), QStringLiteral("contact")})
 {
 }
 
@@ -33,7 +32,8 @@ QVariantMap CastEditorModel::memberRow(const CastMember &m) const
             {QStringLiteral("phone"), q(m.phone())},
             {QStringLiteral("email"), q(m.email())},
             {QStringLiteral("notes"), q(m.notes())},
-            {QStringLiteral("roleLine"), hasVisibleText(m.character) ? q(m.character) : pick("角色待填写", "Character not set")},
+            {QStringLiteral("roleLine"),
+             hasVisibleText(m.character) ? q(m.character) : pick("角色待填写", "Character not set")},
             {QStringLiteral("nameLine"), hasVisibleText(m.actor) ? q(m.actor) : pick("演员待定", "Not cast yet")},
             {QStringLiteral("contact"), contactValue(m.contact())}};
 }
@@ -110,10 +110,7 @@ void CastEditorModel::confirmRemoval()
     cancelRemoval();
 }
 
-bool CastEditorModel::finishEditing()
-{
-    return store() && store()->flush();
-}
+bool CastEditorModel::finishEditing() { return store() && store()->flush(); }
 
 QVariantMap CastEditorModel::texts() const
 {
@@ -123,15 +120,19 @@ QVariantMap CastEditorModel::texts() const
         {QStringLiteral("done"), pick("完成", "Done")},
         {QStringLiteral("editLabel"), pick("编辑演员表", "Edit cast")},
         {QStringLiteral("doneLabel"), pick("完成并收起演员编辑", "Done editing cast")},
-        {QStringLiteral("empty"), pick("还没有演员信息，点编辑添加。", "No cast yet. Choose Edit to add characters and actors.")},
+        {QStringLiteral("empty"),
+         pick("还没有演员信息，点编辑添加。", "No cast yet. Choose Edit to add characters and actors.")},
         {QStringLiteral("character"), pick("角色名", "Character")},
         {QStringLiteral("actor"), pick("演员姓名", "Actor name")},
         {QStringLiteral("remove"), pick("移除演员", "Remove cast member")},
         {QStringLiteral("removeQuestion"), pick("移除这条演员信息？", "Remove this cast entry?")},
         {QStringLiteral("cancel"), pick("取消", "Cancel")},
         {QStringLiteral("add"), pick("添加演员", "Add cast member")},
-        {QStringLiteral("hint"), pick("角色名可以写 A、B 或人物名字。演员尚未确定时可以先留空；一人饰演多角或同一角色有多位演员，都可分行填写。",
-                                    "Use a character name or a label such as A or B. Leave the actor blank until cast. Add separate rows for multiple roles or actors.")},
+        {QStringLiteral("hint"),
+         pick(
+             "角色名可以写 A、B 或人物名字。演员尚未确定时可以先留空；一人饰演多角或同一角色有多位演员，都可分行填写。",
+             "Use a character name or a label such as A or B. Leave the actor blank until cast. Add separate rows for "
+             "multiple roles or actors.")},
         {QStringLiteral("phone"), pick("电话", "Phone")},
         {QStringLiteral("email"), pick("邮箱", "Email")},
         {QStringLiteral("personNotes"), pick("人员备注", "Person notes")},

@@ -6,30 +6,36 @@ namespace halvo::pages {
 
 namespace {
 
-QString trimmedName(const std::string &name)
-{
-    return QString::fromStdString(name).trimmed();
-}
+QString trimmedName(const std::string &name) { return QString::fromStdString(name).trimmed(); }
 
 QString q(const std::string &text) { return QString::fromStdString(text); }
 
 const std::array<HalvoRole, 18> &allRoles()
 {
-    static const std::array<HalvoRole, 18> roles = {
-        HalvoRole::producer, HalvoRole::executiveProducer, HalvoRole::assistantDirector,
-        HalvoRole::screenwriter, HalvoRole::cinematographer, HalvoRole::cameraOperator,
-        HalvoRole::cameraAssistant, HalvoRole::gaffer, HalvoRole::grip, HalvoRole::soundMixer,
-        HalvoRole::boomOperator, HalvoRole::scriptSupervisor, HalvoRole::productionDesigner,
-        HalvoRole::costume, HalvoRole::makeup, HalvoRole::editor, HalvoRole::colorist, HalvoRole::custom};
+    static const std::array<HalvoRole, 18> roles = {HalvoRole::producer,
+                                                    HalvoRole::executiveProducer,
+                                                    HalvoRole::assistantDirector,
+                                                    HalvoRole::screenwriter,
+                                                    HalvoRole::cinematographer,
+                                                    HalvoRole::cameraOperator,
+                                                    HalvoRole::cameraAssistant,
+                                                    HalvoRole::gaffer,
+                                                    HalvoRole::grip,
+                                                    HalvoRole::soundMixer,
+                                                    HalvoRole::boomOperator,
+                                                    HalvoRole::scriptSupervisor,
+                                                    HalvoRole::productionDesigner,
+                                                    HalvoRole::costume,
+                                                    HalvoRole::makeup,
+                                                    HalvoRole::editor,
+                                                    HalvoRole::colorist,
+                                                    HalvoRole::custom};
     return roles;
 }
 
 } // namespace
 
-bool hasVisibleText(const std::string &text)
-{
-    return !QString::fromStdString(text).trimmed().isEmpty();
-}
+bool hasVisibleText(const std::string &text) { return !QString::fromStdString(text).trimmed().isEmpty(); }
 
 QVariant contactValue(const std::optional<PersonContact> &contact)
 {
@@ -60,10 +66,26 @@ std::optional<Project> StaffEditorModel::project() const
     return store() ? store()->project(m_project) : std::nullopt;
 }
 
-QString StaffEditorModel::director() const { const auto p = project(); return p ? q(p->director) : QString(); }
-QString StaffEditorModel::directorPhone() const { const auto p = project(); return p ? q(p->directorPhone()) : QString(); }
-QString StaffEditorModel::directorEmail() const { const auto p = project(); return p ? q(p->directorEmail()) : QString(); }
-QString StaffEditorModel::directorNotes() const { const auto p = project(); return p ? q(p->directorNotes()) : QString(); }
+QString StaffEditorModel::director() const
+{
+    const auto p = project();
+    return p ? q(p->director) : QString();
+}
+QString StaffEditorModel::directorPhone() const
+{
+    const auto p = project();
+    return p ? q(p->directorPhone()) : QString();
+}
+QString StaffEditorModel::directorEmail() const
+{
+    const auto p = project();
+    return p ? q(p->directorEmail()) : QString();
+}
+QString StaffEditorModel::directorNotes() const
+{
+    const auto p = project();
+    return p ? q(p->directorNotes()) : QString();
+}
 
 QVariantList StaffEditorModel::summary() const
 {
@@ -73,7 +95,8 @@ QVariantList StaffEditorModel::summary() const
                            {QStringLiteral("name"), hasVisibleText(name) ? q(name) : pick("待填写", "Not set")},
                            {QStringLiteral("contact"), contactValue(contact)}};
     };
-    QVariantList tiles{tile(pick("导演", "Director"), p ? p->director : std::string(), p ? p->directorContact() : std::nullopt)};
+    QVariantList tiles{
+        tile(pick("导演", "Director"), p ? p->director : std::string(), p ? p->directorContact() : std::nullopt)};
     if (p)
         for (const HalvoMember &m : p->halvo())
             tiles.append(tile(q(m.title(english())), m.name, m.contact()));
@@ -96,8 +119,11 @@ std::vector<HalvoMember> StaffEditorModel::sameName(const std::vector<HalvoMembe
 
 QString StaffEditorModel::mergeDescription(const Project &project, const Uuid &target, const Uuid &other, bool english)
 {
-    QStringList paragraphs{english ? QStringLiteral("Keep the name, all roles and contacts, and merge corresponding call-sheet rows. Conflicting daily arrangements are retained in person notes. This merge can be undone.")
-                                   : QStringLiteral("保留姓名、所有职位和联系方式，现有通告对应记录也会合并。不同的当天安排会保存在人员备注，可撤销本次合并。")};
+    QStringList paragraphs{english ? QStringLiteral(
+                               "Keep the name, all roles and contacts, and merge corresponding call-sheet rows. "
+                               "Conflicting daily arrangements are retained in person notes. This merge can be undone.")
+                                   : QStringLiteral("保留姓名、所有职位和联系方式，现有通告对应记录也会合并。不同的当天"
+                                                    "安排会保存在人员备注，可撤销本次合并。")};
     const auto members = project.halvo();
     for (const Uuid &id : {target, other}) {
         const auto m = std::find_if(members.begin(), members.end(), [&](const HalvoMember &e) { return e.id == id; });
@@ -118,12 +144,14 @@ QVariantMap StaffEditorModel::memberRow(const HalvoMember &m, const std::vector<
     const QString title = q(m.title(english()));
     QVariantList same;
     for (const HalvoMember &o : sameName(all, m.id))
-        same.append(QVariantMap{{QStringLiteral("otherID"), idText(o.id)},
-                                {QStringLiteral("text"), pick("合并同名记录：", "Merge same-name record: ") + q(o.title(english()))}});
+        same.append(QVariantMap{
+            {QStringLiteral("otherID"), idText(o.id)},
+            {QStringLiteral("text"), pick("合并同名记录：", "Merge same-name record: ") + q(o.title(english()))}});
     const auto roles = m.selectedRoles();
     return {{QStringLiteral("id"), idText(m.id)},
             {QStringLiteral("name"), q(m.name)},
-            {QStringLiteral("rolesText"), roles.empty() ? pick("选择职位（可多选）", "Choose roles (multiple allowed)") : title},
+            {QStringLiteral("rolesText"),
+             roles.empty() ? pick("选择职位（可多选）", "Choose roles (multiple allowed)") : title},
             {QStringLiteral("hasCustom"), std::find(roles.begin(), roles.end(), HalvoRole::custom) != roles.end()},
             {QStringLiteral("customRole"), q(m.customRole)},
             {QStringLiteral("phone"), q(m.phone())},
@@ -230,7 +258,8 @@ QString StaffEditorModel::addMember()
     });
     const auto p = project();
     const auto members = p ? p->halvo() : std::vector<HalvoMember>();
-    const bool added = std::any_of(members.begin(), members.end(), [&](const HalvoMember &m) { return m.id == member.id; });
+    const bool added = std::any_of(members.begin(), members.end(),
+                                   [&](const HalvoMember &m) { return m.id == member.id; });
     return added ? idText(member.id) : QString();
 }
 
@@ -288,10 +317,7 @@ void StaffEditorModel::confirmMerge()
     cancelMerge();
 }
 
-bool StaffEditorModel::finishEditing()
-{
-    return store() && store()->flush();
-}
+bool StaffEditorModel::finishEditing() { return store() && store()->flush(); }
 
 QVariantMap StaffEditorModel::texts() const
 {
@@ -308,18 +334,29 @@ QVariantMap StaffEditorModel::texts() const
         {QStringLiteral("name"), pick("姓名", "Name")},
         {QStringLiteral("enterName"), pick("输入姓名", "Enter name")},
         {QStringLiteral("remove"), pick("移除人员", "Remove halvo member")},
-        {QStringLiteral("removeQuestion"), pick("从项目移除这位人员？已有通告会在下次同步项目人员时移除此人。", "Remove this project person? Existing call sheets remove this person when you next sync project people.")},
+        {QStringLiteral("removeQuestion"),
+         pick(
+             "从项目移除这位人员？已有通告会在下次同步项目人员时移除此人。",
+             "Remove this project person? Existing call sheets remove this person when you next sync project people.")},
         {QStringLiteral("cancel"), pick("取消", "Cancel")},
         {QStringLiteral("roles"), pick("职位", "Roles")},
         {QStringLiteral("chooseRoles"), pick("选择职位，可多选", "Choose multiple roles")},
         {QStringLiteral("rolesHeading"), pick("职位（可多选）", "Roles (multiple allowed)")},
-        {QStringLiteral("customPlaceholder"), pick("输入自定义职位，可用 / 分隔", "Enter custom roles, separated by /")},
+        {QStringLiteral("customPlaceholder"),
+         pick("输入自定义职位，可用 / 分隔", "Enter custom roles, separated by /")},
         {QStringLiteral("customLabel"), pick("自定义职位名称", "Custom role name")},
         {QStringLiteral("mergeQuestion"), pick("确认这两条记录是同一人？", "Are these two records the same person?")},
         {QStringLiteral("mergeConfirm"), pick("合并人员与所有职位", "Merge person and all roles")},
-        {QStringLiteral("mergeCaution"), pick("同名未必是同一人。确认为同一人后，可合并记录并保留多个职位。", "A shared name does not guarantee the same person. Merge only confirmed duplicates to keep all roles on one person.")},
-        {QStringLiteral("hint"), pick("先填姓名，再选择一个或多个职位，同一职位也可有多人。电话、邮箱和备注会带入新通告；已有通告点「同步项目人员」同步新增、修改和删除，本单独立添加的人员与其余手动安排保留。",
-                                    "Enter a name, then choose one or more roles. Multiple people may share a role. Contacts carry into new sheets; Sync project people reconciles additions, edits and deletions. Day-only people and other manual arrangements are kept.")},
+        {QStringLiteral("mergeCaution"),
+         pick("同名未必是同一人。确认为同一人后，可合并记录并保留多个职位。",
+              "A shared name does not guarantee the same person. Merge only confirmed duplicates to keep all roles on "
+              "one person.")},
+        {QStringLiteral("hint"),
+         pick("先填姓名，再选择一个或多个职位，同一职位也可有多人。电话、邮箱和备注会带入新通告；已有通告点「同步项目人"
+              "员」同步新增、修改和删除，本单独立添加的人员与其余手动安排保留。",
+              "Enter a name, then choose one or more roles. Multiple people may share a role. Contacts carry into new "
+              "sheets; Sync project people reconciles additions, edits and deletions. Day-only people and other manual "
+              "arrangements are kept.")},
         {QStringLiteral("phone"), pick("电话", "Phone")},
         {QStringLiteral("email"), pick("邮箱", "Email")},
         {QStringLiteral("personNotes"), pick("人员备注", "Person notes")},

@@ -5,9 +5,8 @@
 namespace halvo::pages {
 
 ProjectOverviewModel::ProjectOverviewModel(QObject *parent)
-    : StorePageModel(parent),
-      m_acts({QStringLiteral("badge"), QStringLiteral("title"), QStringLiteral("progressText"),
-              QStringLiteral("done"), QStringLiteral("total")})
+    : StorePageModel(parent), m_acts({QStringLiteral("badge"), QStringLiteral("title"), QStringLiteral("progressText"),
+                                      QStringLiteral("done"), QStringLiteral("total")})
 {
 }
 
@@ -116,10 +115,7 @@ void ProjectOverviewModel::openShot(const QString &actID, const QString &shotID)
         Q_EMIT navigate(shotRoute(m_project, *act, *shot));
 }
 
-bool ProjectOverviewModel::openScript()
-{
-    return store() && store()->flush();
-}
+bool ProjectOverviewModel::openScript() { return store() && store()->flush(); }
 
 QVariantMap ProjectOverviewModel::texts() const
 {
@@ -131,14 +127,16 @@ QVariantMap ProjectOverviewModel::texts() const
         {QStringLiteral("acts"), pick("按幕编排", "Acts & shots")},
         {QStringLiteral("addAct"), pick("新增幕", "Add act")},
         {QStringLiteral("firstActTitle"), pick("添加第一幕", "Add the first act")},
-        {QStringLiteral("firstActText"), pick("再把每一镜的画面、动作和声音安排进去。", "Then plan the image, action and sound for each shot.")},
+        {QStringLiteral("firstActText"),
+         pick("再把每一镜的画面、动作和声音安排进去。", "Then plan the image, action and sound for each shot.")},
         {QStringLiteral("glance"), pick("项目速览", "At a glance")},
         {QStringLiteral("people"), pick("剧组与演员", "Halvo & cast")},
         {QStringLiteral("openPeople"), pick("打开人员信息板", "Open people board")},
         {QStringLiteral("callSheet"), QStringLiteral("Call Sheet")},
         {QStringLiteral("noSheets"), pick("还没有通告单", "No call sheets yet")},
         {QStringLiteral("manageSheets"), pick("管理通告单", "Manage call sheets")},
-        {QStringLiteral("note"), pick("每镜至少有一条 Good，即计为完成。", "A shot is complete when it has at least one Good take.")},
+        {QStringLiteral("note"),
+         pick("每镜至少有一条 Good，即计为完成。", "A shot is complete when it has at least one Good take.")},
     };
 }
 

@@ -40,8 +40,8 @@ QString ProjectPageModel::subtitle() const
 
 QStringList ProjectPageModel::sectionTitles() const
 {
-    return {pick("拍摄总览", "Overview"), pick("剧组与演员", "People"), QStringLiteral("Call Sheet"),
-            pick("项目信息", "Details"), pick("相关资料", "Related files"), pick("剧本", "Script")};
+    return {pick("拍摄总览", "Overview"), pick("剧组与演员", "People"),      QStringLiteral("Call Sheet"),
+            pick("项目信息", "Details"),  pick("相关资料", "Related files"), pick("剧本", "Script")};
 }
 
 void ProjectPageModel::setSection(int value)
@@ -104,14 +104,16 @@ QVariantMap ProjectPageModel::texts() const
         {QStringLiteral("projectActions"), pick("项目操作", "Project actions")},
         {QStringLiteral("deleteProject"), pick("删除项目…", "Delete project…")},
         {QStringLiteral("peopleTitle"), pick("剧组与演员", "Halvo & cast")},
-        {QStringLiteral("peopleDetail"), pick("编辑后可收起为信息板", "Finish editing to return to the information board")},
+        {QStringLiteral("peopleDetail"),
+         pick("编辑后可收起为信息板", "Finish editing to return to the information board")},
         {QStringLiteral("callSheetsTitle"), pick("拍摄日通告", "Call sheets")},
         {QStringLiteral("callSheetsDetail"), pick("人员、地点与集合时间", "People, places and call times")},
         {QStringLiteral("detailsTitle"), pick("项目信息", "Production details")},
         {QStringLiteral("projectName"), pick("项目名称", "Project name")},
         {QStringLiteral("projectNotes"), pick("项目说明", "Project notes")},
         {QStringLiteral("defaultsTitle"), pick("项目默认参数", "Project defaults")},
-        {QStringLiteral("defaultsSummary"), pick("新记录自动带入，已拍 Take 保持独立", "Inherited by new records; recorded takes stay independent")},
+        {QStringLiteral("defaultsSummary"),
+         pick("新记录自动带入，已拍 Take 保持独立", "Inherited by new records; recorded takes stay independent")},
         {QStringLiteral("sharing"), pick("共享与成员", "Sharing & members")},
     };
 }

@@ -10,10 +10,9 @@
 namespace halvo::pages {
 
 ShotScheduleModel::ShotScheduleModel(QObject *parent)
-    : StorePageModel(parent),
-      m_rows({QStringLiteral("actID"), QStringLiteral("orderText"), QStringLiteral("placeText"),
-              QStringLiteral("priorityText"), QStringLiteral("startText"), QStringLiteral("cancelledText"),
-              QStringLiteral("actionsText")})
+    : StorePageModel(parent), m_rows({QStringLiteral("actID"), QStringLiteral("orderText"), QStringLiteral("placeText"),
+                                      QStringLiteral("priorityText"), QStringLiteral("startText"),
+                                      QStringLiteral("cancelledText"), QStringLiteral("actionsText")})
 {
 }
 
@@ -24,10 +23,7 @@ void ShotScheduleModel::setProjectText(const QString &id)
     notify();
 }
 
-bool ShotScheduleModel::missing() const
-{
-    return !store() || !store()->project(m_project);
-}
+bool ShotScheduleModel::missing() const { return !store() || !store()->project(m_project); }
 
 void ShotScheduleModel::setByDay(bool on)
 {
@@ -38,10 +34,7 @@ void ShotScheduleModel::setByDay(bool on)
     notify();
 }
 
-QDate ShotScheduleModel::dayDate() const
-{
-    return m_day.toDateTime().toTimeZone(m_zone).date();
-}
+QDate ShotScheduleModel::dayDate() const { return m_day.toDateTime().toTimeZone(m_zone).date(); }
 
 void ShotScheduleModel::setDayDate(const QDate &date)
 {
@@ -68,17 +61,18 @@ QVariantMap ShotScheduleModel::row(const ScheduledShot &entry) const
     const auto list = s.actions();
     for (std::size_t i = 0; i < list.size(); ++i)
         actions.append(QString::number(i + 1) + QStringLiteral(". ") + QString::fromStdString(list[i].description));
-    const QString start = s.scheduledAt
-        ? numericDateTimeText(s.scheduledAt->toDateTime(), QLocale::system(), m_zone)
-              + QStringLiteral(" · %1 min").arg(s.durationMinutes)
-        : QString();
+    const QString start = s.scheduledAt ? numericDateTimeText(s.scheduledAt->toDateTime(), QLocale::system(), m_zone)
+            + QStringLiteral(" · %1 min").arg(s.durationMinutes)
+                                        : QString();
     return {{QStringLiteral("id"), idText(s.id)},
             {QStringLiteral("actID"), idText(entry.actID)},
-            {QStringLiteral("orderText"), s.shootingOrder ? QString::number(*s.shootingOrder) : pick("未定序", "Unsequenced")},
+            {QStringLiteral("orderText"),
+             s.shootingOrder ? QString::number(*s.shootingOrder) : pick("未定序", "Unsequenced")},
             {QStringLiteral("placeText"), QString::fromStdString(entry.actTitle + " · " + s.code + " · " + s.title)},
             {QStringLiteral("priorityText"), priorityLabel(s.priority(), english())},
             {QStringLiteral("startText"), start},
-            {QStringLiteral("cancelledText"), s.cancelled ? pick("已取消拍摄 · 记录保留", "Cancelled · records retained") : QString()},
+            {QStringLiteral("cancelledText"),
+             s.cancelled ? pick("已取消拍摄 · 记录保留", "Cancelled · records retained") : QString()},
             {QStringLiteral("actionsText"), actions.join(QLatin1Char('\n'))}};
 }
 
@@ -86,7 +80,8 @@ void ShotScheduleModel::refresh()
 {
     std::vector<QVariantMap> rows;
     if (const auto p = store() ? store()->project(m_project) : std::nullopt)
-        for (const ScheduledShot &entry : ShotSchedule::entries(*p, m_byDay ? std::optional(m_day) : std::nullopt, m_zone))
+        for (const ScheduledShot &entry :
+             ShotSchedule::entries(*p, m_byDay ? std::optional(m_day) : std::nullopt, m_zone))
             rows.push_back(row(entry));
     m_rows.apply(rows);
 }
@@ -105,9 +100,13 @@ QVariantMap ShotScheduleModel::texts() const
         {QStringLiteral("heading"), pick("拍摄顺序表", "Shot schedule")},
         {QStringLiteral("filter"), pick("按拍摄日查看", "Filter by shooting day")},
         {QStringLiteral("day"), pick("拍摄日", "Shooting day")},
-        {QStringLiteral("explanation"), pick("跨幕排序。点击镜头编辑顺序、重要程度及动作。未定序排在最后；重复顺序按剧情顺序排列。",
-                                           "Across all acts. Open a shot to edit sequence, priority and actions. Unsequenced shots follow; ties retain story order.")},
-        {QStringLiteral("empty"), pick("此视图没有镜头；关闭日期筛选可查看全部。", "No shots in this view. Turn off the day filter to see all shots.")},
+        {QStringLiteral("explanation"),
+         pick("跨幕排序。点击镜头编辑顺序、重要程度及动作。未定序排在最后；重复顺序按剧情顺序排列。",
+              "Across all acts. Open a shot to edit sequence, priority and actions. Unsequenced shots follow; ties "
+              "retain story order.")},
+        {QStringLiteral("empty"),
+         pick("此视图没有镜头；关闭日期筛选可查看全部。",
+              "No shots in this view. Turn off the day filter to see all shots.")},
     };
 }
 

@@ -90,7 +90,7 @@ QHash<int, QByteArray> FolderRows::roleNames() const
     return {{Name, "name"}, {Path, "path"}, {IsFolder, "isFolder"}, {Openable, "openable"}};
 }
 
-FolderBrowserModel::FolderBrowserModel(QObject *parent) : StorePageModel(parent) {}
+FolderBrowserModel::FolderBrowserModel(QObject *parent) : StorePageModel(parent) { }
 
 QVariantMap FolderBrowserModel::texts() const { return RelatedTexts::folder(english()); }
 
@@ -122,10 +122,13 @@ void FolderBrowserModel::setFolder(const QString &path)
             error = QString::fromStdString(e.what());
             failed = true;
         }
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [=] {
-            if (self)
-                self->finish(listing, std::move(*children), std::move(*folded), error, failed);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [=] {
+                if (self)
+                    self->finish(listing, std::move(*children), std::move(*folded), error, failed);
+            },
+            Qt::QueuedConnection);
     });
 }
 

@@ -19,8 +19,7 @@ public:
     enum Role { Name = Qt::UserRole, Path, IsFolder, Openable };
 
     // A new listing (each entry's name folded as the search folds), shown under the query.
-    void setEntries(std::vector<RelatedFileAccess::Entry> entries, std::vector<QString> folded,
-                    const QString &query);
+    void setEntries(std::vector<RelatedFileAccess::Entry> entries, std::vector<QString> folded, const QString &query);
     void clear() { setEntries({}, {}, {}); }
     // Shows the entries whose folded name holds the folded query (all for an empty query).
     void filter(const QString &query);

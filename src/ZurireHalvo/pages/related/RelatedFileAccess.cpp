@@ -31,7 +31,7 @@ struct Identity {
 
 std::optional<Identity> identityOf(const QString &path)
 {
-    struct statx info {};
+    struct statx info { };
     if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_INO | STATX_BTIME, &info) != 0)
         return std::nullopt;
     Identity id{static_cast<unsigned long long>(makedev(info.stx_dev_major, info.stx_dev_minor)),
@@ -215,7 +215,7 @@ bool isFolder(const QString &path) { return QFileInfo(path).isDir(); }
 
 bool linkable(const QString &path)
 {
-    struct stat info {};
+    struct stat info { };
     return !path.contains(QChar::ReplacementCharacter) || ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 

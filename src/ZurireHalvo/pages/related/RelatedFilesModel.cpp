@@ -37,9 +37,8 @@ bool matches(const RelatedFile &f, const QString &query)
 } // namespace
 
 RelatedFilesModel::RelatedFilesModel(QObject *parent)
-    : StorePageModel(parent),
-      m_rows({QStringLiteral("name"), QStringLiteral("location"), QStringLiteral("notes"), QStringLiteral("kind"),
-              QStringLiteral("isLink"), QStringLiteral("menuName")})
+    : StorePageModel(parent), m_rows({QStringLiteral("name"), QStringLiteral("location"), QStringLiteral("notes"),
+                                      QStringLiteral("kind"), QStringLiteral("isLink"), QStringLiteral("menuName")})
 {
     // Sharing changes decide whether the project may be edited.
     connect(this, &StorePageModel::storeChanged, this, [this] {
@@ -69,7 +68,8 @@ void RelatedFilesModel::setQuery(const QString &text)
 QVariantMap RelatedFilesModel::rowOf(const RelatedFile &f) const
 {
     const QString name = QString::fromStdString(f.name);
-    return {{QStringLiteral("id"), QString::fromStdString(f.id.text())}, {QStringLiteral("name"), name},
+    return {{QStringLiteral("id"), QString::fromStdString(f.id.text())},
+            {QStringLiteral("name"), name},
             {QStringLiteral("location"), QString::fromStdString(f.location)},
             {QStringLiteral("notes"), QString::fromStdString(f.notes)},
             {QStringLiteral("kind"), QString::fromLatin1(kindName(f.kind))},
@@ -79,7 +79,8 @@ QVariantMap RelatedFilesModel::rowOf(const RelatedFile &f) const
 
 void RelatedFilesModel::refresh()
 {
-    const std::vector<RelatedFile> files = store() ? RelatedRecords::of(*store(), m_project) : std::vector<RelatedFile>();
+    const std::vector<RelatedFile> files = store() ? RelatedRecords::of(*store(), m_project)
+                                                   : std::vector<RelatedFile>();
     std::vector<QVariantMap> rows;
     for (const RelatedFile &f : files)
         if (matches(f, m_query))
@@ -102,8 +103,12 @@ void RelatedFilesModel::choose(bool folder, const QString &replacingID)
 RelatedFile RelatedFilesModel::made(const QString &path, bool folder)
 {
     const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    return {Uuid::random(), folder ? RelatedFileKind::folder : RelatedFileKind::file,
-            QFileInfo(clean).fileName().toStdString(), clean.toStdString(), RelatedFileAccess::bookmark(clean), {}};
+    return {Uuid::random(),
+            folder ? RelatedFileKind::folder : RelatedFileKind::file,
+            QFileInfo(clean).fileName().toStdString(),
+            clean.toStdString(),
+            RelatedFileAccess::bookmark(clean),
+            {}};
 }
 
 bool RelatedFilesModel::relink(Project &project, const RelatedFile &made, const Uuid &replacing)

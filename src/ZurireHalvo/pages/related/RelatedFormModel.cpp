@@ -7,7 +7,7 @@
 
 namespace halvo::pages {
 
-RelatedFormModel::RelatedFormModel(QObject *parent) : StorePageModel(parent) {}
+RelatedFormModel::RelatedFormModel(QObject *parent) : StorePageModel(parent) { }
 
 QString RelatedFormModel::title() const
 {
@@ -54,7 +54,8 @@ bool RelatedFormModel::save()
 {
     if (!store())
         return false;
-    RelatedFile file = m_original.value_or(RelatedFile{Uuid::random(), RelatedFileKind::link, {}, {}, std::nullopt, {}});
+    RelatedFile file = m_original.value_or(
+        RelatedFile{Uuid::random(), RelatedFileKind::link, {}, {}, std::nullopt, {}});
     if (isLink()) {
         const std::optional<std::string> link = RelatedFile::linkURL(m_location.toStdString());
         if (!link)

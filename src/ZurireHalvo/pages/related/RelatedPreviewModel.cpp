@@ -38,7 +38,7 @@ constexpr qint64 readLimit = 256 * 1024 * 1024;
 
 bool isRegularFile(const QString &path)
 {
-    struct stat info {};
+    struct stat info { };
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
@@ -170,7 +170,7 @@ RelatedPreviewModel::Read RelatedPreviewModel::readFile(const QString &path)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return {Preview::Unreadable, {}, {}, qt_error_string(errno)};
-    struct stat info {};
+    struct stat info { };
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return {};
@@ -216,10 +216,13 @@ void RelatedPreviewModel::read()
     m_format = Reading;
     QThreadPool::globalInstance()->start([path = path(), reading, self = QPointer<RelatedPreviewModel>(this)] {
         auto result = std::make_shared<Read>(readFile(path));
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [=] {
-            if (self)
-                self->finishRead(reading, std::move(*result));
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [=] {
+                if (self)
+                    self->finishRead(reading, std::move(*result));
+            },
+            Qt::QueuedConnection);
     });
 }
 

@@ -94,7 +94,8 @@ QVariantMap folder(bool english)
     static const Entry entries[] = {
         {"search", "搜索此文件夹", "Search this folder"},
         {"empty", "文件夹为空", "This folder is empty"},
-        {"notText", "名称不是有效的 UTF-8 文本，重命名后才能打开", "The name is not valid UTF-8 text. Rename it to open it."},
+        {"notText", "名称不是有效的 UTF-8 文本，重命名后才能打开",
+         "The name is not valid UTF-8 text. Rename it to open it."},
     };
     return table(entries, english);
 }
@@ -103,7 +104,8 @@ QVariantMap web(bool english)
 {
     static const Entry entries[] = {
         {"open", "在浏览器中打开", "Open in browser"},
-        {"note", "网页在浏览器中打开，这里只显示链接地址。", "Web pages open in your browser; this preview shows the address."},
+        {"note", "网页在浏览器中打开，这里只显示链接地址。",
+         "Web pages open in your browser; this preview shows the address."},
     };
     return table(entries, english);
 }
@@ -126,13 +128,15 @@ QString saveFailed(bool english) { return pick(english, "保存失败，请重�
 
 QString openFailed(bool english)
 {
-    return pick(english, "无法打开，请确认已安装对应应用。", "Could not open. Check that an associated app is installed.");
+    return pick(english, "无法打开，请确认已安装对应应用。",
+                "Could not open. Check that an associated app is installed.");
 }
 
 QString notText(int count, bool english)
 {
-    return english ? QStringLiteral("%1 not linked: the name is not valid UTF-8 text. Rename it and link it again.").arg(count)
-                   : QStringLiteral("%1 项未关联：名称不是有效的 UTF-8 文本，请重命名后再关联。").arg(count);
+    return english
+        ? QStringLiteral("%1 not linked: the name is not valid UTF-8 text. Rename it and link it again.").arg(count)
+        : QStringLiteral("%1 项未关联：名称不是有效的 UTF-8 文本，请重命名后再关联。").arg(count);
 }
 
 QString revealFailed(bool english)

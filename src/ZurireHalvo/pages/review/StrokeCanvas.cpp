@@ -5,10 +5,7 @@
 
 namespace halvo::pages {
 
-StrokeCanvas::StrokeCanvas(QQuickItem *parent) : StrokeItem(parent)
-{
-    setAntialiasing(true);
-}
+StrokeCanvas::StrokeCanvas(QQuickItem *parent) : StrokeItem(parent) { setAntialiasing(true); }
 
 void StrokeCanvas::paint(QPainter *painter)
 {

@@ -48,7 +48,8 @@ QVariantList drawingsOf(const SyncValue &current, const SyncValue &version, bool
     for (const auto &[value, title] : items) {
         const std::vector<Stroke> strokes = strokesIn(*value);
         list.append(QVariantMap{{"title", title + QStringLiteral(" · ") + QString::number(strokes.size())},
-                                {"label", title}, {"strokes", strokesVariant(strokes)}});
+                                {"label", title},
+                                {"strokes", strokesVariant(strokes)}});
     }
     return list;
 }
@@ -75,8 +76,10 @@ QVariantList fieldRows(const SyncReview &review, const SyncOperation &variant,
         const QString text = path == "/strokes"
             ? pick(review.english(), "手绘分镜见上方；原始数据保留。", "See drawing above; original data is retained.")
             : q(review.text(value, path));
-        rows.append(QVariantMap{{"path", q(path)}, {"name", q(review.fieldName(path, variant.recordID))},
-                                {"text", text}, {"highlighted", path == substituted}});
+        rows.append(QVariantMap{{"path", q(path)},
+                                {"name", q(review.fieldName(path, variant.recordID))},
+                                {"text", text},
+                                {"highlighted", path == substituted}});
     }
     return rows;
 }
@@ -118,16 +121,21 @@ QVariantMap comparisonOf(const SyncReview &review, const std::string &path, cons
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const bool c = changed[std::size_t(i)];
         const QString marker = !c ? QStringLiteral(" ") : removed ? QStringLiteral("\u2212") : QStringLiteral("+");
-        rows.append(QVariantMap{{"marker", marker}, {"text", lines[i].isEmpty() ? QStringLiteral(" ") : lines[i]},
-                                {"changed", c}});
+        rows.append(QVariantMap{
+            {"marker", marker}, {"text", lines[i].isEmpty() ? QStringLiteral(" ") : lines[i]}, {"changed", c}});
     }
     const bool same = jsonEqual(value, other);
     const QString note = same ? QStringLiteral("same") : text == otherText ? QStringLiteral("raw") : QString();
     const bool en = review.english();
-    const QString noteText = same ? pick(en, "与当前内容相同", "Same as current content")
-                                  : pick(en, "显示相同，展开查看不同的原始值", "Display matches; inspect the distinct stored value");
-    return {{"title", title}, {"removed", removed}, {"note", note}, {"noteText", note.isEmpty() ? QString() : noteText},
-            {"rawJson", note == "raw" ? rawText(value) : QString()}, {"rows", rows}};
+    const QString noteText = same
+        ? pick(en, "与当前内容相同", "Same as current content")
+        : pick(en, "显示相同，展开查看不同的原始值", "Display matches; inspect the distinct stored value");
+    return {{"title", title},
+            {"removed", removed},
+            {"note", note},
+            {"noteText", note.isEmpty() ? QString() : noteText},
+            {"rawJson", note == "raw" ? rawText(value) : QString()},
+            {"rows", rows}};
 }
 
 QVariantMap previewOf(const HalvoStore &store, const SyncReview &review, const SyncConflict &conflict,
@@ -142,13 +150,20 @@ QVariantMap previewOf(const HalvoStore &store, const SyncReview &review, const S
         {"close", pick(en, "关闭预览", "Close preview")},
         {"context", q(review.context(conflict.recordID))},
         {"fieldName", q(review.fieldName(conflict.path, conflict.recordID))},
-        {"note", pick(en, "预览仅替换这一字段；其余字段是当前项目内容。尚未保存任何选择。",
-                      "This preview substitutes only this field. Other fields show the current project content. No choice has been saved.")},
-        {"deletionNotice", variant.path == "@deleted" && variant.value.is_boolean() && variant.value.get<bool>()
+        {"note",
+         pick(en, "预览仅替换这一字段；其余字段是当前项目内容。尚未保存任何选择。",
+              "This preview substitutes only this field. Other fields show the current project content. No choice has "
+              "been saved.")},
+        {"deletionNotice",
+         variant.path == "@deleted" && variant.value.is_boolean() && variant.value.get<bool>()
              ? pick(en, "此版本请求删除记录。下列内容仍保留，供确认删除前核对。",
-                    "This version requests deletion. The retained content below is shown for review before confirming deletion.")
+                    "This version requests deletion. The retained content below is shown for review before confirming "
+                    "deletion.")
              : QString()},
-        {"mode", strokes ? "strokes" : deletion ? "none" : "text"},
+        {"mode",
+         strokes        ? "strokes"
+             : deletion ? "none"
+                        : "text"},
         {"image", imageOf(store, fields)},
         {"contentTitle", pick(en, "记录内容预览", "Record content preview")},
         {"drawingLabel", pick(en, "此版本的手绘分镜", "Drawing in this version")},
@@ -157,11 +172,12 @@ QVariantMap previewOf(const HalvoStore &store, const SyncReview &review, const S
     if (strokes)
         map.insert("drawings", drawingsOf(current, variant.value, en));
     if (!strokes && !deletion)
-        map.insert("comparisons", QVariantList{
-            comparisonOf(review, conflict.path, current, variant.value, true,
-                         pick(en, "当前内容 · 标红为将替换的行", "Current · red lines will be replaced")),
-            comparisonOf(review, conflict.path, variant.value, current, false,
-                         pick(en, "此版本 · 标绿为将采用的行", "This version · green lines will be used"))});
+        map.insert("comparisons",
+                   QVariantList{
+                       comparisonOf(review, conflict.path, current, variant.value, true,
+                                    pick(en, "当前内容 · 标红为将替换的行", "Current · red lines will be replaced")),
+                       comparisonOf(review, conflict.path, variant.value, current, false,
+                                    pick(en, "此版本 · 标绿为将采用的行", "This version · green lines will be used"))});
     const std::vector<Stroke> drawing = drawingOf(fields);
     map.insert("drawing", strokesVariant(drawing));
     map.insert("hasDrawing", !drawing.empty());

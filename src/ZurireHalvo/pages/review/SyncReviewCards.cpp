@@ -14,19 +14,23 @@ QVariantMap SyncReviewModel::cardRow(const SyncConflict &c) const
 {
     const SyncValue current = currentOf(c);
     const bool deletion = isDeletion(c);
-    const bool edit = SharedProjectAuthorization::canEdit(c.projectID, store()->sharedProjects(), store()->sharedProjectHints());
-    const bool owner = SharedProjectAuthorization::canDelete(c.projectID, store()->sharedProjects(), store()->sharedProjectHints());
-    return {{"id", q(c.id())},
-            {"context", q(m_review->context(c.recordID))},
-            {"label", q(m_review->kindName(c.kind)) + QStringLiteral(" · ") + q(m_review->fieldName(c.path, c.recordID))},
-            {"deletion", deletion},
-            {"currentLabel", pick("当前内容", "Current content")},
-            {"current", deletion ? pick("记录与修改仍保留在项目中。", "The record and edits are still in the project.")
-                                 : display(c, current)},
-            {"versions", versionRows(c, current)},
-            {"canEdit", edit},
-            {"canDelete", edit && !(c.kind == "project" && !owner)},
-            {"details", q(c.path) + QLatin1Char('\n') + q(c.recordID.text())}};
+    const bool edit = SharedProjectAuthorization::canEdit(c.projectID, store()->sharedProjects(),
+                                                          store()->sharedProjectHints());
+    const bool owner = SharedProjectAuthorization::canDelete(c.projectID, store()->sharedProjects(),
+                                                             store()->sharedProjectHints());
+    return {
+        {"id", q(c.id())},
+        {"context", q(m_review->context(c.recordID))},
+        {"label", q(m_review->kindName(c.kind)) + QStringLiteral(" · ") + q(m_review->fieldName(c.path, c.recordID))},
+        {"deletion", deletion},
+        {"currentLabel", pick("当前内容", "Current content")},
+        {"current",
+         deletion ? pick("记录与修改仍保留在项目中。", "The record and edits are still in the project.")
+                  : display(c, current)},
+        {"versions", versionRows(c, current)},
+        {"canEdit", edit},
+        {"canDelete", edit && !(c.kind == "project" && !owner)},
+        {"details", q(c.path) + QLatin1Char('\n') + q(c.recordID.text())}};
 }
 
 QVariantList SyncReviewModel::versionRows(const SyncConflict &c, const SyncValue &current) const
@@ -38,14 +42,14 @@ QVariantList SyncReviewModel::versionRows(const SyncConflict &c, const SyncValue
         const QString value = deletion
             ? q(m_review->fieldName(v.path, v.recordID)) + QStringLiteral(" · ") + q(m_review->text(v.value, v.path))
             : display(c, v.value);
-        rows.append(QVariantMap{
-            {"id", q(v.id.text())},
-            {"title", pick("版本 ", "Version ") + QString::number(i + 1)},
-            {"shown", !deletion && jsonEqual(v.value, current)},
-            {"device", pick("设备 ", "Device ") + q(v.deviceID.text()).left(8)},
-            {"value", value},
-            {"previewName", QStringLiteral("sync-preview-") + q(c.kind) + QLatin1Char('-') + q(c.path)
-                                + QLatin1Char('-') + q(v.id.text())}});
+        rows.append(QVariantMap{{"id", q(v.id.text())},
+                                {"title", pick("版本 ", "Version ") + QString::number(i + 1)},
+                                {"shown", !deletion && jsonEqual(v.value, current)},
+                                {"device", pick("设备 ", "Device ") + q(v.deviceID.text()).left(8)},
+                                {"value", value},
+                                {"previewName",
+                                 QStringLiteral("sync-preview-") + q(c.kind) + QLatin1Char('-') + q(c.path)
+                                     + QLatin1Char('-') + q(v.id.text())}});
     }
     return rows;
 }
@@ -81,12 +85,13 @@ QVariantMap SyncReviewModel::confirmation() const
         return {};
     const SyncConflict &c = *m_choiceConflict;
     const bool deleting = isDeletion(c) && m_choice->is_boolean() && m_choice->get<bool>();
-    const QString message = q(m_review->context(c.recordID)) + QLatin1Char('\n') + q(m_review->fieldName(c.path, c.recordID))
-        + QStringLiteral("\n\n")
-        + (deleting ? pick("将删除此记录及其下级内容。删除会同步到其他设备；已保留的历史不会被清除。",
-                           "This deletes the record and its children on synced devices. Retained history is not erased.")
-                    : pick("仅更新这一处差异。未选择的版本仍保留在历史中。",
-                           "Only this difference is resolved. Other versions remain in history."));
+    const QString message = q(m_review->context(c.recordID)) + QLatin1Char('\n')
+        + q(m_review->fieldName(c.path, c.recordID)) + QStringLiteral("\n\n")
+        + (deleting
+               ? pick("将删除此记录及其下级内容。删除会同步到其他设备；已保留的历史不会被清除。",
+                      "This deletes the record and its children on synced devices. Retained history is not erased.")
+               : pick("仅更新这一处差异。未选择的版本仍保留在历史中。",
+                      "Only this difference is resolved. Other versions remain in history."));
     return {{"title", pick("确认更新此处？", "Apply this choice?")},
             {"message", message},
             {"confirm", deleting ? pick("确认删除", "Confirm deletion") : pick("确认使用此值", "Apply this value")},
@@ -131,9 +136,12 @@ QVariantMap SyncReviewModel::texts() const
         {"done", pick("完成", "Done")},
         {"search", pick("查找项目、记录、字段或内容", "Find project, record, field or content")},
         {"clear", pick("清除筛选", "Clear filter")},
-        {"explanation", pick("先预览内容和差异，再选择要保留的值。每处只更新下方标明的字段，其他内容保持当前状态；历史版本继续保留。",
-                             "Preview the content and differences before choosing a value. Each choice updates only the named field; other content stays as currently shown. Historical versions are retained.")},
-        {"noMatch", pick("没有匹配的差异。清除筛选可查看全部。", "No matching differences. Clear the filter to see all.")},
+        {"explanation",
+         pick("先预览内容和差异，再选择要保留的值。每处只更新下方标明的字段，其他内容保持当前状态；历史版本继续保留。",
+              "Preview the content and differences before choosing a value. Each choice updates only the named field; "
+              "other content stays as currently shown. Historical versions are retained.")},
+        {"noMatch",
+         pick("没有匹配的差异。清除筛选可查看全部。", "No matching differences. Clear the filter to see all.")},
         {"allReviewed", pick("版本差异已处理。", "All differences reviewed.")},
         {"shown", pick("目前显示", "Currently shown")},
         {"preview", pick("预览内容与差异…", "Preview content & differences…")},

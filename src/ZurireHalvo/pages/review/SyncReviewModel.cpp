@@ -13,9 +13,8 @@ QString q(const std::string &text) { return QString::fromStdString(text); }
 } // namespace
 
 SyncReviewModel::SyncReviewModel(QObject *parent)
-    : StorePageModel(parent),
-      m_rows({"id", "context", "label", "deletion", "currentLabel", "current", "versions", "canEdit",
-              "canDelete", "details"})
+    : StorePageModel(parent), m_rows({"id", "context", "label", "deletion", "currentLabel", "current", "versions",
+                                      "canEdit", "canDelete", "details"})
 {
     connect(this, &StorePageModel::storeChanged, this, &SyncReviewModel::watchStore);
 }

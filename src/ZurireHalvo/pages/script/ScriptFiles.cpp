@@ -87,7 +87,8 @@ bool savePdf(HalvoStore &store, const Uuid &projectID, PDFLanguage language, con
 bool exportBytes(HalvoStore &store, const QString &proposedName, const std::string &bytes)
 {
     FilePanels *panels = store.platform().panels.get();
-    const std::optional<QString> path = panels ? panels->save(FilePanels::Kind::scriptSave, proposedName) : std::nullopt;
+    const std::optional<QString> path = panels ? panels->save(FilePanels::Kind::scriptSave, proposedName)
+                                               : std::nullopt;
     if (!path || path->isEmpty())
         return false;
     if (const auto failure = PdfExport::writeWhole(*path, bytes)) {

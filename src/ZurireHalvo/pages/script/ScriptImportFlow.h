@@ -40,7 +40,7 @@ class ScriptImportFlow : public QObject {
     Q_PROPERTY(QVariantList modeOptions READ modeOptions NOTIFY changed)
     Q_PROPERTY(bool confirmEnabled READ confirmEnabled NOTIFY changed)
 public:
-    explicit ScriptImportFlow(QObject *parent = nullptr) : QObject(parent) {}
+    explicit ScriptImportFlow(QObject *parent = nullptr) : QObject(parent) { }
 
     void attach(HalvoStore *store, const Uuid &projectID);
     // The library or the language changed: the counts, the options and the permission.

@@ -17,7 +17,7 @@ class ScriptPdfButtonModel : public StorePageModel {
     Q_PROPERTY(int headingLanguage READ headingLanguage WRITE setHeadingLanguage NOTIFY headingLanguageChanged)
     Q_PROPERTY(QVariantList headingOptions READ headingOptions CONSTANT)
 public:
-    explicit ScriptPdfButtonModel(QObject *parent = nullptr) : StorePageModel(parent) {}
+    explicit ScriptPdfButtonModel(QObject *parent = nullptr) : StorePageModel(parent) { }
 
     QString projectText() const { return idText(m_project); }
     void setProjectText(const QString &id);

@@ -5,7 +5,7 @@
 
 namespace halvo::pages {
 
-ScriptPdfDocument::ScriptPdfDocument(QObject *parent) : QObject(parent) {}
+ScriptPdfDocument::ScriptPdfDocument(QObject *parent) : QObject(parent) { }
 
 void ScriptPdfDocument::setData(const QByteArray &data)
 {

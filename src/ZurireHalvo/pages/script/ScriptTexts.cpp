@@ -79,8 +79,7 @@ QString saveState(SaveState state, bool english)
     case SaveState::saved:
         return english ? QStringLiteral("Saved on this device · Sync follows your existing settings when online")
                        : QStringLiteral("已保存在本机 · 联网后按原同步设置同步");
-    case SaveState::saving:
-        break;
+    case SaveState::saving: break;
     }
     return english ? QStringLiteral("Saving…") : QStringLiteral("正在保存…");
 }
@@ -99,8 +98,7 @@ QString counts(qsizetype existing, qsizetype imported, bool english)
 QStringList modeTitles(bool english)
 {
     if (english)
-        return {QStringLiteral("Retain original only; keep current text"),
-                QStringLiteral("Append to current script"),
+        return {QStringLiteral("Retain original only; keep current text"), QStringLiteral("Append to current script"),
                 QStringLiteral("Replace editable text (retain all originals)")};
     return {QStringLiteral("只保留原件，不改文字"), QStringLiteral("追加到现有剧本"),
             QStringLiteral("替换编辑文字（保留所有原件）")};

@@ -31,9 +31,8 @@ void ScriptWorkspaceModel::watchStore()
     m_originals.attach(s, m_project);
     if (!s)
         return;
-    for (auto signal : {&HalvoStore::libraryChanged, &HalvoStore::savedLibraryChanged,
-                        &HalvoStore::saveFailedChanged, &HalvoStore::savedAtChanged,
-                        &HalvoStore::languageChanged, &HalvoStore::loadFailedChanged})
+    for (auto signal : {&HalvoStore::libraryChanged, &HalvoStore::savedLibraryChanged, &HalvoStore::saveFailedChanged,
+                        &HalvoStore::savedAtChanged, &HalvoStore::languageChanged, &HalvoStore::loadFailedChanged})
         m_watch.append(connect(s, signal, this, &ScriptWorkspaceModel::statusChanged));
     for (auto signal : {&HalvoStore::sharedProjectsChanged, &HalvoStore::sharedProjectHintsChanged})
         m_watch.append(connect(s, signal, this, [this] { notify(); }));
@@ -129,10 +128,7 @@ void ScriptWorkspaceModel::save()
         store()->flush();
 }
 
-void ScriptWorkspaceModel::appeared()
-{
-    setHeadingLanguage(english() ? 1 : 0);
-}
+void ScriptWorkspaceModel::appeared() { setHeadingLanguage(english() ? 1 : 0); }
 
 bool ScriptWorkspaceModel::exportScript()
 {

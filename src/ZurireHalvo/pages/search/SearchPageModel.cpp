@@ -12,10 +12,8 @@ QString projectRoute(const Uuid &p) { return QStringLiteral("project/") + idText
 } // namespace
 
 SearchPageModel::SearchPageModel(QObject *parent)
-    : StorePageModel(parent),
-      m_hints({"id", "code", "title", "project", "route"}),
-      m_projects({"id", "title", "subtitle", "route"}),
-      m_acts({"id", "title", "subtitle", "route"}),
+    : StorePageModel(parent), m_hints({"id", "code", "title", "project", "route"}),
+      m_projects({"id", "title", "subtitle", "route"}), m_acts({"id", "title", "subtitle", "route"}),
       m_shots({"id", "path", "line", "title", "pill", "pillGood", "route", "takes"})
 {
 }
@@ -52,7 +50,9 @@ void SearchPageModel::search()
                 projects.push_back(projectRow(p));
             for (const Act &a : p.acts) {
                 if (matchesFolded({q(a.title)}, folded))
-                    acts.push_back({{"id", idText(a.id)}, {"title", q(a.title)}, {"subtitle", q(p.title)},
+                    acts.push_back({{"id", idText(a.id)},
+                                    {"title", q(a.title)},
+                                    {"subtitle", q(p.title)},
                                     {"route", actRoute(p.id, a.id)}});
             }
         }
@@ -81,7 +81,9 @@ std::vector<QVariantMap> SearchPageModel::hintRowList() const
     for (const ShotLocation &at : store()->locations()) {
         if (rows.size() == 3)
             break;
-        rows.push_back({{"id", idText(at.shot->id)}, {"code", q(at.shot->code)}, {"title", q(at.shot->title)},
+        rows.push_back({{"id", idText(at.shot->id)},
+                        {"code", q(at.shot->code)},
+                        {"title", q(at.shot->title)},
                         {"project", q(at.project->title)},
                         {"route", shotRoute(at.project->id, at.act->id, at.shot->id)}});
     }
@@ -98,7 +100,9 @@ QVariantMap SearchPageModel::projectRow(const Project &p) const
 QVariantMap SearchPageModel::shotRow(const ShotLocation &at, const QVariantList &takes) const
 {
     const Shot &s = *at.shot;
-    const QString pill = s.cancelled ? pick("已取消", "Cancelled") : s.complete() ? pick("已完成", "Complete") : QString();
+    const QString pill = s.cancelled ? pick("已取消", "Cancelled")
+        : s.complete()               ? pick("已完成", "Complete")
+                                     : QString();
     return {{"id", idText(s.id)},
             {"path", q(at.project->title) + QStringLiteral(" / ") + q(at.act->title)},
             {"line", q(s.code) + QStringLiteral(" · ") + q(s.title)},
@@ -112,7 +116,8 @@ QVariantMap SearchPageModel::shotRow(const ShotLocation &at, const QVariantList 
 QVariantMap SearchPageModel::takeRow(const ShotLocation &at, const HalvoTake &t) const
 {
     const QString mark = t.result == TakeResult::good ? QStringLiteral("good")
-                       : t.result == TakeResult::ng   ? QStringLiteral("ng") : QString();
+        : t.result == TakeResult::ng                  ? QStringLiteral("ng")
+                                                      : QString();
     return {{"id", idText(t.id)},
             {"number", QStringLiteral("Take %1").arg(t.number, 2, 10, QLatin1Char('0'))},
             {"mark", mark},
@@ -120,10 +125,7 @@ QVariantMap SearchPageModel::takeRow(const ShotLocation &at, const HalvoTake &t)
             {"route", takeRoute(at.project->id, at.act->id, at.shot->id, t.id)}};
 }
 
-QString SearchPageModel::shotCount() const
-{
-    return QString::number(m_shots.count()) + pick(" 镜", " shots");
-}
+QString SearchPageModel::shotCount() const { return QString::number(m_shots.count()) + pick(" 镜", " shots"); }
 
 QStringList SearchPageModel::scopeTitles() const
 {
@@ -135,17 +137,22 @@ QVariantMap SearchPageModel::texts() const
     return {
         {"section", pick("跨项目检索", "Across productions")},
         {"title", pick("搜索", "Search")},
-        {"subtitle", pick("从镜号、素材名或一句笔记找到现场记录。", "Find the record behind a shot code, filename or note.")},
-        {"placeholder", pick("项目、幕、镜号、Take、笔记或素材名", "Projects, acts, shots, takes, notes or media names")},
+        {"subtitle",
+         pick("从镜号、素材名或一句笔记找到现场记录。", "Find the record behind a shot code, filename or note.")},
+        {"placeholder",
+         pick("项目、幕、镜号、Take、笔记或素材名", "Projects, acts, shots, takes, notes or media names")},
         {"field", pick("搜索全部拍摄记录", "Search all production records")},
         {"clear", pick("清除搜索", "Clear search")},
         {"hintTitle", pick("从一个镜号或一句现场笔记开始", "Start with a shot code or a phrase from your notes")},
-        {"hintText", pick("搜索所有项目中的记录，素材名也可以直接查找。", "Search across every project, including camera and mixer filenames.")},
+        {"hintText",
+         pick("搜索所有项目中的记录，素材名也可以直接查找。",
+              "Search across every project, including camera and mixer filenames.")},
         {"projects", pick("项目", "Projects")},
         {"acts", pick("幕", "Acts")},
         {"shots", pick("镜头与 Take", "Shots & takes")},
         {"emptyTitle", pick("没有匹配结果", "No matches")},
-        {"emptyText", pick("试试镜号、素材名或现场笔记中的文字。", "Try a shot code, a media name or a phrase from on-set notes.")},
+        {"emptyText",
+         pick("试试镜号、素材名或现场笔记中的文字。", "Try a shot code, a media name or a phrase from on-set notes.")},
     };
 }
 

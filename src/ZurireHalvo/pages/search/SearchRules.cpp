@@ -26,8 +26,7 @@ QStringList graphemes(const QString &text)
 }
 
 // The first occurrence of the folded query as a half-open range of grapheme indexes.
-std::optional<std::pair<qsizetype, qsizetype>> findGraphemes(const QStringList &parts,
-                                                             const QString &foldedQuery)
+std::optional<std::pair<qsizetype, qsizetype>> findGraphemes(const QStringList &parts, const QString &foldedQuery)
 {
     QString folded;
     std::vector<qsizetype> owner; // grapheme index of every folded code unit
@@ -78,7 +77,7 @@ QStringList projectCandidates(const Project &project)
 
 QStringList shotCandidates(const Shot &shot)
 {
-    QStringList c{q(shot.code),    q(shot.title),    q(shot.description), q(shot.soundDescription),
+    QStringList c{q(shot.code),    q(shot.title),   q(shot.description), q(shot.soundDescription),
                   q(shot.framing), q(shot.movement)};
     for (const ShotAction &a : shot.actions())
         c << q(a.description);
@@ -89,8 +88,13 @@ QStringList takeCandidates(const HalvoTake &take)
 {
     const QString n = QString::number(take.number);
     const QString padded = QStringLiteral("%1").arg(take.number, 2, 10, QLatin1Char('0'));
-    return {q(take.notes), q(take.cameraFile), q(take.mixerFile), QStringLiteral("Take ") + n,
-            QStringLiteral("Take ") + padded, QStringLiteral("T") + n, QStringLiteral("T") + padded};
+    return {q(take.notes),
+            q(take.cameraFile),
+            q(take.mixerFile),
+            QStringLiteral("Take ") + n,
+            QStringLiteral("Take ") + padded,
+            QStringLiteral("T") + n,
+            QStringLiteral("T") + padded};
 }
 
 bool matchesFolded(const QStringList &candidates, const QString &foldedQuery)

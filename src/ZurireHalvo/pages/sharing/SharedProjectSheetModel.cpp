@@ -102,10 +102,11 @@ QVariantList SharedProjectSheetModel::members() const
     for (const SharedProjectMember &m : m_members) {
         if (!m.active)
             continue;
-        rows.push_back(QVariantMap{{QStringLiteral("userID"), idText(m.userID)},
-                                   {QStringLiteral("name"), sharing::shownIdentity(m.identity)},
-                                   {QStringLiteral("roleName"), sharing::roleName(QString::fromStdString(m.role), english())},
-                                   {QStringLiteral("manageable"), manager && m.role != "owner"}});
+        rows.push_back(
+            QVariantMap{{QStringLiteral("userID"), idText(m.userID)},
+                        {QStringLiteral("name"), sharing::shownIdentity(m.identity)},
+                        {QStringLiteral("roleName"), sharing::roleName(QString::fromStdString(m.role), english())},
+                        {QStringLiteral("manageable"), manager && m.role != "owner"}});
     }
     return rows;
 }
@@ -152,9 +153,9 @@ QString SharedProjectSheetModel::confirmation() const
                   : QStringLiteral("启用当前项目的共享空间。尚不会添加其他账号。");
     case Kind::add:
         return en ? QStringLiteral("Give ") + m_identity + QLatin1Char(' ') + sharing::roleName(m_role, en)
-                        + QStringLiteral(" access to this project.")
+                + QStringLiteral(" access to this project.")
                   : QStringLiteral("将 ") + m_identity + QStringLiteral(" 加为") + sharing::roleName(m_role, en)
-                        + QStringLiteral("，可访问此项目。");
+                + QStringLiteral("，可访问此项目。");
     case Kind::change: return name + QStringLiteral(" → ") + sharing::roleName(m_pending->role, en);
     case Kind::remove:
         return en ? QStringLiteral("Remove ") + name + QStringLiteral(". Future sync stops; downloaded copies remain.")
@@ -212,9 +213,6 @@ void SharedProjectSheetModel::confirm()
     QTimer::singleShot(0, this, &SharedProjectSheetModel::runAction);
 }
 
-void SharedProjectSheetModel::load()
-{
-    QTimer::singleShot(0, this, &SharedProjectSheetModel::runLoad);
-}
+void SharedProjectSheetModel::load() { QTimer::singleShot(0, this, &SharedProjectSheetModel::runLoad); }
 
 } // namespace halvo::pages

@@ -39,7 +39,6 @@ class SharedProjectSheetModel : public SharingPageModel {
 public:
     explicit SharedProjectSheetModel(QObject *parent = nullptr);
 
-
     QString projectTitle() const;
     // "private", "waiting", "removed" or "shared".
     QString state() const;

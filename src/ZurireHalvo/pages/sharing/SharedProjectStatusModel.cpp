@@ -27,14 +27,14 @@ QString memberStatusDate(const Date &date, bool english)
 {
     const QDateTime instant = QDateTime::fromMSecsSinceEpoch(qint64((date.seconds + Date::unixOffset) * 1000.0));
     return english ? QStringLiteral("Member status: ") + dayText(instant, true) + QStringLiteral(", ")
-                         + instant.toString(QStringLiteral("h:mm AP"))
+            + instant.toString(QStringLiteral("h:mm AP"))
                    : QStringLiteral("成员状态：") + dayText(instant, false) + QLatin1Char(' ')
-                         + instant.toString(QStringLiteral("HH:mm"));
+            + instant.toString(QStringLiteral("HH:mm"));
 }
 
 } // namespace
 
-SharedProjectStatusModel::SharedProjectStatusModel(QObject *parent) : SharingPageModel(parent) {}
+SharedProjectStatusModel::SharedProjectStatusModel(QObject *parent) : SharingPageModel(parent) { }
 
 const SharedProjectOverview *SharedProjectStatusModel::overview() const
 {
@@ -73,9 +73,10 @@ QVariantList SharedProjectStatusModel::members() const
         QString name = sharing::shownIdentity(m.identity);
         if (QString::fromStdString(m.userID.text()).toLower().toStdString() == store()->syncAccount())
             name += you;
-        rows.push_back(QVariantMap{{QStringLiteral("userID"), idText(m.userID)},
-                                   {QStringLiteral("name"), name},
-                                   {QStringLiteral("roleName"), sharing::roleName(QString::fromStdString(m.role), english())}});
+        rows.push_back(
+            QVariantMap{{QStringLiteral("userID"), idText(m.userID)},
+                        {QStringLiteral("name"), name},
+                        {QStringLiteral("roleName"), sharing::roleName(QString::fromStdString(m.role), english())}});
     }
     return rows;
 }
@@ -86,8 +87,9 @@ QString SharedProjectStatusModel::moreMembers() const
     const int more = o ? int(o->members.size()) - shownMembers : 0;
     if (more <= 0)
         return {};
-    return english() ? QString::number(more) + QStringLiteral(" more. Open Sharing & members to see everyone.")
-                     : QStringLiteral("另有 ") + QString::number(more) + QStringLiteral(" 位，点“共享与成员”查看全部。");
+    return english()
+        ? QString::number(more) + QStringLiteral(" more. Open Sharing & members to see everyone.")
+        : QStringLiteral("另有 ") + QString::number(more) + QStringLiteral(" 位，点“共享与成员”查看全部。");
 }
 
 QString SharedProjectStatusModel::update() const

@@ -32,7 +32,6 @@ public:
 
     explicit SharedProjectStatusModel(QObject *parent = nullptr);
 
-
     bool visible() const;
     QString role() const;
     bool membersLoaded() const;

@@ -31,7 +31,7 @@ constexpr Text updateTexts[] = {
 
 } // namespace
 
-SharedUpdatesModel::SharedUpdatesModel(QObject *parent) : SharingPageModel(parent) {}
+SharedUpdatesModel::SharedUpdatesModel(QObject *parent) : SharingPageModel(parent) { }
 
 QVariantList SharedUpdatesModel::rows() const
 {
@@ -40,8 +40,9 @@ QVariantList SharedUpdatesModel::rows() const
         return out;
     for (const SharedProjectUpdate &u : store()->sharedUpdates()) {
         const auto project = store()->project(u.projectID);
-        const QString title = project ? QString::fromStdString(project->title)
-                                      : (english() ? QStringLiteral("New shared project") : QStringLiteral("新共享项目"));
+        const QString title = project
+            ? QString::fromStdString(project->title)
+            : (english() ? QStringLiteral("New shared project") : QStringLiteral("新共享项目"));
         out.push_back(QVariantMap{{QStringLiteral("projectID"), idText(u.projectID)},
                                   {QStringLiteral("title"), title},
                                   {QStringLiteral("who"), sharing::updatedBy(u.identity, english())}});

@@ -26,7 +26,6 @@ class SharedUpdatesModel : public SharingPageModel {
 public:
     explicit SharedUpdatesModel(QObject *parent = nullptr);
 
-
     // projectID, title, who; in the store's order of waiting updates.
     QVariantList rows() const;
     int count() const;

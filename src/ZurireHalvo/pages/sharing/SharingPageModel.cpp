@@ -13,11 +13,11 @@ void SharingPageModel::watch()
         disconnect(c);
     m_watch.clear();
     if (HalvoStore *s = store()) {
-        for (auto signal : {&HalvoStore::sharedProjectsChanged, &HalvoStore::sharedProjectHintsChanged,
-                            &HalvoStore::sharedOverviewChanged, &HalvoStore::sharedSeenChanged,
-                            &HalvoStore::sharedOverviewDateChanged, &HalvoStore::syncStateChanged,
-                            &HalvoStore::syncDetailChanged, &HalvoStore::syncAccountChanged,
-                            &HalvoStore::syncingChanged, &HalvoStore::rootChanged})
+        for (auto signal :
+             {&HalvoStore::sharedProjectsChanged, &HalvoStore::sharedProjectHintsChanged,
+              &HalvoStore::sharedOverviewChanged, &HalvoStore::sharedSeenChanged,
+              &HalvoStore::sharedOverviewDateChanged, &HalvoStore::syncStateChanged, &HalvoStore::syncDetailChanged,
+              &HalvoStore::syncAccountChanged, &HalvoStore::syncingChanged, &HalvoStore::rootChanged})
             m_watch.append(connect(s, signal, this, &SharingPageModel::changed));
     }
 }

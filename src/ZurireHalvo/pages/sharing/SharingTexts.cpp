@@ -20,7 +20,8 @@ QString shownIdentity(const std::string &identity)
 
 QString updatedBy(const std::string &identity, bool english)
 {
-    return shownIdentity(identity) + (english ? QStringLiteral(" updated this project") : QStringLiteral(" 更新了项目"));
+    return shownIdentity(identity)
+        + (english ? QStringLiteral(" updated this project") : QStringLiteral(" 更新了项目"));
 }
 
 } // namespace halvo::pages::sharing

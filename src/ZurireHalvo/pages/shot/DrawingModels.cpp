@@ -51,40 +51,19 @@ void DrawingSheetModel::clear()
     Q_EMIT changed();
 }
 
-QString StoryboardZoom::text() const
-{
-    return zoomText(m_zoom);
-}
+QString StoryboardZoom::text() const { return zoomText(m_zoom); }
 
-bool StoryboardZoom::canZoomIn() const
-{
-    return m_zoom < maxZoom;
-}
+bool StoryboardZoom::canZoomIn() const { return m_zoom < maxZoom; }
 
-bool StoryboardZoom::canZoomOut() const
-{
-    return m_zoom > minZoom;
-}
+bool StoryboardZoom::canZoomOut() const { return m_zoom > minZoom; }
 
-void StoryboardZoom::zoomIn()
-{
-    set(pages::zoomIn(m_zoom));
-}
+void StoryboardZoom::zoomIn() { set(pages::zoomIn(m_zoom)); }
 
-void StoryboardZoom::zoomOut()
-{
-    set(pages::zoomOut(m_zoom));
-}
+void StoryboardZoom::zoomOut() { set(pages::zoomOut(m_zoom)); }
 
-void StoryboardZoom::fit()
-{
-    set(1);
-}
+void StoryboardZoom::fit() { set(1); }
 
-double StoryboardZoom::baseWidth(double width, double height)
-{
-    return viewerBaseWidth(width, height);
-}
+double StoryboardZoom::baseWidth(double width, double height) { return viewerBaseWidth(width, height); }
 
 void StoryboardZoom::set(double zoom)
 {

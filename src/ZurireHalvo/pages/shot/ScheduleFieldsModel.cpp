@@ -5,7 +5,7 @@
 
 namespace halvo::pages {
 
-ScheduleFieldsModel::ScheduleFieldsModel(QObject *parent) : RecordPageModel(parent) {}
+ScheduleFieldsModel::ScheduleFieldsModel(QObject *parent) : RecordPageModel(parent) { }
 
 bool ScheduleFieldsModel::scheduled() const
 {
@@ -72,8 +72,8 @@ QVariantMap ScheduleFieldsModel::texts() const
             {QStringLiteral("minutes"), tr2("Minutes", "时长（分钟）")},
             {QStringLiteral("durationLabel"), tr2("Shoot duration in minutes", "拍摄时长（分钟）")},
             {QStringLiteral("end"), tr2("End", "结束")},
-            {QStringLiteral("hint"), tr2("Set a date and time to show this shot in the calendar.",
-                                         "设置日期与时间后，会自动显示在日历。")}};
+            {QStringLiteral("hint"),
+             tr2("Set a date and time to show this shot in the calendar.", "设置日期与时间后，会自动显示在日历。")}};
 }
 
 // The values the fields are made of, not their texts: this runs on every change of the

@@ -25,7 +25,7 @@ public:
     bool scheduled() const;
     QDateTime start() const; // invalid when not scheduled
     QString durationText() const; // "30" for a missing shot
-    QString endText() const;      // start + duration in the interface language
+    QString endText() const; // start + duration in the interface language
     QVariantMap texts() const;
 
     Q_INVOKABLE void setScheduled(bool on);

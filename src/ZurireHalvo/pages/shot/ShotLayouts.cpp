@@ -25,10 +25,7 @@ PlanMeasure measurePlan(const Children &children, double width, double gap, doub
     return m;
 }
 
-double widthOrDefault(std::optional<double> width, double fallback)
-{
-    return std::max(width.value_or(fallback), 1.0);
-}
+double widthOrDefault(std::optional<double> width, double fallback) { return std::max(width.value_or(fallback), 1.0); }
 } // namespace
 
 Size shotPlanSize(const Children &children, std::optional<double> width, double gap, double breakpoint)
@@ -37,8 +34,7 @@ Size shotPlanSize(const Children &children, std::optional<double> width, double 
         return {};
     const double w = widthOrDefault(width, shotPlanDefaultWidth);
     const PlanMeasure m = measurePlan(children, w, gap, breakpoint);
-    const double height = m.twoColumns ? std::max(m.h[1], m.h[0] + gap + m.h[2])
-                                       : m.h[0] + m.h[1] + m.h[2] + 2 * gap;
+    const double height = m.twoColumns ? std::max(m.h[1], m.h[0] + gap + m.h[2]) : m.h[0] + m.h[1] + m.h[2] + 2 * gap;
     return {w, height};
 }
 

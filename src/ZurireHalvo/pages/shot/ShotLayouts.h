@@ -12,8 +12,7 @@ namespace halvo::pages {
 // and third child on the left, the second on the right); below it, the three stacked `gap`
 // apart. No proposed width measures at 1120; any other child count takes no space.
 inline constexpr double shotPlanDefaultWidth = 1120;
-design::Size shotPlanSize(const design::Children &children, std::optional<double> width, double gap,
-                          double breakpoint);
+design::Size shotPlanSize(const design::Children &children, std::optional<double> width, double gap, double breakpoint);
 std::vector<design::Frame> shotPlanFrames(const design::Children &children, design::Frame bounds, double gap,
                                           double breakpoint);
 
@@ -23,8 +22,8 @@ std::vector<design::Frame> shotPlanFrames(const design::Children &children, desi
 inline constexpr double takeColumnsDefaultWidth = 992;
 design::Size takeColumnsSize(const design::Children &children, std::optional<double> width, double sideWidth,
                              double breakpoint, double gap);
-std::vector<design::Frame> takeColumnsFrames(const design::Children &children, design::Frame bounds,
-                                             double sideWidth, double breakpoint, double gap);
+std::vector<design::Frame> takeColumnsFrames(const design::Children &children, design::Frame bounds, double sideWidth,
+                                             double breakpoint, double gap);
 
 } // namespace halvo::pages
 

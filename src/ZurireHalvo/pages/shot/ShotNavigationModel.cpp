@@ -98,8 +98,9 @@ QVariantMap ShotNavigationModel::texts() const
             {QStringLiteral("close"), tr2("Close", "关闭")},
             {QStringLiteral("search"), tr2("Search scene, shot code or title", "搜索幕、镜号或名称")},
             {QStringLiteral("cancelled"), tr2("Cancelled", "已取消")},
-            {QStringLiteral("hint"), tr2("Previous / next follows project order and skips cancelled shots.",
-                                         "上／下一镜按项目顺序切换，自动跳过已取消的镜头。")}};
+            {QStringLiteral("hint"),
+             tr2("Previous / next follows project order and skips cancelled shots.",
+                 "上／下一镜按项目顺序切换，自动跳过已取消的镜头。")}};
 }
 
 QVariant ShotNavigationModel::shownState() const

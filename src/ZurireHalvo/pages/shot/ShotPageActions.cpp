@@ -86,14 +86,15 @@ QVariantMap ShotPageModel::texts() const
             {QStringLiteral("soundPlan"), t("Sound plan", "声音计划")},
             {QStringLiteral("schedule"), t("Shoot schedule", "拍摄安排")},
             {QStringLiteral("takes"), t("Recorded takes", "现场 Take")},
-            {QStringLiteral("noTakes"), t("When you are ready, start the first take. Notes and media names are recorded separately for each take.",
-                                          "准备好开拍后，新建第一条 Take。笔记和素材名逐条记录。")},
+            {QStringLiteral("noTakes"),
+             t("When you are ready, start the first take. Notes and media names are recorded separately for each take.",
+               "准备好开拍后，新建第一条 Take。笔记和素材名逐条记录。")},
             {QStringLiteral("retained"), t("Retained version", "保留版本")},
             {QStringLiteral("parameters"), t("Lens, camera & recording", "镜头、相机与录制参数")},
             {QStringLiteral("insertAfter"), t("Insert shot after", "在本镜后插镜")},
             {QStringLiteral("menu"), t("Shot actions", "镜头操作")},
-            {QStringLiteral("shotGone"), t("This shot no longer exists; the drawing was not saved.",
-                                           "镜头已不存在，画稿未保存。")}};
+            {QStringLiteral("shotGone"),
+             t("This shot no longer exists; the drawing was not saved.", "镜头已不存在，画稿未保存。")}};
 }
 
 } // namespace halvo::pages

@@ -26,13 +26,12 @@ const QHash<QString, TextField> &textFields()
 
 ShotPageModel::ShotPageModel(QObject *parent)
     : RecordPageModel(parent),
-      m_takes(new KeyedRowsModel({"id", "label", "resultText", "resultKind", "notes", "starsText", "retained",
-                                  "route"},
+      m_takes(new KeyedRowsModel({"id", "label", "resultText", "resultKind", "notes", "starsText", "retained", "route"},
                                  this)),
-      m_announcer(this, {"missing", "shotId", "code", "title", "description", "framing", "movement",
-                         "soundDescription", "soundMode", "parameters", "parameterSummary", "imageKey",
-                         "hasStoryboard", "strokes", "cancelled", "sectionLine", "takeCountText", "actRoute",
-                         "cancelShotText"})
+      m_announcer(this,
+                  {"missing", "shotId", "code", "title", "description", "framing", "movement", "soundDescription",
+                   "soundMode", "parameters", "parameterSummary", "imageKey", "hasStoryboard", "strokes", "cancelled",
+                   "sectionLine", "takeCountText", "actRoute", "cancelShotText"})
 {
     connect(this, &RecordPageModel::changed, this, &ShotPageModel::libraryShown);
 }
@@ -91,10 +90,7 @@ bool ShotPageModel::cancelled() const
     return shot && shot->cancelled;
 }
 
-QString ShotPageModel::sectionLine() const
-{
-    return tr2("Shot plan · ", "分镜计划 · ") + code();
-}
+QString ShotPageModel::sectionLine() const { return tr2("Shot plan · ", "分镜计划 · ") + code(); }
 
 QString ShotPageModel::takeCountText() const
 {
@@ -109,18 +105,19 @@ std::vector<QVariantMap> ShotPageModel::takeRows(const Shot *shot) const
         return rows;
     for (const HalvoTake &take : shot->takes) {
         const QString result = take.result == TakeResult::good ? QStringLiteral("Good")
-                             : take.result == TakeResult::ng   ? QStringLiteral("NG")
+            : take.result == TakeResult::ng                    ? QStringLiteral("NG")
                                                                : tr2("Pending", "待定");
-        rows.push_back({{QStringLiteral("id"), idText(take.id)},
-                        {QStringLiteral("label"), takeNumberText(take.number)},
-                        {QStringLiteral("resultText"), result},
-                        {QStringLiteral("resultKind"), take.result == TakeResult::good ? 1 : 0},
-                        {QStringLiteral("notes"), take.notes.empty() ? tr2("No on-set notes", "还没有现场笔记")
-                                                                     : QString::fromStdString(take.notes)},
-                        {QStringLiteral("starsText"),
-                         take.stars >= 1 ? QString::number(take.stars) + QStringLiteral(" ★") : QString()},
-                        {QStringLiteral("retained"), take.conflictKey.has_value()},
-                        {QStringLiteral("route"), takeRoute(ids().project(), ids().act(), ids().shot(), take.id)}});
+        rows.push_back(
+            {{QStringLiteral("id"), idText(take.id)},
+             {QStringLiteral("label"), takeNumberText(take.number)},
+             {QStringLiteral("resultText"), result},
+             {QStringLiteral("resultKind"), take.result == TakeResult::good ? 1 : 0},
+             {QStringLiteral("notes"),
+              take.notes.empty() ? tr2("No on-set notes", "还没有现场笔记") : QString::fromStdString(take.notes)},
+             {QStringLiteral("starsText"),
+              take.stars >= 1 ? QString::number(take.stars) + QStringLiteral(" ★") : QString()},
+             {QStringLiteral("retained"), take.conflictKey.has_value()},
+             {QStringLiteral("route"), takeRoute(ids().project(), ids().act(), ids().shot(), take.id)}});
     }
     return rows;
 }

@@ -62,7 +62,7 @@ bool ShotPlanningModel::duplicateOrder() const
     const Shot *shot = findShot();
     const Project *project = findProject();
     return shot && shot->shootingOrder && project
-           && ShotSchedule::duplicateOrders(*project).count(*shot->shootingOrder) > 0;
+        && ShotSchedule::duplicateOrders(*project).count(*shot->shootingOrder) > 0;
 }
 
 QStringList ShotPlanningModel::actionLines() const
@@ -81,11 +81,12 @@ void ShotPlanningModel::refreshActions()
     const Shot *shot = findShot();
     const std::vector<ShotAction> list = shot ? shot->actions() : std::vector<ShotAction>();
     for (std::size_t i = 0; i < list.size(); ++i)
-        rows.push_back({{QStringLiteral("id"), idText(list[i].id)},
-                        {QStringLiteral("caption"), QString::number(i + 1) + QStringLiteral(". ") + tr2("Action", "动作")},
-                        {QStringLiteral("text"), QString::fromStdString(list[i].description)},
-                        {QStringLiteral("first"), i == 0},
-                        {QStringLiteral("last"), i + 1 == list.size()}});
+        rows.push_back(
+            {{QStringLiteral("id"), idText(list[i].id)},
+             {QStringLiteral("caption"), QString::number(i + 1) + QStringLiteral(". ") + tr2("Action", "动作")},
+             {QStringLiteral("text"), QString::fromStdString(list[i].description)},
+             {QStringLiteral("first"), i == 0},
+             {QStringLiteral("last"), i + 1 == list.size()}});
     m_actions->setRows(std::move(rows));
 }
 
@@ -167,9 +168,8 @@ void ShotPlanningModel::deleteAction(const QString &actionId)
     const std::optional<Uuid> id = parseId(actionId);
     if (!id)
         return;
-    changeActions([&](std::vector<ShotAction> &list) {
-        std::erase_if(list, [&](const ShotAction &a) { return a.id == *id; });
-    });
+    changeActions(
+        [&](std::vector<ShotAction> &list) { std::erase_if(list, [&](const ShotAction &a) { return a.id == *id; }); });
 }
 
 void ShotPlanningModel::addAction()
@@ -184,23 +184,27 @@ namespace halvo::pages {
 QVariantMap ShotPlanningModel::texts() const
 {
     const auto t = [this](const char *en, const char *zh) { return QVariant(tr2(en, zh)); };
-    return {{QStringLiteral("heading"), t("Shooting plan", "拍摄规划")},
-            {QStringLiteral("priority"), t("Priority", "重要程度")},
-            {QStringLiteral("setOrder"), t("Set shooting order", "指定拍摄顺序")},
-            {QStringLiteral("order"), t("Shooting order", "拍摄顺序")},
-            {QStringLiteral("orderHelp"), t("Independent of shot codes and times. Ties keep story order; unsequenced shots follow. Cancelled shots are retained.",
-                                            "独立于镜号和时间。重复顺序按原剧情顺序排列；未定序镜头排在最后，取消镜头仍保留。")},
-            {QStringLiteral("duplicate"), t("Duplicate order: ties follow story order.", "此顺序重复，按剧情顺序排列。")},
-            {QStringLiteral("actionsHeading"), t("Continuous actions", "连续动作")},
-            {QStringLiteral("actionsHelp"), t("Steps within one continuous shot. No extra shots or takes are created.",
-                                              "一个 Shot 内依次拍摄，不拆镜、不新增 Take。")},
-            {QStringLiteral("placeholder"), t("Describe the action or image", "描述要拍的动作或画面")},
-            {QStringLiteral("up"), t("Up", "上移")},
-            {QStringLiteral("down"), t("Down", "下移")},
-            {QStringLiteral("deleteAction"), t("Delete action", "删除动作")},
-            {QStringLiteral("undo"), t("Undo structure change", "撤销结构修改")},
-            {QStringLiteral("addAction"), t("Add action", "添加动作")},
-            {QStringLiteral("summaryHeading"), t("Continuous actions · one unbroken shot", "连续动作 · 同一镜不喊 cut")}};
+    return {
+        {QStringLiteral("heading"), t("Shooting plan", "拍摄规划")},
+        {QStringLiteral("priority"), t("Priority", "重要程度")},
+        {QStringLiteral("setOrder"), t("Set shooting order", "指定拍摄顺序")},
+        {QStringLiteral("order"), t("Shooting order", "拍摄顺序")},
+        {QStringLiteral("orderHelp"),
+         t("Independent of shot codes and times. Ties keep story order; unsequenced shots follow. Cancelled shots are "
+           "retained.",
+           "独立于镜号和时间。重复顺序按原剧情顺序排列；未定序镜头排在最后，取消镜头仍保留。")},
+        {QStringLiteral("duplicate"), t("Duplicate order: ties follow story order.", "此顺序重复，按剧情顺序排列。")},
+        {QStringLiteral("actionsHeading"), t("Continuous actions", "连续动作")},
+        {QStringLiteral("actionsHelp"),
+         t("Steps within one continuous shot. No extra shots or takes are created.",
+           "一个 Shot 内依次拍摄，不拆镜、不新增 Take。")},
+        {QStringLiteral("placeholder"), t("Describe the action or image", "描述要拍的动作或画面")},
+        {QStringLiteral("up"), t("Up", "上移")},
+        {QStringLiteral("down"), t("Down", "下移")},
+        {QStringLiteral("deleteAction"), t("Delete action", "删除动作")},
+        {QStringLiteral("undo"), t("Undo structure change", "撤销结构修改")},
+        {QStringLiteral("addAction"), t("Add action", "添加动作")},
+        {QStringLiteral("summaryHeading"), t("Continuous actions · one unbroken shot", "连续动作 · 同一镜不喊 cut")}};
 }
 
 QVariant ShotPlanningModel::shownState() const
@@ -209,8 +213,8 @@ QVariant ShotPlanningModel::shownState() const
     if (const Shot *shot = findShot())
         for (const ShotAction &action : shot->actions())
             ids.append(idText(action.id));
-    return QVariantList{present(), priority(), ordered(), orderText(), duplicateOrder(), actionLines(), ids,
-                        canEdit(), canUndo(), language()};
+    return QVariantList{present(),     priority(), ordered(), orderText(), duplicateOrder(),
+                        actionLines(), ids,        canEdit(), canUndo(),   language()};
 }
 
 } // namespace halvo::pages

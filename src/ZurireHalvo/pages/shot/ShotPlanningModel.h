@@ -33,7 +33,7 @@ public:
     bool present() const { return findShot() != nullptr; }
     int priority() const; // index in must, normal, low
     QVariantList priorityOptions() const;
-    QString priorityLabel() const;      // "• Normal"
+    QString priorityLabel() const; // "• Normal"
     QString priorityAccessible() const; // "Priority: Normal"
     bool ordered() const;
     QString orderText() const; // the order in digits, "1" without one

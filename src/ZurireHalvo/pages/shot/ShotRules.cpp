@@ -13,9 +13,9 @@ QString parameterSummary(const Parameters &parameters)
     const auto value = [&](const char *key) { return QString::fromStdString(parameters[key]); };
     const QString iso = value("iso");
     const QString fps = value("fps");
-    const QString parts[] = {value("manufacturer"), value("focal"), value("aperture"),
-                             iso.isEmpty() ? QString() : QStringLiteral("ISO ") + iso, value("resolution"),
-                             fps.isEmpty() ? QString() : fps + QStringLiteral(" fps")};
+    const QString parts[] = {value("manufacturer"), value("focal"),
+                             value("aperture"),     iso.isEmpty() ? QString() : QStringLiteral("ISO ") + iso,
+                             value("resolution"),   fps.isEmpty() ? QString() : fps + QStringLiteral(" fps")};
     QStringList kept;
     for (const QString &part : parts) {
         if (!part.isEmpty())
@@ -24,10 +24,7 @@ QString parameterSummary(const Parameters &parameters)
     return kept.join(QStringLiteral(" · "));
 }
 
-QString takeNumberText(std::int64_t number)
-{
-    return QStringLiteral("Take %1").arg(number, 2, 10, QLatin1Char('0'));
-}
+QString takeNumberText(std::int64_t number) { return QStringLiteral("Take %1").arg(number, 2, 10, QLatin1Char('0')); }
 
 QString priorityLabel(ShotPriority priority, bool english)
 {
@@ -39,10 +36,7 @@ QString priorityName(ShotPriority priority, bool english)
     return QString::fromUtf8(english ? "Priority: " : "重要程度：") + QString::fromStdString(title(priority, english));
 }
 
-int starsAfterPress(int current, int n)
-{
-    return current == n ? 0 : std::clamp(n, 0, 5);
-}
+int starsAfterPress(int current, int n) { return current == n ? 0 : std::clamp(n, 0, 5); }
 
 std::optional<std::int64_t> parseWholeNumber(const QString &text)
 {
@@ -53,10 +47,7 @@ std::optional<std::int64_t> parseWholeNumber(const QString &text)
     return std::int64_t(value);
 }
 
-std::int64_t clampDuration(std::int64_t minutes)
-{
-    return std::clamp(minutes, minDuration, maxDuration);
-}
+std::int64_t clampDuration(std::int64_t minutes) { return std::clamp(minutes, minDuration, maxDuration); }
 
 QDateTime secondsRule(const QDateTime &start)
 {
@@ -83,20 +74,11 @@ QRectF storyboardFrame(QSizeF offered)
     return {(offered.width() - width) / 2, (offered.height() - height) / 2, width, height};
 }
 
-double zoomIn(double zoom)
-{
-    return std::min(zoom + 0.5, maxZoom);
-}
+double zoomIn(double zoom) { return std::min(zoom + 0.5, maxZoom); }
 
-double zoomOut(double zoom)
-{
-    return std::max(zoom - 0.5, minZoom);
-}
+double zoomOut(double zoom) { return std::max(zoom - 0.5, minZoom); }
 
-QString zoomText(double zoom)
-{
-    return QString::number(std::lround(zoom * 100)) + QLatin1Char('%');
-}
+QString zoomText(double zoom) { return QString::number(std::lround(zoom * 100)) + QLatin1Char('%'); }
 
 double viewerBaseWidth(double width, double height)
 {

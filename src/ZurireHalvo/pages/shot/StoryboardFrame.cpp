@@ -64,10 +64,7 @@ void StoryboardFrame::setStrokes(const QVariant &strokes)
     Q_EMIT changed();
 }
 
-QRectF StoryboardFrame::frameRect() const
-{
-    return storyboardFrame(size());
-}
+QRectF StoryboardFrame::frameRect() const { return storyboardFrame(size()); }
 
 void StoryboardFrame::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {

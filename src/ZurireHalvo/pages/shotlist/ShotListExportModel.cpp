@@ -15,10 +15,7 @@ ShotListExportModel::ShotListExportModel(QObject *parent) : StorePageModel(paren
 
 ShotListExportModel::~ShotListExportModel() = default;
 
-QString ShotListExportModel::title() const
-{
-    return m_project ? QString::fromStdString(m_project->title) : QString();
-}
+QString ShotListExportModel::title() const { return m_project ? QString::fromStdString(m_project->title) : QString(); }
 
 QVariantMap ShotListExportModel::texts() const { return ShotListTexts::sheet(english()); }
 
@@ -133,7 +130,8 @@ void ShotListExportModel::startTranslation()
         return;
     m_allowOriginal = false;
     const std::shared_ptr<Translator> translator = m_translator;
-    m_run.start(content(), m_source, [translator](const std::string &text) { return translator->dominantLanguage(text); });
+    m_run.start(content(), m_source,
+                [translator](const std::string &text) { return translator->dominantLanguage(text); });
     runChanged();
 }
 

@@ -23,8 +23,8 @@ QString ShotListExportModel::progress() const
     if (m_run.total() < 1)
         return {};
     const QString state = m_run.finished() ? pick("已就绪", "ready")
-                          : m_run.running() ? pick("正在翻译…", "translating…")
-                                            : pick("未全部完成", "incomplete");
+        : m_run.running()                  ? pick("正在翻译…", "translating…")
+                                           : pick("未全部完成", "incomplete");
     return QStringLiteral("%1 / %2 %3").arg(m_run.completed()).arg(m_run.total()).arg(state);
 }
 
@@ -35,14 +35,11 @@ QString ShotListExportModel::outcome(const QString &id, const QString &target) c
         return pick("尚未翻译", "Not translated");
     const QString text = QString::fromStdString(found->text);
     switch (found->kind) {
-    case ShotTranslationOutcome::translated:
-        return text;
+    case ShotTranslationOutcome::translated: return text;
     case ShotTranslationOutcome::unchanged:
         return pick("同语种，保留原文：", "Same language, original retained: ") + text;
-    case ShotTranslationOutcome::failed:
-        return pick("失败：", "Failed: ") + text;
-    case ShotTranslationOutcome::cancelled:
-        break;
+    case ShotTranslationOutcome::failed: return pick("失败：", "Failed: ") + text;
+    case ShotTranslationOutcome::cancelled: break;
     }
     return pick("已取消，尚未完成", "Cancelled, unfinished");
 }

@@ -15,7 +15,8 @@ QString proposedName(const QString &title)
 
 QString previewFolder(const QUuid &id)
 {
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("Tesmo-ShotList-") + id.toString(QUuid::WithoutBraces).toUpper());
+    return QDir(QDir::tempPath())
+        .filePath(QStringLiteral("Tesmo-ShotList-") + id.toString(QUuid::WithoutBraces).toUpper());
 }
 
 Written writePreview(const QUuid &id, const std::string &bytes)

@@ -21,7 +21,7 @@ QString proposedName(const QString &title);
 QString previewFolder(const QUuid &id);
 
 struct Written {
-    std::optional<QString> path;  // the file, once written
+    std::optional<QString> path; // the file, once written
     std::optional<QString> error; // why it was not
 };
 

@@ -31,8 +31,8 @@ void ShotListSystemTranslation::begin()
     if (m_over)
         return;
     if (m_translator->status(m_job.source, m_job.target) == Translator::Availability::unsupported) {
-        finish({TranslationEnd::failed, "Unsupported source / target language pair: " + m_job.source + " → " +
-                                             m_job.target});
+        finish({TranslationEnd::failed,
+                "Unsupported source / target language pair: " + m_job.source + " → " + m_job.target});
         return;
     }
     std::vector<TranslationRequest> requests;

@@ -25,8 +25,8 @@ public:
     static inline const std::string cancelledText =
         "Translation was cancelled. Retry unfinished fields or explicitly continue with originals.";
 
-    ShotListSystemTranslation(std::shared_ptr<Translator> translator, ShotListTranslationJob job,
-                              Callbacks callbacks, QObject *parent = nullptr);
+    ShotListSystemTranslation(std::shared_ptr<Translator> translator, ShotListTranslationJob job, Callbacks callbacks,
+                              QObject *parent = nullptr);
     const Uuid &jobID() const { return m_job.id; }
     // The job went away: nothing more reaches the run, and the batch is cancelled when the host
     // is deleted.

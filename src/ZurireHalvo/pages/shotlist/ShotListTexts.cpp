@@ -34,7 +34,8 @@ constexpr Entry sheetEntries[] = {
      "Detection uses each field's dominant language; review mixed-language text carefully. Same-language text "
      "is retained. The system checks support for other pairs. Shot codes, IDs, paths, media names, dates and "
      "technical values are excluded. Language packs use the normal system download request.",
-     "自动识别每段的主要语言；混合语言请逐项核对。相同语种保留原文；其他语言由系统检查支持范围。镜号、ID、路径、素材名、"
+     "自动识别每段的主要语言；混合语言请逐项核对。相同语种保留原文；其他语言由系统检查支持范围。镜号、ID、路径、素材名"
+     "、"
      "日期和技术数值不参与翻译。语言包通过系统正常请求下载。"},
     {"start", "Start translation", "开始翻译"},
     {"retry", "Retry unfinished fields", "重试未完成项"},
@@ -51,9 +52,10 @@ QVariantMap sheet(bool english) { return textMap(sheetEntries, english); }
 
 QVariantList sourceOptions(bool english)
 {
-    QVariantList options{QVariantMap{{"value", "auto"}, {"title", QString::fromUtf8(english ? "Detect each field" : "逐字段自动识别")}}};
-    const std::pair<const char *, const char *> languages[] = {{"zh", "中文"},     {"en", "English"}, {"ja", "日本語"},
-                                                               {"ko", "한국어"},   {"fr", "Français"}, {"de", "Deutsch"},
+    QVariantList options{
+        QVariantMap{{"value", "auto"}, {"title", QString::fromUtf8(english ? "Detect each field" : "逐字段自动识别")}}};
+    const std::pair<const char *, const char *> languages[] = {{"zh", "中文"},   {"en", "English"},  {"ja", "日本語"},
+                                                               {"ko", "한국어"}, {"fr", "Français"}, {"de", "Deutsch"},
                                                                {"es", "Español"}};
     for (const auto &[code, name] : languages)
         options.append(QVariantMap{{"value", code}, {"title", QString::fromUtf8(name)}});

@@ -46,7 +46,8 @@ void ShotListTranslationRun::start(const ShotListContent &content, const std::st
     for (const ShotListText &text : texts)
         for (const std::string &target : targets)
             keys.insert(ShotListContent::resultKey(text.id, target));
-    std::erase_if(m_outcomes, [&](const auto &entry) { return !keys.contains(entry.first) || !entry.second.completed(); });
+    std::erase_if(m_outcomes,
+                  [&](const auto &entry) { return !keys.contains(entry.first) || !entry.second.completed(); });
     m_total = static_cast<int>(keys.size());
 
     std::map<std::string, std::vector<ShotListText>> groups;

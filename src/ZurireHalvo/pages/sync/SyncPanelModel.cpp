@@ -39,7 +39,8 @@ constexpr Text panelTexts[] = {
      "Projects and storyboard images will merge with this account’s private cloud library. An empty "
      "cloud never clears local data. Linked files and original camera/audio media are not uploaded "
      "automatically.",
-     "这台设备上的剧组项目和分镜图片将与该账号的私有云库合并。不会以云端空库覆盖本机，也不会自动上传关联文件、原视频或录音。"},
+     "这台设备上的剧组项目和分镜图片将与该账号的私有云库合并。不会以云端空库覆盖本机，也不会自动上传关联文件、原视频或"
+     "录音。"},
     {"enableConfirm", "Keep local data and start merging", "保留本机内容并开始合并"},
     {"switchMessage",
      "The original account’s projects, images and queued changes stay in place. This account opens "
@@ -77,7 +78,7 @@ bool blankIdentity(const QString &text)
 
 } // namespace
 
-SyncPanelModel::SyncPanelModel(QObject *parent) : QObject(parent) {}
+SyncPanelModel::SyncPanelModel(QObject *parent) : QObject(parent) { }
 
 void SyncPanelModel::setAccount(AccountSync *account)
 {
@@ -110,15 +111,9 @@ void SyncPanelModel::setPassword(const QString &text)
     Q_EMIT changed();
 }
 
-HalvoCloudSync *SyncPanelModel::client() const
-{
-    return m_account ? m_account->client() : nullptr;
-}
+HalvoCloudSync *SyncPanelModel::client() const { return m_account ? m_account->client() : nullptr; }
 
-bool SyncPanelModel::english() const
-{
-    return m_account && m_account->english();
-}
+bool SyncPanelModel::english() const { return m_account && m_account->english(); }
 
 QString SyncPanelModel::statusText(const QString &state, bool english)
 {
@@ -128,15 +123,9 @@ QString SyncPanelModel::statusText(const QString &state, bool english)
     return english ? QStringLiteral("Saved on this device") : QStringLiteral("仅保存到本机");
 }
 
-QString SyncPanelModel::statusText() const
-{
-    return statusText(m_account ? m_account->state() : QString(), english());
-}
+QString SyncPanelModel::statusText() const { return statusText(m_account ? m_account->state() : QString(), english()); }
 
-bool SyncPanelModel::syncing() const
-{
-    return m_account && m_account->syncing();
-}
+bool SyncPanelModel::syncing() const { return m_account && m_account->syncing(); }
 
 bool SyncPanelModel::signedIn() const
 {
@@ -156,20 +145,11 @@ QString SyncPanelModel::accountName() const
     return c ? displayName(c->session()) : QString();
 }
 
-bool SyncPanelModel::canSubmit() const
-{
-    return !syncing() && !blankIdentity(m_identity) && !m_password.isEmpty();
-}
+bool SyncPanelModel::canSubmit() const { return !syncing() && !blankIdentity(m_identity) && !m_password.isEmpty(); }
 
-QString SyncPanelModel::detail() const
-{
-    return m_account ? m_account->detail() : QString();
-}
+QString SyncPanelModel::detail() const { return m_account ? m_account->detail() : QString(); }
 
-int SyncPanelModel::reviewCount() const
-{
-    return m_account ? int(m_account->conflictCount()) : 0;
-}
+int SyncPanelModel::reviewCount() const { return m_account ? int(m_account->conflictCount()) : 0; }
 
 QString SyncPanelModel::reviewButtonText(int count, bool english)
 {
@@ -185,10 +165,7 @@ QString SyncPanelModel::accountSwitchTitle() const
                      : QStringLiteral("为 ") + name + QStringLiteral(" 打开独立资料库？");
 }
 
-QVariantMap SyncPanelModel::texts() const
-{
-    return textMap(panelTexts, english());
-}
+QVariantMap SyncPanelModel::texts() const { return textMap(panelTexts, english()); }
 
 void SyncPanelModel::shown()
 {

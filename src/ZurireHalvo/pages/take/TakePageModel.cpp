@@ -20,11 +20,12 @@ QString numberOrDash(const std::optional<std::int64_t> &number)
 
 TakePageModel::TakePageModel(QObject *parent)
     : RecordPageModel(parent),
-      m_announcer(this, {"missing", "takeId", "numberText", "result", "stars", "notes", "cameraFile",
-                         "mixerFile", "soundMode", "showsCamera", "showsMixer", "namesRetained",
-                         "cameraCaption", "soundCaption", "retainedVersion", "parameters", "parameterSummary",
-                         "shotCancelled", "shotRoute", "nextShotRoute", "shotImageKey", "shotStrokes",
-                         "shotHasStoryboard", "shotCode", "shotTitle", "shotDescription"})
+      m_announcer(this, {"missing",        "takeId",           "numberText",        "result",       "stars",
+                         "notes",          "cameraFile",       "mixerFile",         "soundMode",    "showsCamera",
+                         "showsMixer",     "namesRetained",    "cameraCaption",     "soundCaption", "retainedVersion",
+                         "parameters",     "parameterSummary", "shotCancelled",     "shotRoute",    "nextShotRoute",
+                         "shotImageKey",   "shotStrokes",      "shotHasStoryboard", "shotCode",     "shotTitle",
+                         "shotDescription"})
 {
     connect(this, &RecordPageModel::changed, this, [this] { m_announcer.update(); });
 }
@@ -72,15 +73,16 @@ int TakePageModel::soundMode() const
 bool TakePageModel::namesRetained() const
 {
     const HalvoTake *take = findTake();
-    return take && ((take->soundMode == SoundMode::roomTone && !take->cameraFile.empty())
-                    || (take->soundMode == SoundMode::mos && !take->mixerFile.empty()));
+    return take
+        && ((take->soundMode == SoundMode::roomTone && !take->cameraFile.empty())
+            || (take->soundMode == SoundMode::mos && !take->mixerFile.empty()));
 }
 
 QString TakePageModel::cameraCaption() const
 {
     const HalvoTake *take = findTake();
     return tr2("Camera take ", "相机 Take ") + numberOrDash(take ? take->cameraNumber : std::nullopt)
-           + tr2(" · One camera per line", " · 多机位分行填写");
+        + tr2(" · One camera per line", " · 多机位分行填写");
 }
 
 QString TakePageModel::soundCaption() const
