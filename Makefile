@@ -54,13 +54,10 @@ $(ASAN_APP_BUILD)/build.ninja:
 	  -DHALVO_SANITIZE=ON $(CMAKE_FLAGS)
 
 ASAN_LABELS ?= _window$$|^tst_app_journey$$|^tst_app_verify$$|^bench_once$$
-# Fails now and then only in this tree (interpreted bindings, many copies at once): a field's
-# stored text read back empty after a refused edit. Runs in the main tree; see docs/decisions.md.
-ASAN_SKIP ?= ^EditorWindowTest\.AFieldShowsTheStoredTextAfterARefusalOrAnOutsideChange$$
 
 test-asan-app: setup $(ASAN_APP_BUILD)/build.ninja
 	cmake --build $(ASAN_APP_BUILD) -j $(JOBS) --target sanitized-checks
-	bash scripts/with-test-services ctest --test-dir $(ASAN_APP_BUILD) -L '$(ASAN_LABELS)' -E '$(ASAN_SKIP)' -j $(JOBS) --output-on-failure --timeout 600
+	bash scripts/with-test-services ctest --test-dir $(ASAN_APP_BUILD) -L '$(ASAN_LABELS)' -j $(JOBS) --output-on-failure --timeout 600
 
 $(BENCH_BUILD)/build.ninja:
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)

@@ -572,7 +572,9 @@ TEST_F(EditorWindowTest, AFieldShowsTheStoredTextAfterARefusalOrAnOutsideChange)
     workspace()->setField("company", "South");
     tw->settle();
     EXPECT_EQ(field->property("text").toString(), "South");
-    // Refused: the field goes back to what is stored.
+    // Refused: the field goes back to what is stored. Saved first: edits still unsaved when the
+    // access narrows are refused at the next save and go back to the saved text.
+    ASSERT_TRUE(tw->store().flush());
     tw->store().updateSharedAccess({test::accessFor(projectID, "viewer")});
     tw->settle();
     field->setProperty("text", "West");
