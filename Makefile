@@ -67,12 +67,14 @@ bench: setup $(BENCH_BUILD)/build.ninja
 	$(BENCH_BUILD)/bench/halvo-bench
 
 # The package installs only the program and its files: build just those, stripped by CPack.
+# PACKAGE_OUT: where the .deb goes (default the tree itself).
+PACKAGE_OUT ?=
 $(PACKAGE_BUILD)/build.ninja:
 	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON $(CMAKE_FLAGS)
 
 package: setup-app $(PACKAGE_BUILD)/build.ninja
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target ZurireHalvo halvo_packaging_files
-	cd $(PACKAGE_BUILD) && cpack -G DEB
+	cd $(PACKAGE_BUILD) && cpack -G DEB $(if $(PACKAGE_OUT),-B $(abspath $(PACKAGE_OUT)))
 
 # make backend: the development sync backend (cluster and state in backend/.local/).
 backend: setup

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it on this machine, runs the installed program from the PATH
+# Makes the Debian package from a built tree, installs it on this machine, runs the installed program from the PATH
 # with the source and build trees out of reach, checks the package and its desktop files with
 # lintian, desktop-file-validate and appstreamcli, and removes the package again, also when a step
 # fails. Installing a package needs root, so elsewhere the test is skipped; it also waits for CI
 # (CI=true) or HALVO_PACKAGE_TEST=1, since it changes the machine it runs on.
-# Usage: package-install.sh SOURCE_DIR PACKAGE_BUILD_DIR
+# Usage: package-install.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir=$(cd "$1" && pwd)
 package_build=$2
@@ -39,12 +39,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-jobs=$(nproc)
-make -C "$source_dir" --no-print-directory package PACKAGE_BUILD="$package_build" JOBS="$jobs" >"$scratch/build.log" 2>&1 \
-  || { tail -n 40 "$scratch/build.log" >&2; echo "FAIL: make package" >&2; exit 1; }
+out=$scratch/package
+make -C "$source_dir" --no-print-directory package PACKAGE_BUILD="$package_build" PACKAGE_OUT="$out" JOBS=2 \
+  >"$scratch/build.log" 2>&1 || { tail -n 40 "$scratch/build.log" >&2; echo "FAIL: make package" >&2; exit 1; }
 shopt -s nullglob
-debs=("$package_build"/${package}_*.deb)
-[ ${#debs[@]} -eq 1 ] || { echo "FAIL: expected one package in $package_build, found ${#debs[@]}" >&2; exit 1; }
+debs=("$out"/${package}_*.deb)
+[ ${#debs[@]} -eq 1 ] || { echo "FAIL: expected one package in $out, found ${#debs[@]}" >&2; exit 1; }
 deb=$(cd "$(dirname "${debs[0]}")" && pwd)/$(basename "${debs[0]}")
 echo "package: $deb ($(du -h "$deb" | cut -f1))"
 dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
