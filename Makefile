@@ -1,6 +1,6 @@
 # make run: install what is missing (no Node.js), build, start the application.
-# make test: install, build, run every test, then the core tests and the application's window
-# tests and window benchmarks under ASan/UBSan.
+# make test: install, build, run every test, then the core tests, the window tests and the window
+# benchmarks under ASan/UBSan.
 # make bench: build optimised and run the benchmarks.
 # make package: a Debian package of the application from an optimised tree (no Node.js).
 # test, bench and backend need Node.js (the version backend/server/package.json names); their
@@ -10,12 +10,11 @@ SHELL := /bin/bash
 JOBS ?= $(shell awk -v cores=$$(nproc) '/MemAvailable/ { j = int($$2 / 1500000); if (j < 1) j = 1; print (j < cores ? j : cores) }' /proc/meminfo)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
-ASAN_APP_BUILD ?= build-asan-app
 BENCH_BUILD ?= build-bench
 PACKAGE_BUILD ?= build-package
 CMAKE_FLAGS ?=
 
-.PHONY: setup setup-app build run test test-main test-asan test-asan-app bench package backend backend-bench clean
+.PHONY: setup setup-app build run test test-main test-asan bench package backend backend-bench clean
 
 setup:
 	@bash scripts/setup
@@ -33,31 +32,24 @@ run: build
 	$(BUILD)/bin/ZurireHalvo
 
 test: setup
-	@$(MAKE) --no-print-directory test-main test-asan test-asan-app
+	@$(MAKE) --no-print-directory test-main test-asan
 
 test-main: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 	bash scripts/with-test-services ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure --timeout 600
 
+# make test-asan: the program built with ASan/UBSan (-O1, line tables only), building and running
+# the core tests, the window tests, the journey, the verification tests and one pass of each
+# window benchmark (target sanitized-checks, chosen by label).
 $(ASAN_BUILD)/build.ninja:
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHALVO_CORE_ONLY=ON -DHALVO_SANITIZE=ON $(CMAKE_FLAGS)
-
-test-asan: $(ASAN_BUILD)/build.ninja
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	ctest --test-dir $(ASAN_BUILD) -j $(JOBS) --output-on-failure --timeout 600
-
-# make test-asan-app: the application built with ASan/UBSan (-O1, line tables only), building and
-# running only the window tests and one pass of the window benchmarks (target sanitized-checks,
-# by label); the core tests run in the core-only tree above.
-$(ASAN_APP_BUILD)/build.ninja:
-	cmake -S . -B $(ASAN_APP_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug '-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1' \
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug '-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1' \
 	  -DHALVO_SANITIZE=ON $(CMAKE_FLAGS)
 
-ASAN_LABELS ?= _window$$|^tst_app_journey$$|^tst_app_verify$$|^bench_once$$
+ASAN_LABELS ?= ^tst_core_|_window$$|^tst_app_journey$$|^tst_app_verify$$|^bench_once$$
 
-test-asan-app: setup $(ASAN_APP_BUILD)/build.ninja
-	cmake --build $(ASAN_APP_BUILD) -j $(JOBS) --target sanitized-checks
-	bash scripts/with-test-services ctest --test-dir $(ASAN_APP_BUILD) -L '$(ASAN_LABELS)' -j $(JOBS) --output-on-failure --timeout 600
+test-asan: setup $(ASAN_BUILD)/build.ninja
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target sanitized-checks
+	bash scripts/with-test-services ctest --test-dir $(ASAN_BUILD) -L '$(ASAN_LABELS)' -j $(JOBS) --output-on-failure --timeout 600
 
 $(BENCH_BUILD)/build.ninja:
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
@@ -84,4 +76,4 @@ backend-bench: setup
 	node backend/server/bench/push-pull.js
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(ASAN_APP_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD)

@@ -21,11 +21,13 @@ struct Registration {
 
 // A pass that only checks that the benchmarks run to their end (HALVO_BENCH_ONCE set, as under
 // the sanitizers) takes every repeated measurement once: its figures mean nothing.
-inline int repeats(int times)
+inline bool onceOnly()
 {
     static const bool once = std::getenv("HALVO_BENCH_ONCE") != nullptr;
-    return once ? 1 : times;
+    return once;
 }
+
+inline int repeats(int times) { return onceOnly() ? 1 : times; }
 
 // Best wall time in seconds of `runs` calls of fn (at least 5).
 inline double bestOf(int runs, const std::function<void()> &fn)

@@ -94,9 +94,13 @@ double busyUntilFrame(const int &frames)
     return busy;
 }
 
+// A pass that only checks the run (onceOnly) steps a view's height: every row is still drawn.
+double scrollStep(const QQuickItem *board) { return onceOnly() ? std::max(stepPixels, board->height()) : stepPixels; }
+
 // Scrolls the board from its top to its end by one step per frame; the main thread's time per frame.
 std::vector<double> scrollOnce(QQuickItem *board, int &frames)
 {
+    const double step = scrollStep(board);
     board->setProperty("contentY", board->property("originY"));
     busyUntilFrame(frames);
     std::vector<double> costs;
@@ -106,7 +110,7 @@ std::vector<double> scrollOnce(QQuickItem *board, int &frames)
                          - board->height();
         if (y >= end)
             break;
-        y = std::min(end, y + stepPixels);
+        y = std::min(end, y + step);
         QElapsedTimer frame;
         frame.start();
         board->setProperty("contentY", y);
@@ -162,8 +166,8 @@ int actboard(const std::vector<std::string> &)
             std::fprintf(stderr, "actboard: nothing to scroll\n");
             return 1;
         }
-        runs.add(costs,
-                 "frames " + std::to_string(costs.size()) + ", step " + std::to_string(int(stepPixels)) + " px, ");
+        const std::string step = std::to_string(int(scrollStep(board)));
+        runs.add(costs, "frames " + std::to_string(costs.size()) + ", step " + step + " px, ");
     }
     runs.report();
     return 0;
