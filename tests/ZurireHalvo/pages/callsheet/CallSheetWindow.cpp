@@ -767,3 +767,33 @@ TEST_F(EditorWindowTest, RemovalAsksInAnAlertWithTheWholeQuestion)
     tw->settle();
     EXPECT_TRUE(plans(sheet()).empty());
 }
+
+// A language switch builds the editor's shown tab again: the field being typed into keeps the
+// focus, its cursor and its suggestions.
+TEST_F(EditorWindowTest, ALanguageSwitchKeepsTheFieldBeingTypedInto)
+{
+    tw->store().setLanguage("zh");
+    press(tw->window, "call-sheet-new");
+    tw->settle();
+    ASSERT_TRUE(workspace());
+    tw->store().updateProject(projectID, [](Project &p) { // another sheet's value to suggest
+        std::vector<CallSheet> sheets = p.callSheets();
+        sheets.push_back(CallSheet::make(Date::fromUnixSeconds(1798617600)));
+        sheets.back().set("company", "Northlight Films");
+        p.setCallSheets(sheets);
+    });
+    typeInto("call-field-company", "No");
+    QQuickItem *shown = findIn(editor(), "call-input-suggestions");
+    ASSERT_TRUE(shown && shown->isVisible());
+    for (const char *language : {"en", "zh"}) {
+        tw->store().setLanguage(language);
+        tw->settle();
+        QQuickItem *field = findIn(editor(), "call-field-company");
+        ASSERT_TRUE(field) << language;
+        EXPECT_TRUE(field->hasActiveFocus()) << language;
+        EXPECT_EQ(field->property("cursorPosition").toInt(), 2) << language;
+        QQuickItem *suggestions = findIn(editor(), "call-input-suggestions");
+        EXPECT_TRUE(suggestions && suggestions->isVisible()) << language;
+    }
+    grab("editor-switch-typing");
+}
