@@ -13,6 +13,8 @@ ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 PACKAGE_BUILD ?= build-package
 CMAKE_FLAGS ?=
+# Flags of the main tree only (CI builds it without debug information).
+MAIN_FLAGS ?=
 
 .PHONY: setup setup-app build run test test-main test-asan bench package backend backend-bench clean
 
@@ -23,7 +25,7 @@ setup-app:
 	@bash scripts/setup --app
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja $(MAIN_FLAGS) $(CMAKE_FLAGS)
 
 build: setup-app $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
