@@ -418,13 +418,13 @@ TEST_F(LocalStoreTest, AProjectSharedByAnotherOwnerCannotBeDeletedFromItsButton)
     access.role = "editor";
     access.active = true;
     access.revision = 1;
-    store.updateSharedAccess({access});
+    store.sharing().updateAccess({access});
     EXPECT_FALSE(shell.canDelete(id(f.p))) << "only an owner deletes a shared project";
     EXPECT_TRUE(shell.canDelete(id(f.s))) << "its shots stay deletable for an editor";
     EXPECT_TRUE(shell.canDelete(id(f.p2)));
 
     access.role = "viewer";
-    store.updateSharedAccess({access});
+    store.sharing().updateAccess({access});
     shell.go(key(Route::shot(f.p, f.a, f.s)));
     EXPECT_TRUE(shell.projectScoped());
     EXPECT_FALSE(shell.projectEditable()) << "a viewer's project pages are read-only";

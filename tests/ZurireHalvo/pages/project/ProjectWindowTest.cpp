@@ -108,7 +108,7 @@ TEST_F(ProjectWindow, RefusedStaffNameSnapsBack)
     HalvoMember a = HalvoMember::make(HalvoRole::gaffer, "Ana");
     w->store().updateProject(project, [&](Project &p) { p.setHalvo({a}); });
     ASSERT_TRUE(w->store().flush());
-    w->store().updateSharedAccess({accessFor(project, "viewer")});
+    w->store().sharing().updateAccess({accessFor(project, "viewer")});
     w->shell()->pageMemory()->setChoice("project/" + pid(), "project-section", 1);
     w->shell()->pageMemory()->setPanel("project/" + pid(), "halvo-editor", true);
     open();

@@ -346,7 +346,7 @@ TEST(ShotWindowTest, ReadOnlyProjectDisablesWhatItMustAndKeepsTheRest)
     access.role = "viewer";
     access.active = true;
     ASSERT_TRUE(s.store().flush());
-    s.store().updateSharedAccess({access});
+    s.store().sharing().updateAccess({access});
     s.go(s.f->shotRoute(s.f->act1, s.f->shot1));
 
     struct Control { const char *name; bool field; bool enabled; };
