@@ -31,31 +31,31 @@ void StoreCloudSide::setSyncDetail(const QString &text) { m_store->setSyncDetail
 void StoreCloudSide::setSyncAccount(const QString &account) { m_store->setSyncAccount(account.toStdString()); }
 void StoreCloudSide::setSyncing(bool syncing) { m_store->setSyncing(syncing); }
 
-std::vector<SharedProjectAccess> StoreCloudSide::sharedProjects() const { return m_store->sharedProjects(); }
-std::set<Uuid> StoreCloudSide::sharedProjectHints() const { return m_store->sharedProjectHints(); }
-std::vector<SharedProjectOverview> StoreCloudSide::sharedOverview() const { return m_store->sharedOverview(); }
-std::map<Uuid, std::int64_t> StoreCloudSide::sharedSeen() const { return m_store->sharedSeen(); }
-std::vector<SharedProjectUpdate> StoreCloudSide::sharedUpdates() const { return m_store->sharedUpdates(); }
+std::vector<SharedProjectAccess> StoreCloudSide::sharedProjects() const { return m_store->sharing().accessList(); }
+std::set<Uuid> StoreCloudSide::sharedProjectHints() const { return m_store->sharing().hints(); }
+std::vector<SharedProjectOverview> StoreCloudSide::sharedOverview() const { return m_store->sharing().overview(); }
+std::map<Uuid, std::int64_t> StoreCloudSide::sharedSeen() const { return m_store->sharing().seen(); }
+std::vector<SharedProjectUpdate> StoreCloudSide::sharedUpdates() const { return m_store->sharing().updates(); }
 std::vector<SyncConflict> StoreCloudSide::syncConflicts() const { return m_store->syncConflicts(); }
 
 void StoreCloudSide::updateSharedAccess(const std::vector<SharedProjectAccess> &list)
 {
-    m_store->updateSharedAccess(list);
+    m_store->sharing().updateAccess(list);
 }
 
 void StoreCloudSide::updateSharedOverview(const std::vector<SharedProjectOverview> &list)
 {
-    m_store->updateSharedOverview(list);
+    m_store->sharing().updateOverview(list);
 }
 
 void StoreCloudSide::rememberSharedUpdates(const std::vector<SharedProjectUpdate> &updates)
 {
-    m_store->rememberSharedUpdates(updates);
+    m_store->sharing().rememberUpdates(updates);
 }
 
 void StoreCloudSide::acknowledgeSharedUpdates(const std::vector<SharedProjectUpdate> &updates)
 {
-    m_store->acknowledgeSharedUpdates(updates);
+    m_store->sharing().acknowledgeUpdates(updates);
 }
 
 void StoreCloudSide::receiveCloud(const std::vector<SyncOperation> &operations, std::int64_t cursor,

@@ -7,10 +7,7 @@
 #include "ShellWindowTexts.h"
 #include "SidebarTree.h"
 
-#include "HalvoType.h"
-
 #include <QDateTime>
-#include <QGuiApplication>
 #include <QLocale>
 #include <QTimeZone>
 
@@ -19,37 +16,16 @@ namespace halvo::shell {
 namespace {
 QString qs(const std::string &text) { return QString::fromStdString(text); }
 
-// A title shown in one elided line of a crumb (1,120 wide at most) or in two of a sidebar row
-// (360 at most) goes out cut to what the widest of them shows: the window takes a script copy of
-// it and lays it out on every change, and once a title is cut, typing on at its end leaves the
-// cut as it was. Without a window's fonts (the rule tests) it is cut at 600 characters.
-struct TitleCut {
-    design::TextStyle style;
-    double width;
-    int lines;
-};
-constexpr TitleCut crumbCut{design::TextStyle::Caption, 1120, 1};
-constexpr TitleCut rowCut{design::TextStyle::Body, 360, 2};
-
-QString cutTitle(const QString &title, const TitleCut &cut)
-{
-    if (!qGuiApp) {
-        constexpr qsizetype most = 600;
-        return title.size() > most ? title.left(title.at(most - 1).isHighSurrogate() ? most - 1 : most) : title;
-    }
-    return design::elideToLines(title, design::font(cut.style), cut.width, cut.lines);
-}
-
 std::optional<Uuid> parseID(const QString &text) { return Uuid::parse(text.toStdString()); }
 } // namespace
 
 ShellController::ShellController(ShellStore &store, QObject *parent, Date now)
-    : QObject(parent), m_store(store), m_navigator(store), m_calendar(CalendarViewState::startingAt(now)),
-      m_announcer(this, {"english",       "title",           "crumbs",         "canGoBack",        "canUndo",
-                         "saveIndicator", "loadFailed",      "loading",        "loadFailedBanner", "navRows",
-                         "recordMissing", "errorText",       "noticeText",     "structureNotice",  "deletionPending",
-                         "deletionTitle", "deletionMessage", "appearance",     "historyLength",    "sharedUpdateCount",
-                         "localeName",    "projectScoped",   "projectEditable"})
+    : QObject(parent), m_store(store), m_navigation(store), m_calendar(CalendarViewState::startingAt(now)),
+      m_announcer(this, {"english",           "title",         "canUndo",          "saveIndicator",
+                         "loadFailed",        "loading",       "loadFailedBanner", "navRows",
+                         "recordMissing",     "errorText",     "noticeText",       "structureNotice",
+                         "deletionPending",   "deletionTitle", "deletionMessage",  "appearance",
+                         "sharedUpdateCount", "localeName",    "projectScoped",    "projectEditable"})
 {
     connect(&store, &ShellStore::libraryChanged, this, &ShellController::libraryChanged);
     connect(&store, &ShellStore::stateChanged, this, [this] {
@@ -60,55 +36,25 @@ ShellController::ShellController(ShellStore &store, QObject *parent, Date now)
     connect(&m_sidebar, &SidebarState::expandedChanged, this, &ShellController::changed);
     // Connected first, so the rows are current before anything else hears of a change.
     connect(this, &ShellController::changed, this, [this] { m_sidebar.rows().setRows(treeRowList()); });
-    connect(this, &ShellController::changed, this, [this] { m_announcer.update(); });
-    connect(this, &ShellController::crumbsChanged, this, [this] { m_crumbModel.setRows(crumbRows()); });
+    connect(this, &ShellController::changed, this, [this] {
+        m_navigation.update();
+        m_announcer.update();
+    });
     m_sidebar.rows().setRows(treeRowList());
+    m_navigation.update();
     m_announcer.update();
 }
 
 void ShellController::libraryChanged()
 {
     invalidate();
-    if (m_navigator.prune())
-        Q_EMIT routeChanged();
-    Q_EMIT changed();
-}
-
-void ShellController::routeMoved(bool moved)
-{
-    if (moved)
-        Q_EMIT routeChanged();
+    m_navigation.prune();
     Q_EMIT changed();
 }
 
 bool ShellController::english() const { return m_store.english(); }
 
-QString ShellController::title() const { return qs(shellTitle(m_store.library(), m_navigator.route(), english())); }
-
-QVariantList ShellController::crumbList() const
-{
-    QVariantList list;
-    for (const auto &crumb : crumbs(m_store.library(), m_navigator.route(), english()))
-        list.append(QVariantMap{{QStringLiteral("title"), qs(crumb.title)},
-                                {QStringLiteral("route"), crumb.route.key()},
-                                {QStringLiteral("current"), crumb.route == m_navigator.route()}});
-    return list;
-}
-
-std::vector<QVariantMap> ShellController::crumbRows() const
-{
-    std::vector<QVariantMap> rows;
-    TitleCuts kept;
-    for (const auto &crumb : crumbs(m_store.library(), m_navigator.route(), english())) {
-        const QString route = crumb.route.key();
-        rows.push_back(QVariantMap{{QStringLiteral("id"), route},
-                                   {QStringLiteral("title"), shownTitle(qs(crumb.title), true, kept)},
-                                   {QStringLiteral("route"), route},
-                                   {QStringLiteral("current"), crumb.route == m_navigator.route()}});
-    }
-    m_crumbTitles = std::move(kept); // only the titles shown now
-    return rows;
-}
+QString ShellController::title() const { return qs(shellTitle(m_store.library(), m_navigation.route(), english())); }
 
 bool ShellController::canUndo() const { return m_store.canUndo(); }
 
@@ -151,7 +97,7 @@ QString ShellController::loadFailedBannerText() const { return qs(loadFailedBann
 QVariantList ShellController::navRowList() const
 {
     QVariantList list;
-    for (const auto &row : navRows(m_navigator.route(), english()))
+    for (const auto &row : navRows(m_navigation.route(), english()))
         list.append(QVariantMap{{QStringLiteral("title"), qs(row.title)},
                                 {QStringLiteral("symbol"), qs(row.symbol)},
                                 {QStringLiteral("route"), row.target.key()},
@@ -160,43 +106,29 @@ QVariantList ShellController::navRowList() const
     return list;
 }
 
-QString ShellController::shownTitle(const QString &title, bool crumb, TitleCuts &kept) const
-{
-    if (title.size() <= 24) // fits either
-        return title;
-    const TitleCuts &before = crumb ? m_crumbTitles : m_rowTitles;
-    auto found = kept.find(title);
-    if (found == kept.end()) {
-        const auto earlier = before.find(title);
-        found = kept.emplace(title,
-                             earlier != before.end() ? earlier->second : cutTitle(title, crumb ? crumbCut : rowCut))
-                    .first;
-    }
-    return found->second;
-}
-
 QVariantList ShellController::treeRowList() const
 {
     static const char *kinds[] = {"project", "act", "shot", "take", "newTake"};
     QVariantList list;
     TitleCuts kept;
-    for (const auto &row : sidebarRows(m_store.library(), m_sidebar.expanded(), m_navigator.route(), english()))
-        list.append(QVariantMap{{QStringLiteral("kind"), QString::fromLatin1(kinds[int(row.kind)])},
-                                {QStringLiteral("depth"), row.depth},
-                                {QStringLiteral("id"), qs(row.id.text())},
-                                {QStringLiteral("route"), row.route.key()},
-                                {QStringLiteral("symbol"), qs(row.symbol)},
-                                {QStringLiteral("title"), shownTitle(qs(row.title), false, kept)},
-                                {QStringLiteral("subtitle"), qs(row.subtitle)},
-                                {QStringLiteral("selected"), row.selected},
-                                {QStringLiteral("expanded"), row.expanded},
-                                {QStringLiteral("dimmed"), row.dimmed},
-                                {QStringLiteral("enabled"), row.enabled}});
+    for (const auto &row : sidebarRows(m_store.library(), m_sidebar.expanded(), m_navigation.route(), english()))
+        list.append(
+            QVariantMap{{QStringLiteral("kind"), QString::fromLatin1(kinds[int(row.kind)])},
+                        {QStringLiteral("depth"), row.depth},
+                        {QStringLiteral("id"), qs(row.id.text())},
+                        {QStringLiteral("route"), row.route.key()},
+                        {QStringLiteral("symbol"), qs(row.symbol)},
+                        {QStringLiteral("title"), shownTitle(qs(row.title), TitlePlace::row, m_rowTitles, kept)},
+                        {QStringLiteral("subtitle"), qs(row.subtitle)},
+                        {QStringLiteral("selected"), row.selected},
+                        {QStringLiteral("expanded"), row.expanded},
+                        {QStringLiteral("dimmed"), row.dimmed},
+                        {QStringLiteral("enabled"), row.enabled}});
     m_rowTitles = std::move(kept); // only the titles shown now
     return list;
 }
 
-bool ShellController::recordMissing() const { return !available(m_store.library(), m_navigator.route()); }
+bool ShellController::recordMissing() const { return !available(m_store.library(), m_navigation.route()); }
 
 QString ShellController::errorText() const { return qs(m_store.error().value_or(std::string())); }
 QString ShellController::noticeText() const { return qs(m_store.notice().value_or(std::string())); }
@@ -224,15 +156,15 @@ bool ShellController::go(const QString &key)
     const auto route = Route::fromKey(key);
     if (!route)
         return false;
-    const bool moved = m_navigator.go(*route);
-    routeMoved(moved);
+    const bool moved = m_navigation.go(*route);
+    Q_EMIT changed();
     return moved;
 }
 
 bool ShellController::goBack()
 {
-    const bool moved = m_navigator.goBack();
-    routeMoved(moved);
+    const bool moved = m_navigation.goBack();
+    Q_EMIT changed();
     return moved;
 }
 
@@ -242,15 +174,16 @@ void ShellController::openTree(const QString &key, const QString &nodeID)
     const auto id = parseID(nodeID);
     if (!route || !id)
         return;
-    if (*route == m_navigator.route()) {
+    if (*route == m_navigation.route()) {
         m_sidebar.setExpanded(nodeID, !m_sidebar.expanded().count(*id));
         return;
     }
     m_sidebar.setTreeAnimated(false); // a node opened by navigating unfolds at once
-    const bool moved = m_navigator.go(*route);
-    if (m_navigator.route() == *route)
+    const bool moved = m_navigation.navigator().go(*route);
+    if (m_navigation.route() == *route)
         m_sidebar.open(*id);
-    routeMoved(moved);
+    m_navigation.moved(moved);
+    Q_EMIT changed();
 }
 
 bool ShellController::acceptsProjectName(const QString &name) const { return !name.trimmed().isEmpty(); }
@@ -294,7 +227,7 @@ void ShellController::dismissStructureNotice() { m_store.setStructureNotice(std:
 
 bool ShellController::projectEditable() const
 {
-    const auto project = m_navigator.route().projectID();
+    const auto project = m_navigation.route().projectID();
     return !project || m_store.canEditProject(*project);
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #ifndef Q_MOC_RUN // moc cannot read the standard library's concepts
-#include "KeyedRowsModel.h"
-#include "Navigator.h"
 #include "PageMemoryModel.h"
 #include "PropertyAnnouncer.h"
+#include "ShellNavigation.h"
 #include "SidebarState.h"
+#include "TitleCut.h"
 #include "WindowState.h"
 #endif
 
@@ -14,27 +14,20 @@
 #include <QVariantMap>
 
 #include <set>
-#include <unordered_map>
 
 namespace halvo::shell {
 
 class ShellStore;
 
-// The root view's state for QML: route and history, the open tree nodes and every text the
-// sidebar, header, breadcrumbs, status bar, alerts and deletion confirmation show. The page
-// memory is its own object (`pageMemory`).
+// The root view's state for QML: every text the sidebar, header, status bar, alerts and deletion
+// confirmation show, and the moves of the route. The route, its history and the breadcrumbs
+// (`navigation`), the page memory (`pageMemory`) and the sidebar outline (`sidebar`) are objects
+// of their own.
 class ShellController : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool english READ english NOTIFY englishChanged)
     Q_PROPERTY(QVariantMap texts READ texts NOTIFY englishChanged)
-    Q_PROPERTY(QString routeKey READ routeKey NOTIFY routeChanged)
-    Q_PROPERTY(QString routeKind READ routeKind NOTIFY routeChanged)
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
-    Q_PROPERTY(QVariantList crumbs READ crumbList NOTIFY crumbsChanged)
-    // The same trail keyed by route ("id", "route", "title", "current"): a renamed record
-    // changes its own crumb only.
-    Q_PROPERTY(QObject *crumbModel READ crumbModel CONSTANT)
-    Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY canGoBackChanged)
     Q_PROPERTY(bool canUndo READ canUndo NOTIFY canUndoChanged)
     Q_PROPERTY(QVariantMap saveIndicator READ saveIndicatorMap NOTIFY saveIndicatorChanged)
     Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY loadFailedChanged)
@@ -52,7 +45,6 @@ class ShellController : public QObject {
     Q_PROPERTY(QString deletionMessage READ deletionMessageText NOTIFY deletionMessageChanged)
     Q_PROPERTY(QString appearance READ appearance NOTIFY appearanceChanged)
     Q_PROPERTY(QString rootPath READ rootPath NOTIFY rootChanged)
-    Q_PROPERTY(int historyLength READ historyLength NOTIFY historyLengthChanged)
     Q_PROPERTY(int sharedUpdateCount READ sharedUpdateCount NOTIFY sharedUpdateCountChanged)
     Q_PROPERTY(QString localeName READ localeName NOTIFY localeNameChanged)
     Q_PROPERTY(bool projectScoped READ projectScoped NOTIFY projectScopedChanged)
@@ -60,6 +52,8 @@ class ShellController : public QObject {
     // Window state of the search and calendar pages: it outlives the pages, not the root view.
     Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
     Q_PROPERTY(QVariantMap calendarState READ calendarStateMap WRITE setCalendarStateMap NOTIFY calendarStateChanged)
+    // The route shown, its back history and the breadcrumbs to it.
+    Q_PROPERTY(halvo::shell::ShellNavigation *navigation READ navigation CONSTANT)
     // How each page was last left, for the life of this root view.
     Q_PROPERTY(halvo::shell::PageMemoryModel *pageMemory READ pageMemory CONSTANT)
     // The sidebar outline: open nodes, their animation and the rows as a list model.
@@ -69,16 +63,12 @@ public:
     // `now` starts the calendar state on the current day and month.
     explicit ShellController(ShellStore &store, QObject *parent = nullptr, Date now = Date::now());
 
-    Navigator &navigator() { return m_navigator; }
+    ShellNavigation *navigation() { return &m_navigation; }
     PageMemoryModel *pageMemory() { return &m_pageMemory; }
     SidebarState *sidebar() { return &m_sidebar; }
 
     bool english() const;
-    QString routeKey() const { return m_navigator.route().key(); }
-    QString routeKind() const { return Route::kindName(m_navigator.route().kind); }
     QString title() const;
-    QVariantList crumbList() const;
-    bool canGoBack() const { return m_navigator.canGoBack(); }
     bool canUndo() const;
     QVariantMap saveIndicatorMap() const;
     bool loadFailed() const;
@@ -86,8 +76,6 @@ public:
     QString loadFailedBannerText() const;
     QVariantList navRowList() const;
     QVariantList treeRowList() const;
-    QObject *crumbModel() { return &m_crumbModel; }
-    std::vector<QVariantMap> crumbRows() const;
     bool recordMissing() const;
     QString errorText() const;
     QString noticeText() const;
@@ -97,10 +85,9 @@ public:
     QString deletionMessageText() const;
     QString appearance() const;
     QString rootPath() const;
-    int historyLength() const { return int(m_navigator.history().size()); }
     int sharedUpdateCount() const;
     // Record pages sit in their project's scope, which may forbid editing.
-    bool projectScoped() const { return m_navigator.route().isRecord(); }
+    bool projectScoped() const { return m_navigation.route().isRecord(); }
     bool projectEditable() const;
     // The window's locale: "en_US" for English, "zh_Hans" otherwise.
     QString localeName() const { return english() ? QStringLiteral("en_US") : QStringLiteral("zh_Hans"); }
@@ -144,8 +131,6 @@ Q_SIGNALS:
     void changed();
     void englishChanged();
     void titleChanged();
-    void crumbsChanged();
-    void canGoBackChanged();
     void canUndoChanged();
     void saveIndicatorChanged();
     void loadFailedChanged();
@@ -160,12 +145,10 @@ Q_SIGNALS:
     void deletionTitleChanged();
     void deletionMessageChanged();
     void appearanceChanged();
-    void historyLengthChanged();
     void sharedUpdateCountChanged();
     void localeNameChanged();
     void projectScopedChanged();
     void projectEditableChanged();
-    void routeChanged();
     void rootChanged();
     void deletionCompleted(const QString &recordID); // a confirmed deletion went through
     void searchQueryChanged();
@@ -173,22 +156,15 @@ Q_SIGNALS:
 
 private:
     void libraryChanged();
-    // A long title cut to what a crumb or a sidebar row can show, taken from the cuts of the
-    // rows built last time when it is among them, and kept in `kept` for the next time.
-    using TitleCuts = std::unordered_map<QString, QString>;
-    QString shownTitle(const QString &title, bool crumb, TitleCuts &kept) const;
-    void routeMoved(bool moved);
 
     void invalidate() { m_indicator.reset(); }
 
     ShellStore &m_store;
-    Navigator m_navigator;
-    PageMemoryModel m_pageMemory{m_navigator};
+    ShellNavigation m_navigation;
+    PageMemoryModel m_pageMemory{m_navigation.navigator()};
     mutable std::optional<QVariantMap> m_indicator; // comparing whole libraries is not free
     SidebarState m_sidebar{m_store};
-    pages::KeyedRowsModel m_crumbModel{{"id", "route", "title", "current"}};
-    mutable TitleCuts m_crumbTitles; // the long titles of the crumbs, as cut
-    mutable TitleCuts m_rowTitles; // and of the sidebar rows
+    mutable TitleCuts m_rowTitles; // the long titles of the sidebar rows, as cut
     QString m_searchQuery;
     CalendarViewState m_calendar;
     pages::PropertyAnnouncer m_announcer;

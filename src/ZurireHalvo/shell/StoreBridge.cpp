@@ -18,13 +18,14 @@ StoreBridge::StoreBridge(HalvoStore &store, QObject *parent) : ShellStore(parent
         Q_EMIT stateChanged();
     });
     connect(&store, &HalvoStore::rootChanged, this, &ShellStore::rootChanged);
-    for (auto signal :
-         {&HalvoStore::savedLibraryChanged, &HalvoStore::languageChanged, &HalvoStore::appearanceChanged,
-          &HalvoStore::errorChanged, &HalvoStore::noticeChanged, &HalvoStore::structureNoticeChanged,
-          &HalvoStore::savedAtChanged, &HalvoStore::saveFailedChanged, &HalvoStore::loadFailedChanged,
-          &HalvoStore::deletionRequestChanged, &HalvoStore::canUndoChanged, &HalvoStore::sharedProjectsChanged,
-          &HalvoStore::sharedProjectHintsChanged, &HalvoStore::sharedOverviewChanged, &HalvoStore::sharedSeenChanged})
+    for (auto signal : {&HalvoStore::savedLibraryChanged, &HalvoStore::languageChanged, &HalvoStore::appearanceChanged,
+                        &HalvoStore::errorChanged, &HalvoStore::noticeChanged, &HalvoStore::structureNoticeChanged,
+                        &HalvoStore::savedAtChanged, &HalvoStore::saveFailedChanged, &HalvoStore::loadFailedChanged,
+                        &HalvoStore::deletionRequestChanged, &HalvoStore::canUndoChanged})
         connect(&store, signal, this, &ShellStore::stateChanged);
+    for (auto signal : {&StoreSharing::accessListChanged, &StoreSharing::hintsChanged, &StoreSharing::overviewChanged,
+                        &StoreSharing::seenChanged})
+        connect(&store.sharing(), signal, this, &ShellStore::stateChanged);
 }
 
 std::optional<bool> StoreBridge::knownSaved() const
@@ -55,10 +56,7 @@ std::optional<Uuid> StoreBridge::addTake(const Uuid &p, const Uuid &a, const Uui
     return findTake(m_store.library(), p, a, s, id) ? std::optional<Uuid>(id) : std::nullopt;
 }
 
-bool StoreBridge::canDeleteProject(const Uuid &project) const
-{
-    return SharedProjectAuthorization::canDelete(project, m_store.sharedProjects(), m_store.sharedProjectHints());
-}
+bool StoreBridge::canDeleteProject(const Uuid &project) const { return m_store.sharing().canDelete(project); }
 
 void StoreBridge::requestDeletion(const Uuid &record, std::function<void()> completion)
 {

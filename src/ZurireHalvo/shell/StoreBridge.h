@@ -50,8 +50,8 @@ public:
     std::optional<Uuid> addTake(const Uuid &p, const Uuid &a, const Uuid &s) override;
 
     bool canDeleteProject(const Uuid &project) const override;
-    bool canEditProject(const Uuid &project) const override { return m_store.canEditProject(project); }
-    int sharedUpdateCount() const override { return int(m_store.sharedUpdates().size()); }
+    bool canEditProject(const Uuid &project) const override { return m_store.sharing().canEdit(project); }
+    int sharedUpdateCount() const override { return int(m_store.sharing().updates().size()); }
     const std::optional<RecordRemoval> &deletionRequest() const override { return m_store.deletionRequest(); }
     void requestDeletion(const Uuid &record, std::function<void()> completion) override;
     std::function<void()> takeDeletionCompletion() override;

@@ -23,7 +23,6 @@
 #include <QStandardPaths>
 #include <QStyleHints>
 
-#include <charconv>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -116,11 +115,7 @@ struct HalvoStore::LoadResult {
     std::unique_ptr<SyncDatabase> database;
     Library library;
     Library savedLibrary;
-    std::vector<SharedProjectAccess> sharedProjects;
-    std::set<Uuid> sharedProjectHints;
-    std::vector<SharedProjectOverview> sharedOverview;
-    std::map<Uuid, std::int64_t> sharedSeen;
-    std::optional<Date> sharedOverviewDate;
+    StoreSharing::State sharing;
     std::vector<SyncConflict> syncConflicts;
     std::optional<std::string> error;
     bool loadFailed = false;
@@ -152,48 +147,7 @@ namespace {
 template <class Result>
 void readSharing(SyncDatabase &db, Result &r)
 {
-    if (const auto access = db.transferValue("sharing/access")) {
-        r.sharedProjects = SharedProjectJson::decodeAccessList(*access);
-        SharedProjectAuthorization::validate(r.sharedProjects);
-    }
-    if (const auto hints = db.transferValue("sharing/hints"))
-        r.sharedProjectHints = SharedProjectJson::decodeHints(*hints);
-    try {
-        if (const auto overview = db.transferValue("sharing/overview")) {
-            auto list = SharedProjectJson::decodeOverviewList(*overview);
-            SharedProjectReview::validate(list);
-            r.sharedOverview = std::move(list);
-        }
-    } catch (const std::exception &) {
-    }
-    try {
-        if (const auto seen = db.transferValue("sharing/seen")) {
-            const JsonValue object = parseJson(*seen);
-            if (object.is_object()) {
-                for (const auto &[key, value] : object.items()) {
-                    const auto id = Uuid::parse(key);
-                    if (!id || !value.is_string())
-                        continue;
-                    const std::string digits = value.template get<std::string>();
-                    std::int64_t number = 0;
-                    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-                    if (ec != std::errc() || end != digits.data() + digits.size() || number < 0 || digits.empty())
-                        continue;
-                    r.sharedSeen.emplace(*id, number); // the first spelling of a project wins
-                }
-            }
-        }
-    } catch (const std::exception &) {
-    }
-    try {
-        if (const auto date = db.transferValue("sharing/overview-date")) {
-            bool ok = false;
-            const double seconds = QString::fromStdString(*date).toDouble(&ok);
-            if (ok)
-                r.sharedOverviewDate = Date::fromUnixSeconds(seconds);
-        }
-    } catch (const std::exception &) {
-    }
+    StoreSharing::read(db, r.sharing);
     if (const auto account = db.transferValue("bound_account"))
         r.syncConflicts = SyncGraph::project(db.operations(*account)).conflicts;
 }
@@ -333,28 +287,25 @@ HalvoStore::LoadResult HalvoStore::readFolder(const QString &root)
 void HalvoStore::applyLoad(LoadResult r)
 {
     // Every value first, then the signals: a listener never sees half of the folder.
-    std::vector<void (HalvoStore::*)()> changed;
+    std::vector<std::function<void()>> changed;
     const auto take = [&](auto &field, auto &&value, void (HalvoStore::*signal)()) {
         if (field == value)
             return;
         field = std::move(value);
-        changed.push_back(signal);
+        changed.push_back([this, signal] { Q_EMIT(this->*signal)(); });
     };
     m_database = std::move(r.database);
     take(m_library, std::move(r.library), &HalvoStore::libraryChanged);
     take(m_savedLibrary, std::move(r.savedLibrary), &HalvoStore::savedLibraryChanged);
-    take(m_sharedProjects, std::move(r.sharedProjects), &HalvoStore::sharedProjectsChanged);
-    take(m_sharedProjectHints, std::move(r.sharedProjectHints), &HalvoStore::sharedProjectHintsChanged);
-    take(m_sharedOverview, std::move(r.sharedOverview), &HalvoStore::sharedOverviewChanged);
-    take(m_sharedSeen, std::move(r.sharedSeen), &HalvoStore::sharedSeenChanged);
-    take(m_sharedOverviewDate, std::move(r.sharedOverviewDate), &HalvoStore::sharedOverviewDateChanged);
+    for (const StoreSharing::Signal signal : m_sharing.take(std::move(r.sharing)))
+        changed.push_back([this, signal] { Q_EMIT(m_sharing.*signal)(); });
     take(m_syncConflicts, std::move(r.syncConflicts), &HalvoStore::syncConflictsChanged);
     if (r.error)
         take(m_error, std::move(r.error), &HalvoStore::errorChanged);
     take(m_loadFailed, r.loadFailed, &HalvoStore::loadFailedChanged);
     take(m_saveFailed, r.saveFailed, &HalvoStore::saveFailedChanged);
-    for (const auto signal : changed)
-        Q_EMIT(this->*signal)();
+    for (const auto &signal : changed)
+        signal();
     noteUndoState();
 }
 
@@ -463,31 +414,6 @@ void HalvoStore::setSyncConflicts(std::vector<SyncConflict> value)
     assign(this, m_syncConflicts, std::move(value), &HalvoStore::syncConflictsChanged);
 }
 
-void HalvoStore::setSharedProjects(std::vector<SharedProjectAccess> value)
-{
-    assign(this, m_sharedProjects, std::move(value), &HalvoStore::sharedProjectsChanged);
-}
-
-void HalvoStore::setSharedProjectHints(std::set<Uuid> value)
-{
-    assign(this, m_sharedProjectHints, std::move(value), &HalvoStore::sharedProjectHintsChanged);
-}
-
-void HalvoStore::setSharedOverview(std::vector<SharedProjectOverview> value)
-{
-    assign(this, m_sharedOverview, std::move(value), &HalvoStore::sharedOverviewChanged);
-}
-
-void HalvoStore::setSharedSeen(std::map<Uuid, std::int64_t> value)
-{
-    assign(this, m_sharedSeen, std::move(value), &HalvoStore::sharedSeenChanged);
-}
-
-void HalvoStore::setSharedOverviewDate(std::optional<Date> value)
-{
-    assign(this, m_sharedOverviewDate, value, &HalvoStore::sharedOverviewDateChanged);
-}
-
 QDateTime HalvoStore::savedAtTime() const { return m_savedAt ? m_savedAt->toDateTime() : QDateTime(); }
 
 void HalvoStore::clearDeletionRequest()
@@ -501,11 +427,6 @@ void HalvoStore::clearDeletionRequest()
 }
 
 std::function<void()> HalvoStore::takeDeletionCompletion() { return std::exchange(m_deletionCompletion, {}); }
-
-bool HalvoStore::canEditProject(const Uuid &projectID) const
-{
-    return SharedProjectAuthorization::canEdit(projectID, m_sharedProjects, m_sharedProjectHints);
-}
 
 std::string HalvoStore::readOnlyMessage() const
 {
@@ -543,14 +464,14 @@ bool HalvoStore::permitsChanges(const Library &before, const Library &after) con
     for (const auto &[id, old] : a) {
         const auto it = b.find(id);
         if (it == b.end()) {
-            if (!SharedProjectAuthorization::canDelete(id, m_sharedProjects, m_sharedProjectHints))
+            if (!m_sharing.canDelete(id))
                 return false;
-        } else if (!(*old == *it->second) && !canEditProject(id)) {
+        } else if (!(*old == *it->second) && !m_sharing.canEdit(id)) {
             return false;
         }
     }
     for (const auto &[id, added] : b)
-        if (!a.contains(id) && !canEditProject(id))
+        if (!a.contains(id) && !m_sharing.canEdit(id))
             return false;
     return true;
 }
@@ -591,19 +512,19 @@ bool HalvoStore::flush()
         for (Project &p : restored.projects) {
             const auto saved = std::find_if(m_savedLibrary.projects.begin(), m_savedLibrary.projects.end(),
                                             [&](const Project &s) { return s.id == p.id; });
-            if (saved != m_savedLibrary.projects.end() && !(*saved == p) && !canEditProject(p.id))
+            if (saved != m_savedLibrary.projects.end() && !(*saved == p) && !m_sharing.canEdit(p.id))
                 p = *saved;
         }
         erase_if(restored.projects, [&](const Project &p) {
             return std::none_of(m_savedLibrary.projects.begin(), m_savedLibrary.projects.end(),
                                 [&](const Project &s) { return s.id == p.id; })
-                && !canEditProject(p.id);
+                && !m_sharing.canEdit(p.id);
         });
         for (std::size_t i = 0; i < m_savedLibrary.projects.size(); ++i) {
             const Project &s = m_savedLibrary.projects[i];
             const bool present = std::any_of(restored.projects.begin(), restored.projects.end(),
                                              [&](const Project &p) { return p.id == s.id; });
-            if (!present && !SharedProjectAuthorization::canDelete(s.id, m_sharedProjects, m_sharedProjectHints))
+            if (!present && !m_sharing.canDelete(s.id))
                 restored.projects.insert(restored.projects.begin() + std::min(i, restored.projects.size()), s);
         }
         replaceLibrary(std::move(restored));
@@ -717,7 +638,7 @@ void HalvoStore::updateProject(const Uuid &projectID, const std::function<void(P
     if (it == projects.end())
         return;
     const auto index = static_cast<std::size_t>(it - projects.begin());
-    if (canEditProject(projectID)) {
+    if (m_sharing.canEdit(projectID)) {
         change(m_library.projects[index]);
         m_dirty.insert(projectID);
         Q_EMIT libraryChanged();

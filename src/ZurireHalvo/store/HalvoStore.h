@@ -7,10 +7,10 @@
 #include "store/CreationGate.h"
 #include "store/StoreBackups.h"
 #include "store/StoreMedia.h"
+#include "store/StoreSharing.h"
 #include "store/StorePlatform.h"
 #include "sync/Merge.h"
 #include "sync/RecordRemoval.h"
-#include "sync/SharedProjects.h"
 #include "sync/SyncTypes.h"
 #endif
 
@@ -167,15 +167,6 @@ public:
     void clearDeletionRequest();
     std::function<void()> takeDeletionCompletion();
 
-    const std::vector<SharedProjectAccess> &sharedProjects() const { return m_sharedProjects; }
-    const std::set<Uuid> &sharedProjectHints() const { return m_sharedProjectHints; }
-    const std::vector<SharedProjectOverview> &sharedOverview() const { return m_sharedOverview; }
-    const std::map<Uuid, std::int64_t> &sharedSeen() const { return m_sharedSeen; }
-    const std::optional<Date> &sharedOverviewDate() const { return m_sharedOverviewDate; }
-    std::vector<SharedProjectUpdate> sharedUpdates() const;
-    std::optional<SharedProjectAccess> sharedAccess(const Uuid &projectID) const;
-    bool canEditProject(const Uuid &projectID) const;
-
     std::size_t undoCount() const { return m_undoHistory.size(); }
     bool hasPendingCheckpoint() const { return m_pendingCheckpoint.has_value(); }
 
@@ -231,18 +222,17 @@ public:
     StoreBackups &backups() { return m_backups; }
     StoreMedia &media() { return m_media; }
     const StoreMedia &media() const { return m_media; }
+    // The shared-project state; every edit of the store asks it whether the project may change.
+    StoreSharing &sharing() { return m_sharing; }
+    const StoreSharing &sharing() const { return m_sharing; }
 
-    // --- Account spaces, sync and sharing ----------------------------------------------------
+    // --- Account spaces and sync -------------------------------------------------------------
     void openAccountSpace(const CloudLoginSession &session); // throws
     void startCloudIfNeeded();
     void receiveCloud(const std::vector<SyncOperation> &operations, std::int64_t cursor,
                       const std::string &account); // throws
     void resolveCloud(const SyncConflict &conflict, const SyncValue &value,
                       const std::optional<std::set<Uuid>> &expectedOperationIDs);
-    void updateSharedAccess(const std::vector<SharedProjectAccess> &list); // throws
-    void updateSharedOverview(const std::vector<SharedProjectOverview> &list); // throws
-    void rememberSharedUpdates(const std::vector<SharedProjectUpdate> &updates); // throws
-    void acknowledgeSharedUpdates(const std::vector<SharedProjectUpdate> &updates); // throws
     void refreshSyncReview();
 
     // Qt property forms.
@@ -277,11 +267,6 @@ Q_SIGNALS:
     void syncingChanged();
     void syncConflictsChanged();
     void deletionRequestChanged();
-    void sharedProjectsChanged();
-    void sharedProjectHintsChanged();
-    void sharedOverviewChanged();
-    void sharedSeenChanged();
-    void sharedOverviewDateChanged();
     void canUndoChanged();
     // A commit to the local store finished (saves, deletions, merges, script commits).
     void committed();
@@ -301,7 +286,6 @@ private:
     void joinSave();
     void collectSave();
     void applyBackgroundResult(BackgroundResult result);
-    void rememberSharedHints(const std::set<Uuid> &ids); // throws
     void commitCheckpoint();
     bool creates(const Uuid &projectID) const;
     bool permitsChanges(const Library &before, const Library &after) const;
@@ -323,11 +307,6 @@ private:
     void setSavedAt(std::optional<Date> value);
     void setSavedLibrary(Library library);
     void setSyncConflicts(std::vector<SyncConflict> value);
-    void setSharedProjects(std::vector<SharedProjectAccess> value);
-    void setSharedProjectHints(std::set<Uuid> value);
-    void setSharedOverview(std::vector<SharedProjectOverview> value);
-    void setSharedSeen(std::map<Uuid, std::int64_t> value);
-    void setSharedOverviewDate(std::optional<Date> value);
     void setRoot(const QString &root);
 
     StorePlatform m_platform;
@@ -356,11 +335,6 @@ private:
     std::optional<RecordRemoval> m_deletionRequest;
     std::optional<std::set<Uuid>> m_deletionOperationIDs;
     std::function<void()> m_deletionCompletion;
-    std::vector<SharedProjectAccess> m_sharedProjects;
-    std::set<Uuid> m_sharedProjectHints;
-    std::vector<SharedProjectOverview> m_sharedOverview;
-    std::map<Uuid, std::int64_t> m_sharedSeen;
-    std::optional<Date> m_sharedOverviewDate;
     bool m_syncing = false;
     std::optional<std::string> m_saveError;
     std::vector<UndoEntry> m_undoHistory;
@@ -376,6 +350,7 @@ private:
     bool m_loading = false;
     bool m_cloudWhenLoaded = false; // startCloudIfNeeded came during the load
     std::unique_ptr<LoadJob> m_loadJob;
+    StoreSharing m_sharing{*this};
     StoreBackups m_backups{*this};
     StoreMedia m_media{*this};
 };

@@ -108,7 +108,7 @@ void HalvoStore::saveFromTimer()
     for (const Uuid &id : m_dirty) {
         const auto found = std::find_if(library.projects.begin(), library.projects.end(),
                                         [&](const Project &p) { return p.id == id; });
-        if (found == library.projects.end() || !canEditProject(id)) {
+        if (found == library.projects.end() || !m_sharing.canEdit(id)) {
             flush();
             return;
         }

@@ -40,9 +40,8 @@ bool HalvoStore::deleteRecord(const RecordRemoval &removal, const std::optional<
 {
     finishLoading();
     const Uuid &projectID = removal.record.projectID;
-    const bool allowed = removal.record.kind == "project"
-        ? SharedProjectAuthorization::canDelete(projectID, m_sharedProjects, m_sharedProjectHints)
-        : canEditProject(projectID);
+    const bool allowed = removal.record.kind == "project" ? m_sharing.canDelete(projectID)
+                                                          : m_sharing.canEdit(projectID);
     if (!allowed) {
         setError(english() ? "You cannot delete this record with current permissions. Only the owner "
                              "can delete a shared project."
@@ -97,7 +96,7 @@ void HalvoStore::deleteProject(const Uuid &projectID)
 void HalvoStore::commitScriptDocument(const ProjectScript &script, const Uuid &projectID)
 {
     finishLoading();
-    if (!canEditProject(projectID) || !flush())
+    if (!m_sharing.canEdit(projectID) || !flush())
         throw SyncStoreError::concurrentEdit();
     Library copy = m_library;
     const auto it = std::find_if(copy.projects.begin(), copy.projects.end(),
@@ -122,7 +121,7 @@ void HalvoStore::commitScriptDocument(const ProjectScript &script, const Uuid &p
 std::optional<CallSheetSyncResult> HalvoStore::syncCallSheet(const Uuid &projectID, const Uuid &sheetID)
 {
     finishLoading();
-    if (m_loadFailed || !canEditProject(projectID))
+    if (m_loadFailed || !m_sharing.canEdit(projectID))
         return std::nullopt;
     const std::optional<Project> p = project(projectID);
     if (!p)

@@ -98,7 +98,7 @@ Uuid HalvoStore::addProject(const std::string &title, const std::string &directo
 // edit would otherwise end the previous undo step and clear its notice for nothing.
 bool HalvoStore::creates(const Uuid &projectID) const
 {
-    return !m_loadFailed && project(projectID) && canEditProject(projectID);
+    return !m_loadFailed && project(projectID) && m_sharing.canEdit(projectID);
 }
 
 Uuid HalvoStore::addAct(const Uuid &projectID)
@@ -140,7 +140,7 @@ std::optional<Uuid> HalvoStore::insertShotForEditing(const Uuid &projectID, cons
             return std::nullopt;
         }
     }
-    if (m_loadFailed || !canEditProject(projectID) || !shot(projectID, actID, after))
+    if (m_loadFailed || !m_sharing.canEdit(projectID) || !shot(projectID, actID, after))
         return std::nullopt;
     if (!flush())
         return std::nullopt;
@@ -211,7 +211,7 @@ void HalvoStore::changeActions(const Uuid &projectID, const Uuid &actID, const U
                                const std::function<void(std::vector<ShotAction> &)> &change)
 {
     finishLoading();
-    if (!canEditProject(projectID) || !shot(projectID, actID, shotID))
+    if (!m_sharing.canEdit(projectID) || !shot(projectID, actID, shotID))
         return;
     checkpoint();
     updateShot(projectID, actID, shotID, [&](Shot &s) {
@@ -284,7 +284,7 @@ bool HalvoStore::acceptCreation(const HalvoCreationAction &action)
     finishLoading();
     if (m_loadFailed)
         return false;
-    if (const auto owner = projectOwning(action); owner && !canEditProject(*owner)) {
+    if (const auto owner = projectOwning(action); owner && !m_sharing.canEdit(*owner)) {
         setError(english() ? "This project is read only." : "此项目为只读。");
         return false;
     }

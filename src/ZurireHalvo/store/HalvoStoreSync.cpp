@@ -1,4 +1,4 @@
-// Account spaces, the cloud client hooks and the shared-project state.
+// Account spaces and the cloud client hooks.
 #include "store/HalvoStore.h"
 
 #include "model/HalvoError.h"
@@ -9,8 +9,6 @@
 #include <QDir>
 #include <QSettings>
 
-#include <charconv>
-
 namespace halvo {
 
 namespace {
@@ -20,17 +18,6 @@ std::string lower(std::string text)
     for (char &c : text)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
-// Shortest text that reads back as the same double, always with a decimal point.
-std::string decimalSeconds(double seconds)
-{
-    char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, seconds);
-    std::string text(buffer, ec == std::errc() ? end : buffer);
-    if (text.find_first_of(".eE") == std::string::npos)
-        text += ".0";
     return text;
 }
 
@@ -83,11 +70,7 @@ void HalvoStore::openAccountSpace(const CloudLoginSession &session)
     setError(std::nullopt);
     setSaveFailed(false);
     setLoadFailed(false);
-    setSharedProjects(space->m_sharedProjects);
-    setSharedProjectHints(space->m_sharedProjectHints);
-    setSharedOverview(space->m_sharedOverview);
-    setSharedSeen(space->m_sharedSeen);
-    setSharedOverviewDate(space->m_sharedOverviewDate);
+    m_sharing.replace(space->m_sharing.state());
     setSyncConflicts(space->m_syncConflicts);
     setSyncAccount(accountText);
     setSyncState("paused");
@@ -142,10 +125,10 @@ void HalvoStore::resolveCloud(const SyncConflict &conflict, const SyncValue &val
                               const std::optional<std::set<Uuid>> &expectedOperationIDs)
 {
     finishLoading();
-    bool allowed = canEditProject(conflict.projectID);
+    bool allowed = m_sharing.canEdit(conflict.projectID);
     if (allowed && conflict.kind == "project" && (conflict.path == "@deleted" || conflict.path == "@delete-edit")
         && value.is_boolean() && value.get<bool>())
-        allowed = SharedProjectAuthorization::canDelete(conflict.projectID, m_sharedProjects, m_sharedProjectHints);
+        allowed = m_sharing.canDelete(conflict.projectID);
     if (!allowed) {
         setError(english() ? "Current permissions do not allow resolving shared revisions."
                            : "当前权限不允许确认共享项目版本。");
@@ -184,107 +167,6 @@ void HalvoStore::resolveCloud(const SyncConflict &conflict, const SyncValue &val
     writeCompatibilityProjection();
     if (m_cloud)
         m_cloud->schedule();
-}
-
-// --- Shared-project state ----------------------------------------------------------------------
-
-void HalvoStore::rememberSharedHints(const std::set<Uuid> &ids)
-{
-    std::set<Uuid> next = m_sharedProjectHints;
-    next.insert(ids.begin(), ids.end());
-    if (m_database)
-        m_database->setTransferValue("sharing/hints", SharedProjectJson::encodeHints(next));
-    setSharedProjectHints(std::move(next));
-}
-
-void HalvoStore::updateSharedAccess(const std::vector<SharedProjectAccess> &list)
-{
-    finishLoading();
-    SharedProjectAuthorization::validate(list);
-    std::set<Uuid> ids;
-    for (const SharedProjectAccess &a : list)
-        ids.insert(a.projectID);
-    rememberSharedHints(ids);
-    if (m_database)
-        m_database->setTransferValue("sharing/access", SharedProjectJson::encodeAccessList(list));
-    setSharedProjects(list);
-}
-
-void HalvoStore::updateSharedOverview(const std::vector<SharedProjectOverview> &list)
-{
-    finishLoading();
-    SharedProjectReview::validate(list);
-    std::set<Uuid> active;
-    for (const SharedProjectAccess &a : m_sharedProjects)
-        if (a.active)
-            active.insert(a.projectID);
-    std::vector<SharedProjectOverview> kept;
-    for (const SharedProjectOverview &o : list)
-        if (active.contains(o.projectID))
-            kept.push_back(o);
-    const Date now = Date::now();
-    if (m_database) {
-        m_database->setTransferValue("sharing/overview", SharedProjectJson::encodeOverviewList(kept));
-        m_database->setTransferValue("sharing/overview-date", decimalSeconds(now.unixSeconds()));
-    }
-    setSharedOverview(std::move(kept));
-    setSharedOverviewDate(now);
-}
-
-void HalvoStore::rememberSharedUpdates(const std::vector<SharedProjectUpdate> &updates)
-{
-    finishLoading();
-    std::vector<SharedProjectOverview> copy = m_sharedOverview;
-    for (const SharedProjectUpdate &u : SharedProjectReview::latest(updates)) {
-        const auto it = std::find_if(copy.begin(), copy.end(),
-                                     [&](const SharedProjectOverview &o) { return o.projectID == u.projectID; });
-        if (it == copy.end())
-            continue;
-        if (!it->update ? u.sequence >= 1 : u.sequence > it->update->sequence)
-            it->update = u;
-    }
-    updateSharedOverview(copy);
-}
-
-void HalvoStore::acknowledgeSharedUpdates(const std::vector<SharedProjectUpdate> &updates)
-{
-    finishLoading();
-    std::map<Uuid, std::int64_t> next = m_sharedSeen;
-    for (const SharedProjectUpdate &u : updates) {
-        std::int64_t &value = next[u.projectID];
-        value = std::max(value, u.sequence);
-    }
-    if (m_database)
-        m_database->setTransferValue("sharing/seen", SharedProjectJson::encodeSeen(next));
-    setSharedSeen(std::move(next));
-}
-
-std::vector<SharedProjectUpdate> HalvoStore::sharedUpdates() const
-{
-    std::vector<SharedProjectUpdate> notices;
-    for (const SharedProjectOverview &o : m_sharedOverview)
-        if (o.update)
-            notices.push_back(*o.update);
-    const std::map<Uuid, std::int64_t> seen = SharedProjectReview::effectiveSeen(m_sharedSeen, m_sharedOverview);
-    std::vector<SharedProjectUpdate> result;
-    for (const SharedProjectUpdate &u : SharedProjectReview::latest(notices)) {
-        const auto s = seen.find(u.projectID);
-        const bool unseen = s != seen.end() ? s->second < u.sequence : u.sequence >= 1;
-        if (!unseen)
-            continue;
-        const std::optional<SharedProjectAccess> access = sharedAccess(u.projectID);
-        if (access && access->active)
-            result.push_back(u);
-    }
-    return result;
-}
-
-std::optional<SharedProjectAccess> HalvoStore::sharedAccess(const Uuid &projectID) const
-{
-    for (const SharedProjectAccess &a : m_sharedProjects)
-        if (a.projectID == projectID)
-            return a;
-    return std::nullopt;
 }
 
 } // namespace halvo

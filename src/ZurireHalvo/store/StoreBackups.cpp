@@ -101,8 +101,8 @@ std::string StoreBackups::makeBackupData(bool full)
             archives = m_store.database()->originalArchives();
             snapshots = m_store.database()->recoverySnapshots();
         }
-        std::set<Uuid> shared = m_store.sharedProjectHints();
-        for (const SharedProjectAccess &a : m_store.sharedProjects())
+        std::set<Uuid> shared = m_store.sharing().hints();
+        for (const SharedProjectAccess &a : m_store.sharing().accessList())
             shared.insert(a.projectID);
         std::vector<Uuid> sharedList(shared.begin(), shared.end());
         std::sort(sharedList.begin(), sharedList.end(),
@@ -238,7 +238,7 @@ MergeReport StoreBackups::mergeBackupData(const std::string &bytes)
     std::optional<std::string> hintsFailure;
     if (full && sharedProjects) {
         try {
-            m_store.rememberSharedHints(std::set<Uuid>(sharedProjects->begin(), sharedProjects->end()));
+            m_store.sharing().rememberHints(std::set<Uuid>(sharedProjects->begin(), sharedProjects->end()));
         } catch (const std::exception &e) {
             hintsFailure = e.what();
         }

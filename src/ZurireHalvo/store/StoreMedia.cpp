@@ -136,7 +136,7 @@ void keepFile(const QString &path, const QByteArray &bytes)
 void StoreMedia::installScriptImport(const ScriptImportPreview &preview, const Uuid &projectID, int mode)
 {
     m_store.finishLoading();
-    if (!m_store.canEditProject(projectID) || !m_store.project(projectID))
+    if (!m_store.sharing().canEdit(projectID) || !m_store.project(projectID))
         throw SyncStoreError::invalidSession();
     if (!m_store.flush())
         throw SyncStoreError::concurrentEdit();

@@ -5,6 +5,7 @@
 #endif
 
 #include <QImage>
+#include <QObject>
 #include <QString>
 
 #include <cstdint>
@@ -18,8 +19,10 @@ struct ScriptImportPreview;
 
 // The media files of one store's data folder and the edits that bring files in: checked media
 // paths, storyboard images, the image import of a shot and the script import of a project. It
-// works through the store's public interface only; the store owns it.
-class StoreMedia {
+// works through the store's public interface only; the store owns it. A QObject so that QML
+// items that only show media (`PageServices.media`) can hold it.
+class StoreMedia final : public QObject {
+    Q_OBJECT
 public:
     static constexpr std::int64_t maxImageBytes = 25'000'000;
 

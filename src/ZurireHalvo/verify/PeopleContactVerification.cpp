@@ -208,7 +208,7 @@ void removalSync(const PeopleContactCode &code, HalvoStore &store, const QString
 void readOnlySync(HalvoStore &store, const Uuid &projectID, const Uuid &sheetID, const Check &check)
 {
     const std::optional<Project> before = store.project(projectID);
-    store.updateSharedAccess({viewerAccess(projectID)});
+    store.sharing().updateAccess({viewerAccess(projectID)});
     const std::optional<CallSheetSyncResult> result = store.syncCallSheet(projectID, sheetID);
     check(!result && store.project(projectID) == before, "Read-only sync must not report a saved mutation");
 }

@@ -206,7 +206,7 @@ void deletionChecks(Review &review, const QString &root, const ReviewDeletionVer
 void readOnlyCheck(Review &review, const ReviewDeletionVerification::Steps &steps)
 {
     HalvoStore &store = *review.store;
-    store.updateSharedAccess({viewerAccess(review.project.id)});
+    store.sharing().updateAccess({viewerAccess(review.project.id)});
     const auto shots = review.project.shots();
     const auto plan = shots.empty() ? std::nullopt : RecordRemoval::plan(store.library(), shots.front().id, true);
     expect(plan && !steps.remove(store, *plan) && store.project(review.project.id), "review/deletion checkpoint 7");

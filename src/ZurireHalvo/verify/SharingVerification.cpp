@@ -61,7 +61,7 @@ struct Share {
     {
         access.role = role;
         access.revision = revision;
-        store.updateSharedAccess({access});
+        store.sharing().updateAccess({access});
     }
 };
 
@@ -108,9 +108,7 @@ void viewerChecks(HalvoStore &store, const Fixture &fixture, const SharingVerifi
     check(store.project(fixture.project).has_value(), "Viewer deleted project");
     {
         const auto restarted = steps.reopen(store.root());
-        check(!SharedProjectAuthorization::canEdit(fixture.project, restarted->sharedProjects(),
-                                                   restarted->sharedProjectHints()),
-              "Permission cache lost on restart");
+        check(!restarted->sharing().canEdit(fixture.project), "Permission cache lost on restart");
     }
     check(backupNames(store, fixture.project), "Shared backup hint missing");
 }

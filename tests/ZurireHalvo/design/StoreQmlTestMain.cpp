@@ -39,7 +39,7 @@ public:
             map.insert(QString::fromStdString(key), QString::fromStdString(value));
         return map;
     }
-    bool editable() const { return m_store.canEditProject(m_id); }
+    bool editable() const { return m_store.sharing().canEdit(m_id); }
 
     Q_INVOKABLE void setTitle(const QString &text)
     {
@@ -99,7 +99,7 @@ public Q_SLOTS:
         viewer.ownerID = Uuid::random();
         viewer.role = "viewer";
         viewer.active = true;
-        m_store->updateSharedAccess({viewer});
+        m_store->sharing().updateAccess({viewer});
     }
     void qmlEngineAvailable(QQmlEngine *engine)
     {

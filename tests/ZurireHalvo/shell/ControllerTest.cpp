@@ -44,17 +44,17 @@ TEST_F(ControllerTest, OpenTreeNavigatesAndUnfoldsThenTogglesOnTheShownPage)
 {
     const Route act = Route::act(f.p, f.a);
     shell->openTree(key(act), id(f.a));
-    EXPECT_EQ(shell->routeKey(), key(act));
+    EXPECT_EQ(shell->navigation()->routeKey(), key(act));
     EXPECT_TRUE(shell->sidebar()->expanded().count(f.a));
     shell->openTree(key(act), id(f.a));
     EXPECT_FALSE(shell->sidebar()->expanded().count(f.a)) << "second click folds";
-    EXPECT_EQ(shell->routeKey(), key(act));
+    EXPECT_EQ(shell->navigation()->routeKey(), key(act));
     shell->openTree(key(act), id(f.a));
     EXPECT_TRUE(shell->sidebar()->expanded().count(f.a));
 
     store.failSaves = true;
     shell->openTree(key(Route::project(f.p2)), id(f.p2));
-    EXPECT_EQ(shell->routeKey(), key(act)) << "a failed save keeps the page";
+    EXPECT_EQ(shell->navigation()->routeKey(), key(act)) << "a failed save keeps the page";
     EXPECT_FALSE(shell->sidebar()->expanded().count(f.p2)) << "and the node closed";
 }
 
@@ -84,33 +84,36 @@ TEST_F(ControllerTest, ExpandAllCollapseAndNewProject)
     const Project &created = store.lib.projects.back();
     EXPECT_EQ(created.title, "Night Ferry");
     EXPECT_EQ(created.director, " Ada ") << "the director is kept as typed";
-    EXPECT_EQ(shell->routeKey(), key(Route::project(created.id)));
+    EXPECT_EQ(shell->navigation()->routeKey(), key(Route::project(created.id)));
     EXPECT_TRUE(shell->sidebar()->expanded().count(created.id));
     shell->goBack();
-    EXPECT_EQ(shell->routeKey(), key(Route::search()));
+    EXPECT_EQ(shell->navigation()->routeKey(), key(Route::search()));
 }
 
 TEST_F(ControllerTest, LibraryChangesPruneTheRoute)
 {
     shell->go(key(Route::take(f.p, f.a, f.s, f.t1)));
-    QSignalSpy moved(shell.get(), &ShellController::routeChanged);
+    QSignalSpy moved(shell->navigation(), &ShellNavigation::routeChanged);
     Library next = store.lib;
     next.projects[0].acts[0].shots[0].takes.clear();
     store.setLibrary(next);
     EXPECT_EQ(moved.count(), 1);
-    EXPECT_EQ(shell->routeKey(), key(Route::library()));
+    EXPECT_EQ(shell->navigation()->routeKey(), key(Route::library()));
     EXPECT_FALSE(shell->recordMissing());
 }
 
-// The names of the controller's own change signals (not `changed`) that fired during `action`.
+// The names of the change signals (not `changed`) of the controller and its navigation that
+// fired during `action`.
 std::set<std::string> announced(ShellController &shell, const std::function<void()> &action)
 {
     std::vector<std::pair<std::string, std::unique_ptr<QSignalSpy>>> spies;
-    const QMetaObject &type = ShellController::staticMetaObject;
-    for (int i = type.methodOffset(); i < type.methodCount(); ++i) {
-        const QMetaMethod method = type.method(i);
-        if (method.methodType() == QMetaMethod::Signal && method.name() != "changed")
-            spies.emplace_back(method.name().toStdString(), std::make_unique<QSignalSpy>(&shell, method));
+    for (QObject *sender : {static_cast<QObject *>(&shell), static_cast<QObject *>(shell.navigation())}) {
+        const QMetaObject &type = *sender->metaObject();
+        for (int i = type.methodOffset(); i < type.methodCount(); ++i) {
+            const QMetaMethod method = type.method(i);
+            if (method.methodType() == QMetaMethod::Signal && method.name() != "changed")
+                spies.emplace_back(method.name().toStdString(), std::make_unique<QSignalSpy>(sender, method));
+        }
     }
     action();
     std::set<std::string> fired;
@@ -188,8 +191,8 @@ TEST_F(ControllerTest, ADataFolderSwitchStartsAFreshRootView)
     ASSERT_EQ(replaced.count(), 1);
     ShellController *second = app.controller();
     EXPECT_NE(second, first);
-    EXPECT_EQ(second->routeKey(), key(Route::library()));
-    EXPECT_EQ(second->historyLength(), 0);
+    EXPECT_EQ(second->navigation()->routeKey(), key(Route::library()));
+    EXPECT_EQ(second->navigation()->historyLength(), 0);
     EXPECT_TRUE(second->sidebar()->expanded().empty());
 }
 
@@ -336,7 +339,7 @@ TEST_F(LocalStoreTest, NavigationSavesFirstAndAFailedSaveKeepsThePage)
     changeElsewhere(folder.path());
     retitle(store, f.p, "Mine");
     EXPECT_FALSE(shell.go(key(Route::search())));
-    EXPECT_EQ(shell.routeKey(), key(Route::project(f.p)));
+    EXPECT_EQ(shell.navigation()->routeKey(), key(Route::project(f.p)));
     EXPECT_TRUE(store.saveFailed());
     EXPECT_TRUE(store.error().has_value());
 }
@@ -418,13 +421,13 @@ TEST_F(LocalStoreTest, AProjectSharedByAnotherOwnerCannotBeDeletedFromItsButton)
     access.role = "editor";
     access.active = true;
     access.revision = 1;
-    store.updateSharedAccess({access});
+    store.sharing().updateAccess({access});
     EXPECT_FALSE(shell.canDelete(id(f.p))) << "only an owner deletes a shared project";
     EXPECT_TRUE(shell.canDelete(id(f.s))) << "its shots stay deletable for an editor";
     EXPECT_TRUE(shell.canDelete(id(f.p2)));
 
     access.role = "viewer";
-    store.updateSharedAccess({access});
+    store.sharing().updateAccess({access});
     shell.go(key(Route::shot(f.p, f.a, f.s)));
     EXPECT_TRUE(shell.projectScoped());
     EXPECT_FALSE(shell.projectEditable()) << "a viewer's project pages are read-only";
@@ -446,7 +449,7 @@ TEST_F(LocalStoreTest, NewTakeOpensItsPageAndARepeatedActivationCreatesOne)
     const Shot *shot = findShot(store.library(), f.p, f.a, f.s);
     ASSERT_TRUE(shot);
     ASSERT_EQ(shot->takes.size(), 4u);
-    EXPECT_EQ(shell.routeKey(), key(Route::take(f.p, f.a, f.s, shot->takes.back().id)));
+    EXPECT_EQ(shell.navigation()->routeKey(), key(Route::take(f.p, f.a, f.s, shot->takes.back().id)));
     EXPECT_EQ(store.library(), store.savedLibrary()) << "the navigation saved first";
     EXPECT_FALSE(shell.newTake(shotKey)) << "a second activation inside the creation interval";
     EXPECT_EQ(findShot(store.library(), f.p, f.a, f.s)->takes.size(), 4u);
@@ -517,7 +520,7 @@ TEST_F(LocalStoreTest, NavigatingOrQuittingDuringTheLoadWaitsForIt)
         // before the library was checked.
         ASSERT_TRUE(shell.go(key(Route::project(f.p))));
         EXPECT_FALSE(store.loading());
-        EXPECT_EQ(shell.routeKey(), key(Route::project(f.p)));
+        EXPECT_EQ(shell.navigation()->routeKey(), key(Route::project(f.p)));
         EXPECT_FALSE(shell.recordMissing());
     }
     HalvoStore store(HalvoStore::LoadInBackground{}, folder.path());

@@ -132,7 +132,7 @@ TEST(WindowAccessibilityTest, PressDoesWhatAClickDoes)
     ASSERT_TRUE(searchEntry);
     ASSERT_TRUE(test::pressAccessibly(searchEntry));
     w.settle();
-    EXPECT_EQ(shell->routeKey(), QStringLiteral("search"));
+    EXPECT_EQ(shell->navigation()->routeKey(), QStringLiteral("search"));
 
     shell->go(QStringLiteral("settings"));
     w.settle();
@@ -178,7 +178,7 @@ TEST(WindowAccessibilityTest, HiddenNoticeButtonsAreNotExposedAndPressActivates)
     // The accessible Press acts as a click: a destination row, then the notice's undo.
     ASSERT_TRUE(test::pressAccessibly(w.find(QStringLiteral("nav-search"))));
     w.settle();
-    EXPECT_EQ(shell->routeKey(), QStringLiteral("search"));
+    EXPECT_EQ(shell->navigation()->routeKey(), QStringLiteral("search"));
     shell->requestDeletion(QString::fromStdString(f.shot.text()));
     w.settle();
     ASSERT_TRUE(test::pressAccessibly(w.find(QStringLiteral("confirm-delete-record"))));

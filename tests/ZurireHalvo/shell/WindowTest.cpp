@@ -51,9 +51,9 @@ TEST(WindowTest, OpensOnAnEmptyDataFolder)
                          Key{Qt::Key_Comma, "settings"}, Key{Qt::Key_1, "library"}}) {
         QTest::keyClick(w.window, k.key, Qt::ControlModifier);
         w.settle();
-        EXPECT_EQ(shell->routeKey(), QString::fromLatin1(k.route));
+        EXPECT_EQ(shell->navigation()->routeKey(), QString::fromLatin1(k.route));
     }
-    EXPECT_EQ(shell->historyLength(), 0) << "the library empties the history";
+    EXPECT_EQ(shell->navigation()->historyLength(), 0) << "the library empties the history";
 }
 
 TEST(WindowTest, NewProjectSheetCreatesOnReturnOnlyWithAName)
@@ -124,7 +124,7 @@ TEST(WindowTest, TreeClickDeletionConfirmationUndoBarAndErrorAlert)
     ASSERT_TRUE(row);
     QMetaObject::invokeMethod(row, "clicked");
     w.settle();
-    EXPECT_EQ(w.app.controller()->routeKey(), Route::project(project.id).key());
+    EXPECT_EQ(w.app.controller()->navigation()->routeKey(), Route::project(project.id).key());
     EXPECT_TRUE(w.find(QStringLiteral("tree-act-") + QString::fromStdString(act.id.text())));
 
     // Unfolded to its takes (at once, so that the rows hold their places): the take row opens
@@ -143,7 +143,7 @@ TEST(WindowTest, TreeClickDeletionConfirmationUndoBarAndErrorAlert)
     EXPECT_GT(newTake->mapToScene({}).y(), takeRow->mapToScene({}).y());
     QMetaObject::invokeMethod(takeRow, "clicked");
     w.settle();
-    EXPECT_EQ(w.app.controller()->routeKey(),
+    EXPECT_EQ(w.app.controller()->navigation()->routeKey(),
               Route::take(project.id, act.id, shotID, stored.shots[0].takes[0].id).key());
 
     // Deleting the shot: the window-wide confirmation, then the notice bar with its undo.
@@ -209,8 +209,8 @@ TEST(WindowTest, MissingRecordRouteShowsTheMissingPage)
     ASSERT_TRUE(w.firstFrame());
     const Uuid ghost = Uuid::random();
     // A route to a record the library does not hold: nothing to prune yet, so the page shows.
-    w.app.controller()->navigator().go(Route::project(ghost));
-    Q_EMIT w.app.controller()->routeChanged();
+    w.app.controller()->navigation()->navigator().go(Route::project(ghost));
+    Q_EMIT w.app.controller()->navigation()->routeChanged();
     Q_EMIT w.app.controller()->changed();
     w.settle();
     EXPECT_TRUE(w.find(QStringLiteral("missing-record")));
@@ -304,7 +304,7 @@ TEST(WindowTest, OpensOnTheLargeLibraryAndShowsRecordPages)
     w.grab(QStringLiteral("project-dark"));
     shell->go(QStringLiteral("library"));
     w.grab(QStringLiteral("library-dark"));
-    EXPECT_EQ(shell->historyLength(), 0);
+    EXPECT_EQ(shell->navigation()->historyLength(), 0);
 }
 
 // The program's own store reads the folder while the window is built: the window says so

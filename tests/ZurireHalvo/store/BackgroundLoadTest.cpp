@@ -119,10 +119,10 @@ TEST_F(BackgroundLoadTest, GivesTheStateOfTheSynchronousLoad)
         EXPECT_EQ(store->saveFailed(), expected->saveFailed());
         EXPECT_EQ(store->hasDatabase(), expected->hasDatabase());
         EXPECT_EQ(store->canUndo(), expected->canUndo());
-        EXPECT_EQ(store->sharedProjects(), expected->sharedProjects());
-        EXPECT_EQ(store->sharedProjectHints(), expected->sharedProjectHints());
-        EXPECT_EQ(store->sharedSeen(), expected->sharedSeen());
-        EXPECT_EQ(store->sharedOverviewDate(), expected->sharedOverviewDate());
+        EXPECT_EQ(store->sharing().accessList(), expected->sharing().accessList());
+        EXPECT_EQ(store->sharing().hints(), expected->sharing().hints());
+        EXPECT_EQ(store->sharing().seen(), expected->sharing().seen());
+        EXPECT_EQ(store->sharing().overviewDate(), expected->sharing().overviewDate());
         EXPECT_FALSE(store->hasUnsavedChanges());
         EXPECT_EQ(store->root(), folder(worker));
     }

@@ -65,9 +65,9 @@ TEST_F(StoreTest, DebouncedSaveOfAReadOnlyProjectTakesTheOrdinaryRefusal)
 {
     auto store = open();
     const Uuid shared = store->addProject("Shared", "");
-    store->updateSharedAccess({accessFor(shared, "editor")});
+    store->sharing().updateAccess({accessFor(shared, "editor")});
     store->updateProject(shared, [](Project &p) { p.title = "edited"; });
-    store->updateSharedAccess({accessFor(shared, "viewer")});
+    store->sharing().updateAccess({accessFor(shared, "viewer")});
     QSignalSpy failed(store.get(), &HalvoStore::saveFailedChanged);
     ASSERT_TRUE(failed.wait(2000));
     EXPECT_TRUE(store->error());

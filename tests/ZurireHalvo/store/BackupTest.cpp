@@ -168,7 +168,7 @@ TEST_F(BackupTest, FullBackupMergeRemembersSharedProjects)
         SyncFullBackup::make(other, {}, {}, {}, {}, std::vector<Uuid>{sharedElsewhere}).encode();
     const MergeReport report = store->backups().mergeBackupData(bytes);
     EXPECT_EQ(report.added, 1);
-    EXPECT_TRUE(store->sharedProjectHints().contains(sharedElsewhere));
+    EXPECT_TRUE(store->sharing().hints().contains(sharedElsewhere));
     EXPECT_EQ(store->database()->read(), store->library());
     EXPECT_EQ(store->savedLibrary(), store->library());
     // The store's saved state is in step with the local store: later saves work.
@@ -219,7 +219,7 @@ TEST_F(BackupTest, MergeIntoAReadOnlyProjectKeepsADraft)
     Library changed = store->library();
     changed.projects[0].title = "theirs";
     const std::string bytes = HalvoBackup::make(changed, {{key, image}}).encode();
-    store->updateSharedAccess({accessFor(project, "viewer")});
+    store->sharing().updateAccess({accessFor(project, "viewer")});
     // A differing project is added as a copy: a new project, which the hints do not block; a
     // change inside the shared project itself is refused.
     changed = store->library();

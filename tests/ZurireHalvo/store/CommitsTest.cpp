@@ -161,7 +161,7 @@ TEST_F(StoreTest, ScriptCommitIsOneUndoStep)
     store->undo();
     EXPECT_FALSE(store->project(project)->scriptDocument);
 
-    store->updateSharedAccess({accessFor(project, "viewer")});
+    store->sharing().updateAccess({accessFor(project, "viewer")});
     try {
         store->commitScriptDocument(script, project);
         FAIL();

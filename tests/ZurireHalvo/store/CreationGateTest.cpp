@@ -53,7 +53,7 @@ TEST_F(StoreTest, GateRefusesReadOnlyProjectsWithAMessageAndKeyRepeatsSilently)
 {
     auto store = open();
     const Uuid project = store->addProject("P", "");
-    store->updateSharedAccess({accessFor(project, "viewer")});
+    store->sharing().updateAccess({accessFor(project, "viewer")});
     for (const char *language : {"en", "zh"}) {
         store->setLanguage(language);
         store->setError(std::nullopt);
@@ -61,7 +61,7 @@ TEST_F(StoreTest, GateRefusesReadOnlyProjectsWithAMessageAndKeyRepeatsSilently)
         EXPECT_EQ(*store->error(), std::string(language) == "en" ? "This project is read only." : "此项目为只读。");
     }
     EXPECT_TRUE(store->creationGate().attempts.empty());
-    store->updateSharedAccess({accessFor(project, "editor")});
+    store->sharing().updateAccess({accessFor(project, "editor")});
     EXPECT_TRUE(store->acceptCreation(HalvoCreationAction::in(Kind::act, project)));
 
     // A held-down key: refused, and the attempt still restarts the interval.

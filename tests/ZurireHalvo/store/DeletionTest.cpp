@@ -69,7 +69,7 @@ TEST_F(DeletionTest, ConfirmedDeletionCommitsAndUndoRestoresTheSubtree)
 TEST_F(DeletionTest, EditorsDeleteRecordsButNotTheSharedProject)
 {
     build();
-    store->updateSharedAccess({accessFor(project, "editor")});
+    store->sharing().updateAccess({accessFor(project, "editor")});
     store->requestDeletion(project);
     ASSERT_TRUE(store->deletionRequest());
     EXPECT_FALSE(store->deleteRecord(*store->deletionRequest(), std::nullopt));

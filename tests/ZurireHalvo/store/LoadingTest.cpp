@@ -161,15 +161,15 @@ TEST_F(StoreTest, RememberedSharingValuesAreRead)
     auto store = open();
     EXPECT_FALSE(store->loadFailed());
     EXPECT_FALSE(store->error());
-    ASSERT_EQ(store->sharedProjects().size(), 1u);
-    EXPECT_EQ(store->sharedProjects()[0].projectID, shared);
-    EXPECT_EQ(store->sharedProjectHints(), std::set<Uuid>{hinted});
-    EXPECT_TRUE(store->sharedOverview().empty());
-    EXPECT_EQ(store->sharedSeen(), (std::map<Uuid, std::int64_t>{{seenProject, 7}}));
-    ASSERT_TRUE(store->sharedOverviewDate());
-    EXPECT_DOUBLE_EQ(store->sharedOverviewDate()->unixSeconds(), 1700000000.5);
-    EXPECT_FALSE(store->canEditProject(shared));
-    EXPECT_FALSE(store->canEditProject(hinted));
+    ASSERT_EQ(store->sharing().accessList().size(), 1u);
+    EXPECT_EQ(store->sharing().accessList()[0].projectID, shared);
+    EXPECT_EQ(store->sharing().hints(), std::set<Uuid>{hinted});
+    EXPECT_TRUE(store->sharing().overview().empty());
+    EXPECT_EQ(store->sharing().seen(), (std::map<Uuid, std::int64_t>{{seenProject, 7}}));
+    ASSERT_TRUE(store->sharing().overviewDate());
+    EXPECT_DOUBLE_EQ(store->sharing().overviewDate()->unixSeconds(), 1700000000.5);
+    EXPECT_FALSE(store->sharing().canEdit(shared));
+    EXPECT_FALSE(store->sharing().canEdit(hinted));
 }
 
 TEST_F(StoreTest, BrokenAccessListMakesTheStoreReadOnlyWithTheLibraryKept)

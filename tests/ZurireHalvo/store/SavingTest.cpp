@@ -131,7 +131,7 @@ TEST_F(StoreTest, RefusedEditIsKeptAsDraftAndLibraryUnchanged)
     auto store = open();
     store->setLanguage("en");
     const Uuid id = store->addProject("Shared", "");
-    store->updateSharedAccess({accessFor(id, "viewer")});
+    store->sharing().updateAccess({accessFor(id, "viewer")});
     const Library before = store->library();
     store->updateProject(id, [](Project &p) { p.title = "typed"; });
     EXPECT_EQ(store->library(), before);
@@ -145,9 +145,9 @@ TEST_F(StoreTest, RefusedEditIsKeptAsDraftAndLibraryUnchanged)
 
     // Hinted without an access record: refused as well.
     const Uuid other = store->addProject("Hinted", "");
-    store->updateSharedAccess({});
+    store->sharing().updateAccess({});
     store->setError(std::nullopt);
-    EXPECT_TRUE(store->sharedProjectHints().contains(id));
+    EXPECT_TRUE(store->sharing().hints().contains(id));
     store->updateProject(id, [](Project &p) { p.title = "again"; });
     EXPECT_TRUE(store->error());
     EXPECT_TRUE(store->project(other));
@@ -158,11 +158,11 @@ TEST_F(StoreTest, RefusedProjectDoesNotBlockSavingTheOthers)
     auto store = open();
     const Uuid shared = store->addProject("Shared", "");
     const Uuid mine = store->addProject("Mine", "");
-    store->updateSharedAccess({accessFor(shared, "editor")});
+    store->sharing().updateAccess({accessFor(shared, "editor")});
     store->updateProject(shared, [](Project &p) { p.title = "unsaved shared edit"; });
     store->updateProject(mine, [](Project &p) { p.title = "my edit"; });
     // Access becomes read-only while both edits are unsaved.
-    store->updateSharedAccess({accessFor(shared, "viewer")});
+    store->sharing().updateAccess({accessFor(shared, "viewer")});
     const std::size_t draftsBefore = drafts(*store).size();
     EXPECT_FALSE(store->flush());
     EXPECT_TRUE(store->error());
@@ -185,7 +185,7 @@ TEST_F(StoreTest, PermissionTestForRemovalNeedsOwner)
 {
     auto store = open();
     const Uuid id = store->addProject("Shared", "");
-    store->updateSharedAccess({accessFor(id, "editor")});
+    store->sharing().updateAccess({accessFor(id, "editor")});
     store->updateProject(id, [](Project &p) { p.notes = "editors may edit"; });
     EXPECT_TRUE(store->flush());
     Library removed = store->library();
@@ -214,7 +214,7 @@ TEST_F(StoreTest, RefusedEditsStayInMemoryWhenNoDraftCouldBeKept)
         auto store = std::make_unique<HalvoStore>(c.withFolder ? folder(c.name) : QString(), platform());
         store->setLanguage("en");
         const Uuid shared = store->addProject("Shared", "");
-        store->updateSharedAccess({accessFor(shared, "editor")});
+        store->sharing().updateAccess({accessFor(shared, "editor")});
         store->updateProject(shared, [](Project &p) { p.title = "typed"; });
         if (c.withFolder) {
             ASSERT_TRUE(store->flush());
@@ -225,7 +225,7 @@ TEST_F(StoreTest, RefusedEditsStayInMemoryWhenNoDraftCouldBeKept)
             db.exec("CREATE TRIGGER no_drafts BEFORE INSERT ON recovery "
                     "BEGIN SELECT RAISE(ABORT, 'drafts refused'); END");
         }
-        store->updateSharedAccess({accessFor(shared, "viewer")});
+        store->sharing().updateAccess({accessFor(shared, "viewer")});
         EXPECT_FALSE(store->flush());
         EXPECT_TRUE(store->saveFailed());
         ASSERT_TRUE(store->error());

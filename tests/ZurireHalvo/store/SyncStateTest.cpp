@@ -84,48 +84,48 @@ TEST_F(SyncStateTest, SharingValuesArePersistedAndUnseenUpdatesDerived)
 {
     auto store = open();
     const Uuid p1 = Uuid::random(), p2 = Uuid::random();
-    store->updateSharedAccess({accessFor(p1, "editor"), accessFor(p2, "viewer", false)});
+    store->sharing().updateAccess({accessFor(p1, "editor"), accessFor(p2, "viewer", false)});
     SharedProjectOverview o1;
     o1.projectID = p1;
     o1.sharedID = Uuid::random();
     SharedProjectOverview o2 = o1;
     o2.projectID = p2;
-    store->updateSharedOverview({o1, o2});
-    ASSERT_EQ(store->sharedOverview().size(), 1u); // inactive access: no entry
-    EXPECT_TRUE(store->sharedOverviewDate());
+    store->sharing().updateOverview({o1, o2});
+    ASSERT_EQ(store->sharing().overview().size(), 1u); // inactive access: no entry
+    EXPECT_TRUE(store->sharing().overviewDate());
 
     SharedProjectUpdate zero{p1, 0, Uuid::random(), "a@example.com"};
-    store->rememberSharedUpdates({zero});
-    EXPECT_FALSE(store->sharedOverview()[0].update);
-    EXPECT_TRUE(store->sharedUpdates().empty());
+    store->sharing().rememberUpdates({zero});
+    EXPECT_FALSE(store->sharing().overview()[0].update);
+    EXPECT_TRUE(store->sharing().updates().empty());
 
     SharedProjectUpdate five{p1, 5, Uuid::random(), "a@example.com"};
-    store->rememberSharedUpdates({five});
-    ASSERT_EQ(store->sharedUpdates().size(), 1u);
-    store->acknowledgeSharedUpdates({five});
-    EXPECT_TRUE(store->sharedUpdates().empty());
-    store->acknowledgeSharedUpdates({SharedProjectUpdate{p1, 3, Uuid::random(), "a"}});
-    EXPECT_EQ(store->sharedSeen().at(p1), 5);
+    store->sharing().rememberUpdates({five});
+    ASSERT_EQ(store->sharing().updates().size(), 1u);
+    store->sharing().acknowledgeUpdates({five});
+    EXPECT_TRUE(store->sharing().updates().empty());
+    store->sharing().acknowledgeUpdates({SharedProjectUpdate{p1, 3, Uuid::random(), "a"}});
+    EXPECT_EQ(store->sharing().seen().at(p1), 5);
     const std::string seen = *store->database()->transferValue("sharing/seen");
     EXPECT_EQ(seen, "{\"" + p1.text() + "\":\"5\"}");
 
     // Everything comes back at the next start.
-    const auto overview = store->sharedOverview();
+    const auto overview = store->sharing().overview();
     store.reset();
     auto again = open();
-    EXPECT_EQ(again->sharedOverview(), overview);
-    EXPECT_EQ(again->sharedSeen().at(p1), 5);
-    EXPECT_EQ(again->sharedProjectHints(), (std::set<Uuid>{p1, p2}));
-    EXPECT_EQ(again->sharedProjects().size(), 2u);
+    EXPECT_EQ(again->sharing().overview(), overview);
+    EXPECT_EQ(again->sharing().seen().at(p1), 5);
+    EXPECT_EQ(again->sharing().hints(), (std::set<Uuid>{p1, p2}));
+    EXPECT_EQ(again->sharing().accessList().size(), 2u);
 }
 
 TEST_F(SyncStateTest, InvalidAccessListIsRefusedAndNothingChanges)
 {
     auto store = open();
     SharedProjectAccess bad = accessFor(Uuid::random(), "admin");
-    EXPECT_THROW(store->updateSharedAccess({bad}), HalvoError);
-    EXPECT_TRUE(store->sharedProjects().empty());
-    EXPECT_TRUE(store->sharedProjectHints().empty());
+    EXPECT_THROW(store->sharing().updateAccess({bad}), HalvoError);
+    EXPECT_TRUE(store->sharing().accessList().empty());
+    EXPECT_TRUE(store->sharing().hints().empty());
 }
 
 TEST_F(SyncStateTest, PulledOperationsBecomeTheSavedLibrary)
@@ -156,7 +156,7 @@ TEST_F(SyncStateTest, ResolvingNeedsPermission)
     auto store = open();
     store->setLanguage("en");
     const Uuid project = store->addProject("Shared", "");
-    store->updateSharedAccess({accessFor(project, "editor")});
+    store->sharing().updateAccess({accessFor(project, "editor")});
     SyncConflict conflict;
     conflict.recordID = project;
     conflict.projectID = project;
@@ -337,11 +337,11 @@ TEST_F(SyncStateTest, SharingStateWithoutADatabaseStaysInMemory)
     auto store = open();
     ASSERT_FALSE(store->hasDatabase());
     const Uuid project = Uuid::random();
-    store->updateSharedAccess({accessFor(project, "owner")});
-    EXPECT_EQ(store->sharedProjects().size(), 1u);
-    EXPECT_TRUE(store->sharedProjectHints().contains(project));
-    store->acknowledgeSharedUpdates({SharedProjectUpdate{project, 4, Uuid::random(), "x"}});
-    EXPECT_EQ(store->sharedSeen().at(project), 4);
+    store->sharing().updateAccess({accessFor(project, "owner")});
+    EXPECT_EQ(store->sharing().accessList().size(), 1u);
+    EXPECT_TRUE(store->sharing().hints().contains(project));
+    store->sharing().acknowledgeUpdates({SharedProjectUpdate{project, 4, Uuid::random(), "x"}});
+    EXPECT_EQ(store->sharing().seen().at(project), 4);
 }
 
 } // namespace halvo::test

@@ -42,7 +42,7 @@ TEST_F(StoreTest, CheckpointsWithoutChangeMakeNoEntry)
     // A refused change leaves no entry either.
     const Uuid id = store->addProject("Shared", "");
     const std::size_t n = store->undoCount();
-    store->updateSharedAccess({accessFor(id, "viewer")});
+    store->sharing().updateAccess({accessFor(id, "viewer")});
     store->checkpoint();
     store->updateProject(id, [](Project &p) { p.title = "x"; });
     store->flush();
@@ -95,7 +95,7 @@ TEST_F(StoreTest, UndoIntoAReadOnlyProjectKeepsADraft)
     const Uuid project = store->addProject("P", "");
     store->addAct(project);
     store->flush();
-    store->updateSharedAccess({accessFor(project, "viewer")});
+    store->sharing().updateAccess({accessFor(project, "viewer")});
     const Library before = store->library();
     store->undo();
     EXPECT_EQ(store->library(), before);

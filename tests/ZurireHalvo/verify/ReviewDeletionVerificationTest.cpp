@@ -141,7 +141,7 @@ TEST(ReviewDeletionRun, AStoreThatBreaksAGuaranteeFailsWithIt)
          "review/deletion checkpoint 6"},
         {"a viewer's deletion goes past the store",
          removingWith([storeRemove](HalvoStore &store, const RecordRemoval &plan) {
-             if (store.sharedProjects().empty())
+             if (store.sharing().accessList().empty())
                  return storeRemove(store, plan);
              changeShots(store, [](SharedList<Shot> &shots) { shots.erase(shots.begin()); });
              return true;

@@ -37,7 +37,7 @@ SharingVerification::Steps forcedDeletionAs(const char *role)
 {
     auto steps = SharingVerification::Steps::store();
     steps.deleteProject = [role, storeDelete = steps.deleteProject](HalvoStore &store, const Uuid &project) {
-        if (store.sharedProjects().front().role == role)
+        if (store.sharing().accessList().front().role == role)
             changeInMemory(store, [](Library &l) { l.projects.clear(); });
         else
             storeDelete(store, project);
@@ -107,7 +107,7 @@ TEST(SharingRun, AStoreThatBreaksASharingRuleFailsWithIt)
          [storeDelete] {
              auto steps = SharingVerification::Steps::store();
              steps.deleteProject = [storeDelete](HalvoStore &store, const Uuid &project) {
-                 if (!store.sharedProjects().empty() && store.sharedProjects().front().role != "owner")
+                 if (!store.sharing().accessList().empty() && store.sharing().accessList().front().role != "owner")
                      storeDelete(store, project);
              };
              return steps;

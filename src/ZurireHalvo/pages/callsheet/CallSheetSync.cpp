@@ -20,8 +20,8 @@ void CallSheetSync::setStore(HalvoStore *store)
     if (m_store) {
         connect(m_store, &HalvoStore::loadFailedChanged, this, &CallSheetSync::stateChanged);
         connect(m_store, &HalvoStore::languageChanged, this, &CallSheetSync::stateChanged);
-        connect(m_store, &HalvoStore::sharedProjectsChanged, this, &CallSheetSync::stateChanged);
-        connect(m_store, &HalvoStore::sharedProjectHintsChanged, this, &CallSheetSync::stateChanged);
+        connect(&m_store->sharing(), &StoreSharing::accessListChanged, this, &CallSheetSync::stateChanged);
+        connect(&m_store->sharing(), &StoreSharing::hintsChanged, this, &CallSheetSync::stateChanged);
     }
     Q_EMIT stateChanged();
 }
@@ -53,7 +53,7 @@ QVariantMap CallSheetSync::texts() const { return CallSheetTexts::sync(english()
 
 bool CallSheetSync::enabled() const
 {
-    return m_store && m_projectID && !m_store->loadFailed() && m_editable && m_store->canEditProject(*m_projectID);
+    return m_store && m_projectID && !m_store->loadFailed() && m_editable && m_store->sharing().canEdit(*m_projectID);
 }
 
 bool CallSheetSync::run()

@@ -59,8 +59,8 @@ void CallSheetWorkspace::setStore(HalvoStore *store)
             Q_EMIT languageChanged();
             refresh();
         });
-        connect(m_store, &HalvoStore::sharedProjectsChanged, this, &CallSheetWorkspace::refresh);
-        connect(m_store, &HalvoStore::sharedProjectHintsChanged, this, &CallSheetWorkspace::refresh);
+        connect(&m_store->sharing(), &StoreSharing::accessListChanged, this, &CallSheetWorkspace::refresh);
+        connect(&m_store->sharing(), &StoreSharing::hintsChanged, this, &CallSheetWorkspace::refresh);
         connect(m_store, &HalvoStore::loadFailedChanged, this, &CallSheetWorkspace::refresh);
     }
     Q_EMIT identityChanged();
@@ -103,7 +103,7 @@ const CallSheet *CallSheetWorkspace::sheet() const
     return i ? &std::as_const(*project->callSheetRecords)[*i] : nullptr;
 }
 
-bool CallSheetWorkspace::editable() const { return m_store && m_projectID && m_store->canEditProject(*m_projectID); }
+bool CallSheetWorkspace::editable() const { return m_store && m_projectID && m_store->sharing().canEdit(*m_projectID); }
 
 QString CallSheetWorkspace::projectTitle() const
 {

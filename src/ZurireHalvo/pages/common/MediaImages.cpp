@@ -1,7 +1,7 @@
 #include "MediaImages.h"
 
 #include "documents/HeifImages.h"
-#include "store/HalvoStore.h"
+#include "store/StoreMedia.h"
 
 #include <QImageReader>
 
@@ -25,11 +25,11 @@ QImage MediaImages::decode(const QString &path, QSize bound)
     return reader.read();
 }
 
-QImage MediaImages::image(const HalvoStore &store, const QString &key, QSize bound)
+QImage MediaImages::image(const StoreMedia &media, const QString &key, QSize bound)
 {
     if (key.isEmpty())
         return {};
-    const std::optional<QString> path = store.media().mediaPath(key.toStdString());
+    const std::optional<QString> path = media.mediaPath(key.toStdString());
     if (!path)
         return {};
     const QString cacheKey = *path + QLatin1Char('@') + QString::number(bound.width()) + QLatin1Char('x')
@@ -59,14 +59,14 @@ int MediaImages::count() const
     return int(m_cache.count());
 }
 
-MediaImageProvider::MediaImageProvider(const HalvoStore *store)
-    : QQuickImageProvider(QQuickImageProvider::Image), m_store(store)
+MediaImageProvider::MediaImageProvider(const StoreMedia *media)
+    : QQuickImageProvider(QQuickImageProvider::Image), m_media(media)
 {
 }
 
 QImage MediaImageProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
 {
-    QImage image = m_store ? MediaImages::shared().image(*m_store, id.section(QLatin1Char('?'), 0, 0), requestedSize)
+    QImage image = m_media ? MediaImages::shared().image(*m_media, id.section(QLatin1Char('?'), 0, 0), requestedSize)
                            : QImage();
     if (image.isNull()) {
         // A picture not (yet) on this computer draws nothing: the frame shows as without one.

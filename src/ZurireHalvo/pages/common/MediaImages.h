@@ -8,7 +8,7 @@
 #include <QString>
 
 namespace halvo {
-class HalvoStore;
+class StoreMedia;
 }
 
 namespace halvo::pages {
@@ -16,7 +16,7 @@ namespace halvo::pages {
 // Decoded media images by key and size. Media files are named by the hash of their bytes, so a
 // decoded image never goes stale; a miss is never remembered, because a sync or a backup merge
 // may bring the file later. Files are found through the store's media-path check only.
-//     QImage frame = MediaImages::shared().image(store, key, QSize(640, 360));
+//     QImage frame = MediaImages::shared().image(store.media(), key, QSize(640, 360));
 class MediaImages {
 public:
     static MediaImages &shared();
@@ -24,7 +24,7 @@ public:
     // The image of `key` scaled down to fit `bound` (aspect kept; never enlarged), or whole
     // when `bound` is empty; a null image when the key is no media key or the file is missing
     // or unreadable.
-    QImage image(const HalvoStore &store, const QString &key, QSize bound = QSize());
+    QImage image(const StoreMedia &media, const QString &key, QSize bound = QSize());
     void clear();
     int count() const;
 
@@ -40,11 +40,11 @@ private:
 // the bound of the decoded image. A missing or unreadable file gives a transparent image.
 class MediaImageProvider : public QQuickImageProvider {
 public:
-    explicit MediaImageProvider(const HalvoStore *store);
+    explicit MediaImageProvider(const StoreMedia *media);
     QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
 
 private:
-    const HalvoStore *m_store;
+    const StoreMedia *m_media;
 };
 
 } // namespace halvo::pages

@@ -85,7 +85,7 @@ void initialiseEngine(QQmlEngine &engine, HalvoStore *store)
     }();
     (void)registered;
     engine.setProperty(storeProperty, QVariant::fromValue(store));
-    engine.addImageProvider(QStringLiteral("media"), new MediaImageProvider(store));
+    engine.addImageProvider(QStringLiteral("media"), new MediaImageProvider(store ? &store->media() : nullptr));
 }
 
 } // namespace halvo::pages

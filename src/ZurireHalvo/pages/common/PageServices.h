@@ -27,12 +27,15 @@ class PageServices : public QObject {
     QML_SINGLETON
     Q_PROPERTY(halvo::HalvoStore *store READ store CONSTANT)
     Q_PROPERTY(halvo::AccountSync *account READ account CONSTANT)
+    // The store's media files, for items that show media and nothing else.
+    Q_PROPERTY(halvo::StoreMedia *media READ media CONSTANT)
 public:
     explicit PageServices(HalvoStore *store, QObject *parent = nullptr);
     static PageServices *create(QQmlEngine *engine, QJSEngine *);
 
     HalvoStore *store() const { return m_store; }
     AccountSync *account() const { return m_account; }
+    StoreMedia *media() const { return m_store ? &m_store->media() : nullptr; }
 
     // The page of a route kind ("shot", "take", ...); empty while that page is not built.
     Q_INVOKABLE QUrl pageUrl(const QString &routeKind) const;

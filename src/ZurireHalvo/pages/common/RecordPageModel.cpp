@@ -25,10 +25,11 @@ void RecordPageModel::setStore(HalvoStore *store)
         disconnect(m_store, nullptr, this, nullptr);
     m_store = store;
     if (store) {
-        for (auto signal :
-             {&HalvoStore::libraryChanged, &HalvoStore::languageChanged, &HalvoStore::sharedProjectsChanged,
-              &HalvoStore::sharedProjectHintsChanged, &HalvoStore::canUndoChanged, &HalvoStore::loadFailedChanged})
+        for (auto signal : {&HalvoStore::libraryChanged, &HalvoStore::languageChanged, &HalvoStore::canUndoChanged,
+                            &HalvoStore::loadFailedChanged})
             connect(store, signal, this, &RecordPageModel::libraryMoved);
+        for (auto signal : {&StoreSharing::accessListChanged, &StoreSharing::hintsChanged})
+            connect(&store->sharing(), signal, this, &RecordPageModel::libraryMoved);
         connect(store, &HalvoStore::languageChanged, this, &RecordPageModel::textsChanged);
     }
     m_shownState = shownState();
@@ -61,7 +62,7 @@ QString RecordPageModel::language() const { return m_store ? m_store->languageTe
 
 bool RecordPageModel::english() const { return m_store && m_store->english(); }
 
-bool RecordPageModel::canEdit() const { return m_store && m_store->canEditProject(m_ids.project()); }
+bool RecordPageModel::canEdit() const { return m_store && m_store->sharing().canEdit(m_ids.project()); }
 
 bool RecordPageModel::canUndo() const { return m_store && m_store->canUndo(); }
 

@@ -44,7 +44,8 @@ RelatedFilesModel::RelatedFilesModel(QObject *parent)
     connect(this, &StorePageModel::storeChanged, this, [this] {
         QObject::disconnect(m_sharing);
         if (store())
-            m_sharing = connect(store(), &HalvoStore::sharedProjectsChanged, this, &RelatedFilesModel::notify);
+            m_sharing = connect(&store()->sharing(), &StoreSharing::accessListChanged, this,
+                                &RelatedFilesModel::notify);
     });
 }
 
@@ -87,7 +88,7 @@ void RelatedFilesModel::refresh()
             rows.push_back(rowOf(f));
     m_rows.apply(rows);
     m_total = static_cast<int>(files.size());
-    m_editable = !store() || store()->canEditProject(m_project);
+    m_editable = !store() || store()->sharing().canEdit(m_project);
 }
 
 void RelatedFilesModel::choose(bool folder, const QString &replacingID)

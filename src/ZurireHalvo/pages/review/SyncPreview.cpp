@@ -54,14 +54,14 @@ QVariantList drawingsOf(const SyncValue &current, const SyncValue &version, bool
     return list;
 }
 
-QString imageOf(const HalvoStore &store, const std::vector<std::pair<std::string, SyncValue>> &fields)
+QString imageOf(const StoreMedia &media, const std::vector<std::pair<std::string, SyncValue>> &fields)
 {
     for (const auto &[path, value] : fields) {
         if (path != "/imageKey")
             continue;
         if (!value.is_string())
             return {};
-        const auto file = store.media().mediaPath(value.get<std::string>());
+        const auto file = media.mediaPath(value.get<std::string>());
         return file ? QUrl::fromLocalFile(*file).toString() : QString();
     }
     return {};
@@ -164,7 +164,7 @@ QVariantMap previewOf(const HalvoStore &store, const SyncReview &review, const S
          strokes        ? "strokes"
              : deletion ? "none"
                         : "text"},
-        {"image", imageOf(store, fields)},
+        {"image", imageOf(store.media(), fields)},
         {"contentTitle", pick(en, "记录内容预览", "Record content preview")},
         {"drawingLabel", pick(en, "此版本的手绘分镜", "Drawing in this version")},
         {"fields", fieldRows(review, variant, fields)},

@@ -14,10 +14,8 @@ QVariantMap SyncReviewModel::cardRow(const SyncConflict &c) const
 {
     const SyncValue current = currentOf(c);
     const bool deletion = isDeletion(c);
-    const bool edit = SharedProjectAuthorization::canEdit(c.projectID, store()->sharedProjects(),
-                                                          store()->sharedProjectHints());
-    const bool owner = SharedProjectAuthorization::canDelete(c.projectID, store()->sharedProjects(),
-                                                             store()->sharedProjectHints());
+    const bool edit = store()->sharing().canEdit(c.projectID);
+    const bool owner = store()->sharing().canDelete(c.projectID);
     return {
         {"id", q(c.id())},
         {"context", q(m_review->context(c.recordID))},

@@ -30,8 +30,8 @@ void SyncReviewModel::watchStore()
     // A save appends the edits to the log after the library changed: a choice asked for after
     // it must be made against the log as it is now, or the store refuses it as stale.
     m_watch.append(connect(store(), &HalvoStore::committed, this, &SyncReviewModel::load));
-    m_watch.append(connect(store(), &HalvoStore::sharedProjectsChanged, this, &SyncReviewModel::rebuild));
-    m_watch.append(connect(store(), &HalvoStore::sharedProjectHintsChanged, this, &SyncReviewModel::rebuild));
+    m_watch.append(connect(&store()->sharing(), &StoreSharing::accessListChanged, this, &SyncReviewModel::rebuild));
+    m_watch.append(connect(&store()->sharing(), &StoreSharing::hintsChanged, this, &SyncReviewModel::rebuild));
 }
 
 void SyncReviewModel::refresh() { load(); }

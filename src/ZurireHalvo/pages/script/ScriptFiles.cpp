@@ -29,9 +29,9 @@ ProjectScript scriptOf(const HalvoStore &store, const Uuid &projectID)
     return p && p->scriptDocument ? *p->scriptDocument : ProjectScript();
 }
 
-QByteArray readKept(const HalvoStore &store, const ScriptOriginal &original)
+QByteArray readKept(const StoreMedia &media, const ScriptOriginal &original)
 {
-    const std::optional<QString> path = store.media().mediaPath(original.key);
+    const std::optional<QString> path = media.mediaPath(original.key);
     if (!path)
         throw HalvoError::missingMedia();
     // Every original was imported within the import's size limit: anything larger, or anything

@@ -12,7 +12,8 @@
 
 namespace halvo {
 class HalvoStore;
-}
+class StoreMedia;
+} // namespace halvo
 
 // What the script pages read and write outside the library: the kept source files in the media
 // folder, the script PDF and the files the user exports them to.
@@ -27,7 +28,7 @@ ProjectScript scriptOf(const HalvoStore &store, const Uuid &projectID);
 // with the system's text when it is missing or unreadable, HalvoError::missingMedia when its
 // bytes changed or it is not a regular file of at most ScriptImport::maximumBytes (checked before
 // reading it).
-QByteArray readKept(const HalvoStore &store, const ScriptOriginal &original);
+QByteArray readKept(const StoreMedia &media, const ScriptOriginal &original);
 
 // The project title with every "/" as "-", then "-Script.pdf"; "Project-Script.pdf" for none.
 QString pdfName(const Project *project);

@@ -69,7 +69,7 @@ QVariantList ScriptImportFlow::modeOptions() const
     return options;
 }
 
-bool ScriptImportFlow::confirmEnabled() const { return m_store && m_store->canEditProject(m_project); }
+bool ScriptImportFlow::confirmEnabled() const { return m_store && m_store->sharing().canEdit(m_project); }
 
 void ScriptImportFlow::start()
 {

@@ -50,7 +50,7 @@ void ScriptOriginalsModel::open(const QString &key)
     if (!o)
         return;
     try {
-        setPreview(Preview{Uuid::random(), *o, ScriptFiles::readKept(*m_store, *o)});
+        setPreview(Preview{Uuid::random(), *o, ScriptFiles::readKept(m_store->media(), *o)});
     } catch (const std::exception &) {
         m_store->setError(ScriptTexts::originalUnavailable(m_store->english()).toStdString());
     }
@@ -63,7 +63,7 @@ bool ScriptOriginalsModel::exportOriginal(const QString &key)
         return false;
     QByteArray bytes;
     try {
-        bytes = ScriptFiles::readKept(*m_store, *o);
+        bytes = ScriptFiles::readKept(m_store->media(), *o);
     } catch (const std::exception &e) {
         m_store->setError(std::string(e.what()));
         return false;

@@ -34,8 +34,8 @@ void ScriptWorkspaceModel::watchStore()
     for (auto signal : {&HalvoStore::libraryChanged, &HalvoStore::savedLibraryChanged, &HalvoStore::saveFailedChanged,
                         &HalvoStore::savedAtChanged, &HalvoStore::languageChanged, &HalvoStore::loadFailedChanged})
         m_watch.append(connect(s, signal, this, &ScriptWorkspaceModel::statusChanged));
-    for (auto signal : {&HalvoStore::sharedProjectsChanged, &HalvoStore::sharedProjectHintsChanged})
-        m_watch.append(connect(s, signal, this, [this] { notify(); }));
+    for (auto signal : {&StoreSharing::accessListChanged, &StoreSharing::hintsChanged})
+        m_watch.append(connect(&s->sharing(), signal, this, [this] { notify(); }));
     Q_EMIT statusChanged();
 }
 
@@ -69,7 +69,7 @@ void ScriptWorkspaceModel::refresh()
     if (source != kept.end())
         m_source = ScriptTexts::sourceLabel(QString::fromStdString(source->name), english());
     const bool wasEnabled = importEnabled();
-    m_editable = !s || s->canEditProject(m_project);
+    m_editable = !s || s->sharing().canEdit(m_project);
     if (wasEnabled != importEnabled())
         Q_EMIT importStateChanged();
     m_originals.update(script);

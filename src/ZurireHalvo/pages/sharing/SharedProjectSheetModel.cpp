@@ -51,7 +51,7 @@ SharedProjectSheetModel::SharedProjectSheetModel(QObject *parent) : SharingPageM
 
 std::optional<SharedProjectAccess> SharedProjectSheetModel::access() const
 {
-    return store() ? store()->sharedAccess(project()) : std::nullopt;
+    return sharedState() ? sharedState()->access(project()) : std::nullopt;
 }
 
 QString SharedProjectSheetModel::projectTitle() const
@@ -64,7 +64,7 @@ QString SharedProjectSheetModel::state() const
 {
     if (const auto a = access())
         return a->active ? QStringLiteral("shared") : QStringLiteral("removed");
-    const bool hinted = store() && store()->sharedProjectHints().count(project());
+    const bool hinted = sharedState() && sharedState()->hints().count(project());
     return hinted ? QStringLiteral("waiting") : QStringLiteral("private");
 }
 

@@ -40,7 +40,7 @@ const SharedProjectOverview *SharedProjectStatusModel::overview() const
 {
     if (!store())
         return nullptr;
-    for (const SharedProjectOverview &o : store()->sharedOverview())
+    for (const SharedProjectOverview &o : sharedState()->overview())
         if (o.projectID == project())
             return &o;
     return nullptr;
@@ -48,13 +48,13 @@ const SharedProjectOverview *SharedProjectStatusModel::overview() const
 
 bool SharedProjectStatusModel::visible() const
 {
-    const auto access = store() ? store()->sharedAccess(project()) : std::nullopt;
+    const auto access = sharedState() ? sharedState()->access(project()) : std::nullopt;
     return access && access->active;
 }
 
 QString SharedProjectStatusModel::role() const
 {
-    const auto access = store() ? store()->sharedAccess(project()) : std::nullopt;
+    const auto access = sharedState() ? sharedState()->access(project()) : std::nullopt;
     return access ? sharing::roleName(QString::fromStdString(access->role), english()) : QString();
 }
 
@@ -96,7 +96,7 @@ QString SharedProjectStatusModel::update() const
 {
     if (!store())
         return {};
-    for (const SharedProjectUpdate &u : store()->sharedUpdates())
+    for (const SharedProjectUpdate &u : sharedState()->updates())
         if (u.projectID == project())
             return sharing::updatedBy(u.identity, english());
     return {};
@@ -104,7 +104,7 @@ QString SharedProjectStatusModel::update() const
 
 QString SharedProjectStatusModel::statusDate() const
 {
-    const auto date = store() ? store()->sharedOverviewDate() : std::nullopt;
+    const auto date = sharedState() ? sharedState()->overviewDate() : std::nullopt;
     return date ? memberStatusDate(*date, english()) : QString();
 }
 

@@ -38,7 +38,7 @@ QVariantList SharedUpdatesModel::rows() const
     QVariantList out;
     if (!store())
         return out;
-    for (const SharedProjectUpdate &u : store()->sharedUpdates()) {
+    for (const SharedProjectUpdate &u : sharedState()->updates()) {
         const auto project = store()->project(u.projectID);
         const QString title = project
             ? QString::fromStdString(project->title)
@@ -50,7 +50,7 @@ QVariantList SharedUpdatesModel::rows() const
     return out;
 }
 
-int SharedUpdatesModel::count() const { return store() ? int(store()->sharedUpdates().size()) : 0; }
+int SharedUpdatesModel::count() const { return sharedState() ? int(sharedState()->updates().size()) : 0; }
 bool SharedUpdatesModel::available() const { return syncAvailable(); }
 bool SharedUpdatesModel::syncing() const { return store() && store()->syncing(); }
 QString SharedUpdatesModel::detail() const { return store() ? store()->syncDetailText() : QString(); }

@@ -14,10 +14,11 @@ void SharingPageModel::watch()
     m_watch.clear();
     if (HalvoStore *s = store()) {
         for (auto signal :
-             {&HalvoStore::sharedProjectsChanged, &HalvoStore::sharedProjectHintsChanged,
-              &HalvoStore::sharedOverviewChanged, &HalvoStore::sharedSeenChanged,
-              &HalvoStore::sharedOverviewDateChanged, &HalvoStore::syncStateChanged, &HalvoStore::syncDetailChanged,
-              &HalvoStore::syncAccountChanged, &HalvoStore::syncingChanged, &HalvoStore::rootChanged})
+             {&StoreSharing::accessListChanged, &StoreSharing::hintsChanged, &StoreSharing::overviewChanged,
+              &StoreSharing::seenChanged, &StoreSharing::overviewDateChanged})
+            m_watch.append(connect(&s->sharing(), signal, this, &SharingPageModel::changed));
+        for (auto signal : {&HalvoStore::syncStateChanged, &HalvoStore::syncDetailChanged,
+                            &HalvoStore::syncAccountChanged, &HalvoStore::syncingChanged, &HalvoStore::rootChanged})
             m_watch.append(connect(s, signal, this, &SharingPageModel::changed));
     }
 }

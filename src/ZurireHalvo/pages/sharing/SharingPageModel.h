@@ -27,6 +27,8 @@ Q_SIGNALS:
 
 protected:
     const Uuid &project() const { return m_project; }
+    // The store's shared-project state, or none without a store.
+    const StoreSharing *sharedState() const { return store() ? &store()->sharing() : nullptr; }
     // The account's cloud client, or none.
     HalvoCloudSync *cloudClient() const { return m_account ? m_account->client() : nullptr; }
     // Whether a sync action may run now (see AccountSync::available).

@@ -2,7 +2,6 @@
 
 #include "MediaImages.h"
 #include "ShotRules.h"
-#include "store/HalvoStore.h"
 
 #include <QPainterPath>
 #include <QQuickWindow>
@@ -39,11 +38,11 @@ StoryboardFrame::StoryboardFrame(QQuickItem *parent) : QQuickPaintedItem(parent)
     connect(this, &StoryboardFrame::changed, this, [this] { update(); });
 }
 
-void StoryboardFrame::setStore(HalvoStore *store)
+void StoryboardFrame::setMedia(StoreMedia *media)
 {
-    if (m_store == store)
+    if (m_media == media)
         return;
-    m_store = store;
+    m_media = media;
     Q_EMIT changed();
 }
 
@@ -85,10 +84,10 @@ void StoryboardFrame::paint(QPainter *painter)
     painter->save();
     painter->setClipPath(clip);
     painter->fillRect(frame, m_canvas);
-    if (m_store && !m_imageKey.isEmpty()) {
+    if (m_media && !m_imageKey.isEmpty()) {
         const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
         const QSize bound = (frame.size() * dpr).toSize();
-        const QImage image = MediaImages::shared().image(*m_store, m_imageKey, bound);
+        const QImage image = MediaImages::shared().image(*m_media, m_imageKey, bound);
         if (!image.isNull()) {
             const QSizeF fitted = QSizeF(image.size()).scaled(frame.size(), Qt::KeepAspectRatio);
             const QRectF target(frame.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);

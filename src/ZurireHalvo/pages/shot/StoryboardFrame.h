@@ -2,7 +2,7 @@
 
 #ifndef Q_MOC_RUN
 #include "model/Records.h"
-#include "store/HalvoStore.h"
+#include "store/StoreMedia.h"
 #endif
 
 #include <QColor>
@@ -31,7 +31,7 @@ void paintStrokes(QPainter &painter, const std::vector<Stroke> &strokes, QRectF 
 class StoryboardFrame : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(halvo::HalvoStore *store READ store WRITE setStore NOTIFY changed)
+    Q_PROPERTY(halvo::StoreMedia *media READ media WRITE setMedia NOTIFY changed)
     Q_PROPERTY(QString imageKey READ imageKey WRITE setImageKey NOTIFY changed)
     Q_PROPERTY(QVariant strokes READ strokes WRITE setStrokes NOTIFY changed)
     Q_PROPERTY(QColor canvas MEMBER m_canvas NOTIFY changed)
@@ -41,8 +41,8 @@ class StoryboardFrame : public QQuickPaintedItem {
 public:
     explicit StoryboardFrame(QQuickItem *parent = nullptr);
 
-    HalvoStore *store() const { return m_store; }
-    void setStore(HalvoStore *store);
+    StoreMedia *media() const { return m_media; }
+    void setMedia(StoreMedia *media);
     QString imageKey() const { return m_imageKey; }
     void setImageKey(const QString &key);
     QVariant strokes() const { return QVariant::fromValue(m_strokes); }
@@ -58,7 +58,7 @@ protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
-    QPointer<HalvoStore> m_store;
+    QPointer<StoreMedia> m_media;
     QString m_imageKey;
     StrokeList m_strokes;
     QColor m_canvas = Qt::white;

@@ -43,7 +43,7 @@ Rectangle {
                     HalvoDisclosureButtonStyle {
                         objectName: "header-back"
                         Accessible.name: column.shell.texts.back
-                        enabled: column.shell.canGoBack
+                        enabled: column.shell.navigation.canGoBack
                         onClicked: column.shell.goBack()
                         contentItem: Item { implicitWidth: 44; implicitHeight: 44; HalvoShellIcon { anchors.centerIn: parent; glyph: "back" } }
                     }
@@ -115,20 +115,20 @@ Rectangle {
         // Breadcrumbs, aligned with the page content (1120 wide at most, 24 padding). Crumbs
         // that do not fit shrink and end in "…", the current one last.
         Item {
-            visible: column.shell.crumbModel.count > 0 && !column.shell.loading
+            visible: column.shell.navigation.crumbModel.count > 0 && !column.shell.loading
             Layout.fillWidth: true
-            implicitHeight: crumbRow.implicitHeight + (column.shell.routeKind === "take" ? 4 : 16)
+            implicitHeight: crumbRow.implicitHeight + (column.shell.navigation.routeKind === "take" ? 4 : 16)
             RowLayout {
                 id: crumbRow
                 objectName: "crumbs"
-                y: column.shell.routeKind === "take" ? 4 : 16
+                y: column.shell.navigation.routeKind === "take" ? 4 : 16
                 x: 24 + Math.max(0, (parent.width - 48 - 1120) / 2)
                 width: Math.min(1120, parent.width - 48)
                 spacing: 8
                 // Keyed by route: a renamed record (every keystroke in a title) changes its
                 // own crumb only.
                 Repeater {
-                    model: column.shell.crumbModel
+                    model: column.shell.navigation.crumbModel
                     delegate: RowLayout {
                         id: crumb
                         required property int index
@@ -199,12 +199,12 @@ Rectangle {
         // the focus goes to a new page's heading when it was in the page that went
         PageFocus { id: pageFocus }
         Repeater {
-            model: column.shell.loading ? [] : [column.shell.routeKey]
+            model: column.shell.loading ? [] : [column.shell.navigation.routeKey]
             delegate: Loader {
                 id: pageLoader
                 onLoaded: pageFocus.page = item
                 required property var modelData
-                readonly property url pageUrl: PageServices.pageUrl(column.shell.routeKind)
+                readonly property url pageUrl: PageServices.pageUrl(column.shell.navigation.routeKind)
                 width: parent ? parent.width : 0
                 height: parent ? parent.height : 0
                 HalvoEnv.pageRoute: modelData

@@ -12,7 +12,7 @@ Item {
     signal newProjectRequested()
 
 
-    objectName: "page-" + shell.routeKind
+    objectName: "page-" + shell.navigation.routeKind
 
     HalvoPage {
         anchors.fill: parent
@@ -41,7 +41,7 @@ Item {
                 onClicked: page.shell.go("library")
             }
             HalvoQuietButtonStyle {
-                visible: page.shell.routeKind === "library"
+                visible: page.shell.navigation.routeKind === "library"
                 objectName: "library-new-project"
                 glyph: "add"
                 text: page.shell.texts.newProject

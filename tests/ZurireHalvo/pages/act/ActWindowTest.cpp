@@ -169,7 +169,7 @@ TEST_F(ActWindow, ScrolledGridShowsEachShotInItsPlace)
     w->grab("act-grid-scrolled");
     QTest::mouseClick(w->window, Qt::LeftButton, {}, centre(open));
     w->settle();
-    EXPECT_TRUE(w->shell()->routeKey().endsWith(last)) << w->shell()->routeKey().toStdString();
+    EXPECT_TRUE(w->shell()->navigation()->routeKey().endsWith(last)) << w->shell()->navigation()->routeKey().toStdString();
 }
 
 // A shot added or deleted elsewhere leaves a scrolled grid where it was, also when the grid
@@ -224,7 +224,7 @@ TEST_F(ActWindow, ShotActionsMenuFromRowsAndTiles)
     };
     for (const Step &step : steps) {
         const std::string what = std::string(step.mode ? "tile " : "row ") + step.entry + std::to_string(step.shot);
-        if (w->shell()->routeKind() != "act")
+        if (w->shell()->navigation()->routeKind() != "act")
             open();
         click(w->find(QStringLiteral("act-board-mode-%1").arg(step.mode)));
         const QString shot = id(step.shot);
@@ -244,7 +244,7 @@ TEST_F(ActWindow, ShotActionsMenuFromRowsAndTiles)
         w->settle();
         EXPECT_EQ(codes(), step.codes) << what;
         EXPECT_EQ(w->store().act(project, act)->shots.front().cancelled, step.firstCancelled) << what;
-        const QString route = w->shell()->routeKey();
+        const QString route = w->shell()->navigation()->routeKey();
         EXPECT_EQ(route.startsWith("shot/"), step.opensNewShot) << what << " " << route.toStdString();
         if (step.opensNewShot) {
             EXPECT_TRUE(route.endsWith(id(step.shot + 1))) << what;
@@ -308,7 +308,7 @@ TEST_F(ActWindow, OpensAtItsTopFromTheLibrary)
         w->shell()->pageMemory()->setChoice(route(), "shot-board-mode", mode);
         w->shell()->go("library");
         w->settle();
-        ASSERT_EQ(w->shell()->routeKind(), "library") << mode;
+        ASSERT_EQ(w->shell()->navigation()->routeKind(), "library") << mode;
         // Each page comes in over a few frames, which a loaded machine draws late: wait for it.
         const auto shown = [&](const QString &name) {
             QQuickItem *item = nullptr;
@@ -321,7 +321,7 @@ TEST_F(ActWindow, OpensAtItsTopFromTheLibrary)
         QQuickItem *actRow = shown("overview-act-" + actText);
         ASSERT_TRUE(actRow) << mode;
         click(actRow);
-        ASSERT_EQ(w->shell()->routeKey().toStdString(), route().toStdString()) << mode;
+        ASSERT_EQ(w->shell()->navigation()->routeKey().toStdString(), route().toStdString()) << mode;
         QQuickItem *board = shown("act-board");
         ASSERT_TRUE(board) << mode;
         EXPECT_TRUE(shown(mode ? "shot-tile-" + id(0) : "shot-row-" + id(0))) << mode;

@@ -228,7 +228,7 @@ TEST_F(CalendarTest, RowActionsOpenShotsSheetsAndTheScheduleSheet)
     const QString shotID = idText(p.acts[0].shots[0].id), sheetID = idText(sheet.id);
 
     page.openShot(shotID);
-    EXPECT_EQ(shellController->routeKey(), QStringLiteral("shot/%1/%2/%3").arg(idText(p.id), idText(p.acts[0].id), shotID));
+    EXPECT_EQ(shellController->navigation()->routeKey(), QStringLiteral("shot/%1/%2/%3").arg(idText(p.id), idText(p.acts[0].id), shotID));
 
     store->callSheetSections()[sheet.id] = 2;
     page.openCallSheet(sheetID);

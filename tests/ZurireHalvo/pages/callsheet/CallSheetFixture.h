@@ -49,7 +49,7 @@ protected:
         return {};
     }
 
-    void makeReadOnly() { store->updateSharedAccess({accessFor(projectID, "viewer")}); }
+    void makeReadOnly() { store->sharing().updateAccess({accessFor(projectID, "viewer")}); }
 
     std::unique_ptr<HalvoStore> store;
     Uuid projectID;

@@ -319,7 +319,7 @@ TEST_F(EditorWindowTest, EscapeWithAFailingSaveKeepsTheWindowOpen)
     ASSERT_TRUE(editor());
     ASSERT_TRUE(tw->store().flush());
     typeInto("call-field-company", "North");
-    tw->store().updateSharedAccess({test::accessFor(projectID, "viewer")});
+    tw->store().sharing().updateAccess({test::accessFor(projectID, "viewer")});
     tw->settle();
     // A viewer's editor is read only...
     EXPECT_TRUE(findIn(editor(), "call-field-company")->property("readOnly").toBool());
@@ -329,7 +329,7 @@ TEST_F(EditorWindowTest, EscapeWithAFailingSaveKeepsTheWindowOpen)
     tw->settle();
     EXPECT_TRUE(editor() && editor()->isVisible());
     EXPECT_FALSE(tw->store().errorText().isEmpty());
-    tw->store().updateSharedAccess({});
+    tw->store().sharing().updateAccess({});
     tw->settle();
 }
 
@@ -575,13 +575,13 @@ TEST_F(EditorWindowTest, AFieldShowsTheStoredTextAfterARefusalOrAnOutsideChange)
     // Refused: the field goes back to what is stored. Saved first: edits still unsaved when the
     // access narrows are refused at the next save and go back to the saved text.
     ASSERT_TRUE(tw->store().flush());
-    tw->store().updateSharedAccess({test::accessFor(projectID, "viewer")});
+    tw->store().sharing().updateAccess({test::accessFor(projectID, "viewer")});
     tw->settle();
     field->setProperty("text", "West");
     tw->settle();
     EXPECT_EQ(sheet()["company"], "South");
     EXPECT_EQ(field->property("text").toString(), "South");
-    tw->store().updateSharedAccess({});
+    tw->store().sharing().updateAccess({});
     tw->settle();
 }
 

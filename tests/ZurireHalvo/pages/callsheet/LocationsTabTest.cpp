@@ -133,7 +133,7 @@ TEST_F(LocationsTab, LookupRowAndMapLinkFollowTheAddress)
     QDesktopServices::setUrlHandler("https", &recorder, "open");
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        store->updateSharedAccess({});
+        store->sharing().updateAccess({});
         workspace.setField("address", QString::fromUtf8(row.address));
         if (row.readOnly)
             makeReadOnly();

@@ -194,7 +194,7 @@ TEST_F(LookupScheduling, FailureIsNotRetriedAutomaticallyTheButtonRetries)
 
 TEST_F(LookupScheduling, NothingRunsWhenNotEditable)
 {
-    store->updateSharedAccess({test::accessFor(project, "viewer")});
+    store->sharing().updateAccess({test::accessFor(project, "viewer")});
     scheduler->appear();
     idle();
     scheduler->startLookup(primary);
@@ -236,7 +236,7 @@ TEST_F(LookupScheduling, OutcomesReachTheSheetWithoutOverwritingTypedValues)
         if (row.before == Before::typeWeather)
             setField(primary, "weather", "Sunny by hand");
         if (row.before == Before::readOnly)
-            store->updateSharedAccess({test::accessFor(project, "viewer")});
+            store->sharing().updateAccess({test::accessFor(project, "viewer")});
         if (row.before == Before::chinese)
             store->setLanguage("zh");
         lookup.finish(0, row.outcome);

@@ -148,9 +148,9 @@ TEST(MediaImages, CachesDecodedImagesByKeyAndSizeButNeverAMiss)
     MediaImages &images = MediaImages::shared();
     images.clear();
 
-    EXPECT_TRUE(images.image(store, key, QSize(100, 100)).isNull()) << "no file yet";
+    EXPECT_TRUE(images.image(store.media(), key, QSize(100, 100)).isNull()) << "no file yet";
     EXPECT_EQ(images.count(), 0) << "a miss is not remembered";
-    EXPECT_TRUE(images.image(store, QStringLiteral("../library.json")).isNull()) << "no media key";
+    EXPECT_TRUE(images.image(store.media(), QStringLiteral("../library.json")).isNull()) << "no media key";
 
     QDir(folder.path()).mkpath(QStringLiteral("Media"));
     QFile file(folder.filePath(QStringLiteral("Media/") + key));
@@ -158,16 +158,16 @@ TEST(MediaImages, CachesDecodedImagesByKeyAndSizeButNeverAMiss)
     file.write(pngBytes(QSize(400, 300), Qt::red));
     file.close();
 
-    const QImage small = images.image(store, key, QSize(100, 100));
+    const QImage small = images.image(store.media(), key, QSize(100, 100));
     EXPECT_EQ(small.size(), QSize(100, 75)) << "scaled to fit, aspect kept";
-    EXPECT_EQ(images.image(store, key).size(), QSize(400, 300));
-    EXPECT_EQ(images.image(store, key, QSize(1000, 1000)).size(), QSize(400, 300)) << "never enlarged";
+    EXPECT_EQ(images.image(store.media(), key).size(), QSize(400, 300));
+    EXPECT_EQ(images.image(store.media(), key, QSize(1000, 1000)).size(), QSize(400, 300)) << "never enlarged";
     EXPECT_EQ(images.count(), 3);
 
     // Content-addressed: the cached decode stays even when the file goes.
     QFile::remove(file.fileName());
-    EXPECT_EQ(images.image(store, key, QSize(100, 100)).size(), QSize(100, 75));
-    EXPECT_TRUE(images.image(store, key, QSize(50, 50)).isNull()) << "another size is decoded anew";
+    EXPECT_EQ(images.image(store.media(), key, QSize(100, 100)).size(), QSize(100, 75));
+    EXPECT_TRUE(images.image(store.media(), key, QSize(50, 50)).isNull()) << "another size is decoded anew";
 }
 
 } // namespace

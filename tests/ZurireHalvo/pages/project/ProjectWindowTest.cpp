@@ -47,10 +47,10 @@ TEST_F(ProjectWindow, AddActThenShot)
     click("overview-add-act");
     ASSERT_EQ(w->store().project(project)->acts.size(), 1u);
     const Uuid act = w->store().project(project)->acts[0].id;
-    EXPECT_EQ(w->shell()->routeKey(), "act/" + pid() + "/" + QString::fromStdString(act.text()));
+    EXPECT_EQ(w->shell()->navigation()->routeKey(), "act/" + pid() + "/" + QString::fromStdString(act.text()));
     click("act-add-shot");
     ASSERT_EQ(w->store().act(project, act)->shots.size(), 1u);
-    EXPECT_TRUE(w->shell()->routeKey().startsWith("shot/"));
+    EXPECT_TRUE(w->shell()->navigation()->routeKey().startsWith("shot/"));
 }
 
 // Every symbol the overview shows draws something, the act rows' arrows among them.
@@ -108,7 +108,7 @@ TEST_F(ProjectWindow, RefusedStaffNameSnapsBack)
     HalvoMember a = HalvoMember::make(HalvoRole::gaffer, "Ana");
     w->store().updateProject(project, [&](Project &p) { p.setHalvo({a}); });
     ASSERT_TRUE(w->store().flush());
-    w->store().updateSharedAccess({accessFor(project, "viewer")});
+    w->store().sharing().updateAccess({accessFor(project, "viewer")});
     w->shell()->pageMemory()->setChoice("project/" + pid(), "project-section", 1);
     w->shell()->pageMemory()->setPanel("project/" + pid(), "halvo-editor", true);
     open();
@@ -156,13 +156,13 @@ TEST(ProjectPagesAccessibility, EveryShownControlHasAName)
     const QStringList routes = {"project/" + pid, "act/" + pid + "/" + QString::fromStdString(act.text()), "library"};
     // The page of the route, without the window's own sidebar and header.
     const auto unnamedOnPage = [&] {
-        QQuickItem *page = w.find("page-" + w.shell()->routeKind());
+        QQuickItem *page = w.find("page-" + w.shell()->navigation()->routeKind());
         return page ? unnamedControls(QAccessible::queryAccessibleInterface(page)).join(", ").toStdString() : "no page";
     };
     for (const QString &route : routes) {
         w.shell()->go(route);
         w.settle();
-        ASSERT_EQ(w.shell()->routeKey(), route);
+        ASSERT_EQ(w.shell()->navigation()->routeKey(), route);
         EXPECT_EQ(unnamedOnPage(), "") << route.toStdString();
     }
     w.shell()->pageMemory()->setChoice("project/" + pid, "project-section", 1);

@@ -218,7 +218,7 @@ TEST_F(ReviewBackend, AViewerCannotSettle)
 {
     SyncReviewModel review;
     review.setStore(b->store.get());
-    b->store->updateSharedAccess({accessFor(project, "viewer")});
+    b->store->sharing().updateAccess({accessFor(project, "viewer")});
     const QVariantMap title = row(review, "/title");
     ASSERT_FALSE(title.isEmpty());
     EXPECT_FALSE(title.value("canEdit").toBool());

@@ -123,7 +123,7 @@ TEST_F(ScriptWindow, ReadOnlyProjectDisablesEditingButNotExport)
 {
     w->store().updateProject(project, [](Project &p) { p.scriptDocument = ProjectScript{"", "Body", std::nullopt, {}}; });
     w->store().flush();
-    w->store().updateSharedAccess({accessFor(project, "viewer")});
+    w->store().sharing().updateAccess({accessFor(project, "viewer")});
     openScript();
     EXPECT_TRUE(w->find("script-read-only")->isVisible());
     for (const char *name : {"script-title", "script-import", "script-save"})

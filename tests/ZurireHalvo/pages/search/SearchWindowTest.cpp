@@ -77,7 +77,7 @@ TEST_F(SearchWindow, TypeOpenClearAndReturn)
     ASSERT_TRUE(w->find("search-shot-row-" + id(shot)));
 
     click("search-shot-row-" + id(shot));
-    EXPECT_TRUE(w->shell()->routeKey().startsWith("shot/"));
+    EXPECT_TRUE(w->shell()->navigation()->routeKey().startsWith("shot/"));
     ASSERT_TRUE(w->shell()->go("search"));
     w->settle();
     EXPECT_EQ(w->find("search-field")->property("text").toString(), "cafe") << "the query outlives the page";
@@ -87,7 +87,7 @@ TEST_F(SearchWindow, TypeOpenClearAndReturn)
     EXPECT_TRUE(w->find("search-field")->hasActiveFocus());
     EXPECT_TRUE(w->find("search-hint")->isVisible());
     click("search-hint-" + id(shot));
-    EXPECT_EQ(w->shell()->routeKey(), QString("shot/%1/%2/%3").arg(id(project), id(act), id(shot)));
+    EXPECT_EQ(w->shell()->navigation()->routeKey(), QString("shot/%1/%2/%3").arg(id(project), id(act), id(shot)));
 }
 
 TEST_F(SearchWindow, TakeRowsOpenTheirTake)
@@ -97,8 +97,8 @@ TEST_F(SearchWindow, TakeRowsOpenTheirTake)
     w->type("T02");
     const Shot s = *w->store().shot(project, act, shot);
     click("search-take-" + id(s.takes[1].id));
-    EXPECT_TRUE(w->shell()->routeKey().startsWith("take/"));
-    EXPECT_TRUE(w->shell()->routeKey().endsWith(id(s.takes[1].id)));
+    EXPECT_TRUE(w->shell()->navigation()->routeKey().startsWith("take/"));
+    EXPECT_TRUE(w->shell()->navigation()->routeKey().endsWith(id(s.takes[1].id)));
 }
 
 TEST_F(SearchWindow, ScrollPositionComesBackWithTheSameSearch)

@@ -50,7 +50,7 @@ TEST(SharedProjectSheet, StateFollowsAccessAndHints)
         if (row.role || row.hinted)
             space.share(project, row.role ? row.role : "editor", row.active);
         if (!row.role)
-            space.store->updateSharedAccess({});
+            space.store->sharing().updateAccess({});
         Sheet sheet(space, project);
         for (const bool english : {true, false}) {
             space.store->setLanguage(english ? "en" : "zh");
@@ -73,7 +73,7 @@ TEST(SharedProjectSheet, StateSectionFollowsTheStoreWhileOpen)
     EXPECT_EQ(sheet.model.state(), QStringLiteral("private"));
     space.share(project, "viewer", true);
     EXPECT_EQ(sheet.model.state(), QStringLiteral("shared"));
-    space.store->updateSharedAccess({});
+    space.store->sharing().updateAccess({});
     EXPECT_EQ(sheet.model.state(), QStringLiteral("waiting"));
     EXPECT_GE(changed.count(), 2);
 }
@@ -212,8 +212,7 @@ TEST_F(SharedProjectSheetBackend, OwnerPublishesAndManagesAMember)
     EXPECT_EQ(seen.model.members().size(), 2);
     for (const QVariant &r : seen.model.members())
         EXPECT_FALSE(r.toMap().value(QStringLiteral("manageable")).toBool());
-    EXPECT_FALSE(SharedProjectAuthorization::canEdit(project, member.store->sharedProjects(),
-                                                     member.store->sharedProjectHints()));
+    EXPECT_FALSE(member.store->sharing().canEdit(project));
 
     // Choosing the member's current role still asks and calls; then the member is removed.
     sheet.model.askChange(userID, QStringLiteral("viewer"));

@@ -21,7 +21,7 @@ struct Card {
     SharedProjectAccess share(const char *role, bool active)
     {
         access = SharedProjectAccess{Uuid::random(), project, Uuid::random(), role, active, 1};
-        space.store->updateSharedAccess({access});
+        space.store->sharing().updateAccess({access});
         return access;
     }
     // An overview of `count` members ("m1@example.com", ...), the first one editor, then viewers.
@@ -32,7 +32,7 @@ struct Card {
             o.members.push_back({Uuid::random(), "m" + std::to_string(i + 1) + "@example.com", i ? "viewer" : "editor", true});
         if (update)
             o.update = SharedProjectUpdate{project, *update, Uuid::random(), "ana@example.com"};
-        space.store->updateSharedOverview({o});
+        space.store->sharing().updateOverview({o});
         overview = o;
     }
 
@@ -130,7 +130,7 @@ TEST(SharedProjectStatus, UpdateDateAndOfflineLines)
     card.members(2, 4);
     EXPECT_EQ(card.model.update(), QStringLiteral("ana@example.com updated this project"));
     EXPECT_TRUE(card.model.statusDate().startsWith(QStringLiteral("Member status: "))) << card.model.statusDate().toStdString();
-    card.space.store->acknowledgeSharedUpdates({*card.overview.update});
+    card.space.store->sharing().acknowledgeUpdates({*card.overview.update});
     EXPECT_TRUE(card.model.update().isEmpty()) << "accepted";
 
     struct Row {

@@ -72,10 +72,10 @@ TEST(SharedUpdates, WaitingUpdatesFollowSeenApprovedAndAccess)
         SharingSpace space(nullptr, false);
         const Uuid project = space.store->addProject("Harbour", "Lin");
         const SharedProjectAccess a = accessOf(project, row.access == 1);
-        space.store->updateSharedAccess(row.access ? std::vector{a} : std::vector<SharedProjectAccess>{});
+        space.store->sharing().updateAccess(row.access ? std::vector{a} : std::vector<SharedProjectAccess>{});
         if (row.seen)
-            space.store->acknowledgeSharedUpdates({SharedProjectUpdate{project, row.seen, Uuid::random(), "x"}});
-        space.store->updateSharedOverview({noticeOf(a, row.sequence, row.approved, "lin@example.com")});
+            space.store->sharing().acknowledgeUpdates({SharedProjectUpdate{project, row.seen, Uuid::random(), "x"}});
+        space.store->sharing().updateOverview({noticeOf(a, row.sequence, row.approved, "lin@example.com")});
         SharedUpdatesModel model;
         space.attach(model);
         EXPECT_EQ(model.count(), row.counted ? 1 : 0) << row.name;
@@ -92,8 +92,8 @@ TEST(SharedUpdates, RowsNameTheProjectAndWhoChangedIt)
     const Uuid known = space.store->addProject("Harbour", "Lin");
     const Uuid missing = Uuid::random();
     const SharedProjectAccess a = accessOf(known, true), b = accessOf(missing, true);
-    space.store->updateSharedAccess({a, b});
-    space.store->updateSharedOverview({noticeOf(a, 2, std::nullopt, "lin@example.com"),
+    space.store->sharing().updateAccess({a, b});
+    space.store->sharing().updateOverview({noticeOf(a, 2, std::nullopt, "lin@example.com"),
                                        noticeOf(b, 7, std::nullopt, "ana@users.zurirehalvo.invalid")});
     SharedUpdatesModel model;
     space.attach(model);
@@ -169,7 +169,7 @@ TEST_F(SharedUpdatesBackend, AnUpdateWaitsUntilTakenIn)
     const Uuid project = owner.store->addProject("Harbour", "Lin");
     owner.client()->syncNow(std::nullopt, true);
     owner.client()->publishProject(project);
-    const Uuid shared = owner.store->sharedAccess(project)->sharedID;
+    const Uuid shared = owner.store->sharing().access(project)->sharedID;
     owner.client()->setMember(shared, memberEmail, QStringLiteral("viewer"));
 
     member.client()->syncNow(std::nullopt, true);

@@ -66,7 +66,7 @@ struct SharingSpace {
         a.ownerID = Uuid::random();
         a.role = role;
         a.active = active;
-        store->updateSharedAccess({a});
+        store->sharing().updateAccess({a});
     }
 
     QTemporaryDir dir;

@@ -173,7 +173,7 @@ TEST_F(SharingWindow, BellListsWaitingUpdates)
     const Uuid project = w->store().addProject("港口夜戏 Harbour Night", "Lin");
     SharedProjectAccess access{Uuid::random(), project, Uuid::random(), "viewer", true, 1};
     SharedProjectAccess other{Uuid::random(), Uuid::random(), Uuid::random(), "editor", true, 1};
-    w->store().updateSharedAccess({access, other});
+    w->store().sharing().updateAccess({access, other});
     w->settle();
     EXPECT_EQ(w->shell()->sharedUpdateCount(), 0);
     click("shared-updates-button");
@@ -188,7 +188,7 @@ TEST_F(SharingWindow, BellListsWaitingUpdates)
     std::vector<SharedProjectOverview> overview;
     for (const SharedProjectAccess &a : {access, other})
         overview.push_back({a.projectID, a.sharedID, {}, SharedProjectUpdate{a.projectID, 3, Uuid::random(), "ana@example.com"}, {}});
-    w->store().updateSharedOverview(overview);
+    w->store().sharing().updateOverview(overview);
     w->settle();
     EXPECT_EQ(w->shell()->sharedUpdateCount(), 2);
     click("shared-updates-button");
@@ -216,13 +216,13 @@ TEST_F(SharingWindow, ViewerPageShowsBannerAndStatusCard)
     EXPECT_FALSE(shown("read-only-banner"));
 
     const SharedProjectAccess access{Uuid::random(), project, Uuid::random(), "viewer", true, 1};
-    w->store().updateSharedAccess({access});
+    w->store().sharing().updateAccess({access});
     SharedProjectOverview overview{project, access.sharedID, {}, {}, {}};
     for (const char *name : {"lin@example.com", "ana@example.com", "bo@example.com", "chen@example.com",
                              "dee@example.com", "eli@example.com", "fay@example.com"})
         overview.members.push_back({Uuid::random(), name, overview.members.empty() ? "owner" : "editor", true});
     overview.update = SharedProjectUpdate{project, 2, overview.members[0].userID, "lin@example.com"};
-    w->store().updateSharedOverview({overview});
+    w->store().sharing().updateOverview({overview});
     w->settle();
     EXPECT_TRUE(shown("read-only-banner"));
     ASSERT_TRUE(shown("shared-project-status"));
@@ -236,7 +236,7 @@ TEST_F(SharingWindow, ViewerPageShowsBannerAndStatusCard)
         grabBoth("shared-project-card");
     }
 
-    w->store().updateSharedAccess({SharedProjectAccess{access.sharedID, project, access.ownerID, "viewer", false, 2}});
+    w->store().sharing().updateAccess({SharedProjectAccess{access.sharedID, project, access.ownerID, "viewer", false, 2}});
     w->settle();
     EXPECT_FALSE(shown("shared-project-status"));
     EXPECT_TRUE(shown("read-only-banner"));

@@ -70,7 +70,7 @@ protected:
         a.ownerID = Uuid::random();
         a.role = "viewer";
         a.active = true;
-        store->updateSharedAccess({a});
+        store->sharing().updateAccess({a});
     }
 
     void failedLoad()

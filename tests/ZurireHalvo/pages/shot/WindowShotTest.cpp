@@ -186,7 +186,7 @@ TEST(ShotWindowTest, TitleImageDrawingAndNewTake)
     EXPECT_FALSE(zoomIn->isVisible());
 
     s.key(Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_EQ(s.w->shell()->routeKind(), QStringLiteral("take"));
+    EXPECT_EQ(s.w->shell()->navigation()->routeKind(), QStringLiteral("take"));
     EXPECT_EQ(s.shot(s.f->act1, s.f->shot1).takes.size(), 1u);
 }
 
@@ -317,12 +317,12 @@ TEST(ShotWindowTest, TakeResultStarsNamesNextShotAndDeletion)
     s.w->grab(QStringLiteral("take-logged"));
 
     s.click(s.find(QStringLiteral("take-next-shot")));
-    EXPECT_EQ(s.w->shell()->routeKey(), s.f->shotRoute(s.f->act1, s.f->shot3)) << "over the cancelled shot";
+    EXPECT_EQ(s.w->shell()->navigation()->routeKey(), s.f->shotRoute(s.f->act1, s.f->shot3)) << "over the cancelled shot";
 
     // Back on the take: a deleted record's page gives way to the page it was opened from.
     s.w->shell()->goBack();
     s.w->settle();
-    ASSERT_EQ(s.w->shell()->routeKind(), QStringLiteral("take"));
+    ASSERT_EQ(s.w->shell()->navigation()->routeKind(), QStringLiteral("take"));
     const QString id = QString::fromStdString(take.text());
     QQuickItem *del = s.find(QStringLiteral("delete-record-") + id);
     s.click(del);
@@ -331,7 +331,7 @@ TEST(ShotWindowTest, TakeResultStarsNamesNextShotAndDeletion)
     EXPECT_TRUE(stored().id == take) << "nothing deleted before the confirmation";
     s.click(s.find(QStringLiteral("confirm-delete-record")));
     EXPECT_TRUE(s.shot(s.f->act1, s.f->shot1).takes.empty());
-    EXPECT_EQ(s.w->shell()->routeKey(), s.f->shotRoute(s.f->act1, s.f->shot1)) << "the shot page after the deletion";
+    EXPECT_EQ(s.w->shell()->navigation()->routeKey(), s.f->shotRoute(s.f->act1, s.f->shot1)) << "the shot page after the deletion";
 }
 
 TEST(ShotWindowTest, ReadOnlyProjectDisablesWhatItMustAndKeepsTheRest)
@@ -346,7 +346,7 @@ TEST(ShotWindowTest, ReadOnlyProjectDisablesWhatItMustAndKeepsTheRest)
     access.role = "viewer";
     access.active = true;
     ASSERT_TRUE(s.store().flush());
-    s.store().updateSharedAccess({access});
+    s.store().sharing().updateAccess({access});
     s.go(s.f->shotRoute(s.f->act1, s.f->shot1));
 
     struct Control { const char *name; bool field; bool enabled; };

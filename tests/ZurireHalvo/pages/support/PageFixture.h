@@ -61,7 +61,7 @@ protected:
         return ids;
     }
 
-    void makeReadOnly(const Uuid &p) { store->updateSharedAccess({accessFor(p, "viewer")}); }
+    void makeReadOnly(const Uuid &p) { store->sharing().updateAccess({accessFor(p, "viewer")}); }
 
     // Another process writes the library, so the store's next save fails.
     void breakSaving()

@@ -26,7 +26,7 @@ Item {
             Qt.callLater(nav.jumpNow, route)
     }
     function jumpNow(route) {
-        if (route === nav.shell.routeKey) {
+        if (route === nav.shell.navigation.routeKey) {
             picker.close()
             return
         }

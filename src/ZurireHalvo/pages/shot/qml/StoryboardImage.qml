@@ -9,7 +9,7 @@ StoryboardFrame {
     property bool showsPlaceholder: false
     property string language: HalvoEnv.language
 
-    store: PageServices.store
+    media: PageServices.media
     canvas: HalvoPalette.canvas
     rule: HalvoPalette.rule
     ink: HalvoPalette.dark ? "#ffffff" : "#000000"
