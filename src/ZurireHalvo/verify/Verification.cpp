@@ -30,8 +30,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <cstdio>
-
 namespace halvo::verify {
 
 Failure::Failure(const std::string &text) : std::runtime_error("failed(\"" + text + "\")"), m_text(text) { }
@@ -42,12 +40,6 @@ void check(bool condition, const char *broken)
 {
     if (!condition)
         throw Failure(broken);
-}
-
-void pass(const char *line)
-{
-    std::printf("PASS: %s\n", line);
-    std::fflush(stdout);
 }
 
 // Removes a folder on every way out; a failure to remove it is ignored.

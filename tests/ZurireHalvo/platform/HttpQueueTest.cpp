@@ -78,8 +78,7 @@ TEST(HttpQueue, AHugeAnswerIsAbortedWhileItArrives)
         auto ticket = queue.get(to(server.url(), "/search"), 60s, [&](HttpAnswer a) { answers.push_back(a); });
         ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.empty(); }, 60000));
         ASSERT_EQ(server.streams.size(), 1u);
-        QTest::qWaitFor([&] { return server.streams[0]->ended; }, 10000);
-        EXPECT_TRUE(server.streams[0]->ended);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server.streams[0]->ended; }, 10000));
         // What was sent is the bound plus what the sockets hold in between.
         EXPECT_LT(server.streams[0]->sent, 32 * 1024 * 1024) << (length ? "announced" : "unannounced");
         EXPECT_EQ(answers[0].kind, HttpAnswer::Kind::failed);

@@ -33,9 +33,10 @@ struct LookupRequest {
 class LookupFakeServer {
 public:
     struct Answer {
-        int status = 200;
+        Answer(int status = 200, QByteArray body = {}, bool hold = false) : status(status), body(std::move(body)), hold(hold) { }
+        int status;
         QByteArray body;
-        bool hold = false;
+        bool hold;
         // When set, the body is this many filler bytes, streamed (see StreamedBody.h); the
         // answer announces `announcedLength` (none: the body ends when the connection closes).
         qint64 streamBytes = 0;

@@ -275,8 +275,9 @@ TEST(WindowAccessibilityTest, TheCheckFindsEachKindOfNameFault)
     for (std::size_t i = 0; i < kinds.size(); ++i)
         EXPECT_FALSE(found[i].empty()) << kinds[i].first << kinds[i].second << " in:\n" << faults;
     for (const test::AccessibleNode &node : test::accessibleTree(window)) // named for what it scrolls
-        if (node.objectName == QStringLiteral("preview-bar"))
+        if (node.objectName == QStringLiteral("preview-bar")) {
             EXPECT_EQ(node.name, QStringLiteral("Preview"));
+        }
     EXPECT_EQ(faults.find("preview-bar"), std::string::npos) << faults;
 }
 

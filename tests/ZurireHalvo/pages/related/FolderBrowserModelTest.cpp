@@ -60,8 +60,9 @@ TEST_F(FolderBrowser, ListsTheFolderAwayFromTheMainThreadAndSearchesItsNames)
         browser.setQuery(s.query);
         EXPECT_FALSE(browser.loading()) << s.query;
         EXPECT_EQ(names(), s.shown) << s.query;
-        if (!s.shown.isEmpty() && s.shown[0] == "Stills")
+        if (!s.shown.isEmpty() && s.shown[0] == "Stills") {
             EXPECT_TRUE(rows.data(rows.index(0), pages::FolderRows::IsFolder).toBool()) << "the type the listing read";
+        }
     }
     EXPECT_FALSE(browser.showsEmpty()) << "a search that matches nothing shows no text";
 }
