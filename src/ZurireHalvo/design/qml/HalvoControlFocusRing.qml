@@ -12,6 +12,8 @@ Loader {
     anchors.margins: -4
     z: 10
     active: focused
+    // Hidden while it holds no line: a visible item costs the scene graph a node in every frame.
+    visible: active
     Accessible.ignored: true
 
     sourceComponent: Rectangle {

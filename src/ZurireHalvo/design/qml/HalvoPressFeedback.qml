@@ -15,6 +15,8 @@ Loader {
     anchors.fill: parent
     z: 9
     active: false
+    // Hidden until the first press: a visible item costs the scene graph a node in every frame.
+    visible: active
     Accessible.ignored: true
     onEngagedChanged: if (engaged) active = true
 
