@@ -172,6 +172,40 @@ TEST_F(ActWindow, ScrolledGridShowsEachShotInItsPlace)
     EXPECT_TRUE(w->shell()->navigation()->routeKey().endsWith(last)) << w->shell()->navigation()->routeKey().toStdString();
 }
 
+// The items at or below `item` that follow every move of the view they sit in.
+int viewportObservers(QQuickItem *item)
+{
+    int count = item->flags().testFlag(QQuickItem::ItemObservesViewport) ? 1 : 0;
+    const auto children = item->childItems();
+    for (QQuickItem *child : children)
+        count += viewportObservers(child);
+    return count;
+}
+
+// No item of a scrolled board, list or grid, follows each scroll step: an empty text (no stars,
+// a hidden pill's title, an icon-only button's label) would rebuild its node at every step.
+TEST_F(ActWindow, ScrolledBoardsLeaveNoTextObservingTheView)
+{
+    for (int i = 0; i < 30; ++i)
+        w->store().addShot(project, act, std::nullopt);
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode ? "grid" : "list");
+        w->shell()->pageMemory()->setChoice(route(), "shot-board-mode", mode);
+        open();
+        QQuickItem *board = w->find("act-board");
+        ASSERT_TRUE(board);
+        for (int step = 0; step < 6; ++step) { // far enough that rows are handed other shots
+            board->setProperty("contentY", board->property("contentY").toDouble() + 300);
+            w->settle();
+        }
+        auto *content = board->property("contentItem").value<QQuickItem *>();
+        ASSERT_TRUE(content);
+        EXPECT_EQ(viewportObservers(content), 0);
+        ASSERT_TRUE(w->shell()->go("library"));
+        w->settle();
+    }
+}
+
 // A shot added or deleted elsewhere leaves a scrolled grid where it was, also when the grid
 // gains or loses a row of tiles.
 TEST_F(ActWindow, ScrolledGridKeepsItsPlaceAsShotsComeAndGo)
