@@ -38,8 +38,6 @@ ListView {
     }
     // Tab goes through the shots as they are drawn, also after a move
     DrawnOrder { view: board }
-    // Empty texts of the rows and tiles do not redraw on every scroll step
-    QuietTexts { view: board }
     footer: ActFooter { width: board.width; frameX: board.frameX; frameWidth: board.frameWidth; model: board.act; page: board.page }
 
     onContentYChanged: showsTop = contentY <= originY + 0.5

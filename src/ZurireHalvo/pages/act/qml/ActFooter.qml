@@ -6,6 +6,8 @@ import Halvo.Shell
 // The end of the act board: the empty-state card, the note and the act's delete button.
 Item {
     id: footer
+    // Its empty texts do not redraw on every scroll step
+    Component.onCompleted: QuietTexts.quiet(footer)
     property real frameX
     property real frameWidth
     property var model

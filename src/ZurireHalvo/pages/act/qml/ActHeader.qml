@@ -19,8 +19,11 @@ Item {
 
     // The heading's layouts and columns size themselves when polished, which comes after the
     // board placed its first row: lay them out now, inner ones first, so that the board opens
-    // with the whole heading in view.
-    Component.onCompleted: settle(header)
+    // with the whole heading in view. Its empty texts do not redraw on every scroll step.
+    Component.onCompleted: {
+        settle(header)
+        QuietTexts.quiet(header)
+    }
     function settle(item) {
         for (let i = 0; i < item.children.length; ++i)
             settle(item.children[i])

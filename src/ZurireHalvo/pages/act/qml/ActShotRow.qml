@@ -7,6 +7,8 @@ import Halvo.Pages
 // description, the facts and the controls line.
 Rectangle {
     id: row
+    // Its empty texts do not redraw on every scroll step
+    Component.onCompleted: QuietTexts.quiet(row)
     property ShotCard shot
     property var act
     property var page

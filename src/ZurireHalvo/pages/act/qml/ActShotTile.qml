@@ -6,6 +6,8 @@ import Halvo.Pages
 // Placed by plain bindings: a reused tile handed another shot lays out nothing but its texts.
 Rectangle {
     id: tile
+    // Its empty texts do not redraw on every scroll step
+    Component.onCompleted: QuietTexts.quiet(tile)
     property ShotCard shot
     property var act
     property var page
