@@ -97,11 +97,8 @@ std::vector<StoreSharing::Signal> StoreSharing::take(State state)
 
 void StoreSharing::replace(const State &state)
 {
-    assign(m_state.accessList, state.accessList, &StoreSharing::accessListChanged);
-    assign(m_state.hints, state.hints, &StoreSharing::hintsChanged);
-    assign(m_state.overview, state.overview, &StoreSharing::overviewChanged);
-    assign(m_state.seen, state.seen, &StoreSharing::seenChanged);
-    assign(m_state.overviewDate, state.overviewDate, &StoreSharing::overviewDateChanged);
+    for (const Signal signal : take(state))
+        Q_EMIT(this->*signal)();
 }
 
 bool StoreSharing::canEdit(const Uuid &projectID) const

@@ -65,7 +65,7 @@ public:
     // Takes every value without notifying and returns the signals of those that changed, for
     // the store to send once the rest of its state is in place.
     std::vector<Signal> take(State state);
-    // Takes every value, notifying each change in turn.
+    // Takes every value, then announces those that changed, in the order `take` lists them.
     void replace(const State &state);
 
 Q_SIGNALS:
