@@ -58,9 +58,9 @@ std::vector<Date> monthsWithShots(const Library &library)
 // The grid of the month, then the agenda of its busiest day; answers the agenda's row count.
 int showBusiestDay(shell::ShellController &controller, cal::CalendarPageModel &page, Date month)
 {
-    shell::CalendarViewState state = controller.calendarState();
+    shell::CalendarViewState state = controller.pageState()->calendarState();
     state.day = state.month = month;
-    controller.setCalendarState(state);
+    controller.pageState()->setCalendarState(state);
     int busiest = -1, most = -1;
     const auto &cells = page.monthCells();
     for (std::size_t i = 0; i < cells.size(); ++i)
@@ -84,6 +84,7 @@ int calendar(const std::vector<std::string> &)
     cal::CalendarPageModel page;
     page.setStore(&store);
     page.setShell(&controller);
+    page.setPageState(controller.pageState());
 
     const std::vector<Date> months = monthsWithShots(store.library());
     volatile double sink = 0;

@@ -20,7 +20,7 @@ std::optional<Uuid> parseID(const QString &text) { return Uuid::parse(text.toStd
 } // namespace
 
 ShellController::ShellController(ShellStore &store, QObject *parent, Date now)
-    : QObject(parent), m_store(store), m_navigation(store), m_calendar(CalendarViewState::startingAt(now)),
+    : QObject(parent), m_store(store), m_navigation(store), m_pageState(now),
       m_announcer(this, {"english",           "title",         "canUndo",          "saveIndicator",
                          "loadFailed",        "loading",       "loadFailedBanner", "navRows",
                          "recordMissing",     "errorText",     "noticeText",       "structureNotice",
@@ -265,21 +265,5 @@ void ShellController::cancelDeletion() { m_store.clearDeletionRequest(); }
 QString ShellController::quitQuestion() { return qs(shell::quitQuestion(&m_store).value_or(std::string())); }
 
 QVariantMap ShellController::texts() const { return windowTexts(english()); }
-
-void ShellController::setSearchQuery(const QString &query)
-{
-    if (query == m_searchQuery)
-        return;
-    m_searchQuery = query;
-    Q_EMIT searchQueryChanged();
-}
-
-void ShellController::setCalendarState(const CalendarViewState &state)
-{
-    if (state == m_calendar)
-        return;
-    m_calendar = state;
-    Q_EMIT calendarStateChanged();
-}
 
 } // namespace halvo::shell

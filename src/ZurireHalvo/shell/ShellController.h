@@ -4,9 +4,9 @@
 #include "PageMemoryModel.h"
 #include "PropertyAnnouncer.h"
 #include "ShellNavigation.h"
+#include "ShellPageState.h"
 #include "SidebarState.h"
 #include "TitleCut.h"
-#include "WindowState.h"
 #endif
 
 #include <QObject>
@@ -21,8 +21,8 @@ class ShellStore;
 
 // The root view's state for QML: every text the sidebar, header, status bar, alerts and deletion
 // confirmation show, and the moves of the route. The route, its history and the breadcrumbs
-// (`navigation`), the page memory (`pageMemory`) and the sidebar outline (`sidebar`) are objects
-// of their own.
+// (`navigation`), the page memory (`pageMemory`), the sidebar outline (`sidebar`) and the window
+// state of the search and calendar pages (`pageState`) are objects of their own.
 class ShellController : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool english READ english NOTIFY englishChanged)
@@ -49,15 +49,14 @@ class ShellController : public QObject {
     Q_PROPERTY(QString localeName READ localeName NOTIFY localeNameChanged)
     Q_PROPERTY(bool projectScoped READ projectScoped NOTIFY projectScopedChanged)
     Q_PROPERTY(bool projectEditable READ projectEditable NOTIFY projectEditableChanged)
-    // Window state of the search and calendar pages: it outlives the pages, not the root view.
-    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
-    Q_PROPERTY(QVariantMap calendarState READ calendarStateMap WRITE setCalendarStateMap NOTIFY calendarStateChanged)
     // The route shown, its back history and the breadcrumbs to it.
     Q_PROPERTY(halvo::shell::ShellNavigation *navigation READ navigation CONSTANT)
     // How each page was last left, for the life of this root view.
     Q_PROPERTY(halvo::shell::PageMemoryModel *pageMemory READ pageMemory CONSTANT)
     // The sidebar outline: open nodes, their animation and the rows as a list model.
     Q_PROPERTY(halvo::shell::SidebarState *sidebar READ sidebar CONSTANT)
+    // The search query and calendar state, kept while pages come and go.
+    Q_PROPERTY(halvo::shell::ShellPageState *pageState READ pageState CONSTANT)
 
 public:
     // `now` starts the calendar state on the current day and month.
@@ -66,6 +65,7 @@ public:
     ShellNavigation *navigation() { return &m_navigation; }
     PageMemoryModel *pageMemory() { return &m_pageMemory; }
     SidebarState *sidebar() { return &m_sidebar; }
+    ShellPageState *pageState() { return &m_pageState; }
 
     bool english() const;
     QString title() const;
@@ -91,13 +91,6 @@ public:
     bool projectEditable() const;
     // The window's locale: "en_US" for English, "zh_Hans" otherwise.
     QString localeName() const { return english() ? QStringLiteral("en_US") : QStringLiteral("zh_Hans"); }
-
-    QString searchQuery() const { return m_searchQuery; }
-    void setSearchQuery(const QString &query);
-    const CalendarViewState &calendarState() const { return m_calendar; }
-    void setCalendarState(const CalendarViewState &state);
-    QVariantMap calendarStateMap() const { return shell::calendarStateMap(m_calendar); }
-    void setCalendarStateMap(const QVariantMap &map) { setCalendarState(calendarStateFrom(map, m_calendar)); }
 
     Q_INVOKABLE bool go(const QString &routeKey);
     Q_INVOKABLE bool goBack();
@@ -151,8 +144,6 @@ Q_SIGNALS:
     void projectEditableChanged();
     void rootChanged();
     void deletionCompleted(const QString &recordID); // a confirmed deletion went through
-    void searchQueryChanged();
-    void calendarStateChanged();
 
 private:
     void libraryChanged();
@@ -165,8 +156,7 @@ private:
     mutable std::optional<QVariantMap> m_indicator; // comparing whole libraries is not free
     SidebarState m_sidebar{m_store};
     mutable TitleCuts m_rowTitles; // the long titles of the sidebar rows, as cut
-    QString m_searchQuery;
-    CalendarViewState m_calendar;
+    ShellPageState m_pageState;
     pages::PropertyAnnouncer m_announcer;
 };
 

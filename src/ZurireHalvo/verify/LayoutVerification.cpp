@@ -122,7 +122,7 @@ SearchPage {
     id: page
     property string query
     shell: QtObject {
-        property string searchQuery: page.query
+        property QtObject pageState: QtObject { property string searchQuery: page.query }
         property QtObject pageMemory: QtObject {
             property var choices: ({})
             function pageChoice(key) { return choices[key] || 0 }

@@ -200,23 +200,24 @@ TEST_F(ControllerTest, SearchAndCalendarStateOutliveThePagesNotTheRootView)
 {
     const Date start{800000000};
     ShellController fresh(store, nullptr, start);
-    EXPECT_EQ(fresh.searchQuery(), QString());
-    EXPECT_EQ(fresh.calendarState(), (CalendarViewState{start, start, 0, "all"}));
+    ShellPageState &state = *fresh.pageState();
+    EXPECT_EQ(state.searchQuery(), QString());
+    EXPECT_EQ(state.calendarState(), (CalendarViewState{start, start, 0, "all"}));
 
-    QSignalSpy queries(&fresh, &ShellController::searchQueryChanged);
-    QSignalSpy calendars(&fresh, &ShellController::calendarStateChanged);
+    QSignalSpy queries(&state, &ShellPageState::searchQueryChanged);
+    QSignalSpy calendars(&state, &ShellPageState::calendarStateChanged);
     fresh.go(QStringLiteral("search"));
-    fresh.setSearchQuery(QStringLiteral("雨夜 take"));
-    fresh.setSearchQuery(QStringLiteral("雨夜 take"));
+    state.setSearchQuery(QStringLiteral("雨夜 take"));
+    state.setSearchQuery(QStringLiteral("雨夜 take"));
     EXPECT_EQ(queries.count(), 1) << "an equal query does not notify";
 
     const QDateTime day = QDateTime(QDate(2026, 3, 14), QTime(9, 30), Qt::UTC);
     fresh.go(QStringLiteral("calendar"));
-    fresh.setCalendarStateMap({{QStringLiteral("day"), day}, {QStringLiteral("mode"), 1},
+    state.setCalendarStateMap({{QStringLiteral("day"), day}, {QStringLiteral("mode"), 1},
                                {QStringLiteral("projectFilter"), id(f.p)}});
     EXPECT_EQ(calendars.count(), 1);
     const CalendarViewState chosen{Date::fromDateTime(day), start, 1, f.p.text()};
-    EXPECT_EQ(fresh.calendarState(), chosen) << "the month stays where it was";
+    EXPECT_EQ(state.calendarState(), chosen) << "the month stays where it was";
 
     // Values of the wrong kind keep what was there; an equal state does not notify.
     struct Case { const char *name; QVariantMap map; };
@@ -226,26 +227,26 @@ TEST_F(ControllerTest, SearchAndCalendarStateOutliveThePagesNotTheRootView)
                                                {QStringLiteral("projectFilter"), 3}}},
                           Case{"invalid date", {{QStringLiteral("month"), QDateTime()}}},
                           Case{"same values", shell::calendarStateMap(chosen)}}) {
-        fresh.setCalendarStateMap(c.map);
-        EXPECT_EQ(fresh.calendarState(), chosen) << c.name;
+        state.setCalendarStateMap(c.map);
+        EXPECT_EQ(state.calendarState(), chosen) << c.name;
     }
     EXPECT_EQ(calendars.count(), 1);
 
     // Pages come and go; the window state stays.
     fresh.go(key(Route::project(f.p)));
     fresh.go(QStringLiteral("search"));
-    EXPECT_EQ(fresh.searchQuery(), QStringLiteral("雨夜 take"));
-    EXPECT_EQ(fresh.calendarStateMap().value(QStringLiteral("day")).toDateTime(), day);
-    EXPECT_EQ(fresh.calendarStateMap().value(QStringLiteral("mode")).toInt(), 1);
+    EXPECT_EQ(state.searchQuery(), QStringLiteral("雨夜 take"));
+    EXPECT_EQ(state.calendarStateMap().value(QStringLiteral("day")).toDateTime(), day);
+    EXPECT_EQ(state.calendarStateMap().value(QStringLiteral("mode")).toInt(), 1);
 
     // A data-folder switch builds a new root view with its own, empty state.
     ShellApp app(store);
-    app.controller()->setSearchQuery(QStringLiteral("left behind"));
-    app.controller()->setCalendarStateMap({{QStringLiteral("mode"), 1}});
+    app.controller()->pageState()->setSearchQuery(QStringLiteral("left behind"));
+    app.controller()->pageState()->setCalendarStateMap({{QStringLiteral("mode"), 1}});
     Q_EMIT store.rootChanged();
-    EXPECT_EQ(app.controller()->searchQuery(), QString());
-    EXPECT_EQ(app.controller()->calendarState().mode, 0);
-    EXPECT_EQ(app.controller()->calendarState().projectFilter, "all");
+    EXPECT_EQ(app.controller()->pageState()->searchQuery(), QString());
+    EXPECT_EQ(app.controller()->pageState()->calendarState().mode, 0);
+    EXPECT_EQ(app.controller()->pageState()->calendarState().projectFilter, "all");
 }
 
 TEST_F(ControllerTest, OnlyDisclosureTogglesAndExpandAllAnimateTheTree)

@@ -50,12 +50,20 @@ void CalendarPageModel::setShell(QObject *shell)
 {
     if (shell == m_shell)
         return;
-    if (m_shell)
-        disconnect(m_shell, nullptr, this, nullptr);
     m_shell = shell;
-    if (m_shell)
-        design::connectNamed(m_shell, "calendarStateChanged()", this, "refresh()");
     Q_EMIT shellChanged();
+}
+
+void CalendarPageModel::setPageState(QObject *state)
+{
+    if (state == m_pageState)
+        return;
+    if (m_pageState)
+        disconnect(m_pageState, nullptr, this, nullptr);
+    m_pageState = state;
+    if (m_pageState)
+        design::connectNamed(m_pageState, "calendarStateChanged()", this, "refresh()");
+    Q_EMIT pageStateChanged();
     refresh();
 }
 
@@ -69,9 +77,9 @@ void CalendarPageModel::setWidth(qreal width)
 
 CalendarPageModel::State CalendarPageModel::state() const
 {
-    if (!m_shell)
+    if (!m_pageState)
         return m_local;
-    const QVariantMap map = m_shell->property(stateProperty.toUtf8()).toMap();
+    const QVariantMap map = m_pageState->property(stateProperty.toUtf8()).toMap();
     State s = m_local;
     s.day = readDate(map.value(QStringLiteral("day")), s.day);
     s.month = readDate(map.value(QStringLiteral("month")), s.month);
@@ -82,13 +90,13 @@ CalendarPageModel::State CalendarPageModel::state() const
 
 void CalendarPageModel::setState(const State &s)
 {
-    if (!m_shell) {
+    if (!m_pageState) {
         m_local = s;
         refresh();
         return;
     }
-    // The shell notifies when the state changed, which refreshes the page.
-    m_shell->setProperty(stateProperty.toUtf8(), stateMap(s.day, s.month, s.mode, s.filter));
+    // The page state notifies when it changed, which refreshes the page.
+    m_pageState->setProperty(stateProperty.toUtf8(), stateMap(s.day, s.month, s.mode, s.filter));
 }
 
 int CalendarPageModel::mode() const { return state().mode; }

@@ -23,8 +23,10 @@ class CalendarPageModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(halvo::HalvoStore *store READ store WRITE setStore NOTIFY storeChanged)
-    // The shell controller: its calendarState holds the page state, its go() navigates.
+    // The shell controller: its go() navigates.
     Q_PROPERTY(QObject *shell READ shell WRITE setShell NOTIFY shellChanged)
+    // The window's page state: its calendarState holds the page state.
+    Q_PROPERTY(QObject *pageState READ pageState WRITE setPageState NOTIFY pageStateChanged)
     Q_PROPERTY(qreal width READ width WRITE setWidth NOTIFY compactChanged)
     Q_PROPERTY(bool compact READ compact NOTIFY compactChanged)
     Q_PROPERTY(bool english READ english NOTIFY changed)
@@ -56,6 +58,8 @@ public:
     void setStore(HalvoStore *store);
     QObject *shell() const { return m_shell; }
     void setShell(QObject *shell);
+    QObject *pageState() const { return m_pageState; }
+    void setPageState(QObject *state);
     qreal width() const { return m_width; }
     void setWidth(qreal width);
     bool compact() const { return m_width < 892; }
@@ -112,6 +116,7 @@ public:
 Q_SIGNALS:
     void storeChanged();
     void shellChanged();
+    void pageStateChanged();
     void compactChanged();
     void changed();
     void scheduleRequestChanged();
@@ -136,7 +141,8 @@ private:
 
     QPointer<HalvoStore> m_store;
     QPointer<QObject> m_shell;
-    State m_local; // without a shell
+    QPointer<QObject> m_pageState;
+    State m_local; // without a page state
     qreal m_width = 1200;
     std::function<Date()> m_now = [] { return Date::now(); };
     // Point into the store's library: valid until its next change, which refreshes them at once;

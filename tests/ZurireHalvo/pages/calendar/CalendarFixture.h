@@ -103,6 +103,7 @@ protected:
         page.setNow([this] { return now; });
         page.setStore(store.get());
         page.setShell(shellController.get());
+        page.setPageState(shellController->pageState());
     }
 
     void load(std::vector<Project> projects)
@@ -114,9 +115,9 @@ protected:
 
     void showDay(Date day)
     {
-        shell::CalendarViewState state = shellController->calendarState();
+        shell::CalendarViewState state = shellController->pageState()->calendarState();
         state.day = state.month = day;
-        shellController->setCalendarState(state);
+        shellController->pageState()->setCalendarState(state);
     }
 
     QStringList agendaKinds() const

@@ -59,7 +59,7 @@ TEST_F(CalendarTest, MonthMovesKeepTheDayAsFarAsTheMonthAllows)
     for (const Case &c : cases) {
         showDay(c.day);
         page.moveMonth(c.months);
-        const auto state = shellController->calendarState();
+        const auto state = shellController->pageState()->calendarState();
         EXPECT_EQ(dayIn(state.day), c.day2) << c.day2.toString().toStdString();
         EXPECT_EQ(dayIn(state.month), c.month2);
         EXPECT_EQ(state.month, *startOf(c.month2, pageZone()));
@@ -70,17 +70,17 @@ TEST_F(CalendarTest, DayMovesCarryTheMonthAlong)
 {
     showDay(at(2026, 3, 1, 10, 15));
     page.moveDay(-1);
-    auto state = shellController->calendarState();
+    auto state = shellController->pageState()->calendarState();
     EXPECT_EQ(dayIn(state.day), QDate(2026, 2, 28));
     EXPECT_EQ(state.month, state.day);
     EXPECT_EQ(page.monthKey(), "2026-02");
     page.moveDay(9); // over the start of daylight saving in New York: the same wall time
-    state = shellController->calendarState();
+    state = shellController->pageState()->calendarState();
     EXPECT_EQ(state.day, at(2026, 3, 9, 10, 15));
 
     page.moveMonth(3);
     page.goToday();
-    state = shellController->calendarState();
+    state = shellController->pageState()->calendarState();
     EXPECT_EQ(state.day, now);
     EXPECT_EQ(state.month, now);
 }
@@ -146,7 +146,7 @@ TEST_F(CalendarTest, TappingADayChoosesItAndFollowsItsMonth)
 {
     showDay(at(2026, 3, 20, 12));
     page.pickDay(0); // 23 February, outside the month
-    auto state = shellController->calendarState();
+    auto state = shellController->pageState()->calendarState();
     EXPECT_EQ(state.day, at(2026, 2, 23));
     EXPECT_EQ(page.monthKey(), "2026-02");
     EXPECT_EQ(state.mode, 0);
@@ -154,7 +154,7 @@ TEST_F(CalendarTest, TappingADayChoosesItAndFollowsItsMonth)
     page.setWidth(891);
     EXPECT_TRUE(page.compact());
     page.pickDay(10);
-    state = shellController->calendarState();
+    state = shellController->pageState()->calendarState();
     EXPECT_EQ(state.mode, 1) << "a narrow page shows the chosen day alone";
     EXPECT_EQ(page.monthKey(), "2026-02");
     page.setWidth(892);

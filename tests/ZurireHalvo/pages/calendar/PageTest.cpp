@@ -61,7 +61,7 @@ TEST_F(CalendarTest, SchedulingNeedsAShotAndALoadedStore)
     page.beginSchedule({});
     EXPECT_TRUE(page.scheduleRequest().isEmpty());
     page.moveDay(1); // view state still moves
-    EXPECT_EQ(dayOf(shellController->calendarState().day, pageZone()), QDate(2026, 3, 15));
+    EXPECT_EQ(dayOf(shellController->pageState()->calendarState().day, pageZone()), QDate(2026, 3, 15));
     page.setStore(store.get());
 }
 

@@ -79,9 +79,9 @@ protected:
     {
         ASSERT_TRUE(w.firstFrame());
         day = std::make_unique<BusyDay>(w.store());
-        shell::CalendarViewState state = w.shell()->calendarState();
+        shell::CalendarViewState state = w.shell()->pageState()->calendarState();
         state.day = state.month = utc(16, 12);
-        w.shell()->setCalendarState(state);
+        w.shell()->pageState()->setCalendarState(state);
         w.shell()->go(QStringLiteral("calendar"));
         w.settle();
         page = w.find(QStringLiteral("page-calendar"));
@@ -143,16 +143,16 @@ TEST_F(CalendarWindow, SwitchesModesAndPicksDays)
     EXPECT_EQ(model->agenda()->count(), 30);
     EXPECT_TRUE(shown(QStringLiteral("calendar-month-grid")));
     click(QStringLiteral("calendar-mode-day"));
-    EXPECT_EQ(w.shell()->calendarState().mode, 1);
+    EXPECT_EQ(w.shell()->pageState()->calendarState().mode, 1);
     EXPECT_FALSE(shown(QStringLiteral("calendar-month-grid")));
     click(QStringLiteral("calendar-mode-month"));
-    EXPECT_EQ(w.shell()->calendarState().mode, 0);
+    EXPECT_EQ(w.shell()->pageState()->calendarState().mode, 0);
 
     click(QStringLiteral("calendar-day-17")); // 23 February … 17 is 12 March
-    EXPECT_EQ(cal::dayOf(w.shell()->calendarState().day, QTimeZone::utc()), QDate(2026, 3, 12));
+    EXPECT_EQ(cal::dayOf(w.shell()->pageState()->calendarState().day, QTimeZone::utc()), QDate(2026, 3, 12));
     EXPECT_EQ(w.text(QStringLiteral("calendar-day-summary")), QString::fromUtf8("暂无安排"));
     click(QStringLiteral("calendar-next-day"));
-    EXPECT_EQ(cal::dayOf(w.shell()->calendarState().day, QTimeZone::utc()), QDate(2026, 3, 13));
+    EXPECT_EQ(cal::dayOf(w.shell()->pageState()->calendarState().day, QTimeZone::utc()), QDate(2026, 3, 13));
     click(QStringLiteral("calendar-next-month"));
     EXPECT_EQ(model->monthKey(), "2026-04");
 }

@@ -65,7 +65,7 @@ TEST_F(SearchWindow, TypeOpenClearAndReturn)
     EXPECT_TRUE(w->find("search-hint")->isVisible());
     EXPECT_FALSE(w->find("search-clear")->isVisible());
     w->type("cafe");
-    EXPECT_EQ(w->shell()->searchQuery(), "cafe");
+    EXPECT_EQ(w->shell()->pageState()->searchQuery(), "cafe");
     EXPECT_TRUE(w->find("search-clear")->isVisible());
     ASSERT_TRUE(w->find("search-shot-" + id(shot)));
     w->grab("search-results-zh");
@@ -83,7 +83,7 @@ TEST_F(SearchWindow, TypeOpenClearAndReturn)
     EXPECT_EQ(w->find("search-field")->property("text").toString(), "cafe") << "the query outlives the page";
 
     click("search-clear");
-    EXPECT_EQ(w->shell()->searchQuery(), "");
+    EXPECT_EQ(w->shell()->pageState()->searchQuery(), "");
     EXPECT_TRUE(w->find("search-field")->hasActiveFocus());
     EXPECT_TRUE(w->find("search-hint")->isVisible());
     click("search-hint-" + id(shot));
@@ -142,7 +142,7 @@ TEST_F(SearchWindow, LayoutBelow600High)
         for (int width : {640, 720, 1100}) {
             w->window->resize(width + 260, 560); // the sidebar takes its share
             for (const char *query : {"", "10", "no matching record"}) {
-                w->shell()->setSearchQuery(query);
+                w->shell()->pageState()->setSearchQuery(query);
                 w->settle();
                 SCOPED_TRACE(std::string(language) + " " + std::to_string(width) + " " + query);
                 QQuickItem *page = w->find("page-search");
@@ -171,7 +171,7 @@ TEST_F(SearchWindow, Grabs)
     w->store().setAppearance("dark");
     w->settle();
     w->grab("search-dark-en");
-    w->shell()->setSearchQuery("");
+    w->shell()->pageState()->setSearchQuery("");
     w->settle();
     w->grab("search-hint-dark-en");
 }

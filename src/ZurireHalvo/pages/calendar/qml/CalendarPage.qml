@@ -19,7 +19,7 @@ Item {
 
     objectName: "page-calendar"
 
-    CalendarPageModel { id: cal; store: PageServices.store; shell: page.shell; width: page.width }
+    CalendarPageModel { id: cal; store: PageServices.store; shell: page.shell; pageState: page.shell.pageState; width: page.width }
 
     HalvoPage {
         id: scroll

@@ -19,14 +19,14 @@ Item {
     SearchPageModel {
         id: searchModel
         store: PageServices.store
-        query: searchPage.shell.searchQuery
+        query: searchPage.shell.pageState.searchQuery
         scope: searchPage.shell.pageMemory.pageChoice("search-scope")
         onNavigate: (route) => searchPage.shell.go(route)
     }
 
     function edit(text) {
         shell.pageMemory.forgetScrollOffset("search")
-        shell.searchQuery = text
+        shell.pageState.searchQuery = text
     }
     function choose(scope) {
         shell.pageMemory.forgetScrollOffset("search")
