@@ -1,6 +1,5 @@
 #include "ShellController.h"
 
-#include "DeletionTexts.h"
 #include "QuitCheck.h"
 #include "ShellStore.h"
 #include "ShellTexts.h"
@@ -21,11 +20,9 @@ std::optional<Uuid> parseID(const QString &text) { return Uuid::parse(text.toStd
 
 ShellController::ShellController(ShellStore &store, QObject *parent, Date now)
     : QObject(parent), m_store(store), m_navigation(store), m_pageState(now),
-      m_announcer(this, {"english",           "title",         "canUndo",          "saveIndicator",
-                         "loadFailed",        "loading",       "loadFailedBanner", "navRows",
-                         "recordMissing",     "errorText",     "noticeText",       "structureNotice",
-                         "deletionPending",   "deletionTitle", "deletionMessage",  "appearance",
-                         "sharedUpdateCount", "localeName",    "projectScoped",    "projectEditable"})
+      m_announcer(this,
+                  {"english", "title", "canUndo", "saveIndicator", "loading", "navRows", "recordMissing", "appearance",
+                   "sharedUpdateCount", "localeName", "projectScoped", "projectEditable"})
 {
     connect(&store, &ShellStore::libraryChanged, this, &ShellController::libraryChanged);
     connect(&store, &ShellStore::stateChanged, this, [this] {
@@ -39,10 +36,12 @@ ShellController::ShellController(ShellStore &store, QObject *parent, Date now)
     connect(this, &ShellController::changed, this, [this] {
         m_navigation.update();
         m_announcer.update();
+        m_alerts.update();
     });
     m_sidebar.rows().setRows(treeRowList());
     m_navigation.update();
     m_announcer.update();
+    m_alerts.update();
 }
 
 void ShellController::libraryChanged()
@@ -89,10 +88,7 @@ QVariantMap ShellController::saveIndicatorMap() const
     return *m_indicator;
 }
 
-bool ShellController::loadFailed() const { return m_store.loadFailed(); }
 bool ShellController::loading() const { return m_store.loading(); }
-
-QString ShellController::loadFailedBannerText() const { return qs(loadFailedBanner(english())); }
 
 QVariantList ShellController::navRowList() const
 {
@@ -129,24 +125,6 @@ QVariantList ShellController::treeRowList() const
 }
 
 bool ShellController::recordMissing() const { return !available(m_store.library(), m_navigation.route()); }
-
-QString ShellController::errorText() const { return qs(m_store.error().value_or(std::string())); }
-QString ShellController::noticeText() const { return qs(m_store.notice().value_or(std::string())); }
-QString ShellController::structureNotice() const { return qs(m_store.structureNotice().value_or(std::string())); }
-
-bool ShellController::deletionPending() const { return m_store.deletionRequest().has_value(); }
-
-QString ShellController::deletionTitle() const
-{
-    const auto &request = m_store.deletionRequest();
-    return qs(deletionAlertTitle(request ? request->title : std::string(), english()));
-}
-
-QString ShellController::deletionMessageText() const
-{
-    const auto &request = m_store.deletionRequest();
-    return request ? qs(deletionMessage(request->counts, english())) : QString();
-}
 
 QString ShellController::appearance() const { return qs(m_store.appearance()); }
 QString ShellController::rootPath() const { return m_store.rootPath(); }
@@ -221,9 +199,6 @@ void ShellController::save() { m_store.flush(); }
 void ShellController::undo() { m_store.undo(); }
 void ShellController::exportBackup() { m_store.exportBackup(); }
 void ShellController::importBackup() { m_store.importBackup(); }
-void ShellController::dismissError() { m_store.setError(std::nullopt); }
-void ShellController::dismissNotice() { m_store.setNotice(std::nullopt); }
-void ShellController::dismissStructureNotice() { m_store.setStructureNotice(std::nullopt); }
 
 bool ShellController::projectEditable() const
 {
@@ -232,35 +207,6 @@ bool ShellController::projectEditable() const
 }
 
 int ShellController::sharedUpdateCount() const { return m_store.sharedUpdateCount(); }
-
-bool ShellController::canDelete(const QString &recordID) const
-{
-    const auto id = parseID(recordID);
-    if (!id)
-        return false;
-    return !findProject(m_store.library(), *id) || m_store.canDeleteProject(*id);
-}
-
-QString ShellController::deleteButtonTitle() const { return qs(shell::deleteButtonTitle(english())); }
-
-void ShellController::requestDeletion(const QString &recordID)
-{
-    if (const auto id = parseID(recordID))
-        m_store.requestDeletion(*id, [this, recordID] { Q_EMIT deletionCompleted(recordID); });
-}
-
-void ShellController::confirmDeletion()
-{
-    const auto request = m_store.deletionRequest();
-    if (!request)
-        return;
-    auto completion = m_store.takeDeletionCompletion();
-    m_store.clearDeletionRequest();
-    if (m_store.deleteRecord(*request) && completion)
-        completion();
-}
-
-void ShellController::cancelDeletion() { m_store.clearDeletionRequest(); }
 
 QString ShellController::quitQuestion() { return qs(shell::quitQuestion(&m_store).value_or(std::string())); }
 

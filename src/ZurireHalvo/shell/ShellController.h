@@ -3,6 +3,7 @@
 #ifndef Q_MOC_RUN // moc cannot read the standard library's concepts
 #include "PageMemoryModel.h"
 #include "PropertyAnnouncer.h"
+#include "ShellAlerts.h"
 #include "ShellNavigation.h"
 #include "ShellPageState.h"
 #include "SidebarState.h"
@@ -19,10 +20,11 @@ namespace halvo::shell {
 
 class ShellStore;
 
-// The root view's state for QML: every text the sidebar, header, status bar, alerts and deletion
-// confirmation show, and the moves of the route. The route, its history and the breadcrumbs
-// (`navigation`), the page memory (`pageMemory`), the sidebar outline (`sidebar`) and the window
-// state of the search and calendar pages (`pageState`) are objects of their own.
+// The root view's state for QML: every text the sidebar, header and status bar show, and the
+// moves of the route. The route, its history and the breadcrumbs (`navigation`), the page memory
+// (`pageMemory`), the sidebar outline (`sidebar`), the alerts and deletion confirmation
+// (`alerts`) and the window state of the search and calendar pages (`pageState`) are objects of
+// their own.
 class ShellController : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool english READ english NOTIFY englishChanged)
@@ -30,19 +32,11 @@ class ShellController : public QObject {
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
     Q_PROPERTY(bool canUndo READ canUndo NOTIFY canUndoChanged)
     Q_PROPERTY(QVariantMap saveIndicator READ saveIndicatorMap NOTIFY saveIndicatorChanged)
-    Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY loadFailedChanged)
     // The data folder is still being read: the window shows that instead of an empty library.
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    Q_PROPERTY(QString loadFailedBanner READ loadFailedBannerText NOTIFY loadFailedBannerChanged)
     Q_PROPERTY(QVariantList navRows READ navRowList NOTIFY navRowsChanged)
     Q_PROPERTY(QVariantList treeRows READ treeRowList NOTIFY changed)
     Q_PROPERTY(bool recordMissing READ recordMissing NOTIFY recordMissingChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
-    Q_PROPERTY(QString noticeText READ noticeText NOTIFY noticeTextChanged)
-    Q_PROPERTY(QString structureNotice READ structureNotice NOTIFY structureNoticeChanged)
-    Q_PROPERTY(bool deletionPending READ deletionPending NOTIFY deletionPendingChanged)
-    Q_PROPERTY(QString deletionTitle READ deletionTitle NOTIFY deletionTitleChanged)
-    Q_PROPERTY(QString deletionMessage READ deletionMessageText NOTIFY deletionMessageChanged)
     Q_PROPERTY(QString appearance READ appearance NOTIFY appearanceChanged)
     Q_PROPERTY(QString rootPath READ rootPath NOTIFY rootChanged)
     Q_PROPERTY(int sharedUpdateCount READ sharedUpdateCount NOTIFY sharedUpdateCountChanged)
@@ -55,6 +49,8 @@ class ShellController : public QObject {
     Q_PROPERTY(halvo::shell::PageMemoryModel *pageMemory READ pageMemory CONSTANT)
     // The sidebar outline: open nodes, their animation and the rows as a list model.
     Q_PROPERTY(halvo::shell::SidebarState *sidebar READ sidebar CONSTANT)
+    // The error, notice and deletion alerts, the load-failure banner and the delete buttons' calls.
+    Q_PROPERTY(halvo::shell::ShellAlerts *alerts READ alerts CONSTANT)
     // The search query and calendar state, kept while pages come and go.
     Q_PROPERTY(halvo::shell::ShellPageState *pageState READ pageState CONSTANT)
 
@@ -65,24 +61,17 @@ public:
     ShellNavigation *navigation() { return &m_navigation; }
     PageMemoryModel *pageMemory() { return &m_pageMemory; }
     SidebarState *sidebar() { return &m_sidebar; }
+    ShellAlerts *alerts() { return &m_alerts; }
     ShellPageState *pageState() { return &m_pageState; }
 
     bool english() const;
     QString title() const;
     bool canUndo() const;
     QVariantMap saveIndicatorMap() const;
-    bool loadFailed() const;
     bool loading() const;
-    QString loadFailedBannerText() const;
     QVariantList navRowList() const;
     QVariantList treeRowList() const;
     bool recordMissing() const;
-    QString errorText() const;
-    QString noticeText() const;
-    QString structureNotice() const;
-    bool deletionPending() const;
-    QString deletionTitle() const;
-    QString deletionMessageText() const;
     QString appearance() const;
     QString rootPath() const;
     int sharedUpdateCount() const;
@@ -104,15 +93,6 @@ public:
     Q_INVOKABLE void exportBackup();
     Q_INVOKABLE void importBackup();
     Q_INVOKABLE void undo();
-    Q_INVOKABLE void dismissError();
-    Q_INVOKABLE void dismissNotice();
-    Q_INVOKABLE void dismissStructureNotice();
-    // The delete button: disabled only for a project the account may not delete.
-    Q_INVOKABLE bool canDelete(const QString &recordID) const;
-    Q_INVOKABLE QString deleteButtonTitle() const;
-    Q_INVOKABLE void requestDeletion(const QString &recordID);
-    Q_INVOKABLE void confirmDeletion();
-    Q_INVOKABLE void cancelDeletion();
     // Empty: quit now; otherwise the text of the quit alert.
     Q_INVOKABLE QString quitQuestion();
     QVariantMap texts() const; // the fixed texts of the window's QML, by name
@@ -126,24 +106,15 @@ Q_SIGNALS:
     void titleChanged();
     void canUndoChanged();
     void saveIndicatorChanged();
-    void loadFailedChanged();
     void loadingChanged();
-    void loadFailedBannerChanged();
     void navRowsChanged();
     void recordMissingChanged();
-    void errorTextChanged();
-    void noticeTextChanged();
-    void structureNoticeChanged();
-    void deletionPendingChanged();
-    void deletionTitleChanged();
-    void deletionMessageChanged();
     void appearanceChanged();
     void sharedUpdateCountChanged();
     void localeNameChanged();
     void projectScopedChanged();
     void projectEditableChanged();
     void rootChanged();
-    void deletionCompleted(const QString &recordID); // a confirmed deletion went through
 
 private:
     void libraryChanged();
@@ -157,6 +128,7 @@ private:
     SidebarState m_sidebar{m_store};
     mutable TitleCuts m_rowTitles; // the long titles of the sidebar rows, as cut
     ShellPageState m_pageState;
+    ShellAlerts m_alerts{m_store};
     pages::PropertyAnnouncer m_announcer;
 };
 

@@ -102,12 +102,11 @@ TEST_F(ControllerTest, LibraryChangesPruneTheRoute)
     EXPECT_FALSE(shell->recordMissing());
 }
 
-// The names of the change signals (not `changed`) of the controller and its navigation that
-// fired during `action`.
-std::set<std::string> announced(ShellController &shell, const std::function<void()> &action)
+// The names of the change signals (not `changed`) of `senders` that fired during `action`.
+std::set<std::string> announced(std::initializer_list<QObject *> senders, const std::function<void()> &action)
 {
     std::vector<std::pair<std::string, std::unique_ptr<QSignalSpy>>> spies;
-    for (QObject *sender : {static_cast<QObject *>(&shell), static_cast<QObject *>(shell.navigation())}) {
+    for (QObject *sender : senders) {
         const QMetaObject &type = *sender->metaObject();
         for (int i = type.methodOffset(); i < type.methodCount(); ++i) {
             const QMetaMethod method = type.method(i);
@@ -121,6 +120,12 @@ std::set<std::string> announced(ShellController &shell, const std::function<void
         if (spy->count() > 0)
             fired.insert(name);
     return fired;
+}
+
+// Those of the controller, its navigation and its alerts.
+std::set<std::string> announced(ShellController &shell, const std::function<void()> &action)
+{
+    return announced({&shell, shell.navigation(), shell.alerts()}, action);
 }
 
 TEST_F(ControllerTest, ATitleKeystrokeAnnouncesTheTitleAndCrumbsAlone)
@@ -147,37 +152,67 @@ TEST_F(ControllerTest, DeletionConfirmationRunsTheCompletionOnlyAfterSuccess)
 {
     int completed = 0;
     store.requestDeletion(f.s, [&] { ++completed; });
-    EXPECT_TRUE(shell->deletionPending());
-    EXPECT_EQ(shell->deletionTitle(), QStringLiteral("Delete “01 Wide”?"));
-    EXPECT_TRUE(shell->deletionMessageText().startsWith(QStringLiteral("Will delete: 1 Shot, 3 Take\n\n")));
-    shell->cancelDeletion();
-    EXPECT_FALSE(shell->deletionPending());
+    EXPECT_TRUE(shell->alerts()->deletionPending());
+    EXPECT_EQ(shell->alerts()->deletionTitle(), QStringLiteral("Delete “01 Wide”?"));
+    EXPECT_TRUE(shell->alerts()->deletionMessageText().startsWith(QStringLiteral("Will delete: 1 Shot, 3 Take\n\n")));
+    shell->alerts()->cancelDeletion();
+    EXPECT_FALSE(shell->alerts()->deletionPending());
     EXPECT_TRUE(store.deleted.empty());
 
     store.deletionSucceeds = false;
     store.requestDeletion(f.s, [&] { ++completed; });
-    shell->confirmDeletion();
-    EXPECT_FALSE(shell->deletionPending()) << "cleared before the deletion runs";
+    shell->alerts()->confirmDeletion();
+    EXPECT_FALSE(shell->alerts()->deletionPending()) << "cleared before the deletion runs";
     EXPECT_EQ(completed, 0);
 
     store.deletionSucceeds = true;
     store.requestDeletion(f.s, [&] { ++completed; });
-    shell->confirmDeletion();
+    shell->alerts()->confirmDeletion();
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(store.deleted, std::vector<Uuid>{f.s});
 }
 
-TEST_F(ControllerTest, DeleteButtonRequestsThroughTheControllerAndReportsSuccess)
+TEST_F(ControllerTest, DeleteButtonRequestsThroughTheAlertsAndReportsSuccess)
 {
-    QSignalSpy completed(shell.get(), &ShellController::deletionCompleted);
-    EXPECT_TRUE(shell->canDelete(id(f.s)));
-    EXPECT_TRUE(shell->canDelete(id(f.p)));
-    EXPECT_FALSE(shell->canDelete(QStringLiteral("not an id")));
-    shell->requestDeletion(id(f.s));
-    ASSERT_TRUE(shell->deletionPending());
-    shell->confirmDeletion();
+    QSignalSpy completed(shell->alerts(), &ShellAlerts::deletionCompleted);
+    EXPECT_TRUE(shell->alerts()->canDelete(id(f.s)));
+    EXPECT_TRUE(shell->alerts()->canDelete(id(f.p)));
+    EXPECT_FALSE(shell->alerts()->canDelete(QStringLiteral("not an id")));
+    shell->alerts()->requestDeletion(id(f.s));
+    ASSERT_TRUE(shell->alerts()->deletionPending());
+    shell->alerts()->confirmDeletion();
     ASSERT_EQ(completed.count(), 1);
     EXPECT_EQ(completed.at(0).at(0).toString(), id(f.s));
+}
+
+TEST_F(ControllerTest, EachAlertIsAnnouncedOnlyWhenItChanges)
+{
+    using Names = std::set<std::string>;
+    const Names deletion{"deletionPendingChanged", "deletionTitleChanged", "deletionMessageChanged"};
+    ShellAlerts &alerts = *shell->alerts();
+    struct Case { const char *name; std::function<void()> change; Names announced; };
+    const Case cases[] = {
+        {"an error", [&] { store.setError(std::string("Disk full")); }, {"errorTextChanged"}},
+        {"the same error", [&] { store.setError(std::string("Disk full")); }, {}},
+        {"the error dismissed", [&] { alerts.dismissError(); }, {"errorTextChanged"}},
+        {"a notice", [&] { store.setNotice(std::string("Merged")); }, {"noticeTextChanged"}},
+        {"the notice dismissed", [&] { alerts.dismissNotice(); }, {"noticeTextChanged"}},
+        {"a deletion notice", [&] { store.setStructureNotice(std::string("Deleted")); }, {"structureNoticeChanged"}},
+        {"it dismissed", [&] { alerts.dismissStructureNotice(); }, {"structureNoticeChanged"}},
+        {"a deletion asked for", [&] { alerts.requestDeletion(id(f.s)); }, deletion},
+        {"the same one again", [&] { alerts.requestDeletion(id(f.s)); }, {}},
+        {"it cancelled", [&] { alerts.cancelDeletion(); }, deletion},
+        {"another language", [&] { store.lang = "zh"; }, {"loadFailedBannerChanged", "deletionTitleChanged"}},
+        {"a library that could not be read", [&] { store.readOnly = true; }, {"loadFailedChanged"}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(announced({&alerts}, [&] {
+                      c.change();
+                      Q_EMIT store.stateChanged(); // as the store does after each of them
+                  }),
+                  c.announced)
+            << c.name;
+    }
 }
 
 TEST_F(ControllerTest, ADataFolderSwitchStartsAFreshRootView)
@@ -423,9 +458,9 @@ TEST_F(LocalStoreTest, AProjectSharedByAnotherOwnerCannotBeDeletedFromItsButton)
     access.active = true;
     access.revision = 1;
     store.sharing().updateAccess({access});
-    EXPECT_FALSE(shell.canDelete(id(f.p))) << "only an owner deletes a shared project";
-    EXPECT_TRUE(shell.canDelete(id(f.s))) << "its shots stay deletable for an editor";
-    EXPECT_TRUE(shell.canDelete(id(f.p2)));
+    EXPECT_FALSE(shell.alerts()->canDelete(id(f.p))) << "only an owner deletes a shared project";
+    EXPECT_TRUE(shell.alerts()->canDelete(id(f.s))) << "its shots stay deletable for an editor";
+    EXPECT_TRUE(shell.alerts()->canDelete(id(f.p2)));
 
     access.role = "viewer";
     store.sharing().updateAccess({access});
@@ -471,7 +506,7 @@ TEST_F(LocalStoreTest, UnreadableDataOpensReadOnly)
     EXPECT_TRUE(store.loadFailed());
     StoreBridge bridge(store);
     ShellController shell(bridge);
-    EXPECT_TRUE(shell.loadFailed());
+    EXPECT_TRUE(shell.alerts()->loadFailed());
     EXPECT_TRUE(shell.go(key(Route::settings()))) << "navigation goes on in read-only mode";
     EXPECT_EQ(shell.saveIndicatorMap().value(QStringLiteral("text")).toString(),
               QStringLiteral("资料库读取失败"));

@@ -74,16 +74,16 @@ TEST(WindowAccessibilityTest, EveryControlIsNamedAndNothingHiddenIsExposed)
              shell->go(Route::take(f.project, f.act, f.shot, f.take).key()); }},
         {"settings", [&] { shell->go(QStringLiteral("settings")); }},
         {"a typed password", [&] { w.find(QStringLiteral("sync-password"))->setProperty("text", QStringLiteral("hunter22")); }},
-        {"the deletion confirmation", [&] { shell->requestDeletion(shotID); }},
+        {"the deletion confirmation", [&] { shell->alerts()->requestDeletion(shotID); }},
         {"the deletion notice", [&] {
              QMetaObject::invokeMethod(w.find(QStringLiteral("confirm-delete-record")), "clicked");
              w.settle();
              bool alert = false; // read out as an alert, by its text
              for (const test::AccessibleNode &node : test::accessibleTree(w.window))
-                 alert = alert || (node.role == QAccessible::AlertMessage && node.name == w.shell()->structureNotice());
+                 alert = alert || (node.role == QAccessible::AlertMessage && node.name == w.shell()->alerts()->structureNotice());
              EXPECT_TRUE(alert) << "the deletion notice is an alert";
          }},
-        {"the notice dismissed", [&] { shell->dismissStructureNotice(); }},
+        {"the notice dismissed", [&] { shell->alerts()->dismissStructureNotice(); }},
         {"an error", [&] { w.store().setError(std::string("Disk full")); }},
         {"the new-project sheet", [&] {
              QMetaObject::invokeMethod(w.window->findChild<QObject *>(QStringLiteral("error-alert")), "accept");
@@ -179,7 +179,7 @@ TEST(WindowAccessibilityTest, HiddenNoticeButtonsAreNotExposedAndPressActivates)
     ASSERT_TRUE(test::pressAccessibly(w.find(QStringLiteral("nav-search"))));
     w.settle();
     EXPECT_EQ(shell->navigation()->routeKey(), QStringLiteral("search"));
-    shell->requestDeletion(QString::fromStdString(f.shot.text()));
+    shell->alerts()->requestDeletion(QString::fromStdString(f.shot.text()));
     w.settle();
     ASSERT_TRUE(test::pressAccessibly(w.find(QStringLiteral("confirm-delete-record"))));
     w.settle();

@@ -72,7 +72,7 @@ TEST(WindowAlertsTest, AlertsTakeTheCurrentPaletteAndTheInterfaceLanguage)
         w.store().setLanguage(c.language);
         w.store().setError(std::string("Disk full"));
         w.store().setNotice(std::string("Backup exported"));
-        w.shell()->requestDeletion(QString::fromStdString(f.shot.text()));
+        w.shell()->alerts()->requestDeletion(QString::fromStdString(f.shot.text()));
         w.settle();
         for (QObject *alert : {error, deletion}) {
             ASSERT_TRUE(alert->property("visible").toBool()) << name.toStdString();

@@ -152,7 +152,7 @@ TEST(WindowKeyboardTest, FocusStaysInSightAndOnThePageAfterChanges)
     EXPECT_TRUE(onThePage(w)) << "after a page change, not " << focusName(w);
     w.shell()->go(Route::shot(f.project, f.act, f.shot).key());
     w.settle();
-    w.shell()->requestDeletion(QString::fromStdString(f.shot.text()));
+    w.shell()->alerts()->requestDeletion(QString::fromStdString(f.shot.text()));
     w.settle();
     QTest::keyClick(w.window, Qt::Key_Tab); // from Cancel to Delete
     QTest::keyClick(w.window, Qt::Key_Return);

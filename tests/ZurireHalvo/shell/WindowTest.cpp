@@ -150,7 +150,7 @@ TEST(WindowTest, TreeClickDeletionConfirmationUndoBarAndErrorAlert)
     QQuickItem *root = w.find(QStringLiteral("root-view"));
     QObject *alert = root->findChild<QObject *>(QStringLiteral("deletion-alert"));
     ASSERT_TRUE(alert);
-    w.app.controller()->requestDeletion(QString::fromStdString(shotID.text()));
+    w.app.controller()->alerts()->requestDeletion(QString::fromStdString(shotID.text()));
     w.settle();
     ASSERT_TRUE(alert->property("visible").toBool());
     EXPECT_EQ(alert->property("title").toString(), QStringLiteral("Delete “01 Wide”?"));

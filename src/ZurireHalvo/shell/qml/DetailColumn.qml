@@ -103,8 +103,8 @@ Rectangle {
 
         Text {
             objectName: "load-failed-banner"
-            visible: column.shell.loadFailed
-            text: column.shell.loadFailedBanner
+            visible: column.shell.alerts.loadFailed
+            text: column.shell.alerts.loadFailedBanner
             color: HalvoPalette.danger
             font: HalvoType.body
             wrapMode: Text.Wrap

@@ -14,11 +14,11 @@ HalvoQuietButtonStyle {
     objectName: "delete-record-" + recordID.toUpperCase()
     destructive: true
     glyph: ""
-    text: title.length > 0 ? title : (shell.english !== undefined ? shell.deleteButtonTitle() : "")
-    enabled: shell.english !== undefined && shell.canDelete(recordID)
-    onClicked: shell.requestDeletion(recordID)
+    text: title.length > 0 ? title : (shell.english !== undefined ? shell.alerts.deleteButtonTitle() : "")
+    enabled: shell.english !== undefined && shell.alerts.canDelete(recordID)
+    onClicked: shell.alerts.requestDeletion(recordID)
     Connections {
-        target: button.shell
+        target: button.shell.alerts
         function onDeletionCompleted(id) { if (id === button.recordID) button.deleted() }
     }
 }

@@ -45,7 +45,7 @@ Item {
                 objectName: "library-new-project"
                 glyph: "add"
                 text: page.shell.texts.newProject
-                enabled: !page.shell.loadFailed
+                enabled: !page.shell.alerts.loadFailed
                 onClicked: page.newProjectRequested()
             }
         }

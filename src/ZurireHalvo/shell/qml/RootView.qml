@@ -28,9 +28,9 @@ Item {
         // The deletion notice with its undo.
         Rectangle {
             objectName: "deletion-bar"
-            visible: root.shell.structureNotice.length > 0
+            visible: root.shell.alerts.structureNotice.length > 0
             Accessible.role: Accessible.AlertMessage
-            Accessible.name: root.shell.structureNotice
+            Accessible.name: root.shell.alerts.structureNotice
             Accessible.ignored: !visible
             Layout.fillWidth: true
             implicitHeight: barRow.implicitHeight + 24
@@ -40,7 +40,7 @@ Item {
                 anchors.fill: parent
                 anchors.margins: 12
                 Text {
-                    text: root.shell.structureNotice
+                    text: root.shell.alerts.structureNotice
                     maximumLineCount: 2
                     wrapMode: Text.Wrap
                     elide: Text.ElideRight
@@ -57,7 +57,7 @@ Item {
                 HalvoDisclosureButtonStyle {
                     Accessible.name: root.shell.texts.dismiss
                     contentItem: HalvoSymbol { name: "xmark"; size: 16 }
-                    onClicked: root.shell.dismissStructureNotice()
+                    onClicked: root.shell.alerts.dismissStructureNotice()
                 }
             }
         }
@@ -86,44 +86,44 @@ Item {
 
     HalvoAlert {
         objectName: "error-alert"
-        readonly property bool wanted: root.shell.errorText.length > 0
+        readonly property bool wanted: root.shell.alerts.errorText.length > 0
         onWantedChanged: if (wanted) open()
         Component.onCompleted: if (wanted) open()
         title: root.shell.texts.errorTitle
-        message: root.shell.errorText
+        message: root.shell.alerts.errorText
         acceptText: root.shell.texts.ok
         acceptName: "error-alert-ok"
-        onClosed: root.shell.dismissError()
+        onClosed: root.shell.alerts.dismissError()
     }
 
     HalvoAlert {
         objectName: "notice-alert"
-        readonly property bool wanted: root.shell.noticeText.length > 0 && root.shell.errorText.length === 0
+        readonly property bool wanted: root.shell.alerts.noticeText.length > 0 && root.shell.alerts.errorText.length === 0
         onWantedChanged: if (wanted) open()
         Component.onCompleted: if (wanted) open()
         title: root.shell.texts.noticeTitle
-        message: root.shell.noticeText
+        message: root.shell.alerts.noticeText
         acceptText: root.shell.texts.ok
         acceptName: "notice-alert-ok"
-        onClosed: root.shell.dismissNotice()
+        onClosed: root.shell.alerts.dismissNotice()
     }
 
     HalvoAlert {
         id: deletionAlert
         objectName: "deletion-alert"
-        readonly property bool wanted: root.shell.deletionPending
+        readonly property bool wanted: root.shell.alerts.deletionPending
         onWantedChanged: if (wanted) open()
         Component.onCompleted: if (wanted) open()
-        title: root.shell.deletionTitle
-        message: root.shell.deletionMessage
+        title: root.shell.alerts.deletionTitle
+        message: root.shell.alerts.deletionMessage
         acceptText: root.shell.texts.confirmDeletion
         acceptName: "confirm-delete-record"
         destructive: true
         rejectText: root.shell.texts.cancel
         rejectName: "cancel-delete-record"
-        onAcceptClicked: root.shell.confirmDeletion()
-        onRejected: root.shell.cancelDeletion()
-        onClosed: if (root.shell.deletionPending) root.shell.cancelDeletion()
+        onAcceptClicked: root.shell.alerts.confirmDeletion()
+        onRejected: root.shell.alerts.cancelDeletion()
+        onClosed: if (root.shell.alerts.deletionPending) root.shell.alerts.cancelDeletion()
     }
 
     Dialog {

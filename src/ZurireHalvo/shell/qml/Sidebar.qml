@@ -130,7 +130,7 @@ Rectangle {
             Layout.topMargin: 8
             glyph: "add"
             text: sidebar.shell.texts.newProject
-            enabled: !sidebar.shell.loadFailed && !sidebar.shell.loading
+            enabled: !sidebar.shell.alerts.loadFailed && !sidebar.shell.loading
             onClicked: sidebar.newProjectRequested()
         }
         NavRow {

@@ -62,8 +62,8 @@ TEST_F(LibraryWindow, DeleteAProjectFromTheContextMenuAfterConfirmation)
     QTest::mouseClick(w->window, Qt::LeftButton, {}, centre(entry));
     w->settle();
     EXPECT_TRUE(w->store().project(p)); // nothing until confirmed
-    EXPECT_TRUE(w->shell()->deletionPending());
-    w->shell()->confirmDeletion();
+    EXPECT_TRUE(w->shell()->alerts()->deletionPending());
+    w->shell()->alerts()->confirmDeletion();
     w->settle();
     EXPECT_FALSE(w->store().project(p));
     EXPECT_TRUE(w->find("library-empty")->isVisible());

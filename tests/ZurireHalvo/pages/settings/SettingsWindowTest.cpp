@@ -144,7 +144,7 @@ TEST_F(SettingsWindow, ReadOnlyLibraryAndOpenFolder)
 
     click("settings-open-folder");
     EXPECT_EQ(opened, QStringList{root});
-    EXPECT_EQ(w->shell()->errorText(), "");
+    EXPECT_EQ(w->shell()->alerts()->errorText(), "");
     openSucceeds = false;
     click("settings-open-folder");
     EXPECT_EQ(w->store().errorText(), "无法打开数据文件夹。");

@@ -63,7 +63,7 @@ Item {
                         objectName: "act-actions-delete"
                         text: header.model.texts.deleteAct
                         destructive: true
-                        onTriggered: header.page.shell.requestDeletion(header.model.actID)
+                        onTriggered: header.page.shell.alerts.requestDeletion(header.model.actID)
                     }
                 }
             }

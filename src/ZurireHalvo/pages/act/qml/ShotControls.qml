@@ -73,7 +73,7 @@ Item {
                 objectName: "delete-record-" + controls.shot.id
                 text: controls.page.texts.deleteShot
                 destructive: true
-                onTriggered: controls.page.shell.requestDeletion(controls.shot.id)
+                onTriggered: controls.page.shell.alerts.requestDeletion(controls.shot.id)
             }
             HalvoMenuItem {
                 objectName: "shot-cancel-" + controls.shot.id

@@ -27,7 +27,7 @@ HalvoRowButtonStyle {
     Accessible.description: [directorLine, actsText, shotsText, completeText].filter(function (s) { return s.length > 0 }).join(", ")
     onClicked: card.open()
 
-    function deleteProject() { shell.requestDeletion(projectID) }
+    function deleteProject() { shell.alerts.requestDeletion(projectID) }
 
     // The two menus are made when first opened: a library shows many cards, and few of them are
     // ever asked for a menu.
@@ -42,7 +42,7 @@ HalvoRowButtonStyle {
                 objectName: menu.entryName + card.projectID
                 text: card.texts.deleteProject
                 destructive: true
-                enabled: card.shell.canDelete(card.projectID)
+                enabled: card.shell.alerts.canDelete(card.projectID)
                 onTriggered: card.deleteProject()
             }
         }

@@ -82,8 +82,8 @@ Item {
                                 objectName: "project-actions-delete"
                                 text: pageModel.texts.deleteProject
                                 destructive: true
-                                enabled: projectPage.shell.canDelete(pageModel.projectID)
-                                onTriggered: projectPage.shell.requestDeletion(pageModel.projectID)
+                                enabled: projectPage.shell.alerts.canDelete(pageModel.projectID)
+                                onTriggered: projectPage.shell.alerts.requestDeletion(pageModel.projectID)
                             }
                         }
                     }
@@ -125,7 +125,7 @@ Item {
     }
 
     Connections {
-        target: projectPage.shell
+        target: projectPage.shell.alerts
         function onDeletionCompleted(id) { if (id === pageModel.projectID) projectPage.shell.go("library") }
     }
 

@@ -22,7 +22,7 @@ Item {
     TakePageModel { id: take; store: PageServices.store; routeKey: page.routeKey }
     // Either delete command: the shot page once the deletion was confirmed and done.
     Connections {
-        target: page.shell
+        target: page.shell.alerts
         function onDeletionCompleted(id) { if (id === take.takeId) page.open(take.shotRoute) }
     }
 
@@ -83,8 +83,8 @@ Item {
                                 objectName: "delete-record-" + take.takeId + "-menu"
                                 text: page.t.deleteTake
                                 destructive: true
-                                enabled: page.shell.canDelete(take.takeId)
-                                onTriggered: page.shell.requestDeletion(take.takeId)
+                                enabled: page.shell.alerts.canDelete(take.takeId)
+                                onTriggered: page.shell.alerts.requestDeletion(take.takeId)
                             }
                         }
                     }
