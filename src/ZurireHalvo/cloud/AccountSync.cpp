@@ -7,9 +7,11 @@ namespace halvo {
 
 AccountSync::AccountSync(HalvoStore &store, QObject *parent) : QObject(parent), m_store(&store)
 {
-    for (auto signal : {&HalvoStore::syncStateChanged, &HalvoStore::syncDetailChanged, &HalvoStore::syncAccountChanged,
-                        &HalvoStore::syncingChanged, &HalvoStore::syncConflictsChanged, &HalvoStore::languageChanged,
-                        &HalvoStore::rootChanged})
+    for (auto signal :
+         {&StoreSyncStatus::stateChanged, &StoreSyncStatus::detailChanged, &StoreSyncStatus::accountChanged,
+          &StoreSyncStatus::syncingChanged, &StoreSyncStatus::conflictsChanged})
+        connect(&store.syncStatus(), signal, this, &AccountSync::changed);
+    for (auto signal : {&HalvoStore::languageChanged, &HalvoStore::rootChanged})
         connect(&store, signal, this, &AccountSync::changed);
 }
 
@@ -23,7 +25,7 @@ HalvoCloudSync *AccountSync::client() const
 
 bool AccountSync::available() const
 {
-    if (!m_store || m_store->syncing())
+    if (!m_store || m_store->syncStatus().syncing())
         return false;
     const HalvoCloudSync *sync = client();
     return sync && (sync->ephemeral() || sync->syncEnabled());
@@ -42,9 +44,9 @@ void AccountSync::signOut()
 }
 
 bool AccountSync::english() const { return m_store && m_store->english(); }
-QString AccountSync::state() const { return m_store ? m_store->syncStateText() : QString(); }
-QString AccountSync::detail() const { return m_store ? m_store->syncDetailText() : QString(); }
-bool AccountSync::syncing() const { return m_store && m_store->syncing(); }
-std::size_t AccountSync::conflictCount() const { return m_store ? m_store->syncConflicts().size() : 0; }
+QString AccountSync::state() const { return m_store ? m_store->syncStatus().stateText() : QString(); }
+QString AccountSync::detail() const { return m_store ? m_store->syncStatus().detailText() : QString(); }
+bool AccountSync::syncing() const { return m_store && m_store->syncStatus().syncing(); }
+std::size_t AccountSync::conflictCount() const { return m_store ? m_store->syncStatus().conflicts().size() : 0; }
 
 } // namespace halvo

@@ -25,18 +25,18 @@ std::set<Uuid> StoreCloudSide::projectIDs() const
     return ids;
 }
 
-QString StoreCloudSide::syncState() const { return QString::fromStdString(m_store->syncState()); }
-void StoreCloudSide::setSyncState(const QString &word) { m_store->setSyncState(word.toStdString()); }
-void StoreCloudSide::setSyncDetail(const QString &text) { m_store->setSyncDetail(text.toStdString()); }
-void StoreCloudSide::setSyncAccount(const QString &account) { m_store->setSyncAccount(account.toStdString()); }
-void StoreCloudSide::setSyncing(bool syncing) { m_store->setSyncing(syncing); }
+QString StoreCloudSide::syncState() const { return m_store->syncStatus().stateText(); }
+void StoreCloudSide::setSyncState(const QString &word) { m_store->syncStatus().setState(word.toStdString()); }
+void StoreCloudSide::setSyncDetail(const QString &text) { m_store->syncStatus().setDetail(text.toStdString()); }
+void StoreCloudSide::setSyncAccount(const QString &account) { m_store->syncStatus().setAccount(account.toStdString()); }
+void StoreCloudSide::setSyncing(bool syncing) { m_store->syncStatus().setSyncing(syncing); }
 
 std::vector<SharedProjectAccess> StoreCloudSide::sharedProjects() const { return m_store->sharing().accessList(); }
 std::set<Uuid> StoreCloudSide::sharedProjectHints() const { return m_store->sharing().hints(); }
 std::vector<SharedProjectOverview> StoreCloudSide::sharedOverview() const { return m_store->sharing().overview(); }
 std::map<Uuid, std::int64_t> StoreCloudSide::sharedSeen() const { return m_store->sharing().seen(); }
 std::vector<SharedProjectUpdate> StoreCloudSide::sharedUpdates() const { return m_store->sharing().updates(); }
-std::vector<SyncConflict> StoreCloudSide::syncConflicts() const { return m_store->syncConflicts(); }
+std::vector<SyncConflict> StoreCloudSide::syncConflicts() const { return m_store->syncStatus().conflicts(); }
 
 void StoreCloudSide::updateSharedAccess(const std::vector<SharedProjectAccess> &list)
 {

@@ -299,7 +299,8 @@ void HalvoStore::applyLoad(LoadResult r)
     take(m_savedLibrary, std::move(r.savedLibrary), &HalvoStore::savedLibraryChanged);
     for (const StoreSharing::Signal signal : m_sharing.take(std::move(r.sharing)))
         changed.push_back([this, signal] { Q_EMIT(m_sharing.*signal)(); });
-    take(m_syncConflicts, std::move(r.syncConflicts), &HalvoStore::syncConflictsChanged);
+    if (m_syncStatus.takeConflicts(std::move(r.syncConflicts)))
+        changed.push_back([this] { Q_EMIT m_syncStatus.conflictsChanged(); });
     if (r.error)
         take(m_error, std::move(r.error), &HalvoStore::errorChanged);
     take(m_loadFailed, r.loadFailed, &HalvoStore::loadFailedChanged);
@@ -391,28 +392,6 @@ void HalvoStore::setLoadFailed(bool value)
 void HalvoStore::setSavedAt(std::optional<Date> value) { assign(this, m_savedAt, value, &HalvoStore::savedAtChanged); }
 
 void HalvoStore::setRoot(const QString &root) { assign(this, m_root, root, &HalvoStore::rootChanged); }
-
-void HalvoStore::setSyncState(const std::string &value)
-{
-    assign(this, m_syncState, value, &HalvoStore::syncStateChanged);
-}
-
-void HalvoStore::setSyncDetail(const std::string &value)
-{
-    assign(this, m_syncDetail, value, &HalvoStore::syncDetailChanged);
-}
-
-void HalvoStore::setSyncAccount(const std::string &value)
-{
-    assign(this, m_syncAccount, value, &HalvoStore::syncAccountChanged);
-}
-
-void HalvoStore::setSyncing(bool value) { assign(this, m_syncing, value, &HalvoStore::syncingChanged); }
-
-void HalvoStore::setSyncConflicts(std::vector<SyncConflict> value)
-{
-    assign(this, m_syncConflicts, std::move(value), &HalvoStore::syncConflictsChanged);
-}
 
 QDateTime HalvoStore::savedAtTime() const { return m_savedAt ? m_savedAt->toDateTime() : QDateTime(); }
 
@@ -550,7 +529,7 @@ bool HalvoStore::flush()
     }
     markCommitted(m_library);
     writeCompatibilityProjection();
-    refreshSyncReview();
+    m_syncStatus.refreshConflicts();
     if (m_cloud)
         m_cloud->schedule();
     if (m_error && m_error == m_saveError)
@@ -677,49 +656,6 @@ void HalvoStore::undo()
     noteUndoState();
     if (flush())
         setStructureNotice(std::nullopt);
-}
-
-// --- Sync review -------------------------------------------------------------------------------
-
-std::string HalvoStore::reviewAccount()
-{
-    if (!m_syncAccount.empty())
-        return m_syncAccount;
-    if (!m_database)
-        return {};
-    return m_database->transferValue("bound_account").value_or(std::string());
-}
-
-void HalvoStore::refreshSyncReview()
-{
-    finishLoading();
-    if (!m_database)
-        return;
-    try {
-        const std::string account = reviewAccount();
-        if (account.empty())
-            return;
-        const SyncGraph::RecordMap records = SyncGraph::flatten(m_library);
-        SyncProjection projection = SyncGraph::project(m_database->operations(account));
-        std::vector<SyncConflict> kept;
-        for (SyncConflict &c : projection.conflicts)
-            if (records.contains(c.recordID))
-                kept.push_back(std::move(c));
-        setSyncConflicts(std::move(kept));
-    } catch (const std::exception &e) {
-        setError(std::string(e.what()));
-    }
-}
-
-std::set<Uuid> HalvoStore::projectOperationIDs(const std::string &account, const Uuid &projectID)
-{
-    std::set<Uuid> ids;
-    if (account.empty() || !m_database)
-        return ids;
-    for (const SyncOperation &op : m_database->operations(account))
-        if (op.projectID == projectID)
-            ids.insert(op.id);
-    return ids;
 }
 
 } // namespace halvo

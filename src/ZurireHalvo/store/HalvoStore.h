@@ -8,6 +8,7 @@
 #include "store/StoreBackups.h"
 #include "store/StoreMedia.h"
 #include "store/StoreSharing.h"
+#include "store/StoreSyncStatus.h"
 #include "store/StorePlatform.h"
 #include "sync/Merge.h"
 #include "sync/RecordRemoval.h"
@@ -65,10 +66,6 @@ class HalvoStore final : public QObject {
     Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY loadFailedChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(QString root READ root NOTIFY rootChanged)
-    Q_PROPERTY(QString syncState READ syncStateText NOTIFY syncStateChanged)
-    Q_PROPERTY(QString syncDetail READ syncDetailText NOTIFY syncDetailChanged)
-    Q_PROPERTY(QString syncAccount READ syncAccountText NOTIFY syncAccountChanged)
-    Q_PROPERTY(bool syncing READ syncing NOTIFY syncingChanged)
     Q_PROPERTY(bool canUndo READ canUndo NOTIFY canUndoChanged)
     Q_PROPERTY(bool hasUnsavedChanges READ hasUnsavedChanges NOTIFY savedLibraryChanged)
 
@@ -151,16 +148,6 @@ public:
     bool saveRunning() const { return m_saveJob.valid(); }
     std::map<Uuid, int> &callSheetSections() { return m_callSheetSections; }
 
-    const std::string &syncState() const { return m_syncState; }
-    void setSyncState(const std::string &value);
-    const std::string &syncDetail() const { return m_syncDetail; }
-    void setSyncDetail(const std::string &value);
-    const std::string &syncAccount() const { return m_syncAccount; }
-    void setSyncAccount(const std::string &value);
-    bool syncing() const { return m_syncing; }
-    void setSyncing(bool value);
-    const std::vector<SyncConflict> &syncConflicts() const { return m_syncConflicts; }
-
     const std::optional<RecordRemoval> &deletionRequest() const { return m_deletionRequest; }
     const std::optional<std::set<Uuid>> &deletionOperationIDs() const { return m_deletionOperationIDs; }
     // The confirmation takes these three when it closes.
@@ -225,6 +212,9 @@ public:
     // The shared-project state; every edit of the store asks it whether the project may change.
     StoreSharing &sharing() { return m_sharing; }
     const StoreSharing &sharing() const { return m_sharing; }
+    // The sync status the cloud client writes and the open conflicts of the sync review.
+    StoreSyncStatus &syncStatus() { return m_syncStatus; }
+    const StoreSyncStatus &syncStatus() const { return m_syncStatus; }
 
     // --- Account spaces and sync -------------------------------------------------------------
     void openAccountSpace(const CloudLoginSession &session); // throws
@@ -233,7 +223,6 @@ public:
                       const std::string &account); // throws
     void resolveCloud(const SyncConflict &conflict, const SyncValue &value,
                       const std::optional<std::set<Uuid>> &expectedOperationIDs);
-    void refreshSyncReview();
 
     // Qt property forms.
     QString languageText() const { return QString::fromStdString(m_language); }
@@ -244,9 +233,6 @@ public:
     QString noticeText() const { return QString::fromStdString(m_notice.value_or(std::string())); }
     QString structureNoticeText() const { return QString::fromStdString(m_structureNotice.value_or(std::string())); }
     QDateTime savedAtTime() const;
-    QString syncStateText() const { return QString::fromStdString(m_syncState); }
-    QString syncDetailText() const { return QString::fromStdString(m_syncDetail); }
-    QString syncAccountText() const { return QString::fromStdString(m_syncAccount); }
 
 Q_SIGNALS:
     void libraryChanged();
@@ -261,11 +247,6 @@ Q_SIGNALS:
     void loadFailedChanged();
     void loadingChanged();
     void rootChanged();
-    void syncStateChanged();
-    void syncDetailChanged();
-    void syncAccountChanged();
-    void syncingChanged();
-    void syncConflictsChanged();
     void deletionRequestChanged();
     void canUndoChanged();
     // A commit to the local store finished (saves, deletions, merges, script commits).
@@ -294,8 +275,6 @@ private:
     void writeCompatibilityProjection();
     void ensureDatabase();
     std::string readOnlyMessage() const;
-    std::string reviewAccount();
-    std::set<Uuid> projectOperationIDs(const std::string &account, const Uuid &projectID);
     void markCommitted(const Library &library);
     void replaceLibrary(Library library);
     void libraryEdited();
@@ -306,7 +285,6 @@ private:
     void setLoadFailed(bool value);
     void setSavedAt(std::optional<Date> value);
     void setSavedLibrary(Library library);
-    void setSyncConflicts(std::vector<SyncConflict> value);
     void setRoot(const QString &root);
 
     StorePlatform m_platform;
@@ -326,16 +304,12 @@ private:
     std::map<Uuid, int> m_callSheetSections;
     QTimer m_saveTimer;
     Library m_savedLibrary;
+    StoreSyncStatus m_syncStatus{*this}; // outlives the cloud client, which writes it
     std::unique_ptr<SyncDatabase> m_database;
     std::unique_ptr<CloudClient> m_cloud;
-    std::string m_syncState = "local";
-    std::string m_syncDetail;
-    std::string m_syncAccount;
-    std::vector<SyncConflict> m_syncConflicts;
     std::optional<RecordRemoval> m_deletionRequest;
     std::optional<std::set<Uuid>> m_deletionOperationIDs;
     std::function<void()> m_deletionCompletion;
-    bool m_syncing = false;
     std::optional<std::string> m_saveError;
     std::vector<UndoEntry> m_undoHistory;
     std::optional<Library> m_pendingCheckpoint;

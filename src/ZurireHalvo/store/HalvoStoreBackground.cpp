@@ -115,7 +115,7 @@ void HalvoStore::saveFromTimer()
         input.changed.push_back(*found);
     }
     try {
-        input.account = reviewAccount();
+        input.account = m_syncStatus.reviewAccount();
     } catch (const std::exception &e) {
         setError(std::string(e.what()));
     }
@@ -187,7 +187,7 @@ void HalvoStore::applyBackgroundResult(BackgroundResult result)
     if (result.compatError)
         setError(result.compatError);
     if (result.conflicts)
-        setSyncConflicts(std::move(*result.conflicts));
+        m_syncStatus.setConflicts(std::move(*result.conflicts));
     if (result.reviewError)
         setError(result.reviewError);
     if (m_cloud)

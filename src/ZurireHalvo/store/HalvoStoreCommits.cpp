@@ -21,9 +21,10 @@ void HalvoStore::requestDeletion(const Uuid &recordID, std::function<void()> com
     std::optional<std::set<Uuid>> snapshot;
     try {
         plan = RecordRemoval::plan(m_library, recordID, english());
-        const std::string account = reviewAccount();
+        const std::string account = m_syncStatus.reviewAccount();
         if (plan)
-            snapshot = m_database ? projectOperationIDs(account, plan->record.projectID) : std::set<Uuid>();
+            snapshot = m_database ? m_syncStatus.projectOperationIDs(account, plan->record.projectID)
+                                  : std::set<Uuid>();
     } catch (const std::exception &e) {
         setError(std::string(e.what()));
         return;
@@ -52,7 +53,8 @@ bool HalvoStore::deleteRecord(const RecordRemoval &removal, const std::optional<
         return false;
     Library next;
     try {
-        if (expectedOperationIDs && projectOperationIDs(reviewAccount(), projectID) != *expectedOperationIDs)
+        if (expectedOperationIDs
+            && m_syncStatus.projectOperationIDs(m_syncStatus.reviewAccount(), projectID) != *expectedOperationIDs)
             throw SyncStoreError::concurrentEdit();
         next = removal.applying(m_library);
         if (!permitsChanges(m_library, next))
@@ -70,7 +72,7 @@ bool HalvoStore::deleteRecord(const RecordRemoval &removal, const std::optional<
     commitCheckpoint();
     markCommitted(next);
     writeCompatibilityProjection();
-    refreshSyncReview();
+    m_syncStatus.refreshConflicts();
     if (m_cloud)
         m_cloud->schedule();
     setStructureNotice((english() ? "Deleted: " : "已删除：") + removal.title);
@@ -113,7 +115,7 @@ void HalvoStore::commitScriptDocument(const ProjectScript &script, const Uuid &p
     commitCheckpoint();
     markCommitted(copy);
     writeCompatibilityProjection();
-    refreshSyncReview();
+    m_syncStatus.refreshConflicts();
     if (m_cloud)
         m_cloud->schedule();
 }

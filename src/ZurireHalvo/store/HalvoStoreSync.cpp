@@ -28,7 +28,7 @@ std::string lower(std::string text)
 void HalvoStore::openAccountSpace(const CloudLoginSession &session)
 {
     finishLoading();
-    if (m_syncing || !flush())
+    if (m_syncStatus.syncing() || !flush())
         throw SyncStoreError::concurrentEdit();
     const std::optional<Uuid> account = Uuid::parse(session.userID);
     if (!account)
@@ -71,10 +71,10 @@ void HalvoStore::openAccountSpace(const CloudLoginSession &session)
     setSaveFailed(false);
     setLoadFailed(false);
     m_sharing.replace(space->m_sharing.state());
-    setSyncConflicts(space->m_syncConflicts);
-    setSyncAccount(accountText);
-    setSyncState("paused");
-    setSyncDetail(space->m_syncDetail);
+    m_syncStatus.setConflicts(space->m_syncStatus.conflicts());
+    m_syncStatus.setAccount(accountText);
+    m_syncStatus.setState("paused");
+    m_syncStatus.setDetail(space->m_syncStatus.detail());
     m_cloud = std::move(client);
     if (m_cloud)
         m_cloud->attach(this);
@@ -116,8 +116,8 @@ void HalvoStore::receiveCloud(const std::vector<SyncOperation> &operations, std:
     SyncProjection projection = m_database->accept(account, operations, cursor, m_savedLibrary);
     replaceLibrary(projection.library);
     setSavedLibrary(std::move(projection.library));
-    setSyncConflicts(std::move(projection.conflicts));
-    refreshSyncReview();
+    m_syncStatus.setConflicts(std::move(projection.conflicts));
+    m_syncStatus.refreshConflicts();
     writeCompatibilityProjection();
 }
 
@@ -137,10 +137,11 @@ void HalvoStore::resolveCloud(const SyncConflict &conflict, const SyncValue &val
     try {
         if (!flush() || !m_database)
             throw SyncStoreError::invalidSession();
-        const std::string account = reviewAccount();
+        const std::string account = m_syncStatus.reviewAccount();
         if (account.empty())
             throw SyncStoreError::invalidSession();
-        if (expectedOperationIDs && projectOperationIDs(account, conflict.projectID) != *expectedOperationIDs)
+        if (expectedOperationIDs
+            && m_syncStatus.projectOperationIDs(account, conflict.projectID) != *expectedOperationIDs)
             throw SyncStoreError::concurrentEdit();
         if (!m_loadFailed)
             checkpoint();
@@ -148,9 +149,9 @@ void HalvoStore::resolveCloud(const SyncConflict &conflict, const SyncValue &val
         replaceLibrary(projection.library);
         commitCheckpoint();
         setSavedLibrary(m_library);
-        setSyncConflicts(std::move(projection.conflicts));
+        m_syncStatus.setConflicts(std::move(projection.conflicts));
     } catch (const SyncStoreError &e) {
-        refreshSyncReview();
+        m_syncStatus.refreshConflicts();
         if (e.errorCase() == SyncStoreError::Case::concurrentEdit)
             setError(english() ? "Sync versions have changed. Preview the differences again before "
                                  "choosing. Existing content and history are retained."
@@ -159,11 +160,11 @@ void HalvoStore::resolveCloud(const SyncConflict &conflict, const SyncValue &val
             setError(std::string(e.what()));
         return;
     } catch (const std::exception &e) {
-        refreshSyncReview();
+        m_syncStatus.refreshConflicts();
         setError(std::string(e.what()));
         return;
     }
-    refreshSyncReview();
+    m_syncStatus.refreshConflicts();
     writeCompatibilityProjection();
     if (m_cloud)
         m_cloud->schedule();

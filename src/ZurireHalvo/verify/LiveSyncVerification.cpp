@@ -188,9 +188,9 @@ public:
     void sync(int index)
     {
         m_devices[std::size_t(index)].cloud->syncNow(std::nullopt, true);
-        const std::string &state = store(index).syncState();
+        const std::string &state = store(index).syncStatus().state();
         if (state != "synced" && state != "conflict" && state != "pending")
-            throw RoundFailure(index, store(index).syncDetail());
+            throw RoundFailure(index, store(index).syncStatus().detail());
     }
 
     void round(std::initializer_list<int> order)
@@ -295,7 +295,7 @@ void checkRoundB(Run &run, const Fixture &fixture)
     expect(copies[0] == copies[1] && copies[1] == copies[2]);
     const std::vector<Shot> shots = copies[0].shots();
     expect(!shots.empty() && shots.front().parameters["iso"] == "1600");
-    const auto &conflicts = run.store(0).syncConflicts();
+    const auto &conflicts = run.store(0).syncStatus().conflicts();
     expect(std::any_of(conflicts.begin(), conflicts.end(),
                        [](const SyncConflict &c) { return c.path == "/notes" && holdsNotes(c); }));
 }
@@ -304,7 +304,7 @@ void resolveNotes(Run &run, const Fixture &fixture)
 {
     HalvoStore &store = run.store(0);
     const auto notesConflict = [&]() -> const SyncConflict * {
-        for (const SyncConflict &c : store.syncConflicts())
+        for (const SyncConflict &c : store.syncStatus().conflicts())
             if (c.recordID == fixture.take && c.path == "/notes")
                 return &c;
         return nullptr;

@@ -98,9 +98,9 @@ std::unique_ptr<HalvoStore> SyncReviewFixture::make(const QString &root)
     first.reset();
 
     auto store = std::make_unique<HalvoStore>(root);
-    store->setSyncAccount(account);
-    store->refreshSyncReview();
-    store->setSyncState("conflict");
+    store->syncStatus().setAccount(account);
+    store->syncStatus().refreshConflicts();
+    store->syncStatus().setState("conflict");
     return store;
 }
 
@@ -133,7 +133,7 @@ bool resolvedOffline(HalvoStore &store, const Uuid &project, const SyncConflict 
 {
     if (store.error())
         return false;
-    for (const SyncConflict &left : store.syncConflicts())
+    for (const SyncConflict &left : store.syncStatus().conflicts())
         if (left.id() == conflict.id())
             return false;
     const auto now = store.project(project);
@@ -161,16 +161,16 @@ Review startReview(const QString &root)
 {
     Review review{SyncReviewFixture::make(root), {}, {}, {}, {}};
     HalvoStore &store = *review.store;
-    const auto conflict = std::ranges::find_if(store.syncConflicts(),
+    const auto conflict = std::ranges::find_if(store.syncStatus().conflicts(),
                                                [](const SyncConflict &c) { return c.kind == "take"; });
     // Both projects are made in the same instant, so the demo production is found by its title.
     const auto project = std::ranges::find_if(store.library().projects,
                                               [](const Project &p) { return p.title == demoTitle; });
-    expect(project != store.library().projects.end() && conflict != store.syncConflicts().end()
+    expect(project != store.library().projects.end() && conflict != store.syncStatus().conflicts().end()
                && !conflict->variants.empty(),
            "Review fixture has no take version difference");
     review.project = *project;
-    review.account = store.syncAccount();
+    review.account = store.syncStatus().account();
     review.conflict = *conflict;
     review.chosen = conflict->variants.back().value;
     return review;
@@ -231,11 +231,11 @@ void ReviewDeletionVerification::runWith(const Steps &steps)
                                 + QString::fromStdString(Uuid::random().text())};
     Review review = startReview(scratch.path);
     HalvoStore &store = *review.store;
-    store.setSyncAccount("");
+    store.syncStatus().setAccount("");
     steps.resolve(store, review.conflict, review.chosen);
     expect(resolvedOffline(store, review.project.id, review.conflict, review.chosen),
            "Offline version resolution must use the bound account and persist only the chosen field");
-    store.setSyncAccount(review.account);
+    store.syncStatus().setAccount(review.account);
     deletionChecks(review, scratch.path, steps);
     readOnlyCheck(review, steps);
     std::printf("PASS: current Store deletion/cascade/durable reopen/sync tombstones/undo/stale review and "

@@ -59,23 +59,23 @@ TEST_F(StoreCloud, AnEditThroughTheStoreReachesASecondStoreOfTheSameAccount)
     ASSERT_NE(a.store->cloud(), nullptr);
     const QString email = uniqueEmail("store");
     a.sync().login(email, password, true);
-    ASSERT_TRUE(a.sync().session().has_value()) << a.store->syncDetail();
+    ASSERT_TRUE(a.sync().session().has_value()) << a.store->syncStatus().detail();
     a.sync().enable();
 
     const Uuid projectID = a.store->addProject("Harbour Dawn", "Lin");
     a.store->updateProject(projectID, [](Project &p) { p.title = "Harbour Dawn II"; });
     ASSERT_TRUE(a.store->flush());
     a.sync().syncNow(std::nullopt, true);
-    EXPECT_EQ(a.store->syncState(), "synced") << a.store->syncDetail();
-    EXPECT_FALSE(a.store->syncAccount().empty());
+    EXPECT_EQ(a.store->syncStatus().state(), "synced") << a.store->syncStatus().detail();
+    EXPECT_FALSE(a.store->syncStatus().account().empty());
     EXPECT_GT(backend.count("ops"), 0);
 
     StoreSpace b(backend, std::make_shared<MemorySessionVault>());
     b.sync().login(email, password, false);
-    ASSERT_TRUE(b.sync().session().has_value()) << b.store->syncDetail();
+    ASSERT_TRUE(b.sync().session().has_value()) << b.store->syncStatus().detail();
     b.sync().enable();
     b.sync().syncNow(std::nullopt, true);
-    EXPECT_EQ(b.store->syncState(), "synced") << b.store->syncDetail();
+    EXPECT_EQ(b.store->syncStatus().state(), "synced") << b.store->syncStatus().detail();
     const std::optional<Project> received = b.store->project(projectID);
     ASSERT_TRUE(received.has_value());
     EXPECT_EQ(received->title, "Harbour Dawn II");
@@ -99,19 +99,19 @@ TEST_F(StoreCloud, AnAccountSwitchRePointsTheClientAndEachSpaceKeepsItsOwn)
     const QString base = a.store->root();
     const QString firstEmail = uniqueEmail("first");
     a.sync().login(firstEmail, password, true);
-    ASSERT_TRUE(a.sync().session()) << a.store->syncDetail();
+    ASSERT_TRUE(a.sync().session()) << a.store->syncStatus().detail();
     const std::string first = lowerID(a.sync().session());
     const QString firstKey = a.sync().vaultKey();
     a.sync().enable();
     const Uuid firstProject = a.store->addProject("Harbour Dawn", "Lin");
     ASSERT_TRUE(a.store->flush());
     a.sync().syncNow(std::nullopt, true);
-    ASSERT_EQ(a.store->syncState(), "synced") << a.store->syncDetail();
+    ASSERT_EQ(a.store->syncStatus().state(), "synced") << a.store->syncStatus().detail();
 
     // Another account: nothing changes until the switch is confirmed.
     const QString secondEmail = uniqueEmail("second");
     a.sync().login(secondEmail, password, true);
-    ASSERT_TRUE(a.sync().pendingAccountSession()) << a.store->syncDetail();
+    ASSERT_TRUE(a.sync().pendingAccountSession()) << a.store->syncStatus().detail();
     const std::string second = lowerID(a.sync().pendingAccountSession());
     ASSERT_NE(second, first);
     EXPECT_EQ(lowerID(a.sync().session()), first);
@@ -129,8 +129,8 @@ TEST_F(StoreCloud, AnAccountSwitchRePointsTheClientAndEachSpaceKeepsItsOwn)
     EXPECT_NE(secondKey, firstKey);
     EXPECT_FALSE(a.sync().syncEnabled());
     EXPECT_FALSE(a.sync().loopActive());
-    EXPECT_EQ(a.store->syncState(), "paused");
-    EXPECT_EQ(a.store->syncAccount(), second);
+    EXPECT_EQ(a.store->syncStatus().state(), "paused");
+    EXPECT_EQ(a.store->syncStatus().account(), second);
     EXPECT_FALSE(a.store->project(firstProject));
     ASSERT_NE(a.store->database(), nullptr);
     EXPECT_EQ(a.store->database()->boundAccount(), std::optional<std::string>(second));
@@ -144,17 +144,17 @@ TEST_F(StoreCloud, AnAccountSwitchRePointsTheClientAndEachSpaceKeepsItsOwn)
     const Uuid secondProject = a.store->addProject("Night Ferry", "Mo");
     ASSERT_TRUE(a.store->flush());
     a.sync().syncNow(std::nullopt, true);
-    EXPECT_EQ(a.store->syncState(), "synced") << a.store->syncDetail();
+    EXPECT_EQ(a.store->syncStatus().state(), "synced") << a.store->syncStatus().detail();
     EXPECT_TRUE(a.store->project(secondProject));
     EXPECT_FALSE(a.store->project(firstProject));
     {
         // What the backend holds for the second account: its project only.
         StoreSpace other(backend, std::make_shared<MemorySessionVault>());
         other.sync().login(secondEmail, password, false);
-        ASSERT_TRUE(other.sync().session()) << other.store->syncDetail();
+        ASSERT_TRUE(other.sync().session()) << other.store->syncStatus().detail();
         other.sync().enable();
         other.sync().syncNow(std::nullopt, true);
-        EXPECT_EQ(other.store->syncState(), "synced") << other.store->syncDetail();
+        EXPECT_EQ(other.store->syncStatus().state(), "synced") << other.store->syncStatus().detail();
         EXPECT_TRUE(other.store->project(secondProject));
         EXPECT_FALSE(other.store->project(firstProject));
     }
@@ -162,20 +162,20 @@ TEST_F(StoreCloud, AnAccountSwitchRePointsTheClientAndEachSpaceKeepsItsOwn)
     // Back to the first account: its space, its session key, its library, and nothing of the
     // second account arrives.
     a.sync().login(firstEmail, password, false);
-    ASSERT_TRUE(a.sync().pendingAccountSession()) << a.store->syncDetail();
+    ASSERT_TRUE(a.sync().pendingAccountSession()) << a.store->syncStatus().detail();
     a.sync().confirmAccountSwitch();
     EXPECT_EQ(a.store->root(), base);
     ASSERT_NE(a.client(), nullptr);
     EXPECT_EQ(a.client()->store(), a.store.get());
     EXPECT_EQ(lowerID(a.sync().session()), first);
     EXPECT_EQ(a.sync().vaultKey(), firstKey);
-    EXPECT_EQ(a.store->syncState(), "paused");
-    EXPECT_EQ(a.store->syncAccount(), first);
+    EXPECT_EQ(a.store->syncStatus().state(), "paused");
+    EXPECT_EQ(a.store->syncStatus().account(), first);
     EXPECT_TRUE(a.store->project(firstProject));
     EXPECT_FALSE(a.store->project(secondProject));
     a.sync().enable();
     a.sync().syncNow(std::nullopt, true);
-    EXPECT_EQ(a.store->syncState(), "synced") << a.store->syncDetail();
+    EXPECT_EQ(a.store->syncStatus().state(), "synced") << a.store->syncStatus().detail();
     EXPECT_TRUE(a.store->project(firstProject));
     EXPECT_FALSE(a.store->project(secondProject));
     EXPECT_EQ(lowerID(vault->load(secondKey)), second);

@@ -341,7 +341,7 @@ TEST_F(Journey, FromAnEmptyFolderThroughEveryPage)
     ASSERT_TRUE(screen->press(QStringLiteral("Settings")));
     ASSERT_TRUE(screen->fill(QStringLiteral("Sync email or username"), QStringLiteral("mira@example.org")));
     EXPECT_EQ(screen->faults(), "") << "sync panel";
-    EXPECT_EQ(w->store().syncAccount(), "") << "typing signs nobody in";
+    EXPECT_EQ(w->store().syncStatus().account(), "") << "typing signs nobody in";
 
     // Back to Chinese and the light appearance; the project's call sheets in Chinese.
     ASSERT_TRUE(screen->press(QStringLiteral("简体中文"), Role::Button));

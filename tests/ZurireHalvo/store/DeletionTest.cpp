@@ -87,7 +87,7 @@ TEST_F(DeletionTest, NewOperationsSinceTheRequestStopTheDeletion)
     build();
     const std::string account = "0f6e2b5c-3d1a-4e8f-9b7a-2c4d6e8f0a1b";
     store->database()->enable(account, {project});
-    store->setSyncAccount(account);
+    store->syncStatus().setAccount(account);
     store->requestDeletion(shot);
     ASSERT_TRUE(store->deletionRequest());
     EXPECT_FALSE(store->deletionOperationIDs()->empty());

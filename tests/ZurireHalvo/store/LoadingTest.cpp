@@ -50,7 +50,7 @@ TEST_F(StoreTest, NewFolderCreatesTheLocalStore)
     EXPECT_FALSE(store->saveFailed());
     EXPECT_FALSE(store->error());
     EXPECT_EQ(store->library(), Library());
-    EXPECT_EQ(store->syncState(), "local");
+    EXPECT_EQ(store->syncStatus().state(), "local");
     EXPECT_EQ(store->language(), "zh");
     EXPECT_EQ(store->appearance(), "system");
     EXPECT_TRUE(QFileInfo::exists(QDir(folder()).filePath("halvo-store.sqlite")));

@@ -6,6 +6,7 @@
 #include "sync/SyncStoreError.h"
 
 #include <QDir>
+#include <QSignalSpy>
 
 #include <sqlite3.h>
 
@@ -28,13 +29,13 @@ struct FakeCloud : CloudClient {
     void pause() override
     {
         ++counts->pause;
-        counts->attached->setSyncState("paused");
+        counts->attached->syncStatus().setState("paused");
     }
     void acceptLogin(const CloudLoginSession &session) override
     {
         ++counts->logins;
-        counts->attached->setSyncAccount(session.userID);
-        counts->attached->setSyncDetail("Signed in.");
+        counts->attached->syncStatus().setAccount(session.userID);
+        counts->attached->syncStatus().setDetail("Signed in.");
     }
     void attach(HalvoStore *store) override { counts->attached = store; }
     std::shared_ptr<Counts> counts;
@@ -135,7 +136,7 @@ TEST_F(SyncStateTest, PulledOperationsBecomeTheSavedLibrary)
     {
         auto source = open("source");
         source->database()->enable(accountA, {});
-        source->setSyncAccount(accountA);
+        source->syncStatus().setAccount(accountA);
         project = source->addProject("From the cloud", "");
         operations = source->database()->operations(accountA);
     }
@@ -189,8 +190,8 @@ TEST_F(SyncStateTest, AccountSpacesAreOpenedAndReturnedFrom)
     EXPECT_EQ(store.root(), space);
     EXPECT_TRUE(store.library().projects.empty());
     EXPECT_EQ(store.undoCount(), 0u);
-    EXPECT_EQ(store.syncState(), "paused");
-    EXPECT_EQ(store.syncAccount(), accountB);
+    EXPECT_EQ(store.syncStatus().state(), "paused");
+    EXPECT_EQ(store.syncStatus().account(), accountB);
     EXPECT_EQ(*store.notice(), "This account\u2019s separate library is open. Existing data is "
                                "retained; enable sync in Settings.");
     EXPECT_EQ(counts->attached, &store);
@@ -214,9 +215,9 @@ TEST_F(SyncStateTest, AccountSpaceRefusals)
     session.userID = "not a uuid";
     EXPECT_THROW(store.openAccountSpace(session), SyncStoreError);
     session.userID = accountB;
-    store.setSyncing(true);
+    store.syncStatus().setSyncing(true);
     EXPECT_THROW(store.openAccountSpace(session), SyncStoreError);
-    store.setSyncing(false);
+    store.syncStatus().setSyncing(false);
     // A space bound to another account is refused.
     {
         SyncDatabase other(QDir(folder()).filePath("Accounts/" + QString::fromStdString(accountB)));
@@ -269,11 +270,11 @@ TEST_F(SyncStateTest, ConflictsAreListedResolvedAsOneUndoStepAndNarrowedToExisti
 {
     auto a = open("a");
     a->database()->enable(accountA, {});
-    a->setSyncAccount(accountA);
+    a->syncStatus().setAccount(accountA);
     const Uuid project = a->addProject("Start", "");
     auto b = open("b");
     b->database()->enable(accountA, {});
-    b->setSyncAccount(accountA);
+    b->syncStatus().setAccount(accountA);
     b->receiveCloud(a->database()->operations(accountA), 1, accountA);
     ASSERT_TRUE(b->project(project));
 
@@ -283,8 +284,8 @@ TEST_F(SyncStateTest, ConflictsAreListedResolvedAsOneUndoStepAndNarrowedToExisti
     b->updateProject(project, [](Project &p) { p.title = "From B"; });
     ASSERT_TRUE(b->flush());
     b->receiveCloud(a->database()->operations(accountA), 2, accountA);
-    ASSERT_EQ(b->syncConflicts().size(), 1u);
-    const SyncConflict conflict = b->syncConflicts()[0];
+    ASSERT_EQ(b->syncStatus().conflicts().size(), 1u);
+    const SyncConflict conflict = b->syncStatus().conflicts()[0];
     EXPECT_EQ(conflict.path, "/title");
 
     // A stale preview is refused with the review text.
@@ -298,7 +299,7 @@ TEST_F(SyncStateTest, ConflictsAreListedResolvedAsOneUndoStepAndNarrowedToExisti
     b->resolveCloud(conflict, SyncValue("Chosen"), std::nullopt);
     EXPECT_FALSE(b->error());
     EXPECT_EQ(b->project(project)->title, "Chosen");
-    EXPECT_TRUE(b->syncConflicts().empty());
+    EXPECT_TRUE(b->syncStatus().conflicts().empty());
     EXPECT_EQ(b->library(), b->savedLibrary());
     EXPECT_EQ(b->undoCount(), entries + 1);
     b->undo();
@@ -309,26 +310,26 @@ TEST_F(SyncStateTest, ConflictOfARecordDeletedLocallyIsNoLongerListed)
 {
     auto a = open("a");
     a->database()->enable(accountA, {});
-    a->setSyncAccount(accountA);
+    a->syncStatus().setAccount(accountA);
     const Uuid project = a->addProject("Start", "");
     const Uuid act = a->addAct(project);
     ASSERT_TRUE(a->flush());
     auto b = open("b");
     b->database()->enable(accountA, {});
-    b->setSyncAccount(accountA);
+    b->syncStatus().setAccount(accountA);
     b->receiveCloud(a->database()->operations(accountA), 1, accountA);
     a->updateAct(project, act, [](Act &x) { x.title = "A's act"; });
     ASSERT_TRUE(a->flush());
     b->updateAct(project, act, [](Act &x) { x.title = "B's act"; });
     ASSERT_TRUE(b->flush());
     b->receiveCloud(a->database()->operations(accountA), 2, accountA);
-    ASSERT_EQ(b->syncConflicts().size(), 1u);
-    EXPECT_EQ(b->syncConflicts()[0].recordID, act);
+    ASSERT_EQ(b->syncStatus().conflicts().size(), 1u);
+    EXPECT_EQ(b->syncStatus().conflicts()[0].recordID, act);
 
     b->requestDeletion(act);
     ASSERT_TRUE(b->deletionRequest());
     ASSERT_TRUE(b->deleteRecord(*b->deletionRequest(), b->deletionOperationIDs()));
-    EXPECT_TRUE(b->syncConflicts().empty());
+    EXPECT_TRUE(b->syncStatus().conflicts().empty());
 }
 
 TEST_F(SyncStateTest, SharingStateWithoutADatabaseStaysInMemory)
@@ -342,6 +343,49 @@ TEST_F(SyncStateTest, SharingStateWithoutADatabaseStaysInMemory)
     EXPECT_TRUE(store->sharing().hints().contains(project));
     store->sharing().acknowledgeUpdates({SharedProjectUpdate{project, 4, Uuid::random(), "x"}});
     EXPECT_EQ(store->sharing().seen().at(project), 4);
+}
+
+// Each value the cloud client writes is announced once when it changes, never when it stays,
+// and never through another value's signal; the property forms show what was written.
+TEST_F(SyncStateTest, SyncStatusAnnouncesEachValueOnlyWhenItChanges)
+{
+    auto store = open();
+    StoreSyncStatus &sync = store->syncStatus();
+    EXPECT_EQ(sync.state(), "local");
+    SyncConflict conflict;
+    conflict.recordID = Uuid::random();
+    conflict.path = "/title";
+    using Signal = void (StoreSyncStatus::*)();
+    const Signal every[] = {&StoreSyncStatus::stateChanged, &StoreSyncStatus::detailChanged,
+                              &StoreSyncStatus::accountChanged, &StoreSyncStatus::syncingChanged,
+                              &StoreSyncStatus::conflictsChanged};
+    struct Case {
+        Signal signal;
+        std::function<void()> write;
+        const char *property; // its Qt property form, if any
+        QVariant shown;
+    };
+    const Case cases[] = {
+        {&StoreSyncStatus::stateChanged, [&] { sync.setState("synced"); }, "state", QStringLiteral("synced")},
+        {&StoreSyncStatus::detailChanged, [&] { sync.setDetail("Offline."); }, "detail", QStringLiteral("Offline.")},
+        {&StoreSyncStatus::accountChanged, [&] { sync.setAccount(accountA); }, "account",
+         QString::fromStdString(accountA)},
+        {&StoreSyncStatus::syncingChanged, [&] { sync.setSyncing(true); }, "syncing", true},
+        {&StoreSyncStatus::conflictsChanged, [&] { sync.setConflicts({conflict}); }, nullptr, {}},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
+        for (const Signal signal : every)
+            spies.push_back(std::make_unique<QSignalSpy>(&sync, signal));
+        c.write();
+        c.write();
+        for (std::size_t i = 0; i < std::size(every); ++i)
+            EXPECT_EQ(spies[i]->size(), every[i] == c.signal ? 1 : 0) << (c.property ? c.property : "conflicts");
+        if (c.property) {
+            EXPECT_EQ(sync.property(c.property), c.shown) << c.property;
+        }
+    }
+    EXPECT_EQ(sync.conflicts(), std::vector<SyncConflict>{conflict});
 }
 
 } // namespace halvo::test

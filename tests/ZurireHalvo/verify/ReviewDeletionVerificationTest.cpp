@@ -95,9 +95,9 @@ TEST(ReviewDeletionRun, TheFixtureHoldsTheDemoProductionWithTakeDifferences)
     for (const Project &project : store->library().projects)
         titles.insert(project.title);
     EXPECT_EQ(titles, (std::set<std::string>{"版本预览演示 · Demo production", "保留项目 · Keep this project"}));
-    EXPECT_EQ(store->syncState(), "conflict");
-    EXPECT_FALSE(store->syncAccount().empty());
-    EXPECT_TRUE(std::ranges::any_of(store->syncConflicts(), [](const SyncConflict &c) {
+    EXPECT_EQ(store->syncStatus().state(), "conflict");
+    EXPECT_FALSE(store->syncStatus().account().empty());
+    EXPECT_TRUE(std::ranges::any_of(store->syncStatus().conflicts(), [](const SyncConflict &c) {
         return c.kind == "take" && c.variants.size() >= 2;
     }));
 

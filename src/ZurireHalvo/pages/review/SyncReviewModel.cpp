@@ -26,7 +26,8 @@ void SyncReviewModel::watchStore()
     m_watch.clear();
     if (!store())
         return;
-    m_watch.append(connect(store(), &HalvoStore::syncConflictsChanged, this, &SyncReviewModel::versionsChanged));
+    m_watch.append(
+        connect(&store()->syncStatus(), &StoreSyncStatus::conflictsChanged, this, &SyncReviewModel::versionsChanged));
     // A save appends the edits to the log after the library changed: a choice asked for after
     // it must be made against the log as it is now, or the store refuses it as stale.
     m_watch.append(connect(store(), &HalvoStore::committed, this, &SyncReviewModel::load));
@@ -42,11 +43,10 @@ void SyncReviewModel::load()
     if (!store() || m_loading)
         return;
     m_loading = true;
-    store()->refreshSyncReview();
-    std::string account = store()->syncAccountText().toStdString();
+    StoreSyncStatus &sync = store()->syncStatus();
+    sync.refreshConflicts();
     try {
-        if (account.empty() && store()->database())
-            account = store()->database()->transferValue("bound_account").value_or(std::string());
+        const std::string account = sync.reviewAccount();
         if (!store()->database())
             m_operations.clear();
         else
@@ -72,7 +72,7 @@ std::vector<std::string> SyncReviewModel::versionIDs() const
 {
     std::vector<std::string> ids;
     if (store()) {
-        for (const SyncConflict &c : store()->syncConflicts())
+        for (const SyncConflict &c : store()->syncStatus().conflicts())
             for (const SyncOperation &v : c.variants)
                 ids.push_back(v.id.text());
     }
@@ -86,7 +86,7 @@ void SyncReviewModel::rebuild()
     m_review.emplace(store()->library(), m_operations, english());
     const QString trimmed = trimmedQuery(m_query);
     std::vector<QVariantMap> rows;
-    for (const SyncConflict &c : store()->syncConflicts()) {
+    for (const SyncConflict &c : store()->syncStatus().conflicts()) {
         if (trimmed.isEmpty() || passes(c, trimmed))
             rows.push_back(cardRow(c));
     }
@@ -103,7 +103,7 @@ void SyncReviewModel::setQuery(const QString &query)
     rebuild();
 }
 
-int SyncReviewModel::total() const { return store() ? int(store()->syncConflicts().size()) : 0; }
+int SyncReviewModel::total() const { return store() ? int(store()->syncStatus().conflicts().size()) : 0; }
 
 QString SyncReviewModel::countText() const
 {
@@ -124,7 +124,7 @@ const SyncConflict *SyncReviewModel::conflict(const QString &id) const
 {
     if (!store())
         return nullptr;
-    for (const SyncConflict &c : store()->syncConflicts()) {
+    for (const SyncConflict &c : store()->syncStatus().conflicts()) {
         if (q(c.id()) == id)
             return &c;
     }

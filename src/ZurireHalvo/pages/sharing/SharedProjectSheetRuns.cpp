@@ -68,7 +68,7 @@ void SharedProjectSheetModel::runLoad()
     client->refreshSharing();
     if (!self || !store() || !readMembers(true))
         return;
-    finish(store()->syncState() == "offline" ? QString::fromStdString(store()->syncDetail()) : QString());
+    finish(syncStatus()->state() == "offline" ? syncStatus()->detailText() : QString());
 }
 
 void SharedProjectSheetModel::runAction()

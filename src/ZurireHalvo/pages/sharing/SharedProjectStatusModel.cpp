@@ -71,7 +71,7 @@ QVariantList SharedProjectStatusModel::members() const
         if (rows.size() == shownMembers)
             break;
         QString name = sharing::shownIdentity(m.identity);
-        if (QString::fromStdString(m.userID.text()).toLower().toStdString() == store()->syncAccount())
+        if (QString::fromStdString(m.userID.text()).toLower().toStdString() == syncStatus()->account())
             name += you;
         rows.push_back(
             QVariantMap{{QStringLiteral("userID"), idText(m.userID)},
@@ -110,7 +110,8 @@ QString SharedProjectStatusModel::statusDate() const
 
 QString SharedProjectStatusModel::offlineDetail() const
 {
-    return store() && store()->syncState() == "offline" ? store()->syncDetailText() : QString();
+    const StoreSyncStatus *sync = syncStatus();
+    return sync && sync->state() == "offline" ? sync->detailText() : QString();
 }
 
 void SharedProjectStatusModel::shown()

@@ -52,8 +52,8 @@ QVariantList SharedUpdatesModel::rows() const
 
 int SharedUpdatesModel::count() const { return sharedState() ? int(sharedState()->updates().size()) : 0; }
 bool SharedUpdatesModel::available() const { return syncAvailable(); }
-bool SharedUpdatesModel::syncing() const { return store() && store()->syncing(); }
-QString SharedUpdatesModel::detail() const { return store() ? store()->syncDetailText() : QString(); }
+bool SharedUpdatesModel::syncing() const { return syncStatus() && syncStatus()->syncing(); }
+QString SharedUpdatesModel::detail() const { return syncStatus() ? syncStatus()->detailText() : QString(); }
 QVariantMap SharedUpdatesModel::texts() const { return sharing::textMap(updateTexts, english()); }
 
 void SharedUpdatesModel::syncProject(const QString &projectID)

@@ -17,9 +17,10 @@ void SharingPageModel::watch()
              {&StoreSharing::accessListChanged, &StoreSharing::hintsChanged, &StoreSharing::overviewChanged,
               &StoreSharing::seenChanged, &StoreSharing::overviewDateChanged})
             m_watch.append(connect(&s->sharing(), signal, this, &SharingPageModel::changed));
-        for (auto signal : {&HalvoStore::syncStateChanged, &HalvoStore::syncDetailChanged,
-                            &HalvoStore::syncAccountChanged, &HalvoStore::syncingChanged, &HalvoStore::rootChanged})
-            m_watch.append(connect(s, signal, this, &SharingPageModel::changed));
+        for (auto signal : {&StoreSyncStatus::stateChanged, &StoreSyncStatus::detailChanged,
+                            &StoreSyncStatus::accountChanged, &StoreSyncStatus::syncingChanged})
+            m_watch.append(connect(&s->syncStatus(), signal, this, &SharingPageModel::changed));
+        m_watch.append(connect(s, &HalvoStore::rootChanged, this, &SharingPageModel::changed));
     }
 }
 

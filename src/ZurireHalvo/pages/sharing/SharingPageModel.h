@@ -29,6 +29,8 @@ protected:
     const Uuid &project() const { return m_project; }
     // The store's shared-project state, or none without a store.
     const StoreSharing *sharedState() const { return store() ? &store()->sharing() : nullptr; }
+    // The store's sync status, or none without a store.
+    const StoreSyncStatus *syncStatus() const { return store() ? &store()->syncStatus() : nullptr; }
     // The account's cloud client, or none.
     HalvoCloudSync *cloudClient() const { return m_account ? m_account->client() : nullptr; }
     // Whether a sync action may run now (see AccountSync::available).

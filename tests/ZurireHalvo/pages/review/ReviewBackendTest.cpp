@@ -72,7 +72,7 @@ protected:
         b = std::make_unique<StoreSpace>(backend);
         const QString email = uniqueEmail("review");
         a->sync().login(email, password, true);
-        ASSERT_TRUE(a->sync().session()) << a->store->syncDetail();
+        ASSERT_TRUE(a->sync().session()) << a->store->syncStatus().detail();
         a->sync().enable();
         project = a->store->addProject("Harbour Night", "Lin");
         act = a->store->addAct(project);
@@ -80,7 +80,7 @@ protected:
         shot = a->store->act(project, act)->shots.at(0).id;
         a->run();
         b->sync().login(email, password, false);
-        ASSERT_TRUE(b->sync().session()) << b->store->syncDetail();
+        ASSERT_TRUE(b->sync().session()) << b->store->syncStatus().detail();
         b->sync().enable();
         b->run();
         ASSERT_TRUE(b->store->shot(project, act, shot));
@@ -209,8 +209,8 @@ TEST_F(ReviewBackend, ListsPreviewsFiltersAndSettles)
     b->run();
     a->run();
     EXPECT_EQ(QString::fromStdString(a->store->shot(project, act, shot)->title), other);
-    a->store->refreshSyncReview();
-    for (const SyncConflict &c : a->store->syncConflicts())
+    a->store->syncStatus().refreshConflicts();
+    for (const SyncConflict &c : a->store->syncStatus().conflicts())
         EXPECT_NE(c.path, "/title") << "the other store has it settled too";
 }
 

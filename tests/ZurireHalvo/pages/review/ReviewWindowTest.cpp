@@ -35,7 +35,7 @@ protected:
         other = otherStore();
         const QString email = uniqueEmail("window");
         sync(*other).login(email, password, true);
-        ASSERT_TRUE(sync(*other).session()) << other->syncDetail();
+        ASSERT_TRUE(sync(*other).session()) << other->syncStatus().detail();
         sync(*other).enable();
         project = other->addProject("港口夜戏 Harbour Night", "Lin");
         act = other->addAct(project);
@@ -50,7 +50,7 @@ protected:
         setTitle(w->store(), "清晨\nclose on the rope");
         run(*other);
         run(w->store());
-        ASSERT_FALSE(w->store().syncConflicts().empty());
+        ASSERT_FALSE(w->store().syncStatus().conflicts().empty());
         w->settle();
     }
     std::unique_ptr<HalvoStore> otherStore()
@@ -103,7 +103,7 @@ TEST_F(ReviewWindow, ReviewPreviewAndSettle)
     click("sync-review-open");
     QQuickItem *list = w->find("sync-review-list");
     ASSERT_TRUE(list && list->isVisible());
-    const SyncConflict conflict = w->store().syncConflicts().front();
+    const SyncConflict conflict = w->store().syncStatus().conflicts().front();
     const QString id = QString::fromStdString(conflict.id());
     ASSERT_TRUE(w->find("sync-conflict-" + id));
     w->grab("review-sheet-zh");

@@ -111,7 +111,8 @@ TEST(SharedProjectStatus, TheSignedInAccountIsMarked)
     Card card;
     card.share("viewer", true);
     card.members(3);
-    card.space.store->setSyncAccount(QString::fromStdString(card.overview.members[1].userID.text()).toLower().toStdString());
+    const QString member = QString::fromStdString(card.overview.members[1].userID.text()).toLower();
+    card.space.store->syncStatus().setAccount(member.toStdString());
     EXPECT_EQ(names(card.model),
               (QStringList{QStringLiteral("m1@example.com"), QStringLiteral("m2@example.com · You"), QStringLiteral("m3@example.com")}));
     card.space.store->setLanguage("zh");
@@ -138,9 +139,9 @@ TEST(SharedProjectStatus, UpdateDateAndOfflineLines)
         bool shown;
     };
     const Row rows[] = {{"offline", true}, {"synced", false}, {"pending", false}, {"updates", false}};
-    card.space.store->setSyncDetail("Network unreachable");
+    card.space.store->syncStatus().setDetail("Network unreachable");
     for (const Row &row : rows) {
-        card.space.store->setSyncState(row.state);
+        card.space.store->syncStatus().setState(row.state);
         EXPECT_EQ(card.model.offlineDetail(), row.shown ? QStringLiteral("Network unreachable") : QString()) << row.state;
     }
     EXPECT_FALSE(card.model.available()) << "no client";

@@ -43,7 +43,7 @@ SharedProjectOverview noticeOf(const SharedProjectAccess &a, std::int64_t sequen
 void drain(const HalvoStore &store)
 {
     QCoreApplication::processEvents();
-    waitUntil([&] { return !store.syncing(); });
+    waitUntil([&] { return !store.syncStatus().syncing(); });
 }
 
 } // namespace
@@ -147,11 +147,11 @@ TEST(SharedUpdates, ActionsFollowTheAvailabilityRule)
         .setValue(space.client()->switchKey(), true);
     EXPECT_TRUE(model.available());
     QSignalSpy changed(&model, &SharedUpdatesModel::changed);
-    space.store->setSyncing(true);
+    space.store->syncStatus().setSyncing(true);
     EXPECT_FALSE(model.available()) << "a run is going on";
     EXPECT_TRUE(model.syncing());
     EXPECT_GE(changed.count(), 1);
-    space.store->setSyncing(false);
+    space.store->syncStatus().setSyncing(false);
     model.setStore(nullptr);
 }
 
@@ -173,7 +173,7 @@ TEST_F(SharedUpdatesBackend, AnUpdateWaitsUntilTakenIn)
     owner.client()->setMember(shared, memberEmail, QStringLiteral("viewer"));
 
     member.client()->syncNow(std::nullopt, true);
-    ASSERT_TRUE(member.store->project(project)) << member.store->syncDetail();
+    ASSERT_TRUE(member.store->project(project)) << member.store->syncStatus().detail();
     SharedUpdatesModel model;
     member.attach(model);
     EXPECT_TRUE(model.available());
@@ -184,11 +184,11 @@ TEST_F(SharedUpdatesBackend, AnUpdateWaitsUntilTakenIn)
     owner.store->updateProject(project, [](Project &p) { p.title = "Harbour at dawn"; });
     ASSERT_TRUE(owner.store->flush());
     owner.client()->syncNow(std::nullopt, true);
-    ASSERT_EQ(owner.store->syncState(), "synced") << owner.store->syncDetail();
+    ASSERT_EQ(owner.store->syncStatus().state(), "synced") << owner.store->syncStatus().detail();
 
     model.check();
     drain(*member.store);
-    ASSERT_EQ(model.count(), 1) << member.store->syncDetail();
+    ASSERT_EQ(model.count(), 1) << member.store->syncStatus().detail();
     member.client()->syncNow(std::nullopt, false);
     EXPECT_EQ(member.store->project(project)->title, "Harbour") << "held back from automatic runs";
     const QVariantMap row = model.rows()[0].toMap();
@@ -197,7 +197,7 @@ TEST_F(SharedUpdatesBackend, AnUpdateWaitsUntilTakenIn)
 
     model.syncProject(row.value(QStringLiteral("projectID")).toString());
     drain(*member.store);
-    EXPECT_EQ(model.count(), 0) << member.store->syncDetail();
+    EXPECT_EQ(model.count(), 0) << member.store->syncStatus().detail();
     EXPECT_EQ(member.store->project(project)->title, "Harbour at dawn");
     model.setStore(nullptr);
 }

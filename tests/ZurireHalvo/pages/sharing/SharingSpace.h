@@ -51,10 +51,10 @@ struct SharingSpace {
     void signIn(const QString &email, bool signup)
     {
         client()->login(email, password, signup);
-        ASSERT_TRUE(client()->session()) << store->syncDetail();
+        ASSERT_TRUE(client()->session()) << store->syncStatus().detail();
         client()->enable();
         client()->syncNow(std::nullopt, true);
-        ASSERT_EQ(store->syncState(), "synced") << store->syncDetail();
+        ASSERT_EQ(store->syncStatus().state(), "synced") << store->syncStatus().detail();
     }
 
     // A project with one access entry (hints grow with it).

@@ -36,10 +36,10 @@ protected:
     void signIn(const QString &email, bool signup)
     {
         client().login(email, password, signup);
-        ASSERT_TRUE(client().session()) << w->store().syncDetail();
+        ASSERT_TRUE(client().session()) << w->store().syncStatus().detail();
         client().enable();
         client().syncNow(std::nullopt, true);
-        ASSERT_EQ(w->store().syncState(), "synced") << w->store().syncDetail();
+        ASSERT_EQ(w->store().syncStatus().state(), "synced") << w->store().syncStatus().detail();
     }
     void open(const Uuid &project)
     {
@@ -67,14 +67,14 @@ protected:
     // runs is refused by the client.
     void quiet()
     {
-        waitUntil([&] { return !w->store().syncing() && !client().debouncePending(); });
+        waitUntil([&] { return !w->store().syncStatus().syncing() && !client().debouncePending(); });
         w->settle();
     }
     void waitIdle()
     {
         // The status card's own refresh may still be running after the sheet's call.
         for (int i = 0; i < 2; ++i) {
-            waitUntil([&] { return sheet() && !sheet()->busy() && !w->store().syncing(); });
+            waitUntil([&] { return sheet() && !sheet()->busy() && !w->store().syncStatus().syncing(); });
             w->settle();
         }
     }

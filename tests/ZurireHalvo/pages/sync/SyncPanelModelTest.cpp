@@ -90,15 +90,15 @@ TEST(SyncPanel, StatusLineWordsInBothLanguages)
     for (const Row &row : rows) {
         for (const bool english : {true, false}) {
             space.store->setLanguage(english ? "en" : "zh");
-            space.store->setSyncState(row.word);
+            space.store->syncStatus().setState(row.word);
             EXPECT_EQ(space.model.statusText().toStdString(), english ? row.english : row.chinese) << row.word;
         }
     }
     EXPECT_GT(changed.count(), 0);
     // The icon follows `syncing`, the text the word: both come from the store separately.
     space.store->setLanguage("en");
-    space.store->setSyncState("pending");
-    space.store->setSyncing(true);
+    space.store->syncStatus().setState("pending");
+    space.store->syncStatus().setSyncing(true);
     EXPECT_TRUE(space.model.syncing());
     EXPECT_EQ(space.model.statusText(), QStringLiteral("Saved locally · pending sync"));
 }
@@ -123,7 +123,7 @@ TEST(SyncPanel, SignInNeedsAnIdentityBeyondSpacesAndTabsAndAPassword)
     for (const Row &row : rows) {
         space.model.setIdentity(QString::fromUtf8(row.identity));
         space.model.setPassword(QString::fromUtf8(row.password));
-        space.store->setSyncing(row.syncing);
+        space.store->syncStatus().setSyncing(row.syncing);
         EXPECT_EQ(space.model.canSubmit(), row.enabled) << '"' << row.identity << "\" \"" << row.password << '"';
     }
 }
@@ -177,9 +177,9 @@ TEST(SyncPanel, ControlsFollowTheSessionTheSwitchAndSyncing)
 
     // Every button waits while the client holds the store's `syncing`.
     EXPECT_TRUE(space.model.buttonsEnabled());
-    space.store->setSyncing(true);
+    space.store->syncStatus().setSyncing(true);
     EXPECT_FALSE(space.model.buttonsEnabled());
-    space.store->setSyncing(false);
+    space.store->syncStatus().setSyncing(false);
 
     space.model.pauseSync();
     EXPECT_FALSE(space.model.syncOn());
@@ -234,13 +234,13 @@ TEST_F(SyncPanelBackend, SignUpEnableSyncedAndSignOutFromThePanel)
     space.store->addProject("Panel", "Lin");
     space.model.askEnable();
     space.model.acceptEnable();
-    waitUntil([&] { return space.store->syncState() == "synced"; });
+    waitUntil([&] { return space.store->syncStatus().state() == "synced"; });
     EXPECT_EQ(space.model.statusText(), QStringLiteral("Synced")) << space.model.detail().toStdString();
     EXPECT_TRUE(space.model.detail().startsWith(QStringLiteral("Last completed: ")));
     EXPECT_GT(backend.count("ops"), 0);
 
     space.model.syncNow();
-    waitUntil([&] { return !space.store->syncing() && space.store->syncState() == "synced"; });
+    waitUntil([&] { return !space.store->syncStatus().syncing() && space.store->syncStatus().state() == "synced"; });
     EXPECT_EQ(space.model.statusText(), QStringLiteral("Synced"));
 
     // The session is in the vault under the client's key until signing out removes it.

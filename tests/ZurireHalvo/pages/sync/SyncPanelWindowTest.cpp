@@ -133,7 +133,7 @@ TEST(SyncPanelWindow, TypingEnablesSignInAndReturnSubmitsNothing)
         QTest::keyClick(w.window.get(), Qt::Key_Return);
         w.settle();
         EXPECT_EQ(w.model()->password(), QStringLiteral("secret"));
-        EXPECT_TRUE(w.store->syncDetail().empty());
+        EXPECT_TRUE(w.store->syncStatus().detail().empty());
     }
 
     // A sign-in with no backend configured empties the password field and keeps the identity.
@@ -188,11 +188,11 @@ TEST(SyncPanelWindow, SignedInControlsAndTheEnableConfirmation)
     EXPECT_TRUE(w.model()->syncOn());
     EXPECT_TRUE(w.find("sync-now")->isVisible());
     EXPECT_FALSE(w.find("sync-enable")->isVisible());
-    w.store->setSyncing(true);
+    w.store->syncStatus().setSyncing(true);
     w.settle();
     EXPECT_FALSE(w.find("sync-sign-out")->isEnabled());
     EXPECT_TRUE(w.find("sync-identity")->isEnabled());
-    w.store->setSyncing(false);
+    w.store->syncStatus().setSyncing(false);
     w.grab(QStringLiteral("sync-panel-signed-in-en-light"));
 }
 
@@ -254,15 +254,15 @@ void signIn(PanelWindow &w, const QString &email)
     w.fill("sync-identity", email);
     w.fill("sync-password", password);
     w.click("sync-sign-in");
-    waitUntil([&] { return w.model()->password().isEmpty() && !w.store->syncing(); });
+    waitUntil([&] { return w.model()->password().isEmpty() && !w.store->syncStatus().syncing(); });
 }
 
 void enableAndSync(PanelWindow &w)
 {
     w.click("sync-enable");
     w.click("sync-enable-confirmation-confirm");
-    waitUntil([&] { return !w.store->syncing() && w.store->syncState() == "synced"; });
-    ASSERT_EQ(w.store->syncState(), "synced") << w.model()->detail().toStdString();
+    waitUntil([&] { return !w.store->syncStatus().syncing() && w.store->syncStatus().state() == "synced"; });
+    ASSERT_EQ(w.store->syncStatus().state(), "synced") << w.model()->detail().toStdString();
 }
 
 // What the backend holds for an account: a fresh folder signed in to it, after one sync run.
@@ -278,10 +278,10 @@ std::vector<std::string> cloudTitles(DevBackend &backend, const QString &email, 
     store.startCloudIfNeeded();
     HalvoCloudSync &sync = *AccountSync(store).client();
     sync.login(email, password, signup);
-    EXPECT_TRUE(sync.session()) << store.syncDetail();
+    EXPECT_TRUE(sync.session()) << store.syncStatus().detail();
     sync.enable();
     sync.syncNow(std::nullopt, true);
-    EXPECT_EQ(store.syncState(), "synced") << store.syncDetail();
+    EXPECT_EQ(store.syncStatus().state(), "synced") << store.syncStatus().detail();
     return projectTitles(store);
 }
 
