@@ -88,6 +88,8 @@ public:
     std::vector<SyncOperation> operations(std::string_view account); // log order
     // SyncGraph::project of the account's whole log.
     SyncProjection projection(std::string_view account);
+    // The conflicts of that projection, remembered until the log changes.
+    std::vector<SyncConflict> conflicts(std::string_view account);
     std::int64_t cursor(std::string_view account);
 
     // Binds the folder to the account (invalidSession when bound to another) and seeds the log

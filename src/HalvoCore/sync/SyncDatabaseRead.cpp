@@ -280,6 +280,26 @@ SyncProjection SyncDatabase::projection(std::string_view account)
     return m_state->project(lowered(account));
 }
 
+std::vector<SyncConflict> SyncDatabase::conflicts(std::string_view account)
+{
+    std::lock_guard lock(m_mutex);
+    State &s = *m_state;
+    const std::string key = lowered(account);
+    const std::int64_t version = s.dataVersion();
+    if (s.conflicts && s.conflicts->account == key && s.conflicts->logWrites == s.logWrites
+        && s.conflicts->dataVersion == version)
+        return s.conflicts->list;
+    SyncProjection projection = s.project(key);
+    s.conflicts = State::Conflicts{key, s.logWrites, version, projection.conflicts};
+    return std::move(projection.conflicts);
+}
+
+std::int64_t SyncDatabase::State::dataVersion()
+{
+    auto statement = db->prepare("PRAGMA data_version");
+    return statement.step() ? statement.integer(0) : 0;
+}
+
 std::int64_t SyncDatabase::cursor(std::string_view account)
 {
     std::lock_guard lock(m_mutex);

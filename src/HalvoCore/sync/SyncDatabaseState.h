@@ -110,6 +110,25 @@ struct SyncDatabase::State {
         jsonHash = std::move(hash);
     }
 
+    // Counts the operations written to the log (committed or not); with the file's data
+    // version it tells whether `conflicts` still describes the log.
+    std::uint64_t logWrites = 0;
+    struct Conflicts {
+        std::string account;
+        std::uint64_t logWrites = 0;
+        std::int64_t dataVersion = 0;
+        std::vector<SyncConflict> list;
+    };
+    // The open conflicts of one account's committed log, as last projected.
+    std::optional<Conflicts> conflicts;
+    // Changes whenever another connection commits to the file.
+    std::int64_t dataVersion();
+    // After a commit whose log `projection` describes.
+    void rememberConflicts(const std::string &account, const SyncProjection &projection)
+    {
+        conflicts = Conflicts{account, logWrites, dataVersion(), projection.conflicts};
+    }
+
     // Per account: the project set of the committed log up to a log position.
     std::map<std::string, std::pair<std::int64_t, std::set<Uuid>>> projectSets;
 
@@ -168,8 +187,10 @@ struct SyncDatabase::State {
     // kept ones hold must carry the same operation.
     void keep(const std::string &account, const SyncOperation &op);
     // Inserts one operation; an id the log holds must carry the same operation. A pulled one
-    // must also match an equal id kept outside the log.
-    bool insert(const std::string &account, const SyncOperation &op, bool uploaded, bool pulled = false);
+    // must also match an equal id kept outside the log. `text`: the operation's stored text when
+    // the caller has it (encoded otherwise).
+    bool insert(const std::string &account, const SyncOperation &op, bool uploaded, bool pulled = false,
+                std::string text = {});
     // Logs the changes of the given projects between two libraries into the account's log.
     void logChanges(const std::string &account, const Library &before, const Library &after,
                     const std::set<Uuid> &projects);

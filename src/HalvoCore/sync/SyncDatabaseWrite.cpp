@@ -122,6 +122,37 @@ void checkHistories(const std::vector<SyncHistory> &histories, CommitAside &asid
     }
 }
 
+// What each pulled operation needs before it is logged: whether its value fits its field, and
+// its stored text (left empty when encoding fails, so that the failure comes in log order).
+// Worked out on helper threads for a long pull: trying a value on its record costs far more
+// than logging it.
+struct PreparedOperations {
+    std::vector<char> fits;
+    std::vector<std::string> texts;
+};
+
+PreparedOperations prepare(const std::vector<SyncOperation> &incoming)
+{
+    constexpr std::size_t chunk = 1024;
+    PreparedOperations out{std::vector<char>(incoming.size(), 0), std::vector<std::string>(incoming.size())};
+    const auto work = [&](std::size_t c) {
+        for (std::size_t i = c * chunk; i < std::min(incoming.size(), (c + 1) * chunk); ++i) {
+            out.fits[i] = fitsItsField(incoming[i]);
+            try {
+                out.texts[i] = incoming[i].encode();
+            } catch (...) {
+                out.texts[i].clear();
+            }
+        }
+    };
+    const std::size_t chunks = (incoming.size() + chunk - 1) / chunk;
+    if (chunks > 1)
+        Codec::parallel::forEach(chunks, work);
+    else if (chunks == 1)
+        work(0);
+    return out;
+}
+
 } // namespace
 
 std::int64_t SyncDatabase::State::storeLibrary(const std::string &json)
@@ -167,14 +198,17 @@ void SyncDatabase::State::keep(const std::string &account, const SyncOperation &
     statement.bind(1, account).bind(2, id).bind(3, op.encode()).run();
 }
 
-bool SyncDatabase::State::insert(const std::string &account, const SyncOperation &op, bool uploaded, bool pulled)
+bool SyncDatabase::State::insert(const std::string &account, const SyncOperation &op, bool uploaded, bool pulled,
+                                 std::string text)
 {
     const std::string id = op.id.text();
+    ++logWrites;
     if (pulled)
         if (const std::optional<std::string> kept = keptText(account, id))
             if (!(decodeStored(*kept) == op))
                 throw SyncStoreError::archiveMismatch();
-    const std::string text = op.encode();
+    if (text.empty())
+        text = op.encode();
     {
         Reused statement = reuse(
             "INSERT OR IGNORE INTO operations (account, id, project_id, record_id, parent_id, kind, "
@@ -189,9 +223,12 @@ bool SyncDatabase::State::insert(const std::string &account, const SyncOperation
     }
     if (db->changes() == 1)
         return true;
-    auto existing = db->prepare("SELECT json FROM operations WHERE account = ? AND id = ?");
-    existing.bind(1, account).bind(2, id);
-    if (!existing.step() || !(decodeStored(existing.text(0)) == op))
+    Reused existing = reuse("SELECT json FROM operations WHERE account = ? AND id = ?");
+    existing->bind(1, account).bind(2, id);
+    if (!existing->step())
+        throw SyncStoreError::archiveMismatch();
+    // The same text is the same operation; another text may still decode to it.
+    if (existing->text(0) != text && !(decodeStored(existing->text(0)) == op))
         throw SyncStoreError::archiveMismatch();
     return false;
 }
@@ -427,9 +464,11 @@ SyncProjection SyncDatabase::accept(std::string_view account, const std::vector<
         }
         return known->second == op.projectID.text();
     };
-    for (const SyncOperation &op : incoming) {
-        if (fitsItsField(op) && s.sameIdentity(bound, op) && inParentProject(op))
-            s.insert(bound, op, true, true);
+    PreparedOperations prepared = prepare(incoming);
+    for (std::size_t i = 0; i < incoming.size(); ++i) {
+        const SyncOperation &op = incoming[i];
+        if (prepared.fits[i] && s.sameIdentity(bound, op) && inParentProject(op))
+            s.insert(bound, op, true, true, std::move(prepared.texts[i]));
         else
             s.keep(bound, op);
     }
@@ -441,6 +480,7 @@ SyncProjection SyncDatabase::accept(std::string_view account, const std::vector<
     s.cached = projection.library;
     s.cachedRevision = revision;
     s.keepJSON(revision, std::move(json));
+    s.rememberConflicts(bound, projection);
     return projection;
 }
 
@@ -476,6 +516,7 @@ SyncProjection SyncDatabase::resolve(std::string_view account, const SyncConflic
     s.cached = projection.library;
     s.cachedRevision = revision;
     s.keepJSON(revision, std::move(json));
+    s.rememberConflicts(bound, projection);
     return projection;
 }
 

@@ -38,6 +38,8 @@ std::vector<SyncOperation> changes(const Library &before, const Library &after, 
 // The library and conflicts the log describes. Deterministic in the set of operations.
 // Conflicts are reported for records present in the library only.
 SyncProjection project(const std::vector<SyncOperation> &log);
+// The conflicts whose record `library` holds, in their order.
+std::vector<SyncConflict> conflictsIn(const Library &library, std::vector<SyncConflict> conflicts);
 
 // Parents for a resolution of `conflict` in `log` with `value`: the heads of its stored path
 // ("@deleted" for "@delete-edit") plus the ids of its variants; choosing deletion (true on

@@ -99,6 +99,16 @@ SyncProjection flat::finishProjection(const ViewMap &present, std::vector<std::p
     return projection;
 }
 
+std::vector<SyncConflict> conflictsIn(const Library &library, std::vector<SyncConflict> conflicts)
+{
+    if (conflicts.empty())
+        return conflicts;
+    std::unordered_set<Uuid, UuidHash> ids;
+    collectIDs(library, ids);
+    std::erase_if(conflicts, [&](const SyncConflict &c) { return !ids.count(c.recordID); });
+    return conflicts;
+}
+
 const SyncValue &flat::falseValue()
 {
     static const SyncValue value = false;

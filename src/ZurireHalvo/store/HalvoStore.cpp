@@ -149,7 +149,7 @@ void readSharing(SyncDatabase &db, Result &r)
 {
     StoreSharing::read(db, r.sharing);
     if (const auto account = db.transferValue("bound_account"))
-        r.syncConflicts = SyncGraph::project(db.operations(*account)).conflicts;
+        r.syncConflicts = db.conflicts(*account);
 }
 
 // What reading the folder allocated and freed again (the parser's buffers, the row bytes, the

@@ -69,13 +69,7 @@ HalvoStore::BackgroundResult commitInBackground(SaveInput input)
     }
     if (!input.account.empty()) {
         try {
-            const SyncGraph::RecordMap records = SyncGraph::flatten(value);
-            SyncProjection projection = SyncGraph::project(input.database->operations(input.account));
-            std::vector<SyncConflict> kept;
-            for (SyncConflict &c : projection.conflicts)
-                if (records.contains(c.recordID))
-                    kept.push_back(std::move(c));
-            result.conflicts = std::move(kept);
+            result.conflicts = SyncGraph::conflictsIn(value, input.database->conflicts(input.account));
         } catch (const std::exception &e) {
             result.reviewError = e.what();
         }

@@ -47,13 +47,7 @@ void StoreSyncStatus::refreshConflicts()
         const std::string account = reviewAccount();
         if (account.empty())
             return;
-        const SyncGraph::RecordMap records = SyncGraph::flatten(m_store.library());
-        SyncProjection projection = SyncGraph::project(db->operations(account));
-        std::vector<SyncConflict> kept;
-        for (SyncConflict &c : projection.conflicts)
-            if (records.contains(c.recordID))
-                kept.push_back(std::move(c));
-        setConflicts(std::move(kept));
+        setConflicts(SyncGraph::conflictsIn(m_store.library(), db->conflicts(account)));
     } catch (const std::exception &e) {
         m_store.setError(std::string(e.what()));
     }

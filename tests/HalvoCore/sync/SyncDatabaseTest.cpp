@@ -304,6 +304,54 @@ TEST_F(SyncDatabaseTest, PulledConflictIsListedAndResolvedByOneOperation)
     EXPECT_TRUE(std::any_of(pending.begin(), pending.end(), [&](const PendingOperation &p) { return p.id == resolution.id; }));
 }
 
+// The remembered conflicts follow every change of the log: a pull or a resolution here, a
+// local commit, and a pull committed through another connection to the same file.
+TEST_F(SyncDatabaseTest, ConflictsFollowEveryChangeOfTheLog)
+{
+    SyncDatabase store(root());
+    const Library base = sampleLibrary(7, 1);
+    store.commitLocal(Library(), base);
+    store.enable(account, ids(base));
+    const auto log = store.operations(account);
+    const Uuid takeID = base.projects[0].acts[0].shots[1].takes[0].id;
+    const auto notesOf = [&](const std::vector<SyncOperation> &ops) {
+        return *std::find_if(ops.rbegin(), ops.rend(),
+                             [&](const SyncOperation &op) { return op.recordID == takeID && op.path == "/notes"; });
+    };
+    const auto expectConflicts = [&](std::size_t count, const char *step) {
+        SCOPED_TRACE(step);
+        const std::vector<SyncConflict> conflicts = store.conflicts(account);
+        EXPECT_EQ(conflicts.size(), count);
+        EXPECT_EQ(conflicts, store.projection(account).conflicts);
+        EXPECT_EQ(store.conflicts(account), conflicts); // asked again: the same
+    };
+    expectConflicts(0, "seeded");
+
+    Library local = base;
+    local.projects[0].acts[0].shots[1].takes[0].notes = "local";
+    store.commitLocal(base, local);
+    expectConflicts(0, "committed here");
+    const SyncOperation seedNotes = notesOf(log);
+    {
+        SyncDatabase other(root());
+        other.accept(account, {editOf(seedNotes, "remote")}, 1000, local);
+    }
+    expectConflicts(1, "pulled through another connection");
+
+    const SyncConflict conflict = store.conflicts(account).at(0);
+    store.resolve("", conflict, "chosen");
+    expectConflicts(0, "resolved");
+
+    const Library resolved = store.read();
+    store.accept(account, {editOf(seedNotes, "late")}, 1001, resolved);
+    expectConflicts(1, "pulled here");
+
+    Library edited = store.read();
+    edited.projects[0].acts[0].shots[1].takes[0].notes = "edited";
+    store.commitLocal(store.read(), edited);
+    expectConflicts(0, "edited here");
+}
+
 // A record deleted on another device while edited here, then kept, stays where it was in its
 // parent's list, here and on every device that pulls the resolution.
 TEST_F(SyncDatabaseTest, ARecordKeptAfterADeletionElsewhereStaysAtItsPlace)
