@@ -290,8 +290,14 @@ std::vector<SyncConflict> SyncDatabase::conflicts(std::string_view account)
         && s.conflicts->dataVersion == version)
         return s.conflicts->list;
     SyncProjection projection = s.project(key);
-    s.conflicts = State::Conflicts{key, s.logWrites, version, projection.conflicts};
+    s.conflicts = State::Conflicts{key, s.logWrites, version, projection.conflicts, -1};
     return std::move(projection.conflicts);
+}
+
+bool SyncDatabase::State::stillProjected(const std::string &account)
+{
+    return conflicts && conflicts->revision >= 0 && conflicts->account == account && conflicts->logWrites == logWrites
+        && conflicts->dataVersion == dataVersion() && revision() == conflicts->revision;
 }
 
 std::int64_t SyncDatabase::State::dataVersion()

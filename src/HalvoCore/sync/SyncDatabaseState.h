@@ -118,16 +118,21 @@ struct SyncDatabase::State {
         std::uint64_t logWrites = 0;
         std::int64_t dataVersion = 0;
         std::vector<SyncConflict> list;
+        // The library revision stored from that projection; -1 when none was.
+        std::int64_t revision = -1;
     };
     // The open conflicts of one account's committed log, as last projected.
     std::optional<Conflicts> conflicts;
     // Changes whenever another connection commits to the file.
     std::int64_t dataVersion();
-    // After a commit whose log `projection` describes.
-    void rememberConflicts(const std::string &account, const SyncProjection &projection)
+    // After a commit whose log `projection` describes, and which stored its library as `revision`.
+    void rememberConflicts(const std::string &account, const SyncProjection &projection, std::int64_t revision)
     {
-        conflicts = Conflicts{account, logWrites, dataVersion(), projection.conflicts};
+        conflicts = Conflicts{account, logWrites, dataVersion(), projection.conflicts, revision};
     }
+    // Whether the stored library is the projection of the account's log as it stands: nothing was
+    // written to the log or the library since (here or through another connection).
+    bool stillProjected(const std::string &account);
 
     // Per account: the project set of the committed log up to a log position.
     std::map<std::string, std::pair<std::int64_t, std::set<Uuid>>> projectSets;
@@ -176,6 +181,7 @@ struct SyncDatabase::State {
     // the log holds; whether op names the same (or a record the log does not know).
     bool sameIdentity(const std::string &account, const SyncOperation &op);
     void cursorAtLeast(const std::string &account, std::int64_t cursor);
+    void storeCursor(const std::string &account, std::int64_t cursor);
     std::string boundAccountFor(std::string_view account);
 
     // Writing (SyncDatabaseWrite.cpp).
@@ -191,6 +197,9 @@ struct SyncDatabase::State {
     // the caller has it (encoded otherwise).
     bool insert(const std::string &account, const SyncOperation &op, bool uploaded, bool pulled = false,
                 std::string text = {});
+    // Logs the pulled operations that may join the log and keeps the others aside; whether any
+    // was new to the log.
+    bool logPulled(const std::string &account, const std::vector<SyncOperation> &incoming);
     // Logs the changes of the given projects between two libraries into the account's log.
     void logChanges(const std::string &account, const Library &before, const Library &after,
                     const std::set<Uuid> &projects);

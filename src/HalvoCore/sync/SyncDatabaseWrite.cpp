@@ -202,7 +202,6 @@ bool SyncDatabase::State::insert(const std::string &account, const SyncOperation
                                  std::string text)
 {
     const std::string id = op.id.text();
-    ++logWrites;
     if (pulled)
         if (const std::optional<std::string> kept = keptText(account, id))
             if (!(decodeStored(*kept) == op))
@@ -221,8 +220,10 @@ bool SyncDatabase::State::insert(const std::string &account, const SyncOperation
         statement->bind(6, op.kind).bind(7, op.path).bind(8, std::int64_t(SyncKind::depth(op.kind)));
         statement->bind(9, text).bind(10, std::int64_t(uploaded ? 1 : 0)).run();
     }
-    if (db->changes() == 1)
+    if (db->changes() == 1) {
+        ++logWrites;
         return true;
+    }
     Reused existing = reuse("SELECT json FROM operations WHERE account = ? AND id = ?");
     existing->bind(1, account).bind(2, id);
     if (!existing->step())
@@ -430,25 +431,14 @@ void SyncDatabase::enable(std::string_view account, const std::set<Uuid> &projec
     guard.committed = true;
 }
 
-SyncProjection SyncDatabase::accept(std::string_view account, const std::vector<SyncOperation> &incoming,
-                                    std::int64_t cursor, const Library &expected)
+bool SyncDatabase::State::logPulled(const std::string &bound, const std::vector<SyncOperation> &incoming)
 {
-    std::lock_guard lock(m_mutex);
-    for (const SyncOperation &op : incoming)
-        checkOperation(op);
-    State &s = *m_state;
-    sqlite::Transaction transaction(*s.db);
-    const std::string bound = s.boundAccountFor(account.empty() ? std::string_view("-") : account);
-    if (!s.storedEquals(expected))
-        throw SyncStoreError::concurrentEdit();
-    const Library &stored = expected;
-    s.cursorAtLeast(bound, cursor);
     // An operation whose value its field cannot hold, that names another kind, project or parent
     // than its record has, or that puts its record in another project than its parent's (as far
     // as the log knows the parent) is kept as pulled but stays out of the log: one operation
     // neither damages records nor stalls every later pull (a refused page comes back for ever).
     // The projection leaves out what reaches the log in another order, and parent rings.
-    auto parentProject = s.db->prepare(
+    auto parentProject = db->prepare(
         "SELECT project_id, MIN(id) FROM operations INDEXED BY operations_record WHERE account = ? AND record_id = ?");
     std::unordered_map<Uuid, std::string, UuidHash> parentProjects;
     const auto inParentProject = [&](const SyncOperation &op) {
@@ -465,22 +455,55 @@ SyncProjection SyncDatabase::accept(std::string_view account, const std::vector<
         return known->second == op.projectID.text();
     };
     PreparedOperations prepared = prepare(incoming);
+    bool logged = false;
     for (std::size_t i = 0; i < incoming.size(); ++i) {
         const SyncOperation &op = incoming[i];
-        if (prepared.fits[i] && s.sameIdentity(bound, op) && inParentProject(op))
-            s.insert(bound, op, true, true, std::move(prepared.texts[i]));
+        if (prepared.fits[i] && sameIdentity(bound, op) && inParentProject(op))
+            logged = insert(bound, op, true, true, std::move(prepared.texts[i])) || logged;
         else
-            s.keep(bound, op);
+            keep(bound, op);
+    }
+    return logged;
+}
+
+void SyncDatabase::State::storeCursor(const std::string &account, std::int64_t cursor)
+{
+    auto statement = db->prepare("INSERT OR REPLACE INTO cursors (account, cursor) VALUES (?, ?)");
+    statement.bind(1, account).bind(2, cursor).run();
+}
+
+SyncProjection SyncDatabase::accept(std::string_view account, const std::vector<SyncOperation> &incoming,
+                                    std::int64_t cursor, const Library &expected)
+{
+    std::lock_guard lock(m_mutex);
+    for (const SyncOperation &op : incoming)
+        checkOperation(op);
+    State &s = *m_state;
+    sqlite::Transaction transaction(*s.db);
+    const std::string bound = s.boundAccountFor(account.empty() ? std::string_view("-") : account);
+    if (!s.storedEquals(expected))
+        throw SyncStoreError::concurrentEdit();
+    const Library &stored = expected;
+    s.cursorAtLeast(bound, cursor);
+    // Nothing new for the log, which the stored library was projected from: projecting it again
+    // would give the same library and conflicts.
+    const bool logged = s.logPulled(bound, incoming);
+    if (!logged && s.stillProjected(bound)) {
+        s.storeCursor(bound, cursor);
+        transaction.commit();
+        SyncProjection projection;
+        projection.library = expected;
+        projection.conflicts = s.conflicts->list;
+        return projection;
     }
     auto [projection, json] = s.reproject(bound, stored);
     const std::int64_t revision = s.storeLibrary(json);
-    auto statement = s.db->prepare("INSERT OR REPLACE INTO cursors (account, cursor) VALUES (?, ?)");
-    statement.bind(1, bound).bind(2, cursor).run();
+    s.storeCursor(bound, cursor);
     transaction.commit();
     s.cached = projection.library;
     s.cachedRevision = revision;
     s.keepJSON(revision, std::move(json));
-    s.rememberConflicts(bound, projection);
+    s.rememberConflicts(bound, projection, revision);
     return projection;
 }
 
@@ -516,7 +539,7 @@ SyncProjection SyncDatabase::resolve(std::string_view account, const SyncConflic
     s.cached = projection.library;
     s.cachedRevision = revision;
     s.keepJSON(revision, std::move(json));
-    s.rememberConflicts(bound, projection);
+    s.rememberConflicts(bound, projection, revision);
     return projection;
 }
 

@@ -352,6 +352,52 @@ TEST_F(SyncDatabaseTest, ConflictsFollowEveryChangeOfTheLog)
     expectConflicts(0, "edited here");
 }
 
+// A pull that brings nothing new for the log (its own operations back, or none) keeps the library
+// projected from it and moves the cursor; once the log or the library changed, through this
+// connection or another, the next pull projects again.
+TEST_F(SyncDatabaseTest, APullWithNothingNewKeepsTheProjectedLibrary)
+{
+    SyncDatabase store(root());
+    const Library base = sampleLibrary(7, 1);
+    store.commitLocal(Library(), base);
+    store.enable(account, ids(base));
+    const auto log = store.operations(account);
+    const SyncOperation seedNotes = *std::find_if(log.begin(), log.end(), [&](const SyncOperation &op) {
+        return op.recordID == base.projects[0].acts[0].shots[1].takes[0].id && op.path == "/notes";
+    });
+    Library local = base;
+    local.projects[0].acts[0].shots[1].takes[0].notes = "local";
+    store.commitLocal(base, local);
+    const SyncOperation remote = editOf(seedNotes, "remote");
+    const SyncProjection pulled = store.accept(account, {remote}, 1000, local);
+    ASSERT_EQ(pulled.conflicts.size(), 1u);
+    const std::int64_t revision = store.revision();
+
+    const std::vector<std::pair<std::vector<SyncOperation>, std::int64_t>> nothingNew = {{{remote}, 1001}, {{}, 1002}};
+    for (const auto &[operations, cursor] : nothingNew) {
+        const SyncProjection again = store.accept(account, operations, cursor, store.read());
+        EXPECT_EQ(again.library, pulled.library);
+        EXPECT_EQ(again.conflicts, pulled.conflicts);
+        EXPECT_EQ(store.revision(), revision);
+        EXPECT_EQ(store.cursor(account), cursor);
+    }
+
+    Library edited = store.read();
+    edited.projects[0].title = "edited elsewhere";
+    {
+        SyncDatabase other(root());
+        other.commitLocal(store.read(), edited);
+        other.accept(account, {editOf(seedNotes, "third")}, 1003, other.read());
+    }
+    const SyncProjection after = store.accept(account, {}, 1004, store.read());
+    EXPECT_EQ(after.library.projects[0].title, "edited elsewhere");
+    EXPECT_EQ(after.library, store.read());
+    ASSERT_EQ(after.conflicts.size(), 1u);
+    EXPECT_EQ(after.conflicts[0].variants.size(), 3u);
+    EXPECT_EQ(after.conflicts, store.projection(account).conflicts);
+    EXPECT_GT(store.revision(), revision);
+}
+
 // A record deleted on another device while edited here, then kept, stays where it was in its
 // parent's list, here and on every device that pulls the resolution.
 TEST_F(SyncDatabaseTest, ARecordKeptAfterADeletionElsewhereStaysAtItsPlace)
