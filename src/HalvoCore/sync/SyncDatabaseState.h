@@ -63,6 +63,13 @@ std::string stampText(const std::string &hash, const FileStamp &stamp);
 // not trusted: a later write in that tick would leave the same times.
 long long coarseNow();
 
+// What each pulled operation needs before it is logged: whether its value fits its field, and
+// its stored text (left empty when encoding fails, so that the failure comes in log order).
+struct PreparedOperations {
+    std::vector<char> fits;
+    std::vector<std::string> texts;
+};
+
 } // namespace syncdb
 
 struct SyncDatabase::State {
@@ -199,7 +206,8 @@ struct SyncDatabase::State {
                 std::string text = {});
     // Logs the pulled operations that may join the log and keeps the others aside; whether any
     // was new to the log.
-    bool logPulled(const std::string &account, const std::vector<SyncOperation> &incoming);
+    bool logPulled(const std::string &account, const std::vector<SyncOperation> &incoming,
+                   syncdb::PreparedOperations &prepared);
     // Logs the changes of the given projects between two libraries into the account's log.
     void logChanges(const std::string &account, const Library &before, const Library &after,
                     const std::set<Uuid> &projects);

@@ -122,21 +122,15 @@ void checkHistories(const std::vector<SyncHistory> &histories, CommitAside &asid
     }
 }
 
-// What each pulled operation needs before it is logged: whether its value fits its field, and
-// its stored text (left empty when encoding fails, so that the failure comes in log order).
-// Worked out on helper threads for a long pull: trying a value on its record costs far more
-// than logging it.
-struct PreparedOperations {
-    std::vector<char> fits;
-    std::vector<std::string> texts;
-};
-
+// Worked out on helper threads for a long pull, after checking each operation (the first that
+// fails in pull order throws): trying a value on its record costs far more than logging it.
 PreparedOperations prepare(const std::vector<SyncOperation> &incoming)
 {
     constexpr std::size_t chunk = 1024;
     PreparedOperations out{std::vector<char>(incoming.size(), 0), std::vector<std::string>(incoming.size())};
     const auto work = [&](std::size_t c) {
         for (std::size_t i = c * chunk; i < std::min(incoming.size(), (c + 1) * chunk); ++i) {
+            checkOperation(incoming[i]);
             out.fits[i] = fitsItsField(incoming[i]);
             try {
                 out.texts[i] = incoming[i].encode();
@@ -431,7 +425,8 @@ void SyncDatabase::enable(std::string_view account, const std::set<Uuid> &projec
     guard.committed = true;
 }
 
-bool SyncDatabase::State::logPulled(const std::string &bound, const std::vector<SyncOperation> &incoming)
+bool SyncDatabase::State::logPulled(const std::string &bound, const std::vector<SyncOperation> &incoming,
+                                    PreparedOperations &prepared)
 {
     // An operation whose value its field cannot hold, that names another kind, project or parent
     // than its record has, or that puts its record in another project than its parent's (as far
@@ -454,7 +449,6 @@ bool SyncDatabase::State::logPulled(const std::string &bound, const std::vector<
         }
         return known->second == op.projectID.text();
     };
-    PreparedOperations prepared = prepare(incoming);
     bool logged = false;
     for (std::size_t i = 0; i < incoming.size(); ++i) {
         const SyncOperation &op = incoming[i];
@@ -476,8 +470,7 @@ SyncProjection SyncDatabase::accept(std::string_view account, const std::vector<
                                     std::int64_t cursor, const Library &expected)
 {
     std::lock_guard lock(m_mutex);
-    for (const SyncOperation &op : incoming)
-        checkOperation(op);
+    PreparedOperations prepared = prepare(incoming);
     State &s = *m_state;
     sqlite::Transaction transaction(*s.db);
     const std::string bound = s.boundAccountFor(account.empty() ? std::string_view("-") : account);
@@ -487,7 +480,7 @@ SyncProjection SyncDatabase::accept(std::string_view account, const std::vector<
     s.cursorAtLeast(bound, cursor);
     // Nothing new for the log, which the stored library was projected from: projecting it again
     // would give the same library and conflicts.
-    const bool logged = s.logPulled(bound, incoming);
+    const bool logged = s.logPulled(bound, incoming, prepared);
     if (!logged && s.stillProjected(bound)) {
         s.storeCursor(bound, cursor);
         transaction.commit();
