@@ -40,12 +40,17 @@ int syncUntilSent(Space &space, const std::string &account)
     return runs;
 }
 
+struct Bare {
+    double push = -1;
+    double pull = -1;
+};
+
 // The same texts pushed and pulled with bare requests on a fresh backend and account.
-double bareExchange(const std::vector<std::string> &texts)
+Bare bareExchange(const std::vector<std::string> &texts)
 {
     DevBackend backend;
     if (!backend.ok())
-        return -1;
+        return {};
     CloudNetwork network;
     network.ssl = backend.ssl();
     HalvoCloudHTTP http(backend.configuration(), network);
@@ -61,6 +66,7 @@ double bareExchange(const std::vector<std::string> &texts)
         http.request(QStringLiteral("rest/v1/rpc/halvo_sync_push"), "POST",
                      QByteArray::fromStdString(encodeJson(body)), token);
     }
+    const double push = seconds(start);
     std::size_t pulled = 0;
     for (std::int64_t cursor = 0;;) {
         JsonValue body = JsonValue::object();
@@ -77,7 +83,7 @@ double bareExchange(const std::vector<std::string> &texts)
     const double elapsed = seconds(start);
     if (pulled != texts.size())
         std::fprintf(stderr, "sync: bare pull read %zu of %zu\n", pulled, texts.size());
-    return elapsed;
+    return {push, elapsed - push};
 }
 
 // The generated library names images it has no bytes for; the exchange measured is that of the
@@ -124,12 +130,15 @@ int syncBench(const std::vector<std::string> &)
         std::fprintf(stderr, "sync: second folder did not converge (%s)\n", b.store->detail.toStdString().c_str());
         return 1;
     }
-    const double bare = bareExchange(texts);
-    if (bare <= 0)
+    const Bare exchange = bareExchange(texts);
+    if (exchange.push < 0)
         return 1;
+    const double bare = exchange.push + exchange.pull;
     bench::report("client: upload (runs)", up);
     std::printf("upload runs %d\n", pushRuns);
     bench::report("client: download into a new folder", down);
+    bench::report("bare push", exchange.push);
+    bench::report("bare pull", exchange.pull);
     bench::report("bare push and pull", bare);
     std::printf("sync_ratio %.2f\n", (up + down) / bare);
     return 0;

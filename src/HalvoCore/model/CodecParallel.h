@@ -82,6 +82,19 @@ void forEach(std::size_t count, Work &&work)
             std::rethrow_exception(error);
 }
 
+// Calls work(begin, end) for consecutive ranges of at most `chunk` indices that cover
+// [0, count), on several threads when there is more than one (exceptions as in forEach).
+template <class Work>
+void forEachRange(std::size_t count, std::size_t chunk, Work &&work)
+{
+    const std::size_t ranges = (count + chunk - 1) / chunk;
+    const auto range = [&](std::size_t r) { work(r * chunk, std::min(count, (r + 1) * chunk)); };
+    if (ranges > 1)
+        forEach(ranges, range);
+    else if (ranges == 1)
+        range(0);
+}
+
 // Whether each pair of projects is equal, the pairs of a large library compared on several
 // threads (the answer is that of comparing them in turn). A project shared by both sides is
 // equal at once.

@@ -126,10 +126,9 @@ void checkHistories(const std::vector<SyncHistory> &histories, CommitAside &asid
 // fails in pull order throws): trying a value on its record costs far more than logging it.
 PreparedOperations prepare(const std::vector<SyncOperation> &incoming)
 {
-    constexpr std::size_t chunk = 1024;
     PreparedOperations out{std::vector<char>(incoming.size(), 0), std::vector<std::string>(incoming.size())};
-    const auto work = [&](std::size_t c) {
-        for (std::size_t i = c * chunk; i < std::min(incoming.size(), (c + 1) * chunk); ++i) {
+    Codec::parallel::forEachRange(incoming.size(), 1024, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
             checkOperation(incoming[i]);
             out.fits[i] = fitsItsField(incoming[i]);
             try {
@@ -138,12 +137,7 @@ PreparedOperations prepare(const std::vector<SyncOperation> &incoming)
                 out.texts[i].clear();
             }
         }
-    };
-    const std::size_t chunks = (incoming.size() + chunk - 1) / chunk;
-    if (chunks > 1)
-        Codec::parallel::forEach(chunks, work);
-    else if (chunks == 1)
-        work(0);
+    });
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "cloud/HalvoCloudSyncRun.h"
 
 #include "model/Codec.h"
+#include "model/CodecParallel.h"
 #include "model/HalvoError.h"
 #include "model/Records.h"
 #include "sync/SyncDatabase.h"
@@ -161,10 +162,12 @@ bool HalvoCloudSync::pullPage(Run &run, Pulled &pulled)
 void HalvoCloudSync::deliver(Run &run, std::vector<std::string> &texts, std::vector<SharedProjectUpdate> &notices,
                              std::int64_t start, std::int64_t end, bool partial)
 {
-    std::vector<SyncOperation> operations;
-    operations.reserve(texts.size());
-    for (const auto &t : texts)
-        operations.push_back(SyncOperation::decode(t));
+    // A long pull's texts are decoded on several threads; the first that does not decode throws.
+    std::vector<SyncOperation> operations(texts.size());
+    Codec::parallel::forEachRange(texts.size(), 1024, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            operations[i] = SyncOperation::decode(texts[i]);
+    });
 
     std::vector<SharedProjectUpdate> combined = notices;
     combined.insert(combined.end(), run.overviewUpdates.begin(), run.overviewUpdates.end());
