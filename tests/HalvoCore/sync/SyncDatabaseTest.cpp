@@ -42,6 +42,31 @@ protected:
             return {};
         return file.readAll().toStdString();
     }
+
+    // The store bound with sampleLibrary(7, 1) seeded, then a local edit of one take's notes
+    // committed; a remote edit of those notes names `seedNotes` as its parent.
+    struct NotesEdited {
+        Library base;
+        Library local;
+        Uuid takeID;
+        SyncOperation seedNotes;
+    };
+    static NotesEdited editNotesLocally(SyncDatabase &store)
+    {
+        NotesEdited out;
+        out.base = sampleLibrary(7, 1);
+        store.commitLocal(Library(), out.base);
+        store.enable(account, ids(out.base));
+        const auto log = store.operations(account);
+        out.takeID = out.base.projects[0].acts[0].shots[1].takes[0].id;
+        out.seedNotes = *std::find_if(log.begin(), log.end(), [&](const SyncOperation &op) {
+            return op.recordID == out.takeID && op.path == "/notes";
+        });
+        out.local = out.base;
+        out.local.projects[0].acts[0].shots[1].takes[0].notes = "local";
+        store.commitLocal(out.base, out.local);
+        return out;
+    }
 };
 
 SyncOperation editOf(const SyncOperation &base, SyncValue value)
@@ -271,17 +296,7 @@ TEST_F(SyncDatabaseTest, AcceptRules)
 TEST_F(SyncDatabaseTest, PulledConflictIsListedAndResolvedByOneOperation)
 {
     SyncDatabase store(root());
-    const Library base = sampleLibrary(7, 1);
-    store.commitLocal(Library(), base);
-    store.enable(account, ids(base));
-    const auto log = store.operations(account);
-    const Uuid takeID = base.projects[0].acts[0].shots[1].takes[0].id;
-    const SyncOperation seedNotes = *std::find_if(log.begin(), log.end(), [&](const SyncOperation &op) {
-        return op.recordID == takeID && op.path == "/notes";
-    });
-    Library local = base;
-    local.projects[0].acts[0].shots[1].takes[0].notes = "local";
-    store.commitLocal(base, local);
+    const auto [base, local, takeID, seedNotes] = editNotesLocally(store);
     const SyncProjection projection = store.accept(account, {editOf(seedNotes, "remote")}, 1000, local);
     ASSERT_EQ(projection.conflicts.size(), 1u);
     const SyncConflict conflict = projection.conflicts[0];
@@ -309,15 +324,6 @@ TEST_F(SyncDatabaseTest, PulledConflictIsListedAndResolvedByOneOperation)
 TEST_F(SyncDatabaseTest, ConflictsFollowEveryChangeOfTheLog)
 {
     SyncDatabase store(root());
-    const Library base = sampleLibrary(7, 1);
-    store.commitLocal(Library(), base);
-    store.enable(account, ids(base));
-    const auto log = store.operations(account);
-    const Uuid takeID = base.projects[0].acts[0].shots[1].takes[0].id;
-    const auto notesOf = [&](const std::vector<SyncOperation> &ops) {
-        return *std::find_if(ops.rbegin(), ops.rend(),
-                             [&](const SyncOperation &op) { return op.recordID == takeID && op.path == "/notes"; });
-    };
     const auto expectConflicts = [&](std::size_t count, const char *step) {
         SCOPED_TRACE(step);
         const std::vector<SyncConflict> conflicts = store.conflicts(account);
@@ -325,13 +331,8 @@ TEST_F(SyncDatabaseTest, ConflictsFollowEveryChangeOfTheLog)
         EXPECT_EQ(conflicts, store.projection(account).conflicts);
         EXPECT_EQ(store.conflicts(account), conflicts); // asked again: the same
     };
-    expectConflicts(0, "seeded");
-
-    Library local = base;
-    local.projects[0].acts[0].shots[1].takes[0].notes = "local";
-    store.commitLocal(base, local);
+    const auto [base, local, takeID, seedNotes] = editNotesLocally(store);
     expectConflicts(0, "committed here");
-    const SyncOperation seedNotes = notesOf(log);
     {
         SyncDatabase other(root());
         other.accept(account, {editOf(seedNotes, "remote")}, 1000, local);
@@ -358,16 +359,7 @@ TEST_F(SyncDatabaseTest, ConflictsFollowEveryChangeOfTheLog)
 TEST_F(SyncDatabaseTest, APullWithNothingNewKeepsTheProjectedLibrary)
 {
     SyncDatabase store(root());
-    const Library base = sampleLibrary(7, 1);
-    store.commitLocal(Library(), base);
-    store.enable(account, ids(base));
-    const auto log = store.operations(account);
-    const SyncOperation seedNotes = *std::find_if(log.begin(), log.end(), [&](const SyncOperation &op) {
-        return op.recordID == base.projects[0].acts[0].shots[1].takes[0].id && op.path == "/notes";
-    });
-    Library local = base;
-    local.projects[0].acts[0].shots[1].takes[0].notes = "local";
-    store.commitLocal(base, local);
+    const auto [base, local, takeID, seedNotes] = editNotesLocally(store);
     const SyncOperation remote = editOf(seedNotes, "remote");
     const SyncProjection pulled = store.accept(account, {remote}, 1000, local);
     ASSERT_EQ(pulled.conflicts.size(), 1u);
