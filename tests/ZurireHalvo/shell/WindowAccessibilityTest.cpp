@@ -93,8 +93,10 @@ TEST(WindowAccessibilityTest, EveryControlIsNamedAndNothingHiddenIsExposed)
     };
     for (const auto &[name, step] : states) {
         step();
-        std::string faults; // read once a page's arrival and the outline's motion have ended
-        (void)QTest::qWaitFor([&] { return (faults = joined(test::accessibilityFaults(w.window))).empty(); }, 2000);
+        // Read once a page's arrival and the outline's motion have ended. Under the sanitizers on a
+        // busy machine one reading takes most of a second, so the wait allows several.
+        std::string faults;
+        (void)QTest::qWaitFor([&] { return (faults = joined(test::accessibilityFaults(w.window))).empty(); }, 6000);
         EXPECT_EQ(faults, "") << name;
     }
 }
