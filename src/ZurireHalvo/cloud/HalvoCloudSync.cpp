@@ -332,14 +332,14 @@ void HalvoCloudSync::finishRun(bool keepHeld)
         m_store->setSyncing(false);
 }
 
+bool HalvoCloudSync::mayRun() const { return (m_ephemeral || syncEnabled()) && !m_running && m_session && m_config; }
+
 bool HalvoCloudSync::performRun(const std::optional<Uuid> &project, bool userInitiated,
                                 const std::shared_ptr<CancelToken> &cancel, bool keepHeld)
 {
     if (!m_store || m_store->loadFailed())
         return false;
-    if (!m_ephemeral && !syncEnabled())
-        return false;
-    if (m_running || !m_session || !m_config)
+    if (!mayRun())
         return false;
     m_running = true;
     m_store->setSyncing(true);

@@ -147,6 +147,9 @@ private:
     void sendBatch(Run &run, const std::vector<PendingOperation> &ready);
     void flushStore();
     bool refreshSharingState();
+    // Whether a run or a sharing refresh may start: sync on (or an ephemeral client), signed in,
+    // configured, and nothing running.
+    bool mayRun() const;
     void fetchSharing(HalvoCloudHTTP &http, const std::string &token);
     void renewIfDue(HalvoCloudHTTP &http, HalvoCloudSession &runSession, std::uint64_t signOuts);
     // Whether a sign-out happened since the count `signOuts` was read.

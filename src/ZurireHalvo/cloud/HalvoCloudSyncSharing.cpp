@@ -16,9 +16,7 @@ bool HalvoCloudSync::refreshSharingState()
 {
     if (!m_store)
         return false;
-    if (!m_ephemeral && !syncEnabled())
-        return false;
-    if (m_running || !m_session || !m_config)
+    if (!mayRun())
         return false;
     m_running = true;
     m_store->setSyncing(true);
