@@ -302,8 +302,8 @@ bool SyncDatabase::State::stillProjected(const std::string &account)
 
 std::int64_t SyncDatabase::State::dataVersion()
 {
-    auto statement = db->prepare("PRAGMA data_version");
-    return statement.step() ? statement.integer(0) : 0;
+    Reused statement = reuse("PRAGMA data_version");
+    return statement->step() ? statement->integer(0) : 0;
 }
 
 std::int64_t SyncDatabase::cursor(std::string_view account)
