@@ -4,7 +4,6 @@
 #include "ShellStore.h"
 #include "ShellTexts.h"
 #include "ShellWindowTexts.h"
-#include "SidebarTree.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -14,14 +13,12 @@ namespace halvo::shell {
 
 namespace {
 QString qs(const std::string &text) { return QString::fromStdString(text); }
-
-std::optional<Uuid> parseID(const QString &text) { return Uuid::parse(text.toStdString()); }
 } // namespace
 
 ShellController::ShellController(ShellStore &store, QObject *parent, Date now)
     : QObject(parent), m_store(store), m_navigation(store), m_pageState(now),
       m_announcer(this,
-                  {"english", "title", "canUndo", "saveIndicator", "loading", "navRows", "recordMissing", "appearance",
+                  {"english", "title", "canUndo", "saveIndicator", "loading", "recordMissing", "appearance",
                    "sharedUpdateCount", "localeName", "projectScoped", "projectEditable"})
 {
     connect(&store, &ShellStore::libraryChanged, this, &ShellController::libraryChanged);
@@ -30,15 +27,14 @@ ShellController::ShellController(ShellStore &store, QObject *parent, Date now)
         Q_EMIT changed();
     });
     connect(&store, &ShellStore::rootChanged, this, &ShellController::rootChanged);
-    connect(&m_sidebar, &SidebarState::expandedChanged, this, &ShellController::changed);
-    // Connected first, so the rows are current before anything else hears of a change.
-    connect(this, &ShellController::changed, this, [this] { m_sidebar.rows().setRows(treeRowList()); });
+    connect(&m_sidebar, &SidebarState::changed, this, &ShellController::changed);
     connect(this, &ShellController::changed, this, [this] {
+        m_sidebar.update(); // first, so the rows are current before anything else hears of a change
         m_navigation.update();
         m_announcer.update();
         m_alerts.update();
     });
-    m_sidebar.rows().setRows(treeRowList());
+    m_sidebar.update();
     m_navigation.update();
     m_announcer.update();
     m_alerts.update();
@@ -90,40 +86,6 @@ QVariantMap ShellController::saveIndicatorMap() const
 
 bool ShellController::loading() const { return m_store.loading(); }
 
-QVariantList ShellController::navRowList() const
-{
-    QVariantList list;
-    for (const auto &row : navRows(m_navigation.route(), english()))
-        list.append(QVariantMap{{QStringLiteral("title"), qs(row.title)},
-                                {QStringLiteral("symbol"), qs(row.symbol)},
-                                {QStringLiteral("route"), row.target.key()},
-                                {QStringLiteral("shortcut"), QStringLiteral("Ctrl+") + qs(row.shortcut)},
-                                {QStringLiteral("selected"), row.selected}});
-    return list;
-}
-
-QVariantList ShellController::treeRowList() const
-{
-    static const char *kinds[] = {"project", "act", "shot", "take", "newTake"};
-    QVariantList list;
-    TitleCuts kept;
-    for (const auto &row : sidebarRows(m_store.library(), m_sidebar.expanded(), m_navigation.route(), english()))
-        list.append(
-            QVariantMap{{QStringLiteral("kind"), QString::fromLatin1(kinds[int(row.kind)])},
-                        {QStringLiteral("depth"), row.depth},
-                        {QStringLiteral("id"), qs(row.id.text())},
-                        {QStringLiteral("route"), row.route.key()},
-                        {QStringLiteral("symbol"), qs(row.symbol)},
-                        {QStringLiteral("title"), shownTitle(qs(row.title), TitlePlace::row, m_rowTitles, kept)},
-                        {QStringLiteral("subtitle"), qs(row.subtitle)},
-                        {QStringLiteral("selected"), row.selected},
-                        {QStringLiteral("expanded"), row.expanded},
-                        {QStringLiteral("dimmed"), row.dimmed},
-                        {QStringLiteral("enabled"), row.enabled}});
-    m_rowTitles = std::move(kept); // only the titles shown now
-    return list;
-}
-
 bool ShellController::recordMissing() const { return !available(m_store.library(), m_navigation.route()); }
 
 QString ShellController::appearance() const { return qs(m_store.appearance()); }
@@ -144,24 +106,6 @@ bool ShellController::goBack()
     const bool moved = m_navigation.goBack();
     Q_EMIT changed();
     return moved;
-}
-
-void ShellController::openTree(const QString &key, const QString &nodeID)
-{
-    const auto route = Route::fromKey(key);
-    const auto id = parseID(nodeID);
-    if (!route || !id)
-        return;
-    if (*route == m_navigation.route()) {
-        m_sidebar.setExpanded(nodeID, !m_sidebar.expanded().count(*id));
-        return;
-    }
-    m_sidebar.setTreeAnimated(false); // a node opened by navigating unfolds at once
-    const bool moved = m_navigation.navigator().go(*route);
-    if (m_navigation.route() == *route)
-        m_sidebar.open(*id);
-    m_navigation.moved(moved);
-    Q_EMIT changed();
 }
 
 bool ShellController::acceptsProjectName(const QString &name) const { return !name.trimmed().isEmpty(); }

@@ -7,7 +7,6 @@
 #include "ShellNavigation.h"
 #include "ShellPageState.h"
 #include "SidebarState.h"
-#include "TitleCut.h"
 #endif
 
 #include <QObject>
@@ -20,9 +19,9 @@ namespace halvo::shell {
 
 class ShellStore;
 
-// The root view's state for QML: every text the sidebar, header and status bar show, and the
-// moves of the route. The route, its history and the breadcrumbs (`navigation`), the page memory
-// (`pageMemory`), the sidebar outline (`sidebar`), the alerts and deletion confirmation
+// The root view's state for QML: every text the header and status bar show, and the moves of
+// the route. The route, its history and the breadcrumbs (`navigation`), the page memory
+// (`pageMemory`), the sidebar's rows and outline (`sidebar`), the alerts and deletion confirmation
 // (`alerts`) and the window state of the search and calendar pages (`pageState`) are objects of
 // their own.
 class ShellController : public QObject {
@@ -34,8 +33,6 @@ class ShellController : public QObject {
     Q_PROPERTY(QVariantMap saveIndicator READ saveIndicatorMap NOTIFY saveIndicatorChanged)
     // The data folder is still being read: the window shows that instead of an empty library.
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    Q_PROPERTY(QVariantList navRows READ navRowList NOTIFY navRowsChanged)
-    Q_PROPERTY(QVariantList treeRows READ treeRowList NOTIFY changed)
     Q_PROPERTY(bool recordMissing READ recordMissing NOTIFY recordMissingChanged)
     Q_PROPERTY(QString appearance READ appearance NOTIFY appearanceChanged)
     Q_PROPERTY(QString rootPath READ rootPath NOTIFY rootChanged)
@@ -47,7 +44,7 @@ class ShellController : public QObject {
     Q_PROPERTY(halvo::shell::ShellNavigation *navigation READ navigation CONSTANT)
     // How each page was last left, for the life of this root view.
     Q_PROPERTY(halvo::shell::PageMemoryModel *pageMemory READ pageMemory CONSTANT)
-    // The sidebar outline: open nodes, their animation and the rows as a list model.
+    // The sidebar: its fixed rows, the outline's rows and open nodes, and a row's click.
     Q_PROPERTY(halvo::shell::SidebarState *sidebar READ sidebar CONSTANT)
     // The error, notice and deletion alerts, the load-failure banner and the delete buttons' calls.
     Q_PROPERTY(halvo::shell::ShellAlerts *alerts READ alerts CONSTANT)
@@ -69,8 +66,6 @@ public:
     bool canUndo() const;
     QVariantMap saveIndicatorMap() const;
     bool loading() const;
-    QVariantList navRowList() const;
-    QVariantList treeRowList() const;
     bool recordMissing() const;
     QString appearance() const;
     QString rootPath() const;
@@ -83,7 +78,6 @@ public:
 
     Q_INVOKABLE bool go(const QString &routeKey);
     Q_INVOKABLE bool goBack();
-    Q_INVOKABLE void openTree(const QString &routeKey, const QString &nodeID);
     // Whether a new project may take this name: something is left once the white space at its
     // ends is trimmed. The sheet's Create button binds to it; createProject applies it.
     Q_INVOKABLE bool acceptsProjectName(const QString &name) const;
@@ -107,7 +101,6 @@ Q_SIGNALS:
     void canUndoChanged();
     void saveIndicatorChanged();
     void loadingChanged();
-    void navRowsChanged();
     void recordMissingChanged();
     void appearanceChanged();
     void sharedUpdateCountChanged();
@@ -125,8 +118,7 @@ private:
     ShellNavigation m_navigation;
     PageMemoryModel m_pageMemory{m_navigation.navigator()};
     mutable std::optional<QVariantMap> m_indicator; // comparing whole libraries is not free
-    SidebarState m_sidebar{m_store};
-    mutable TitleCuts m_rowTitles; // the long titles of the sidebar rows, as cut
+    SidebarState m_sidebar{m_store, m_navigation};
     ShellPageState m_pageState;
     ShellAlerts m_alerts{m_store};
     pages::PropertyAnnouncer m_announcer;

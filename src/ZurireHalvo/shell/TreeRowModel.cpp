@@ -25,8 +25,9 @@ QVariant TreeRowModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> TreeRowModel::roleNames() const { return {{rowRole, QByteArrayLiteral("modelData")}}; }
 
-void TreeRowModel::setRows(const QVariantList &rows)
+bool TreeRowModel::setRows(const QVariantList &rows)
 {
+    bool changed = false;
     QSet<QString> wanted;
     wanted.reserve(rows.size());
     for (const QVariant &row : rows)
@@ -52,14 +53,16 @@ void TreeRowModel::setRows(const QVariantList &rows)
                 present.remove(rowKey(m_rows.at(k)));
             m_rows.remove(at, end - at);
             endRemoveRows();
+            changed = true;
             continue;
         }
         const QString key = rowKey(rows.at(next));
         if (at < m_rows.size() && rowKey(m_rows.at(at)) == key) {
             if (m_rows.at(at) != rows.at(next)) {
                 m_rows[at] = rows.at(next);
-                const QModelIndex changed = index(int(at));
-                Q_EMIT dataChanged(changed, changed, {rowRole});
+                const QModelIndex row = index(int(at));
+                Q_EMIT dataChanged(row, row, {rowRole});
+                changed = true;
             }
             ++at;
             ++next;
@@ -71,6 +74,7 @@ void TreeRowModel::setRows(const QVariantList &rows)
             present.remove(rowKey(m_rows.at(at)));
             m_rows.remove(at);
             endRemoveRows();
+            changed = true;
             continue;
         }
         qsizetype end = next + 1;
@@ -82,9 +86,11 @@ void TreeRowModel::setRows(const QVariantList &rows)
             present.insert(rowKey(rows.at(k)));
         }
         endInsertRows();
+        changed = true;
         at += end - next;
         next = end;
     }
+    return changed;
 }
 
 } // namespace halvo::shell

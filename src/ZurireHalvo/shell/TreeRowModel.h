@@ -19,7 +19,8 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    void setRows(const QVariantList &rows);
+    // Answers whether any row was inserted, removed or changed.
+    bool setRows(const QVariantList &rows);
     const QVariantList &rows() const { return m_rows; }
 
 private:

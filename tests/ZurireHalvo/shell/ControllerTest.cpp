@@ -43,17 +43,17 @@ struct ControllerTest : ::testing::Test {
 TEST_F(ControllerTest, OpenTreeNavigatesAndUnfoldsThenTogglesOnTheShownPage)
 {
     const Route act = Route::act(f.p, f.a);
-    shell->openTree(key(act), id(f.a));
+    shell->sidebar()->openTree(key(act), id(f.a));
     EXPECT_EQ(shell->navigation()->routeKey(), key(act));
     EXPECT_TRUE(shell->sidebar()->expanded().count(f.a));
-    shell->openTree(key(act), id(f.a));
+    shell->sidebar()->openTree(key(act), id(f.a));
     EXPECT_FALSE(shell->sidebar()->expanded().count(f.a)) << "second click folds";
     EXPECT_EQ(shell->navigation()->routeKey(), key(act));
-    shell->openTree(key(act), id(f.a));
+    shell->sidebar()->openTree(key(act), id(f.a));
     EXPECT_TRUE(shell->sidebar()->expanded().count(f.a));
 
     store.failSaves = true;
-    shell->openTree(key(Route::project(f.p2)), id(f.p2));
+    shell->sidebar()->openTree(key(Route::project(f.p2)), id(f.p2));
     EXPECT_EQ(shell->navigation()->routeKey(), key(act)) << "a failed save keeps the page";
     EXPECT_FALSE(shell->sidebar()->expanded().count(f.p2)) << "and the node closed";
 }
@@ -122,10 +122,10 @@ std::set<std::string> announced(std::initializer_list<QObject *> senders, const 
     return fired;
 }
 
-// Those of the controller, its navigation and its alerts.
+// Those of the controller, its navigation, its sidebar and its alerts.
 std::set<std::string> announced(ShellController &shell, const std::function<void()> &action)
 {
-    return announced({&shell, shell.navigation(), shell.alerts()}, action);
+    return announced({&shell, shell.navigation(), shell.sidebar(), shell.alerts()}, action);
 }
 
 TEST_F(ControllerTest, ATitleKeystrokeAnnouncesTheTitleAndCrumbsAlone)
@@ -144,8 +144,34 @@ TEST_F(ControllerTest, ATitleKeystrokeAnnouncesTheTitleAndCrumbsAlone)
     EXPECT_EQ(announced(*shell, retitle("Dawnx")), std::set<std::string>()) << "nothing shown changed";
     Library other = store.lib;
     other.projects[1].title = "Elsewhere";
-    EXPECT_EQ(announced(*shell, [&] { store.setLibrary(other); }), std::set<std::string>())
-        << "a project the crumbs do not show";
+    EXPECT_EQ(announced(*shell, [&] { store.setLibrary(other); }), std::set<std::string>{"treeRowsChanged"})
+        << "a project the crumbs do not show: its sidebar row alone";
+}
+
+TEST_F(ControllerTest, EachSidebarListIsAnnouncedOnlyWhenItChanges)
+{
+    using Names = std::set<std::string>;
+    const Names both{"navRowsChanged", "treeRowsChanged"};
+    SidebarState &sidebar = *shell->sidebar();
+    const auto retitle = [this](const char *title) {
+        Library next = store.lib;
+        next.projects[0].acts[0].shots[1].title = title;
+        store.setLibrary(next);
+    };
+    struct Case { const char *name; std::function<void()> change; Names announced; };
+    const Case cases[] = {
+        {"a fixed row's page", [&] { shell->go(QStringLiteral("search")); }, {"navRowsChanged"}},
+        {"the same page again", [&] { shell->go(QStringLiteral("search")); }, {}},
+        {"a project opened", [&] { sidebar.setExpanded(id(f.p), true); }, {"treeAnimatedChanged", "treeRowsChanged"}},
+        {"a shot in a closed act retitled", [&] { retitle("Closer"); }, {}},
+        {"its act opened by a click", [&] { sidebar.openTree(key(Route::act(f.p, f.a)), id(f.a)); },
+         {"treeAnimatedChanged", "treeRowsChanged", "navRowsChanged"}},
+        {"the shown shot retitled", [&] { retitle("Closest"); }, {"treeRowsChanged"}},
+        {"another language", [&] { store.lang = "zh"; Q_EMIT store.stateChanged(); }, both},
+        {"nothing the sidebar shows", [&] { Q_EMIT store.stateChanged(); }, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(announced({&sidebar}, c.change), c.announced) << c.name;
 }
 
 TEST_F(ControllerTest, DeletionConfirmationRunsTheCompletionOnlyAfterSuccess)
@@ -288,12 +314,12 @@ TEST_F(ControllerTest, OnlyDisclosureTogglesAndExpandAllAnimateTheTree)
 {
     auto *model = qobject_cast<TreeRowModel *>(shell->sidebar()->treeModel());
     ASSERT_TRUE(model);
-    EXPECT_EQ(model->rows(), shell->treeRowList());
+    EXPECT_EQ(model->rows(), shell->sidebar()->treeRowList());
     struct Case { const char *name; std::function<void()> act; bool animated; };
     const Case cases[] = {
         {"indicator", [&] { shell->sidebar()->setExpanded(id(f.p), true); }, true},
-        {"navigating click", [&] { shell->openTree(key(Route::act(f.p, f.a)), id(f.a)); }, false},
-        {"second click on the shown row", [&] { shell->openTree(key(Route::act(f.p, f.a)), id(f.a)); }, true},
+        {"navigating click", [&] { shell->sidebar()->openTree(key(Route::act(f.p, f.a)), id(f.a)); }, false},
+        {"second click on the shown row", [&] { shell->sidebar()->openTree(key(Route::act(f.p, f.a)), id(f.a)); }, true},
         {"collapse", [&] { shell->sidebar()->collapseAll(); }, true},
         {"new project", [&] { ASSERT_TRUE(shell->createProject(QStringLiteral("New"), {})); }, false},
         {"expand all", [&] { shell->sidebar()->expandAll(); }, true},
@@ -301,7 +327,7 @@ TEST_F(ControllerTest, OnlyDisclosureTogglesAndExpandAllAnimateTheTree)
     for (const Case &c : cases) {
         c.act();
         EXPECT_EQ(shell->sidebar()->treeAnimated(), c.animated) << c.name;
-        EXPECT_EQ(model->rows(), shell->treeRowList()) << c.name << ": the model follows every change";
+        EXPECT_EQ(model->rows(), shell->sidebar()->treeRowList()) << c.name << ": the model follows every change";
     }
 }
 
@@ -530,14 +556,14 @@ TEST_F(LocalStoreTest, WhileTheFolderIsReadTheViewShowsLoadingNotAnEmptyLibrary)
     EXPECT_EQ(indicator("text"), QStringLiteral("Opening the library…"));
     EXPECT_EQ(indicator("tone"), QStringLiteral("muted"));
     EXPECT_EQ(shell.texts().value(QStringLiteral("loading")).toString(), QStringLiteral("Opening the library…"));
-    EXPECT_TRUE(shell.treeRowList().isEmpty());
+    EXPECT_TRUE(shell.sidebar()->treeRowList().isEmpty());
 
     QSignalSpy changed(&shell, &ShellController::changed);
     QSignalSpy loaded(&store, &HalvoStore::loadingChanged);
     ASSERT_TRUE(loaded.wait(20000));
     EXPECT_FALSE(shell.loading());
     EXPECT_GT(changed.size(), 0);
-    EXPECT_EQ(shell.treeRowList().size(), 2) << "the two stored projects";
+    EXPECT_EQ(shell.sidebar()->treeRowList().size(), 2) << "the two stored projects";
     EXPECT_EQ(bridge.knownSaved(), std::optional<bool>(true)) << "known without comparing libraries";
     EXPECT_EQ(indicator("text"), QStringLiteral("Saved on this computer"));
     store.setLanguage("zh");

@@ -275,8 +275,8 @@ TEST(WindowTest, OpensOnTheLargeLibraryAndShowsRecordPages)
     const Act &act = project.acts[0];
     const Shot &shot = act.shots[0];
     const HalvoTake &take = shot.takes[0];
-    shell->openTree(Route::project(project.id).key(), QString::fromStdString(project.id.text()));
-    shell->openTree(Route::act(project.id, act.id).key(), QString::fromStdString(act.id.text()));
+    shell->sidebar()->openTree(Route::project(project.id).key(), QString::fromStdString(project.id.text()));
+    shell->sidebar()->openTree(Route::act(project.id, act.id).key(), QString::fromStdString(act.id.text()));
     w.settle();
     EXPECT_EQ(w.text(QStringLiteral("header-title")), QString::fromStdString(act.title));
     shell->go(Route::project(project.id).key());
@@ -285,7 +285,7 @@ TEST(WindowTest, OpensOnTheLargeLibraryAndShowsRecordPages)
     EXPECT_TRUE(w.find(QStringLiteral("page-project")));
     w.grab(QStringLiteral("project-light"));
 
-    shell->openTree(Route::shot(project.id, act.id, shot.id).key(), QString::fromStdString(shot.id.text()));
+    shell->sidebar()->openTree(Route::shot(project.id, act.id, shot.id).key(), QString::fromStdString(shot.id.text()));
     w.settle();
     EXPECT_EQ(w.text(QStringLiteral("header-title")),
               QString::fromStdString(shot.code + " · " + shot.title));
@@ -342,7 +342,7 @@ TEST(WindowTest, ShowsLoadingUntilTheLargeLibraryIsRead)
     EXPECT_TRUE(w.find(QStringLiteral("new-project-button"))->isEnabled());
     EXPECT_TRUE(w.find(QStringLiteral("header-save"))->isEnabled());
     EXPECT_EQ(w.text(QStringLiteral("save-indicator-text")), QStringLiteral("已存于本机"));
-    EXPECT_EQ(w.app.controller()->treeRowList().size(), int(library.projects.size()));
+    EXPECT_EQ(w.app.controller()->sidebar()->treeRowList().size(), int(library.projects.size()));
     w.grab(QStringLiteral("library-after-loading"));
 }
 
@@ -459,7 +459,7 @@ TEST(WindowTest, TreeRowsLieEndToEndAfterAnimatedChanges)
         EXPECT_TRUE(tree->property("animated").toBool()) << name;
         std::string fault;
         (void)QTest::qWaitFor([&] {
-            fault = treeLayoutFault(tree, shell->treeRowList());
+            fault = treeLayoutFault(tree, shell->sidebar()->treeRowList());
             return fault.empty();
         }, 3000);
         EXPECT_EQ(fault, "") << name;

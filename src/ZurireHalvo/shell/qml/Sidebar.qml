@@ -47,8 +47,8 @@ Rectangle {
             spacing: 8
             Repeater {
                 // Counted, not sliced: a new array on every change would build the rows again.
-                model: Math.min(3, sidebar.shell.navRows.length)
-                delegate: NavRow { required property int index; row: sidebar.shell.navRows[index] }
+                model: Math.min(3, sidebar.shell.sidebar.navRows.length)
+                delegate: NavRow { required property int index; row: sidebar.shell.sidebar.navRows[index] }
             }
         }
 
@@ -134,7 +134,7 @@ Rectangle {
             onClicked: sidebar.newProjectRequested()
         }
         NavRow {
-            row: sidebar.shell.navRows[3]
+            row: sidebar.shell.sidebar.navRows[3]
             Layout.leftMargin: 12
             Layout.rightMargin: 12
             Layout.bottomMargin: 16

@@ -96,7 +96,7 @@ Item {
         Accessible.name: rowItem.row.title
         Accessible.description: rowItem.row.subtitle
         Accessible.selected: rowItem.row.selected
-        onClicked: rowItem.shell.openTree(rowItem.row.route, rowItem.row.id)
+        onClicked: rowItem.shell.sidebar.openTree(rowItem.row.route, rowItem.row.id)
         contentItem: RowLayout {
             spacing: 8
             HalvoSymbol {
