@@ -5,10 +5,6 @@
 #include "ShellTexts.h"
 #include "ShellWindowTexts.h"
 
-#include <QDateTime>
-#include <QLocale>
-#include <QTimeZone>
-
 namespace halvo::shell {
 
 namespace {
@@ -17,79 +13,36 @@ QString qs(const std::string &text) { return QString::fromStdString(text); }
 
 ShellController::ShellController(ShellStore &store, QObject *parent, Date now)
     : QObject(parent), m_store(store), m_navigation(store), m_pageState(now),
-      m_announcer(this,
-                  {"english", "title", "canUndo", "saveIndicator", "loading", "recordMissing", "appearance",
-                   "sharedUpdateCount", "localeName", "projectScoped", "projectEditable"})
+      m_announcer(this, {"english", "canUndo", "appearance", "localeName"})
 {
     connect(&store, &ShellStore::libraryChanged, this, &ShellController::libraryChanged);
-    connect(&store, &ShellStore::stateChanged, this, [this] {
-        invalidate();
-        Q_EMIT changed();
-    });
-    connect(&store, &ShellStore::rootChanged, this, &ShellController::rootChanged);
+    connect(&store, &ShellStore::stateChanged, this, &ShellController::changed);
     connect(&m_sidebar, &SidebarState::changed, this, &ShellController::changed);
     connect(this, &ShellController::changed, this, [this] {
         m_sidebar.update(); // first, so the rows are current before anything else hears of a change
         m_navigation.update();
         m_announcer.update();
+        m_status.update();
         m_alerts.update();
     });
     m_sidebar.update();
     m_navigation.update();
     m_announcer.update();
+    m_status.update();
     m_alerts.update();
 }
 
 void ShellController::libraryChanged()
 {
-    invalidate();
     m_navigation.prune();
     Q_EMIT changed();
 }
 
 bool ShellController::english() const { return m_store.english(); }
 
-QString ShellController::title() const { return qs(shellTitle(m_store.library(), m_navigation.route(), english())); }
-
 bool ShellController::canUndo() const { return m_store.canUndo(); }
 
-QVariantMap ShellController::saveIndicatorMap() const
-{
-    if (m_indicator)
-        return *m_indicator;
-    if (m_store.loading()) {
-        const auto indicator = loadingIndicator(english());
-        m_indicator = QVariantMap{{QStringLiteral("symbol"), qs(indicator.symbol)},
-                                  {QStringLiteral("tone"), qs(indicator.tone)},
-                                  {QStringLiteral("text"), qs(indicator.text)},
-                                  {QStringLiteral("time"), QString()}};
-        return *m_indicator;
-    }
-    const auto savedAt = m_store.savedAt();
-    // While a save waits the answer is known without comparing the whole library.
-    const auto known = m_store.knownSaved();
-    const bool saved = known ? *known : m_store.library() == m_store.savedLibrary();
-    const auto indicator = saveIndicator(m_store.loadFailed(), m_store.saveFailed(), saved, savedAt.has_value(),
-                                         english());
-    QString time;
-    if (indicator.showsTime) {
-        const QLocale locale = english() ? QLocale(QLocale::English, QLocale::UnitedStates)
-                                         : QLocale(QLocale::Chinese, QLocale::SimplifiedHanScript, QLocale::China);
-        time = locale.toString(savedAt->toDateTime().toLocalTime().time(), QLocale::ShortFormat);
-    }
-    m_indicator = QVariantMap{{QStringLiteral("symbol"), qs(indicator.symbol)},
-                              {QStringLiteral("tone"), qs(indicator.tone)},
-                              {QStringLiteral("text"), qs(indicator.text)},
-                              {QStringLiteral("time"), time}};
-    return *m_indicator;
-}
-
-bool ShellController::loading() const { return m_store.loading(); }
-
-bool ShellController::recordMissing() const { return !available(m_store.library(), m_navigation.route()); }
-
 QString ShellController::appearance() const { return qs(m_store.appearance()); }
-QString ShellController::rootPath() const { return m_store.rootPath(); }
 
 bool ShellController::go(const QString &key)
 {
@@ -143,14 +96,6 @@ void ShellController::save() { m_store.flush(); }
 void ShellController::undo() { m_store.undo(); }
 void ShellController::exportBackup() { m_store.exportBackup(); }
 void ShellController::importBackup() { m_store.importBackup(); }
-
-bool ShellController::projectEditable() const
-{
-    const auto project = m_navigation.route().projectID();
-    return !project || m_store.canEditProject(*project);
-}
-
-int ShellController::sharedUpdateCount() const { return m_store.sharedUpdateCount(); }
 
 QString ShellController::quitQuestion() { return qs(shell::quitQuestion(&m_store).value_or(std::string())); }
 

@@ -6,6 +6,7 @@
 #include "ShellAlerts.h"
 #include "ShellNavigation.h"
 #include "ShellPageState.h"
+#include "ShellStatus.h"
 #include "SidebarState.h"
 #endif
 
@@ -28,18 +29,9 @@ class ShellController : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool english READ english NOTIFY englishChanged)
     Q_PROPERTY(QVariantMap texts READ texts NOTIFY englishChanged)
-    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
     Q_PROPERTY(bool canUndo READ canUndo NOTIFY canUndoChanged)
-    Q_PROPERTY(QVariantMap saveIndicator READ saveIndicatorMap NOTIFY saveIndicatorChanged)
-    // The data folder is still being read: the window shows that instead of an empty library.
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    Q_PROPERTY(bool recordMissing READ recordMissing NOTIFY recordMissingChanged)
     Q_PROPERTY(QString appearance READ appearance NOTIFY appearanceChanged)
-    Q_PROPERTY(QString rootPath READ rootPath NOTIFY rootChanged)
-    Q_PROPERTY(int sharedUpdateCount READ sharedUpdateCount NOTIFY sharedUpdateCountChanged)
     Q_PROPERTY(QString localeName READ localeName NOTIFY localeNameChanged)
-    Q_PROPERTY(bool projectScoped READ projectScoped NOTIFY projectScopedChanged)
-    Q_PROPERTY(bool projectEditable READ projectEditable NOTIFY projectEditableChanged)
     // The route shown, its back history and the breadcrumbs to it.
     Q_PROPERTY(halvo::shell::ShellNavigation *navigation READ navigation CONSTANT)
     // How each page was last left, for the life of this root view.
@@ -50,6 +42,8 @@ class ShellController : public QObject {
     Q_PROPERTY(halvo::shell::ShellAlerts *alerts READ alerts CONSTANT)
     // The search query and calendar state, kept while pages come and go.
     Q_PROPERTY(halvo::shell::ShellPageState *pageState READ pageState CONSTANT)
+    // The header's title, the save indicator, the loading state and the page's project scope.
+    Q_PROPERTY(halvo::shell::ShellStatus *status READ status CONSTANT)
 
 public:
     // `now` starts the calendar state on the current day and month.
@@ -60,19 +54,11 @@ public:
     SidebarState *sidebar() { return &m_sidebar; }
     ShellAlerts *alerts() { return &m_alerts; }
     ShellPageState *pageState() { return &m_pageState; }
+    ShellStatus *status() { return &m_status; }
 
     bool english() const;
-    QString title() const;
     bool canUndo() const;
-    QVariantMap saveIndicatorMap() const;
-    bool loading() const;
-    bool recordMissing() const;
     QString appearance() const;
-    QString rootPath() const;
-    int sharedUpdateCount() const;
-    // Record pages sit in their project's scope, which may forbid editing.
-    bool projectScoped() const { return m_navigation.route().isRecord(); }
-    bool projectEditable() const;
     // The window's locale: "en_US" for English, "zh_Hans" otherwise.
     QString localeName() const { return english() ? QStringLiteral("en_US") : QStringLiteral("zh_Hans"); }
 
@@ -97,30 +83,20 @@ Q_SIGNALS:
     // title wakes the title's bindings, not every text of the window).
     void changed();
     void englishChanged();
-    void titleChanged();
     void canUndoChanged();
-    void saveIndicatorChanged();
-    void loadingChanged();
-    void recordMissingChanged();
     void appearanceChanged();
-    void sharedUpdateCountChanged();
     void localeNameChanged();
-    void projectScopedChanged();
-    void projectEditableChanged();
-    void rootChanged();
 
 private:
     void libraryChanged();
 
-    void invalidate() { m_indicator.reset(); }
-
     ShellStore &m_store;
     ShellNavigation m_navigation;
     PageMemoryModel m_pageMemory{m_navigation.navigator()};
-    mutable std::optional<QVariantMap> m_indicator; // comparing whole libraries is not free
     SidebarState m_sidebar{m_store, m_navigation};
     ShellPageState m_pageState;
     ShellAlerts m_alerts{m_store};
+    ShellStatus m_status{m_store, m_navigation};
     pages::PropertyAnnouncer m_announcer;
 };
 

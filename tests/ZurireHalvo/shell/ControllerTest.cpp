@@ -99,7 +99,7 @@ TEST_F(ControllerTest, LibraryChangesPruneTheRoute)
     store.setLibrary(next);
     EXPECT_EQ(moved.count(), 1);
     EXPECT_EQ(shell->navigation()->routeKey(), key(Route::library()));
-    EXPECT_FALSE(shell->recordMissing());
+    EXPECT_FALSE(shell->status()->recordMissing());
 }
 
 // The names of the change signals (not `changed`) of `senders` that fired during `action`.
@@ -122,10 +122,10 @@ std::set<std::string> announced(std::initializer_list<QObject *> senders, const 
     return fired;
 }
 
-// Those of the controller, its navigation, its sidebar and its alerts.
+// Those of the controller, its navigation, sidebar, status and alerts.
 std::set<std::string> announced(ShellController &shell, const std::function<void()> &action)
 {
-    return announced({&shell, shell.navigation(), shell.sidebar(), shell.alerts()}, action);
+    return announced({&shell, shell.navigation(), shell.sidebar(), shell.status(), shell.alerts()}, action);
 }
 
 TEST_F(ControllerTest, ATitleKeystrokeAnnouncesTheTitleAndCrumbsAlone)
@@ -140,7 +140,7 @@ TEST_F(ControllerTest, ATitleKeystrokeAnnouncesTheTitleAndCrumbsAlone)
     };
     announced(*shell, retitle("Dawn")); // the first edit also turns the save indicator
     EXPECT_EQ(announced(*shell, retitle("Dawnx")), (std::set<std::string>{"titleChanged", "crumbsChanged"}));
-    EXPECT_TRUE(shell->title().contains(QStringLiteral("Dawnx")));
+    EXPECT_TRUE(shell->status()->title().contains(QStringLiteral("Dawnx")));
     EXPECT_EQ(announced(*shell, retitle("Dawnx")), std::set<std::string>()) << "nothing shown changed";
     Library other = store.lib;
     other.projects[1].title = "Elsewhere";
@@ -209,6 +209,44 @@ TEST_F(ControllerTest, DeleteButtonRequestsThroughTheAlertsAndReportsSuccess)
     shell->alerts()->confirmDeletion();
     ASSERT_EQ(completed.count(), 1);
     EXPECT_EQ(completed.at(0).at(0).toString(), id(f.s));
+}
+
+TEST_F(ControllerTest, EachStatusTextIsAnnouncedOnlyWhenItChanges)
+{
+    using Names = std::set<std::string>;
+    ShellStatus &status = *shell->status();
+    const auto renameOther = [this](const char *title) {
+        Library next = store.lib;
+        next.projects[1].title = title;
+        store.setLibrary(next);
+    };
+    const auto stateChange = [this](const std::function<void()> &change) {
+        return [this, change] {
+            change();
+            Q_EMIT store.stateChanged(); // as the store does after each of them
+        };
+    };
+    struct Case { const char *name; std::function<void()> change; Names announced; };
+    const Case cases[] = {
+        {"another page", [&] { shell->go(QStringLiteral("search")); }, {"titleChanged"}},
+        {"the same page", [&] { shell->go(QStringLiteral("search")); }, {}},
+        {"a project's page", [&] { shell->go(key(Route::project(f.p))); }, {"titleChanged", "projectScopedChanged"}},
+        {"an edit elsewhere", [&] { renameOther("Elsewhere"); }, {"saveIndicatorChanged"}},
+        {"another edit", [&] { renameOther("Further"); }, {}},
+        {"saved", stateChange([&] { store.flush(); }), {"saveIndicatorChanged"}},
+        {"the project shared read-only", stateChange([&] { store.editable = false; }), {"projectEditableChanged"}},
+        {"shared updates", stateChange([&] { store.sharedUpdates = 2; }), {"sharedUpdateCountChanged"}},
+        {"nothing the status shows", stateChange([] {}), {}},
+        {"another language, not the project's name", stateChange([&] { store.lang = "zh"; }), {"saveIndicatorChanged"}},
+        {"a record not there", [&] {
+             shell->navigation()->navigator().go(Route::project(Uuid::random()));
+             Q_EMIT shell->changed();
+         }, {"titleChanged", "recordMissingChanged"}},
+        {"the folder still read", stateChange([&] { store.reading = true; }), {"loadingChanged", "saveIndicatorChanged"}},
+        {"another folder", [&] { store.root = QStringLiteral("/other"); Q_EMIT store.rootChanged(); }, {"rootPathChanged"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(announced({&status}, c.change), c.announced) << c.name;
 }
 
 TEST_F(ControllerTest, EachAlertIsAnnouncedOnlyWhenItChanges)
@@ -456,16 +494,16 @@ TEST_F(LocalStoreTest, SaveIndicatorFollowsAnEditAndItsSave)
     store.setLanguage("en");
     StoreBridge bridge(store);
     ShellController shell(bridge);
-    auto text = [&] { return shell.saveIndicatorMap().value(QStringLiteral("text")).toString(); };
+    auto text = [&] { return shell.status()->saveIndicatorMap().value(QStringLiteral("text")).toString(); };
     EXPECT_EQ(text(), QStringLiteral("Saved on this computer"));
-    EXPECT_TRUE(shell.saveIndicatorMap().value(QStringLiteral("time")).toString().isEmpty())
+    EXPECT_TRUE(shell.status()->saveIndicatorMap().value(QStringLiteral("time")).toString().isEmpty())
         << "no save yet in this session";
     retitle(store, f.p, "Typed");
     EXPECT_EQ(text(), QStringLiteral("Saving…"));
-    EXPECT_EQ(shell.saveIndicatorMap().value(QStringLiteral("tone")).toString(), QStringLiteral("warning"));
+    EXPECT_EQ(shell.status()->saveIndicatorMap().value(QStringLiteral("tone")).toString(), QStringLiteral("warning"));
     shell.save();
     EXPECT_EQ(text(), QStringLiteral("Saved on this computer"));
-    EXPECT_FALSE(shell.saveIndicatorMap().value(QStringLiteral("time")).toString().isEmpty());
+    EXPECT_FALSE(shell.status()->saveIndicatorMap().value(QStringLiteral("time")).toString().isEmpty());
     store.setLanguage("zh");
     EXPECT_EQ(text(), QStringLiteral("已存于本机"));
 }
@@ -491,13 +529,13 @@ TEST_F(LocalStoreTest, AProjectSharedByAnotherOwnerCannotBeDeletedFromItsButton)
     access.role = "viewer";
     store.sharing().updateAccess({access});
     shell.go(key(Route::shot(f.p, f.a, f.s)));
-    EXPECT_TRUE(shell.projectScoped());
-    EXPECT_FALSE(shell.projectEditable()) << "a viewer's project pages are read-only";
+    EXPECT_TRUE(shell.status()->projectScoped());
+    EXPECT_FALSE(shell.status()->projectEditable()) << "a viewer's project pages are read-only";
     shell.go(key(Route::search()));
-    EXPECT_FALSE(shell.projectScoped());
-    EXPECT_TRUE(shell.projectEditable());
+    EXPECT_FALSE(shell.status()->projectScoped());
+    EXPECT_TRUE(shell.status()->projectEditable());
     shell.go(key(Route::project(f.p2)));
-    EXPECT_TRUE(shell.projectEditable());
+    EXPECT_TRUE(shell.status()->projectEditable());
 }
 
 TEST_F(LocalStoreTest, NewTakeOpensItsPageAndARepeatedActivationCreatesOne)
@@ -534,7 +572,7 @@ TEST_F(LocalStoreTest, UnreadableDataOpensReadOnly)
     ShellController shell(bridge);
     EXPECT_TRUE(shell.alerts()->loadFailed());
     EXPECT_TRUE(shell.go(key(Route::settings()))) << "navigation goes on in read-only mode";
-    EXPECT_EQ(shell.saveIndicatorMap().value(QStringLiteral("text")).toString(),
+    EXPECT_EQ(shell.status()->saveIndicatorMap().value(QStringLiteral("text")).toString(),
               QStringLiteral("资料库读取失败"));
     EXPECT_FALSE(shell.createProject(QStringLiteral("New"), {}));
 }
@@ -550,9 +588,9 @@ TEST_F(LocalStoreTest, WhileTheFolderIsReadTheViewShowsLoadingNotAnEmptyLibrary)
     ShellController shell(bridge);
     ASSERT_TRUE(store.loading());
     auto indicator = [&](const char *field) {
-        return shell.saveIndicatorMap().value(QString::fromLatin1(field)).toString();
+        return shell.status()->saveIndicatorMap().value(QString::fromLatin1(field)).toString();
     };
-    EXPECT_TRUE(shell.loading());
+    EXPECT_TRUE(shell.status()->loading());
     EXPECT_EQ(indicator("text"), QStringLiteral("Opening the library…"));
     EXPECT_EQ(indicator("tone"), QStringLiteral("muted"));
     EXPECT_EQ(shell.texts().value(QStringLiteral("loading")).toString(), QStringLiteral("Opening the library…"));
@@ -561,7 +599,7 @@ TEST_F(LocalStoreTest, WhileTheFolderIsReadTheViewShowsLoadingNotAnEmptyLibrary)
     QSignalSpy changed(&shell, &ShellController::changed);
     QSignalSpy loaded(&store, &HalvoStore::loadingChanged);
     ASSERT_TRUE(loaded.wait(20000));
-    EXPECT_FALSE(shell.loading());
+    EXPECT_FALSE(shell.status()->loading());
     EXPECT_GT(changed.size(), 0);
     EXPECT_EQ(shell.sidebar()->treeRowList().size(), 2) << "the two stored projects";
     EXPECT_EQ(bridge.knownSaved(), std::optional<bool>(true)) << "known without comparing libraries";
@@ -583,7 +621,7 @@ TEST_F(LocalStoreTest, NavigatingOrQuittingDuringTheLoadWaitsForIt)
         ASSERT_TRUE(shell.go(key(Route::project(f.p))));
         EXPECT_FALSE(store.loading());
         EXPECT_EQ(shell.navigation()->routeKey(), key(Route::project(f.p)));
-        EXPECT_FALSE(shell.recordMissing());
+        EXPECT_FALSE(shell.status()->recordMissing());
     }
     HalvoStore store(HalvoStore::LoadInBackground{}, folder.path());
     StoreBridge bridge(store);

@@ -69,7 +69,7 @@ TEST(WindowLayoutTest, LongTitlesKeepTheHeaderToTwoLinesAndRenamesKeepTheCrumbs)
     w.settle();
     QQuickItem *title = w.find(QStringLiteral("header-title"));
     ASSERT_TRUE(title);
-    const QString whole = w.shell()->property("title").toString();
+    const QString whole = w.shell()->status()->title();
     const QString shown = title->property("text").toString();
     EXPECT_EQ(title->property("lineCount").toInt(), 2);
     EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
@@ -90,10 +90,10 @@ TEST(WindowLayoutTest, LongTitlesKeepTheHeaderToTwoLinesAndRenamesKeepTheCrumbs)
     QQuickItem *first = w.find(QStringLiteral("crumb-0"));
     w.store().updateShot(f.project, f.act, f.shot, [](Shot &shot) { shot.title = "Pier"; });
     w.settle();
-    EXPECT_EQ(title->property("text").toString(), w.shell()->property("title").toString());
+    EXPECT_EQ(title->property("text").toString(), w.shell()->status()->title());
     EXPECT_EQ(title->property("lineCount").toInt(), 1);
     EXPECT_EQ(QQmlProperty(title, QStringLiteral("Accessible.name"), qmlContext(title)).read().toString(),
-              w.shell()->property("title").toString());
+              w.shell()->status()->title());
     EXPECT_EQ(w.find(QStringLiteral("crumb-0")), first) << "the other crumbs are not built again";
     EXPECT_TRUE(w.find(QStringLiteral("crumb-3"))->property("text").toString().contains(QStringLiteral("Pier")));
 }

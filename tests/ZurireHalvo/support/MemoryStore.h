@@ -12,6 +12,9 @@ class MemoryStore final : public shell::ShellStore {
 public:
     Library lib, saved;
     bool failSaves = false, readOnly = false, failedSave = false, undoable = false;
+    bool reading = false, editable = true;
+    int sharedUpdates = 0;
+    QString root = QStringLiteral("/memory");
     std::optional<std::string> errorText, noticeText, structureText;
     std::optional<Date> savedTime;
     std::string lang = "en";
@@ -31,13 +34,14 @@ public:
     const Library &savedLibrary() const override { return saved; }
     bool saveFailed() const override { return failedSave; }
     bool loadFailed() const override { return readOnly; }
+    bool loading() const override { return reading; }
     std::optional<Date> savedAt() const override { return savedTime; }
     std::optional<std::string> error() const override { return errorText; }
     std::optional<std::string> notice() const override { return noticeText; }
     std::optional<std::string> structureNotice() const override { return structureText; }
     std::string language() const override { return lang; }
     std::string appearance() const override { return "light"; }
-    QString rootPath() const override { return QStringLiteral("/memory"); }
+    QString rootPath() const override { return root; }
     bool canUndo() const override { return undoable; }
     void setError(const std::optional<std::string> &t) override { errorText = t; }
     void setNotice(const std::optional<std::string> &t) override { noticeText = t; }
@@ -68,6 +72,8 @@ public:
     }
     std::optional<Uuid> addTake(const Uuid &, const Uuid &, const Uuid &) override { return std::nullopt; }
     bool canDeleteProject(const Uuid &) const override { return true; }
+    bool canEditProject(const Uuid &) const override { return editable; }
+    int sharedUpdateCount() const override { return sharedUpdates; }
     const std::optional<RecordRemoval> &deletionRequest() const override { return request; }
     void requestDeletion(const Uuid &record, std::function<void()> done) override
     {

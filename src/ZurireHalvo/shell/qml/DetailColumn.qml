@@ -71,16 +71,16 @@ Rectangle {
                     Layout.minimumWidth: 220
                     Accessible.role: Accessible.Heading
                     // The shown text and the accessible name (the whole title).
-                    ElidedTextLink { source: column.shell; field: "title"; target: headerTitle; lines: 2 }
+                    ElidedTextLink { source: column.shell.status; field: "title"; target: headerTitle; lines: 2 }
                     HoverHandler { id: titleHover }
-                    ToolTip.visible: titleHover.hovered && column.shell.title.length > 0
-                    ToolTip.text: titleHover.hovered ? column.shell.title : "" // read only while shown
+                    ToolTip.visible: titleHover.hovered && column.shell.status.title.length > 0
+                    ToolTip.text: titleHover.hovered ? column.shell.status.title : "" // read only while shown
                 }
                 Row {
                     spacing: 4
                     SharedUpdatesButton {
                         id: bell
-                        count: column.shell.sharedUpdateCount
+                        count: column.shell.status.sharedUpdateCount
                         onShowingChanged: if (showing) updatesSheet.open()
                         SharedUpdatesSheet { id: updatesSheet; onClosed: bell.showing = false }
                     }
@@ -115,7 +115,7 @@ Rectangle {
         // Breadcrumbs, aligned with the page content (1120 wide at most, 24 padding). Crumbs
         // that do not fit shrink and end in "…", the current one last.
         Item {
-            visible: column.shell.navigation.crumbModel.count > 0 && !column.shell.loading
+            visible: column.shell.navigation.crumbModel.count > 0 && !column.shell.status.loading
             Layout.fillWidth: true
             implicitHeight: crumbRow.implicitHeight + (column.shell.navigation.routeKind === "take" ? 4 : 16)
             RowLayout {
@@ -177,7 +177,7 @@ Rectangle {
         // While the data folder is read there is no library to show, not even an empty one.
         Item {
             objectName: "library-loading"
-            visible: column.shell.loading
+            visible: column.shell.status.loading
             Layout.fillWidth: true
             Layout.fillHeight: true
             Text {
@@ -195,11 +195,11 @@ Rectangle {
         Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            visible: !column.shell.loading
+            visible: !column.shell.status.loading
         // the focus goes to a new page's heading when it was in the page that went
         PageFocus { id: pageFocus }
         Repeater {
-            model: column.shell.loading ? [] : [column.shell.navigation.routeKey]
+            model: column.shell.status.loading ? [] : [column.shell.navigation.routeKey]
             delegate: Loader {
                 id: pageLoader
                 onLoaded: pageFocus.page = item
@@ -246,19 +246,19 @@ Rectangle {
                 anchors.topMargin: 8
                 anchors.bottomMargin: 8
                 HalvoSymbol {
-                    name: column.shell.saveIndicator.symbol
-                    color: column.toneColor(column.shell.saveIndicator.tone)
+                    name: column.shell.status.saveIndicator.symbol
+                    color: column.toneColor(column.shell.status.saveIndicator.tone)
                     size: 16
                 }
                 Text {
                     objectName: "save-indicator-text"
-                    text: column.shell.saveIndicator.text
+                    text: column.shell.status.saveIndicator.text
                     font: HalvoType.caption
                     color: HalvoPalette.muted
                 }
                 Text {
-                    visible: column.shell.saveIndicator.time.length > 0
-                    text: column.shell.saveIndicator.time
+                    visible: column.shell.status.saveIndicator.time.length > 0
+                    text: column.shell.status.saveIndicator.time
                     font: HalvoType.caption
                     color: HalvoPalette.muted
                 }

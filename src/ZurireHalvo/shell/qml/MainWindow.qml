@@ -64,7 +64,7 @@ ApplicationWindow {
     }
 
     // Nothing to save, export or merge into until the data folder is read.
-    readonly property bool ready: !!shell && !shell.loading
+    readonly property bool ready: !!shell && !shell.status.loading
     Action { id: saveCommand; objectName: "save-action"; text: window.texts.save; shortcut: "Ctrl+S"; enabled: window.ready; onTriggered: window.shell.save() }
     Action { id: exportAction; objectName: "export-action"; text: window.texts.exportBackup; enabled: window.ready; onTriggered: window.shell.exportBackup() }
     Action { id: importAction; objectName: "import-action"; text: window.texts.importMerge; enabled: window.ready; onTriggered: window.shell.importBackup() }

@@ -16,7 +16,7 @@ Item {
 
     HalvoPage {
         anchors.fill: parent
-        title: page.shell.title
+        title: page.shell.status.title
 
         ColumnLayout {
             width: parent.width
@@ -24,19 +24,19 @@ Item {
 
             HalvoProjectScope {
                 objectName: "project-scope"
-                visible: page.shell.projectScoped
-                canEdit: page.shell.projectEditable
+                visible: page.shell.status.projectScoped
+                canEdit: page.shell.status.projectEditable
                 Layout.fillWidth: true
             }
             EmptyViewCard {
-                objectName: page.shell.recordMissing ? "missing-record" : "page-placeholder"
+                objectName: page.shell.status.recordMissing ? "missing-record" : "page-placeholder"
                 Layout.fillWidth: true
-                title: page.shell.recordMissing ? page.shell.texts.missingTitle : page.shell.title
-                subtitle: page.shell.recordMissing ? page.shell.texts.missingText : page.shell.texts.pageSoon
-                icon: page.shell.recordMissing ? "folder" : "doc.text"
+                title: page.shell.status.recordMissing ? page.shell.texts.missingTitle : page.shell.status.title
+                subtitle: page.shell.status.recordMissing ? page.shell.texts.missingText : page.shell.texts.pageSoon
+                icon: page.shell.status.recordMissing ? "folder" : "doc.text"
             }
             HalvoPrimaryButtonStyle {
-                visible: page.shell.recordMissing
+                visible: page.shell.status.recordMissing
                 text: page.shell.texts.backToLibrary
                 onClicked: page.shell.go("library")
             }

@@ -91,7 +91,7 @@ Rectangle {
                     width: parent.width - 24
                     HalvoInlineButtonStyle {
                         objectName: "expand-all"
-                        enabled: !sidebar.shell.loading
+                        enabled: !sidebar.shell.status.loading
                         text: sidebar.shell.texts.expandAll
                         font: HalvoType.caption
                         onClicked: sidebar.shell.sidebar.expandAll()
@@ -99,7 +99,7 @@ Rectangle {
                     Item { Layout.fillWidth: true }
                     HalvoInlineButtonStyle {
                         objectName: "collapse-all"
-                        enabled: !sidebar.shell.loading
+                        enabled: !sidebar.shell.status.loading
                         text: sidebar.shell.texts.collapse
                         font: HalvoType.caption
                         onClicked: sidebar.shell.sidebar.collapseAll()
@@ -107,7 +107,7 @@ Rectangle {
                 }
                 Text {
                     objectName: "tree-loading"
-                    visible: sidebar.shell.loading
+                    visible: sidebar.shell.status.loading
                     x: 16
                     topPadding: 8
                     text: sidebar.shell.texts.loading
@@ -130,7 +130,7 @@ Rectangle {
             Layout.topMargin: 8
             glyph: "add"
             text: sidebar.shell.texts.newProject
-            enabled: !sidebar.shell.alerts.loadFailed && !sidebar.shell.loading
+            enabled: !sidebar.shell.alerts.loadFailed && !sidebar.shell.status.loading
             onClicked: sidebar.newProjectRequested()
         }
         NavRow {

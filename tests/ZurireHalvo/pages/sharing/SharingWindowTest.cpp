@@ -175,7 +175,7 @@ TEST_F(SharingWindow, BellListsWaitingUpdates)
     SharedProjectAccess other{Uuid::random(), Uuid::random(), Uuid::random(), "editor", true, 1};
     w->store().sharing().updateAccess({access, other});
     w->settle();
-    EXPECT_EQ(w->shell()->sharedUpdateCount(), 0);
+    EXPECT_EQ(w->shell()->status()->sharedUpdateCount(), 0);
     click("shared-updates-button");
     ASSERT_TRUE(w->find("shared-updates-empty"));
     EXPECT_TRUE(w->find("shared-updates-empty")->isVisible());
@@ -190,7 +190,7 @@ TEST_F(SharingWindow, BellListsWaitingUpdates)
         overview.push_back({a.projectID, a.sharedID, {}, SharedProjectUpdate{a.projectID, 3, Uuid::random(), "ana@example.com"}, {}});
     w->store().sharing().updateOverview(overview);
     w->settle();
-    EXPECT_EQ(w->shell()->sharedUpdateCount(), 2);
+    EXPECT_EQ(w->shell()->status()->sharedUpdateCount(), 2);
     click("shared-updates-button");
     EXPECT_FALSE(w->find("shared-updates-empty")->isVisible());
     EXPECT_TRUE(w->find("shared-update-" + QString::fromStdString(project.text())));

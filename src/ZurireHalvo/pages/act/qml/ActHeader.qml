@@ -41,7 +41,7 @@ Item {
 
         HalvoProjectScope {
             objectName: "project-scope"
-            canEdit: header.page.shell.projectEditable
+            canEdit: header.page.shell.status.projectEditable
             Layout.fillWidth: true
         }
         WorkspaceHeading {

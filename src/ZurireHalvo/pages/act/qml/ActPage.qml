@@ -19,7 +19,7 @@ Item {
 
     objectName: "page-act"
     // The project scope: inputs follow whether this account may edit the project.
-    HalvoEnv.projectEditable: shell.projectEditable
+    HalvoEnv.projectEditable: shell.status.projectEditable
 
     ActPageModel {
         id: actModel

@@ -14,7 +14,7 @@ Item {
 
     objectName: "page-project"
     // The project scope: inputs follow whether this account may edit the project.
-    HalvoEnv.projectEditable: shell.projectEditable
+    HalvoEnv.projectEditable: shell.status.projectEditable
 
     ProjectPageModel {
         id: pageModel
@@ -58,7 +58,7 @@ Item {
                 spacing: 20
                 HalvoProjectScope {
                     objectName: "project-scope"
-                    canEdit: projectPage.shell.projectEditable
+                    canEdit: projectPage.shell.status.projectEditable
                     Layout.fillWidth: true
                 }
                 WorkspaceHeading {
