@@ -1,8 +1,8 @@
 #include "ShellController.h"
 
 #include "QuitCheck.h"
+#include "Route.h"
 #include "ShellStore.h"
-#include "ShellTexts.h"
 #include "ShellWindowTexts.h"
 
 namespace halvo::shell {

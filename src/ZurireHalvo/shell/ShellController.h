@@ -11,20 +11,20 @@
 #endif
 
 #include <QObject>
-#include <QVariantList>
+#include <QString>
 #include <QVariantMap>
-
-#include <set>
 
 namespace halvo::shell {
 
 class ShellStore;
 
-// The root view's state for QML: every text the header and status bar show, and the moves of
-// the route. The route, its history and the breadcrumbs (`navigation`), the page memory
-// (`pageMemory`), the sidebar's rows and outline (`sidebar`), the alerts and deletion confirmation
-// (`alerts`) and the window state of the search and calendar pages (`pageState`) are objects of
-// their own.
+// The root view for QML: the route's moves and the window's commands (saving, undo, the backups,
+// the quit question), with the window's fixed texts, language, appearance and locale. The rest
+// of what the window shows lives in objects of their own, which it has announce after every
+// change: the route, its history and the breadcrumbs (`navigation`), the page memory
+// (`pageMemory`), the sidebar's rows and outline (`sidebar`), the header and status texts
+// (`status`), the alerts and deletion confirmation (`alerts`) and the window state of the search
+// and calendar pages (`pageState`).
 class ShellController : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool english READ english NOTIFY englishChanged)
@@ -78,9 +78,10 @@ public:
     QVariantMap texts() const; // the fixed texts of the window's QML, by name
 
 Q_SIGNALS:
-    // After every change of the library, the route or the store's state; the properties
-    // follow it through their own signals, each only when its value changed (a keystroke in a
-    // title wakes the title's bindings, not every text of the window).
+    // After every change of the library, the route or the store's state; the properties here
+    // and those of the objects above follow it through their own signals, each only when its
+    // value changed (a keystroke in a title wakes the title's bindings, not every text of the
+    // window).
     void changed();
     void englishChanged();
     void canUndoChanged();

@@ -17,9 +17,9 @@ class ShellStore;
 
 // The texts of the window's header and status bar for QML (`shell.status`): the title of the
 // page shown, the save indicator, whether the data folder is still being read, whether the
-// route's record is gone, the shared updates waiting and the project scope of the page. The
-// root view calls `update` after every change it announces; each property follows through its
-// own signal, only when its value changed.
+// route's record is gone, the data folder, the shared updates waiting and the project scope of
+// the page. The root view calls `update` after every change it announces; each property
+// follows through its own signal, only when its value changed.
 class ShellStatus : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
