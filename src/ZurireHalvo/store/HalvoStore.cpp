@@ -546,6 +546,18 @@ void HalvoStore::markCommitted(const Library &library)
     Q_EMIT committed();
 }
 
+void HalvoStore::adoptCommitted(const Library &library)
+{
+    checkpoint();
+    replaceLibrary(library);
+    commitCheckpoint();
+    markCommitted(library);
+    writeCompatibilityProjection();
+    m_syncStatus.refreshConflicts();
+    if (m_cloud)
+        m_cloud->schedule();
+}
+
 void HalvoStore::writeCompatibilityProjection()
 {
     try {

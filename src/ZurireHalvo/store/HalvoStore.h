@@ -276,6 +276,9 @@ private:
     void ensureDatabase();
     std::string readOnlyMessage() const;
     void markCommitted(const Library &library);
+    // The library the local store has just committed becomes the library as one undoable step;
+    // the saved copy, the compatibility copy, the open conflicts and the cloud client follow.
+    void adoptCommitted(const Library &library);
     void replaceLibrary(Library library);
     void libraryEdited();
     void noteUndoState();

@@ -67,14 +67,7 @@ bool HalvoStore::deleteRecord(const RecordRemoval &removal, const std::optional<
                  + "\n" + e.what());
         return false;
     }
-    checkpoint();
-    replaceLibrary(next);
-    commitCheckpoint();
-    markCommitted(next);
-    writeCompatibilityProjection();
-    m_syncStatus.refreshConflicts();
-    if (m_cloud)
-        m_cloud->schedule();
+    adoptCommitted(next);
     setStructureNotice((english() ? "Deleted: " : "已删除：") + removal.title);
     return true;
 }
@@ -109,15 +102,7 @@ void HalvoStore::commitScriptDocument(const ProjectScript &script, const Uuid &p
     copy.validate();
     ensureDatabase();
     m_database->commitLocal(m_savedLibrary, copy);
-    if (!m_loadFailed)
-        checkpoint();
-    replaceLibrary(copy);
-    commitCheckpoint();
-    markCommitted(copy);
-    writeCompatibilityProjection();
-    m_syncStatus.refreshConflicts();
-    if (m_cloud)
-        m_cloud->schedule();
+    adoptCommitted(copy);
 }
 
 std::optional<CallSheetSyncResult> HalvoStore::syncCallSheet(const Uuid &projectID, const Uuid &sheetID)
