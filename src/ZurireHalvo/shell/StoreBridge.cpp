@@ -21,8 +21,9 @@ StoreBridge::StoreBridge(HalvoStore &store, QObject *parent) : ShellStore(parent
     for (auto signal : {&HalvoStore::savedLibraryChanged, &HalvoStore::languageChanged, &HalvoStore::appearanceChanged,
                         &HalvoStore::errorChanged, &HalvoStore::noticeChanged, &HalvoStore::structureNoticeChanged,
                         &HalvoStore::savedAtChanged, &HalvoStore::saveFailedChanged, &HalvoStore::loadFailedChanged,
-                        &HalvoStore::deletionRequestChanged, &HalvoStore::canUndoChanged})
+                        &HalvoStore::canUndoChanged})
         connect(&store, signal, this, &ShellStore::stateChanged);
+    connect(&store.deletions(), &StoreDeletions::pendingChanged, this, &ShellStore::stateChanged);
     for (auto signal : {&StoreSharing::accessListChanged, &StoreSharing::hintsChanged, &StoreSharing::overviewChanged,
                         &StoreSharing::seenChanged})
         connect(&store.sharing(), signal, this, &ShellStore::stateChanged);
@@ -60,20 +61,20 @@ bool StoreBridge::canDeleteProject(const Uuid &project) const { return m_store.s
 
 void StoreBridge::requestDeletion(const Uuid &record, std::function<void()> completion)
 {
-    m_store.requestDeletion(record, std::move(completion));
+    m_store.deletions().request(record, std::move(completion));
 }
 
 std::function<void()> StoreBridge::takeDeletionCompletion()
 {
-    m_operationIDs = m_store.deletionOperationIDs();
-    return m_store.takeDeletionCompletion();
+    m_operationIDs = m_store.deletions().operationIDs();
+    return m_store.deletions().takeCompletion();
 }
 
 bool StoreBridge::deleteRecord(const RecordRemoval &removal)
 {
     auto ids = std::move(m_operationIDs);
     m_operationIDs.reset();
-    return m_store.deleteRecord(removal, ids);
+    return m_store.deletions().deleteRecord(removal, ids);
 }
 
 } // namespace halvo::shell

@@ -52,10 +52,10 @@ public:
     bool canDeleteProject(const Uuid &project) const override;
     bool canEditProject(const Uuid &project) const override { return m_store.sharing().canEdit(project); }
     int sharedUpdateCount() const override { return int(m_store.sharing().updates().size()); }
-    const std::optional<RecordRemoval> &deletionRequest() const override { return m_store.deletionRequest(); }
+    const std::optional<RecordRemoval> &deletionRequest() const override { return m_store.deletions().pending(); }
     void requestDeletion(const Uuid &record, std::function<void()> completion) override;
     std::function<void()> takeDeletionCompletion() override;
-    void clearDeletionRequest() override { m_store.clearDeletionRequest(); }
+    void clearDeletionRequest() override { m_store.deletions().clear(); }
     bool deleteRecord(const RecordRemoval &removal) override;
 
 private:

@@ -395,18 +395,6 @@ void HalvoStore::setRoot(const QString &root) { assign(this, m_root, root, &Halv
 
 QDateTime HalvoStore::savedAtTime() const { return m_savedAt ? m_savedAt->toDateTime() : QDateTime(); }
 
-void HalvoStore::clearDeletionRequest()
-{
-    m_deletionOperationIDs.reset();
-    m_deletionCompletion = {};
-    if (m_deletionRequest) {
-        m_deletionRequest.reset();
-        Q_EMIT deletionRequestChanged();
-    }
-}
-
-std::function<void()> HalvoStore::takeDeletionCompletion() { return std::exchange(m_deletionCompletion, {}); }
-
 std::string HalvoStore::readOnlyMessage() const
 {
     return english() ? "This project is read only or access was removed. Your draft is retained in "

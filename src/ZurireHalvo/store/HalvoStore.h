@@ -6,12 +6,12 @@
 #include "model/Records.h"
 #include "store/CreationGate.h"
 #include "store/StoreBackups.h"
+#include "store/StoreDeletions.h"
 #include "store/StoreMedia.h"
 #include "store/StoreSharing.h"
 #include "store/StoreSyncStatus.h"
 #include "store/StorePlatform.h"
 #include "sync/Merge.h"
-#include "sync/RecordRemoval.h"
 #include "sync/SyncTypes.h"
 #endif
 
@@ -148,12 +148,6 @@ public:
     bool saveRunning() const { return m_saveJob.valid(); }
     std::map<Uuid, int> &callSheetSections() { return m_callSheetSections; }
 
-    const std::optional<RecordRemoval> &deletionRequest() const { return m_deletionRequest; }
-    const std::optional<std::set<Uuid>> &deletionOperationIDs() const { return m_deletionOperationIDs; }
-    // The confirmation takes these three when it closes.
-    void clearDeletionRequest();
-    std::function<void()> takeDeletionCompletion();
-
     std::size_t undoCount() const { return m_undoHistory.size(); }
     bool hasPendingCheckpoint() const { return m_pendingCheckpoint.has_value(); }
 
@@ -196,17 +190,15 @@ public:
     bool acceptCreation(const HalvoCreationAction &action);
     HalvoCreationGate &creationGate() { return m_creationGate; }
 
-    // --- Deletion ----------------------------------------------------------------------------
-    void requestDeletion(const Uuid &recordID, std::function<void()> completion = {});
-    bool deleteRecord(const RecordRemoval &removal, const std::optional<std::set<Uuid>> &expectedOperationIDs);
-    void deleteProject(const Uuid &projectID);
-
     // --- Script and call-sheet commits -------------------------------------------------------
     void commitScriptDocument(const ProjectScript &script, const Uuid &projectID); // throws
     std::optional<CallSheetSyncResult> syncCallSheet(const Uuid &projectID, const Uuid &sheetID);
 
     // --- Services ----------------------------------------------------------------------------
     StoreBackups &backups() { return m_backups; }
+    // The guarded deletions and the one waiting for its confirmation.
+    StoreDeletions &deletions() { return m_deletions; }
+    const StoreDeletions &deletions() const { return m_deletions; }
     StoreMedia &media() { return m_media; }
     const StoreMedia &media() const { return m_media; }
     // The shared-project state; every edit of the store asks it whether the project may change.
@@ -247,7 +239,6 @@ Q_SIGNALS:
     void loadFailedChanged();
     void loadingChanged();
     void rootChanged();
-    void deletionRequestChanged();
     void canUndoChanged();
     // A commit to the local store finished (saves, deletions, merges, script commits).
     void committed();
@@ -255,6 +246,7 @@ Q_SIGNALS:
 private:
     friend struct HalvoStoreAccess;
     friend class StoreBackups;
+    friend class StoreDeletions;
 
     struct LoadResult;
     struct LoadJob;
@@ -310,9 +302,6 @@ private:
     StoreSyncStatus m_syncStatus{*this}; // outlives the cloud client, which writes it
     std::unique_ptr<SyncDatabase> m_database;
     std::unique_ptr<CloudClient> m_cloud;
-    std::optional<RecordRemoval> m_deletionRequest;
-    std::optional<std::set<Uuid>> m_deletionOperationIDs;
-    std::function<void()> m_deletionCompletion;
     std::optional<std::string> m_saveError;
     std::vector<UndoEntry> m_undoHistory;
     std::optional<Library> m_pendingCheckpoint;
@@ -329,6 +318,7 @@ private:
     std::unique_ptr<LoadJob> m_loadJob;
     StoreSharing m_sharing{*this};
     StoreBackups m_backups{*this};
+    StoreDeletions m_deletions{*this};
     StoreMedia m_media{*this};
 };
 

@@ -209,7 +209,7 @@ public:
     // The project deleted on store 0 and that deletion agreed by every store after one round.
     void deleteProject(const Uuid &id)
     {
-        store(0).deleteProject(id);
+        store(0).deletions().deleteProject(id);
         expect(!store(0).error() && !projectIn(store(0), id));
         round({0, 1, 2});
         for (int index : {0, 1, 2})
@@ -223,7 +223,7 @@ public:
         try {
             if (m_devices.empty() || !projectIn(store(0), id))
                 return;
-            store(0).deleteProject(id);
+            store(0).deletions().deleteProject(id);
             m_devices[0].cloud->syncNow(std::nullopt, true);
         } catch (...) {
         }

@@ -220,7 +220,9 @@ ReviewDeletionVerification::Steps ReviewDeletionVerification::Steps::store()
     steps.resolve = [](HalvoStore &store, const SyncConflict &conflict, const SyncValue &value) {
         store.resolveCloud(conflict, value, std::nullopt);
     };
-    steps.remove = [](HalvoStore &store, const RecordRemoval &plan) { return store.deleteRecord(plan, std::nullopt); };
+    steps.remove = [](HalvoStore &store, const RecordRemoval &plan) {
+        return store.deletions().deleteRecord(plan, std::nullopt);
+    };
     steps.undo = [](HalvoStore &store) { store.undo(); };
     return steps;
 }

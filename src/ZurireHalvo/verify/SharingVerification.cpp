@@ -138,7 +138,7 @@ SharingVerification::Steps SharingVerification::Steps::store()
                                 const std::string &description) {
         store.updateShot(project, act, shot, [&](Shot &s) { s.description = description; });
     };
-    steps.deleteProject = [](HalvoStore &store, const Uuid &project) { store.deleteProject(project); };
+    steps.deleteProject = [](HalvoStore &store, const Uuid &project) { store.deletions().deleteProject(project); };
     steps.reopen = [](const QString &root) { return std::make_unique<HalvoStore>(root); };
     return steps;
 }

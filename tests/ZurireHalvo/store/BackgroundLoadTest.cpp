@@ -250,9 +250,9 @@ TEST_F(BackgroundLoadTest, DeletionRequestDuringTheLoadFindsTheStoredRecord)
     const Library library = filmLibrary();
     commit(folder(), library);
     auto store = openInBackground();
-    store->requestDeletion(library.projects[0].acts[0].id);
-    ASSERT_TRUE(store->deletionRequest());
-    EXPECT_EQ(store->deletionRequest()->title, "Act 1");
+    store->deletions().request(library.projects[0].acts[0].id);
+    ASSERT_TRUE(store->deletions().pending());
+    EXPECT_EQ(store->deletions().pending()->title, "Act 1");
 }
 
 TEST_F(BackgroundLoadTest, CloudStartsOnlyOnceTheFolderIsRead)

@@ -25,34 +25,62 @@ protected:
 TEST_F(DeletionTest, UnknownRecordRequestsNothing)
 {
     build();
-    QSignalSpy requests(store.get(), &HalvoStore::deletionRequestChanged);
-    store->requestDeletion(Uuid::random());
-    EXPECT_FALSE(store->deletionRequest());
-    EXPECT_FALSE(store->deletionOperationIDs());
+    QSignalSpy requests(&store->deletions(), &StoreDeletions::pendingChanged);
+    store->deletions().request(Uuid::random());
+    EXPECT_FALSE(store->deletions().pending());
+    EXPECT_FALSE(store->deletions().operationIDs());
     EXPECT_EQ(requests.size(), 0); // nothing was requested before either
 
     // A request for an unknown record replaces a shown one.
-    store->requestDeletion(shot);
-    ASSERT_TRUE(store->deletionRequest());
-    store->requestDeletion(Uuid::random());
-    EXPECT_FALSE(store->deletionRequest());
+    store->deletions().request(shot);
+    ASSERT_TRUE(store->deletions().pending());
+    store->deletions().request(Uuid::random());
+    EXPECT_FALSE(store->deletions().pending());
     EXPECT_EQ(requests.size(), 2);
+}
+
+TEST_F(DeletionTest, PendingDeletionIsAnnouncedWhenShownReplacedOrCleared)
+{
+    build();
+    StoreDeletions &deletions = store->deletions();
+    QSignalSpy announced(&deletions, &StoreDeletions::pendingChanged);
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+        int announcements;
+        bool pending;
+    };
+    const Step steps[] = {
+        {"clearing when nothing is shown", [&] { deletions.clear(); }, 0, false},
+        {"a plan shown", [&] { deletions.request(take); }, 1, true},
+        {"the same plan again replaces it", [&] { deletions.request(take); }, 1, true},
+        {"the completion taken", [&] { deletions.takeCompletion(); }, 0, true},
+        {"cleared", [&] { deletions.clear(); }, 1, false},
+        {"cleared again", [&] { deletions.clear(); }, 0, false},
+    };
+    for (const Step &step : steps) {
+        announced.clear();
+        step.act();
+        EXPECT_EQ(announced.size(), step.announcements) << step.what;
+        EXPECT_EQ(deletions.pending().has_value(), step.pending) << step.what;
+    }
+    EXPECT_FALSE(deletions.operationIDs()) << "cleared with the plan";
 }
 
 TEST_F(DeletionTest, ConfirmedDeletionCommitsAndUndoRestoresTheSubtree)
 {
     build();
     bool completed = false;
-    store->requestDeletion(shot, [&] { completed = true; });
-    ASSERT_TRUE(store->deletionRequest());
-    EXPECT_EQ(store->deletionRequest()->counts.at("shot"), 1);
-    EXPECT_EQ(store->deletionRequest()->counts.at("take"), 1);
-    EXPECT_EQ(store->deletionOperationIDs(), std::set<Uuid>()); // never signed in
-    const RecordRemoval plan = *store->deletionRequest();
-    const auto ids = store->deletionOperationIDs();
-    auto completion = store->takeDeletionCompletion();
-    store->clearDeletionRequest();
-    ASSERT_TRUE(store->deleteRecord(plan, ids));
+    store->deletions().request(shot, [&] { completed = true; });
+    ASSERT_TRUE(store->deletions().pending());
+    EXPECT_EQ(store->deletions().pending()->counts.at("shot"), 1);
+    EXPECT_EQ(store->deletions().pending()->counts.at("take"), 1);
+    EXPECT_EQ(store->deletions().operationIDs(), std::set<Uuid>()); // never signed in
+    const RecordRemoval plan = *store->deletions().pending();
+    const auto ids = store->deletions().operationIDs();
+    auto completion = store->deletions().takeCompletion();
+    store->deletions().clear();
+    ASSERT_TRUE(store->deletions().deleteRecord(plan, ids));
     completion();
     EXPECT_TRUE(completed);
     EXPECT_FALSE(store->shot(project, act, shot));
@@ -70,15 +98,15 @@ TEST_F(DeletionTest, EditorsDeleteRecordsButNotTheSharedProject)
 {
     build();
     store->sharing().updateAccess({accessFor(project, "editor")});
-    store->requestDeletion(project);
-    ASSERT_TRUE(store->deletionRequest());
-    EXPECT_FALSE(store->deleteRecord(*store->deletionRequest(), std::nullopt));
+    store->deletions().request(project);
+    ASSERT_TRUE(store->deletions().pending());
+    EXPECT_FALSE(store->deletions().deleteRecord(*store->deletions().pending(), std::nullopt));
     EXPECT_EQ(*store->error(), "You cannot delete this record with current permissions. Only the "
                                "owner can delete a shared project.");
     EXPECT_TRUE(store->project(project));
 
-    store->requestDeletion(take);
-    EXPECT_TRUE(store->deleteRecord(*store->deletionRequest(), store->deletionOperationIDs()));
+    store->deletions().request(take);
+    EXPECT_TRUE(store->deletions().deleteRecord(*store->deletions().pending(), store->deletions().operationIDs()));
     EXPECT_FALSE(store->take(project, act, shot, take));
 }
 
@@ -88,15 +116,15 @@ TEST_F(DeletionTest, NewOperationsSinceTheRequestStopTheDeletion)
     const std::string account = "0f6e2b5c-3d1a-4e8f-9b7a-2c4d6e8f0a1b";
     store->database()->enable(account, {project});
     store->syncStatus().setAccount(account);
-    store->requestDeletion(shot);
-    ASSERT_TRUE(store->deletionRequest());
-    EXPECT_FALSE(store->deletionOperationIDs()->empty());
-    const RecordRemoval plan = *store->deletionRequest();
-    const auto ids = store->deletionOperationIDs();
+    store->deletions().request(shot);
+    ASSERT_TRUE(store->deletions().pending());
+    EXPECT_FALSE(store->deletions().operationIDs()->empty());
+    const RecordRemoval plan = *store->deletions().pending();
+    const auto ids = store->deletions().operationIDs();
     // An edit of the project arrives between request and confirmation.
     store->updateProject(project, [](Project &p) { p.notes = "changed meanwhile"; });
     ASSERT_TRUE(store->flush());
-    EXPECT_FALSE(store->deleteRecord(plan, ids));
+    EXPECT_FALSE(store->deletions().deleteRecord(plan, ids));
     EXPECT_EQ(*store->error(), "Nothing was deleted. The record may have changed; review it and try "
                                "again.\n另一个进程已修改本机数据，草稿已保留。请重新读取后再合并。 / Another "
                                "process changed the library. Your draft is retained.");
@@ -106,10 +134,10 @@ TEST_F(DeletionTest, NewOperationsSinceTheRequestStopTheDeletion)
 TEST_F(DeletionTest, ChangedSubtreeStopsTheDeletion)
 {
     build();
-    store->requestDeletion(shot);
-    const RecordRemoval plan = *store->deletionRequest();
+    store->deletions().request(shot);
+    const RecordRemoval plan = *store->deletions().pending();
     store->updateShot(project, act, shot, [](Shot &s) { s.title = "renamed"; });
-    EXPECT_FALSE(store->deleteRecord(plan, std::nullopt));
+    EXPECT_FALSE(store->deletions().deleteRecord(plan, std::nullopt));
     EXPECT_EQ(store->error()->rfind("Nothing was deleted.", 0), 0u);
     EXPECT_TRUE(store->shot(project, act, shot));
 }
@@ -117,9 +145,9 @@ TEST_F(DeletionTest, ChangedSubtreeStopsTheDeletion)
 TEST_F(DeletionTest, DeleteProjectOfUnknownIdDoesNothing)
 {
     build();
-    store->deleteProject(Uuid::random());
+    store->deletions().deleteProject(Uuid::random());
     EXPECT_FALSE(store->error());
-    store->deleteProject(project);
+    store->deletions().deleteProject(project);
     EXPECT_FALSE(store->project(project));
     EXPECT_EQ(store->structureNotice()->rfind("Deleted: ", 0), 0u);
 }

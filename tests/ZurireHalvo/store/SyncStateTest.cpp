@@ -326,9 +326,9 @@ TEST_F(SyncStateTest, ConflictOfARecordDeletedLocallyIsNoLongerListed)
     ASSERT_EQ(b->syncStatus().conflicts().size(), 1u);
     EXPECT_EQ(b->syncStatus().conflicts()[0].recordID, act);
 
-    b->requestDeletion(act);
-    ASSERT_TRUE(b->deletionRequest());
-    ASSERT_TRUE(b->deleteRecord(*b->deletionRequest(), b->deletionOperationIDs()));
+    b->deletions().request(act);
+    ASSERT_TRUE(b->deletions().pending());
+    ASSERT_TRUE(b->deletions().deleteRecord(*b->deletions().pending(), b->deletions().operationIDs()));
     EXPECT_TRUE(b->syncStatus().conflicts().empty());
 }
 

@@ -62,7 +62,7 @@ TEST_F(ActModelTest, EmptyActAndMissingAct)
     EXPECT_FALSE(model.missing());
     EXPECT_TRUE(model.empty());
     EXPECT_EQ(model.progressText(), "0 / 0 镜已完成");
-    store->deleteProject(project);
+    store->deletions().deleteProject(project);
     EXPECT_TRUE(model.missing());
     EXPECT_EQ(model.shotRows().count(), 0);
 }
@@ -228,9 +228,9 @@ TEST_F(ActModelTest, CardsFollowTheirShots)
     EXPECT_TRUE(model.card(3)->id().isEmpty());
     EXPECT_TRUE(model.card(-1)->id().isEmpty());
     QPointer<pages::ShotCard> gone = model.card(2);
-    store->requestDeletion(shotIDs(project, act)[2]);
-    ASSERT_TRUE(store->deletionRequest());
-    ASSERT_TRUE(store->deleteRecord(*store->deletionRequest(), store->deletionOperationIDs()));
+    store->deletions().request(shotIDs(project, act)[2]);
+    ASSERT_TRUE(store->deletions().pending());
+    ASSERT_TRUE(store->deletions().deleteRecord(*store->deletions().pending(), store->deletions().operationIDs()));
     EXPECT_EQ(order.count(), 2);
     EXPECT_TRUE(model.card(2)->id().isEmpty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -271,11 +271,11 @@ TEST_F(ActModelTest, StoreRefusesDeletionInReadOnlyProject)
     const std::size_t pending = store->database()->pending("", 500).size();
     for (const Uuid &id : {act, shot, take}) {
         store->setError(std::nullopt);
-        store->requestDeletion(id);
-        if (const auto &request = store->deletionRequest()) {
-            EXPECT_FALSE(store->deleteRecord(*request, store->deletionOperationIDs()));
+        store->deletions().request(id);
+        if (const auto &request = store->deletions().pending()) {
+            EXPECT_FALSE(store->deletions().deleteRecord(*request, store->deletions().operationIDs()));
         }
-        store->clearDeletionRequest();
+        store->deletions().clear();
     }
     EXPECT_EQ(store->library(), before);
     store->flush();

@@ -25,7 +25,7 @@ TEST_F(CalendarTest, TheFilterFallsBackToAllProjects)
     EXPECT_EQ(page.projectFilter(), second);
     EXPECT_FALSE(page.canSchedule()) << "the filtered project has no shot";
     store->checkpoint();
-    store->deleteProject(store->library().projects[1].id);
+    store->deletions().deleteProject(store->library().projects[1].id);
     EXPECT_EQ(page.projectFilter(), "all") << "the project went away";
     store->undo();
     EXPECT_EQ(store->library().projects.size(), 2u);

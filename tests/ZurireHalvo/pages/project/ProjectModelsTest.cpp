@@ -54,7 +54,7 @@ TEST_F(ProjectModelTest, OverviewCountsLeaveCancelledShotsOut)
     store->setLanguage("en");
     EXPECT_EQ(overview.actRows().row(0).value("progressText").toString(), "2 shots · 1 complete · 1 remaining");
     EXPECT_EQ(overview.actRows().row(0).value("badge").toString(), "01");
-    store->deleteProject(project);
+    store->deletions().deleteProject(project);
     EXPECT_TRUE(page.missing());
     EXPECT_EQ(overview.actRows().count(), 0);
 }

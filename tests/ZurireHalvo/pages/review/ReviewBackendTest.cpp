@@ -240,7 +240,7 @@ TEST_F(ReviewBackend, DeletionWhileEdited)
 {
     const auto plan = RecordRemoval::plan(a->store->library(), shot, false);
     ASSERT_TRUE(plan);
-    ASSERT_TRUE(a->store->deleteRecord(*plan, std::nullopt)) << a->store->errorText().toStdString();
+    ASSERT_TRUE(a->store->deletions().deleteRecord(*plan, std::nullopt)) << a->store->errorText().toStdString();
     b->store->updateShot(project, act, shot, [](Shot &sh) { sh.description = "kept on this side"; });
     a->run();
     b->run();
