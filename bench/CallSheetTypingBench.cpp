@@ -53,7 +53,7 @@ int callSheetTyping(const std::vector<std::string> &)
     const QString projectId = QString::fromStdString(project.id.text());
     const QString sheetId = QString::fromStdString(sheet.id.text());
     const QString personId = QString::fromStdString(sheet.people.front().id.text());
-    store.callSheetSections()[sheet.id] = 2;
+    store.documents().callSheetSections()[sheet.id] = 2;
 
     QQmlEngine engine;
     design::initialiseEngine(engine);

@@ -2,11 +2,11 @@
 
 // moc reads only this class; the core headers stay out of its way.
 #ifndef Q_MOC_RUN
-#include "callsheet/CallSheetSyncDetails.h"
 #include "model/Records.h"
 #include "store/CreationGate.h"
 #include "store/StoreBackups.h"
 #include "store/StoreDeletions.h"
+#include "store/StoreDocuments.h"
 #include "store/StoreMedia.h"
 #include "store/StoreSharing.h"
 #include "store/StoreSyncStatus.h"
@@ -23,7 +23,6 @@
 
 #include <functional>
 #include <future>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -146,7 +145,6 @@ public:
     bool savePending() const { return m_saveTimer.isActive(); }
     // A debounced save is being committed on the worker thread.
     bool saveRunning() const { return m_saveJob.valid(); }
-    std::map<Uuid, int> &callSheetSections() { return m_callSheetSections; }
 
     std::size_t undoCount() const { return m_undoHistory.size(); }
     bool hasPendingCheckpoint() const { return m_pendingCheckpoint.has_value(); }
@@ -190,15 +188,13 @@ public:
     bool acceptCreation(const HalvoCreationAction &action);
     HalvoCreationGate &creationGate() { return m_creationGate; }
 
-    // --- Script and call-sheet commits -------------------------------------------------------
-    void commitScriptDocument(const ProjectScript &script, const Uuid &projectID); // throws
-    std::optional<CallSheetSyncResult> syncCallSheet(const Uuid &projectID, const Uuid &sheetID);
-
     // --- Services ----------------------------------------------------------------------------
     StoreBackups &backups() { return m_backups; }
     // The guarded deletions and the one waiting for its confirmation.
     StoreDeletions &deletions() { return m_deletions; }
     const StoreDeletions &deletions() const { return m_deletions; }
+    // The script and call-sheet commits and the tab each call sheet was last shown on.
+    StoreDocuments &documents() { return m_documents; }
     StoreMedia &media() { return m_media; }
     const StoreMedia &media() const { return m_media; }
     // The shared-project state; every edit of the store asks it whether the project may change.
@@ -247,6 +243,7 @@ private:
     friend struct HalvoStoreAccess;
     friend class StoreBackups;
     friend class StoreDeletions;
+    friend class StoreDocuments;
 
     struct LoadResult;
     struct LoadJob;
@@ -296,7 +293,6 @@ private:
     QString m_baseRoot;
     bool m_remembersAccountSpace = false;
     HalvoCreationGate m_creationGate;
-    std::map<Uuid, int> m_callSheetSections;
     QTimer m_saveTimer;
     Library m_savedLibrary;
     StoreSyncStatus m_syncStatus{*this}; // outlives the cloud client, which writes it
@@ -319,6 +315,7 @@ private:
     StoreSharing m_sharing{*this};
     StoreBackups m_backups{*this};
     StoreDeletions m_deletions{*this};
+    StoreDocuments m_documents{*this};
     StoreMedia m_media{*this};
 };
 

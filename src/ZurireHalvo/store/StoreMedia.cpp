@@ -154,7 +154,7 @@ void StoreMedia::installScriptImport(const ScriptImportPreview &preview, const U
     if (!path)
         throw SyncStoreError::database(StoreText::noDataFolder());
     keepFile(*path, preview.data);
-    m_store.commitScriptDocument(script, projectID);
+    m_store.documents().commitScript(script, projectID);
 }
 
 } // namespace halvo

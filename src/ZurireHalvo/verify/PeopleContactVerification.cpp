@@ -176,12 +176,12 @@ void reconciledPdfs(const PeopleContactCode &code, const Project &project, const
 // The first sync merges the legacy copy and reports it; a second one finds nothing to do.
 void firstSyncs(HalvoStore &store, const Uuid &projectID, const Uuid &sheetID, const Check &check)
 {
-    const std::optional<CallSheetSyncResult> first = store.syncCallSheet(projectID, sheetID);
+    const std::optional<CallSheetSyncResult> first = store.documents().syncCallSheet(projectID, sheetID);
     check(first && first->merged == 1 && peopleRows(store, projectID) == 1,
           "Actual Mac sync did not repair duplicated legacy person");
     check(!first->details.empty() && first->details.front().before.size() == 2 && first->details.front().linkedLegacy,
           "Saved report lost original merged rows");
-    const std::optional<CallSheetSyncResult> again = store.syncCallSheet(projectID, sheetID);
+    const std::optional<CallSheetSyncResult> again = store.documents().syncCallSheet(projectID, sheetID);
     check(again && again->added == 0 && again->updated == 0 && again->removed == 0 && again->merged == 0,
           "Repeated Mac sync duplicated or rewrote people");
 }
@@ -192,7 +192,7 @@ void removalSync(const PeopleContactCode &code, HalvoStore &store, const QString
 {
     store.updateProject(projectID, [](Project &p) { p.setHalvo({}); });
     check(store.flush(), "Project deletion did not save");
-    const std::optional<CallSheetSyncResult> removal = store.syncCallSheet(projectID, sheetID);
+    const std::optional<CallSheetSyncResult> removal = store.documents().syncCallSheet(projectID, sheetID);
     check(removal && removal->removed == 1 && removal->added == 0 && removal->updated == 0,
           "Deletion-only sync did not report removal");
     {
@@ -209,7 +209,7 @@ void readOnlySync(HalvoStore &store, const Uuid &projectID, const Uuid &sheetID,
 {
     const std::optional<Project> before = store.project(projectID);
     store.sharing().updateAccess({viewerAccess(projectID)});
-    const std::optional<CallSheetSyncResult> result = store.syncCallSheet(projectID, sheetID);
+    const std::optional<CallSheetSyncResult> result = store.documents().syncCallSheet(projectID, sheetID);
     check(!result && store.project(projectID) == before, "Read-only sync must not report a saved mutation");
 }
 

@@ -59,7 +59,7 @@ void peopleSync(SmokeProduction &p, const CallSheet &copy)
         sheets.front().people.front().callTime = "06:45";
         project.setCallSheets(sheets);
     });
-    const auto result = store.syncCallSheet(p.project, copy.id);
+    const auto result = store.documents().syncCallSheet(p.project, copy.id);
     check(result && result->added == 1, "Call sheet sync missed new project person");
     check(firstSheet(projectOf(store, p.project)).people.front().callTime == "06:45", "Sync erased call time");
     {
@@ -68,7 +68,7 @@ void peopleSync(SmokeProduction &p, const CallSheet &copy)
     }
     store.undo();
     check(sheetPeople(store, p.project) == copy.people.size(), "Sync undo failed");
-    store.syncCallSheet(p.project, copy.id);
+    store.documents().syncCallSheet(p.project, copy.id);
 }
 
 // Checks 18 to 20: the sheet is on its day in time order, and a day of only cancelled shots

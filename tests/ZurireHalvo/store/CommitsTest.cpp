@@ -155,7 +155,7 @@ TEST_F(StoreTest, ScriptCommitIsOneUndoStep)
     ProjectScript script;
     script.title = "Draft";
     script.text = "INT. ROOM";
-    store->commitScriptDocument(script, project);
+    store->documents().commitScript(script, project);
     EXPECT_EQ(store->project(project)->scriptDocument, script);
     EXPECT_EQ(store->database()->read(), store->library());
     store->undo();
@@ -163,7 +163,7 @@ TEST_F(StoreTest, ScriptCommitIsOneUndoStep)
 
     store->sharing().updateAccess({accessFor(project, "viewer")});
     try {
-        store->commitScriptDocument(script, project);
+        store->documents().commitScript(script, project);
         FAIL();
     } catch (const SyncStoreError &e) {
         EXPECT_EQ(e.errorCase(), SyncStoreError::Case::concurrentEdit);
@@ -182,18 +182,18 @@ TEST_F(StoreTest, CallSheetPeopleSync)
         p.setCallSheets({sheet});
     });
     const std::size_t entries = store->undoCount();
-    const auto result = store->syncCallSheet(project, sheet.id);
+    const auto result = store->documents().syncCallSheet(project, sheet.id);
     ASSERT_TRUE(result);
     EXPECT_GT(result->added, 0);
     EXPECT_FALSE(store->project(project)->callSheets()[0].people.empty());
     EXPECT_FALSE(store->hasUnsavedChanges());
     EXPECT_EQ(store->undoCount(), entries + 1);
 
-    const auto again = store->syncCallSheet(project, sheet.id);
+    const auto again = store->documents().syncCallSheet(project, sheet.id);
     ASSERT_TRUE(again);
     EXPECT_FALSE(again->changed());
     EXPECT_EQ(store->undoCount(), entries + 1);
-    EXPECT_FALSE(store->syncCallSheet(project, Uuid::random()));
+    EXPECT_FALSE(store->documents().syncCallSheet(project, Uuid::random()));
 }
 
 } // namespace halvo::test

@@ -109,7 +109,7 @@ void CalendarPageModel::openPlan(const QString &sheetID)
     const auto location = findSheet(sheetID);
     if (!location)
         return;
-    m_store->callSheetSections()[location->sheet->id] = 3; // the running-order tab
+    m_store->documents().callSheetSections()[location->sheet->id] = 3; // the running-order tab
     openCallSheet(sheetID);
 }
 

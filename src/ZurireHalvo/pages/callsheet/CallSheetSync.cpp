@@ -60,7 +60,7 @@ bool CallSheetSync::run()
 {
     if (!m_store || !m_projectID || !m_sheetID)
         return false;
-    std::optional<CallSheetSyncResult> result = m_store->syncCallSheet(*m_projectID, *m_sheetID);
+    std::optional<CallSheetSyncResult> result = m_store->documents().syncCallSheet(*m_projectID, *m_sheetID);
     if (!result) {
         if (!m_store->error())
             m_store->setError(m_store->english() ? "People sync could not be saved. Please retry."

@@ -255,7 +255,7 @@ bool CallSheetWorkspace::selectSection(int index)
     if (!settle())
         return false;
     if (m_sheetID)
-        m_store->callSheetSections()[*m_sheetID] = index;
+        m_store->documents().callSheetSections()[*m_sheetID] = index;
     if (m_section != index) {
         m_section = index;
         refreshRows(sheet());
@@ -268,7 +268,7 @@ void CallSheetWorkspace::restoreSection()
 {
     int section = 0;
     if (m_store && m_sheetID) {
-        const auto &sections = m_store->callSheetSections();
+        const auto &sections = m_store->documents().callSheetSections();
         const auto it = sections.find(*m_sheetID);
         section = it == sections.end() ? 0 : it->second;
     }

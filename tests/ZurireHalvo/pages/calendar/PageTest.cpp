@@ -230,13 +230,13 @@ TEST_F(CalendarTest, RowActionsOpenShotsSheetsAndTheScheduleSheet)
     page.openShot(shotID);
     EXPECT_EQ(shellController->navigation()->routeKey(), QStringLiteral("shot/%1/%2/%3").arg(idText(p.id), idText(p.acts[0].id), shotID));
 
-    store->callSheetSections()[sheet.id] = 2;
+    store->documents().callSheetSections()[sheet.id] = 2;
     page.openCallSheet(sheetID);
     EXPECT_EQ(page.selectedCallSheet().value("sheetID").toString(), sheetID);
-    EXPECT_EQ(store->callSheetSections()[sheet.id], 2) << "the sheet row keeps the remembered tab";
+    EXPECT_EQ(store->documents().callSheetSections()[sheet.id], 2) << "the sheet row keeps the remembered tab";
     page.closeCallSheet();
     page.openPlan(sheetID);
-    EXPECT_EQ(store->callSheetSections()[sheet.id], 3) << "the running-order tab";
+    EXPECT_EQ(store->documents().callSheetSections()[sheet.id], 3) << "the running-order tab";
     EXPECT_EQ(page.selectedCallSheet().value("projectID").toString(), idText(p.id));
 
     page.exportCallSheet(sheetID); // the save panel is cancelled: nothing written, no error

@@ -197,9 +197,9 @@ TEST_F(CalendarWindow, SchedulesAShotFromTheDayViewAndWarnsOfTheOverlap)
 
 TEST_F(CalendarWindow, ARunningOrderRowOpensItsSheetOnTheRunningOrderTab)
 {
-    w.store().callSheetSections()[day->sheet] = 2;
+    w.store().documents().callSheetSections()[day->sheet] = 2;
     click(QStringLiteral("calendar-plan-") + pages::idText(cal::planItemID(day->sheet, day->firstEntry)));
-    EXPECT_EQ(w.store().callSheetSections()[day->sheet], 3);
+    EXPECT_EQ(w.store().documents().callSheetSections()[day->sheet], 3);
     auto *editor = page->property("lastEditor").value<QQuickWindow *>();
     ASSERT_TRUE(editor);
     EXPECT_TRUE(editor->isVisible());
@@ -212,7 +212,7 @@ TEST_F(CalendarWindow, ARunningOrderRowOpensItsSheetOnTheRunningOrderTab)
     w.settle();
 
     // The sheet row's button opens the editor on the tab it remembers.
-    w.store().callSheetSections()[day->sheet] = 1;
+    w.store().documents().callSheetSections()[day->sheet] = 1;
     click(QStringLiteral("calendar-open-sheet-") + pages::idText(day->sheet));
     editor = page->property("lastEditor").value<QQuickWindow *>();
     ASSERT_TRUE(editor);

@@ -188,9 +188,9 @@ TEST_F(WorkspaceTest, TabsAreRememberedAndSwitchOnlyAfterASave)
     EXPECT_TRUE(store->savePending());
     EXPECT_TRUE(w->selectSection(3));
     EXPECT_FALSE(store->savePending());
-    EXPECT_EQ(store->callSheetSections()[sheetID], 3);
+    EXPECT_EQ(store->documents().callSheetSections()[sheetID], 3);
     EXPECT_EQ(workspace()->section(), 3);
-    store->callSheetSections()[sheetID] = 6;
+    store->documents().callSheetSections()[sheetID] = 6;
     EXPECT_EQ(workspace()->content(), 5);
 
     // A change the project no longer permits cannot be saved: the tab stays.

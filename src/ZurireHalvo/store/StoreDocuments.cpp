@@ -1,40 +1,39 @@
-// Script and call-sheet commits.
+// Script and call-sheet commits of a store's projects.
+#include "store/StoreDocuments.h"
+
 #include "store/HalvoStore.h"
 
 #include "callsheet/CallSheetPeopleSync.h"
-#include "model/HalvoError.h"
 #include "sync/SyncDatabase.h"
 #include "sync/SyncStoreError.h"
 
-#include <QDir>
+#include <algorithm>
 
 namespace halvo {
 
-// --- Script and call-sheet commits -------------------------------------------------------------
-
-void HalvoStore::commitScriptDocument(const ProjectScript &script, const Uuid &projectID)
+void StoreDocuments::commitScript(const ProjectScript &script, const Uuid &projectID)
 {
-    finishLoading();
-    if (!m_sharing.canEdit(projectID) || !flush())
+    m_store.finishLoading();
+    if (!m_store.sharing().canEdit(projectID) || !m_store.flush())
         throw SyncStoreError::concurrentEdit();
-    Library copy = m_library;
+    Library copy = m_store.library();
     const auto it = std::find_if(copy.projects.begin(), copy.projects.end(),
                                  [&](const Project &p) { return p.id == projectID; });
     if (it == copy.projects.end())
         throw SyncStoreError::concurrentEdit();
     it->scriptDocument = script;
     copy.validate();
-    ensureDatabase();
-    m_database->commitLocal(m_savedLibrary, copy);
-    adoptCommitted(copy);
+    m_store.ensureDatabase();
+    m_store.database()->commitLocal(m_store.savedLibrary(), copy);
+    m_store.adoptCommitted(copy);
 }
 
-std::optional<CallSheetSyncResult> HalvoStore::syncCallSheet(const Uuid &projectID, const Uuid &sheetID)
+std::optional<CallSheetSyncResult> StoreDocuments::syncCallSheet(const Uuid &projectID, const Uuid &sheetID)
 {
-    finishLoading();
-    if (m_loadFailed || !m_sharing.canEdit(projectID))
+    m_store.finishLoading();
+    if (m_store.loadFailed() || !m_store.sharing().canEdit(projectID))
         return std::nullopt;
-    const std::optional<Project> p = project(projectID);
+    const std::optional<Project> p = m_store.project(projectID);
     if (!p)
         return std::nullopt;
     const std::vector<CallSheet> sheets = p->callSheets();
@@ -42,10 +41,10 @@ std::optional<CallSheetSyncResult> HalvoStore::syncCallSheet(const Uuid &project
     if (it == sheets.end())
         return std::nullopt;
     CallSheet synced = *it;
-    CallSheetSyncResult result = syncProjectPeople(synced, *p, english());
+    CallSheetSyncResult result = syncProjectPeople(synced, *p, m_store.english());
     if (result.changed()) {
-        checkpoint();
-        updateProject(projectID, [&](Project &project) {
+        m_store.checkpoint();
+        m_store.updateProject(projectID, [&](Project &project) {
             std::vector<CallSheet> list = project.callSheets();
             for (CallSheet &sheet : list)
                 if (sheet.id == sheetID) {
@@ -55,7 +54,7 @@ std::optional<CallSheetSyncResult> HalvoStore::syncCallSheet(const Uuid &project
             project.setCallSheets(std::move(list));
         });
     }
-    if (!flush())
+    if (!m_store.flush())
         return std::nullopt;
     return result;
 }
