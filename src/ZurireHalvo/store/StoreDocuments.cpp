@@ -16,16 +16,21 @@ void StoreDocuments::commitScript(const ProjectScript &script, const Uuid &proje
     m_store.finishLoading();
     if (!m_store.sharing().canEdit(projectID) || !m_store.flush())
         throw SyncStoreError::concurrentEdit();
-    Library copy = m_store.library();
-    const auto it = std::find_if(copy.projects.begin(), copy.projects.end(),
-                                 [&](const Project &p) { return p.id == projectID; });
-    if (it == copy.projects.end())
-        throw SyncStoreError::concurrentEdit();
-    it->scriptDocument = script;
-    copy.validate();
+    const Library copy = withScript(m_store.library(), script, projectID);
     m_store.ensureDatabase();
     m_store.database()->commitLocal(m_store.savedLibrary(), copy);
     m_store.adoptCommitted(copy);
+}
+
+Library StoreDocuments::withScript(Library library, const ProjectScript &script, const Uuid &projectID)
+{
+    const auto it = std::find_if(library.projects.begin(), library.projects.end(),
+                                 [&](const Project &p) { return p.id == projectID; });
+    if (it == library.projects.end())
+        throw SyncStoreError::concurrentEdit();
+    it->scriptDocument = script;
+    library.validate();
+    return library;
 }
 
 std::optional<CallSheetSyncResult> StoreDocuments::syncCallSheet(const Uuid &projectID, const Uuid &sheetID)

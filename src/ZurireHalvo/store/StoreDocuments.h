@@ -27,6 +27,9 @@ public:
     std::optional<CallSheetSyncResult> syncCallSheet(const Uuid &projectID, const Uuid &sheetID);
     std::map<Uuid, int> &callSheetSections() { return m_callSheetSections; }
 
+    // The library with the project's script replaced, validated; throws when the project is gone.
+    static Library withScript(Library library, const ProjectScript &script, const Uuid &projectID); // throws
+
 private:
     HalvoStore &m_store;
     std::map<Uuid, int> m_callSheetSections;

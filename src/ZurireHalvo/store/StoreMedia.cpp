@@ -143,13 +143,7 @@ void StoreMedia::installScriptImport(const ScriptImportPreview &preview, const U
     const std::optional<Project> saved = m_store.project(projectID);
     const ProjectScript script = withImport(saved ? saved->scriptDocument.value_or(ProjectScript()) : ProjectScript(),
                                             preview, mode);
-    Library candidate = m_store.library();
-    const auto it = std::find_if(candidate.projects.begin(), candidate.projects.end(),
-                                 [&](const Project &p) { return p.id == projectID; });
-    if (it == candidate.projects.end())
-        throw SyncStoreError::concurrentEdit();
-    it->scriptDocument = script;
-    candidate.validate();
+    StoreDocuments::withScript(m_store.library(), script, projectID); // refuses before the file is kept
     const std::optional<QString> path = mediaPath(preview.original.key);
     if (!path)
         throw SyncStoreError::database(StoreText::noDataFolder());
