@@ -240,7 +240,6 @@ Q_SIGNALS:
     void committed();
 
 private:
-    friend struct HalvoStoreAccess;
     friend class StoreBackups;
     friend class StoreDeletions;
     friend class StoreDocuments;
