@@ -170,42 +170,15 @@ inline void readValue(element e, double &out)
 
 inline void readValue(element e, Date &out) { readValue(e, out.seconds); }
 
-inline constexpr std::array<std::int8_t, 256> hexDigits = [] {
-    std::array<std::int8_t, 256> table{};
-    for (auto &v : table)
-        v = -1;
-    for (int c = 0; c < 10; ++c)
-        table[std::size_t('0' + c)] = std::int8_t(c);
-    for (int c = 0; c < 6; ++c) {
-        table[std::size_t('a' + c)] = std::int8_t(10 + c);
-        table[std::size_t('A' + c)] = std::int8_t(10 + c);
-    }
-    return table;
-}();
-
-// 8-4-4-4-12 hexadecimal digits in any letter case.
-inline bool parseUuid(std::string_view text, Uuid &out)
-{
-    static constexpr std::uint8_t starts[16] = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
-    if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-')
-        return false;
-    int bad = 0;
-    for (std::size_t i = 0; i < 16; ++i) {
-        const int high = hexDigits[static_cast<unsigned char>(text[starts[i]])];
-        const int low = hexDigits[static_cast<unsigned char>(text[starts[i] + 1])];
-        bad |= high | low;
-        out.bytes[i] = std::uint8_t(high << 4 | low);
-    }
-    return bad >= 0;
-}
-
 inline void readValue(element e, Uuid &out)
 {
     std::string_view text;
     if (e.get_string().get(text))
         expected("UUID text");
-    if (!parseUuid(text, out))
+    const std::optional<Uuid> id = Uuid::parse(text);
+    if (!id)
         jsondom::fail(": not a UUID");
+    out = *id;
 }
 
 template <class E>
