@@ -20,9 +20,9 @@ StoreBridge::StoreBridge(HalvoStore &store, QObject *parent) : ShellStore(parent
     connect(&store, &HalvoStore::rootChanged, this, &ShellStore::rootChanged);
     for (auto signal : {&HalvoStore::savedLibraryChanged, &HalvoStore::languageChanged, &HalvoStore::appearanceChanged,
                         &HalvoStore::errorChanged, &HalvoStore::noticeChanged, &HalvoStore::structureNoticeChanged,
-                        &HalvoStore::savedAtChanged, &HalvoStore::saveFailedChanged, &HalvoStore::loadFailedChanged,
-                        &HalvoStore::canUndoChanged})
+                        &HalvoStore::savedAtChanged, &HalvoStore::saveFailedChanged, &HalvoStore::loadFailedChanged})
         connect(&store, signal, this, &ShellStore::stateChanged);
+    connect(&store.undoHistory(), &StoreUndo::canUndoChanged, this, &ShellStore::stateChanged);
     connect(&store.deletions(), &StoreDeletions::pendingChanged, this, &ShellStore::stateChanged);
     for (auto signal : {&StoreSharing::accessListChanged, &StoreSharing::hintsChanged, &StoreSharing::overviewChanged,
                         &StoreSharing::seenChanged})

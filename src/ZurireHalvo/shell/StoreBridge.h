@@ -31,7 +31,7 @@ public:
     std::string language() const override { return m_store.language(); }
     std::string appearance() const override { return m_store.appearance(); }
     QString rootPath() const override { return m_store.root(); }
-    bool canUndo() const override { return m_store.canUndo(); }
+    bool canUndo() const override { return m_store.undoHistory().canUndo(); }
     bool savePending() const override { return m_store.savePending(); }
     std::optional<bool> knownSaved() const override;
 

@@ -181,14 +181,12 @@ HalvoStore::HalvoStore(std::optional<QString> root, StorePlatform platform, QObj
         applyLoad(readFolder(m_root));
         releaseReadBuffers();
     }
-    m_lastCanUndo = canUndo();
 }
 
 HalvoStore::HalvoStore(LoadInBackground, std::optional<QString> root, StorePlatform platform, QObject *parent)
     : QObject(parent), m_platform(platform.completed())
 {
     setUpSaveTimer();
-    m_lastCanUndo = canUndo();
     if (!chooseFolder(root))
         return;
     m_loading = true;
@@ -307,7 +305,7 @@ void HalvoStore::applyLoad(LoadResult r)
     take(m_saveFailed, r.saveFailed, &HalvoStore::saveFailedChanged);
     for (const auto &signal : changed)
         signal();
-    noteUndoState();
+    m_undo.noteChange();
 }
 
 void HalvoStore::finishLoading()
@@ -335,7 +333,7 @@ void HalvoStore::replaceLibrary(Library library)
 {
     if (assign(this, m_library, std::move(library), &HalvoStore::libraryChanged)) {
         m_dirtyAll = true;
-        noteUndoState();
+        m_undo.noteChange();
     }
 }
 
@@ -343,7 +341,7 @@ void HalvoStore::libraryEdited()
 {
     m_dirtyAll = true;
     Q_EMIT libraryChanged();
-    noteUndoState();
+    m_undo.noteChange();
 }
 
 void HalvoStore::setSavedLibrary(Library library)
@@ -386,7 +384,7 @@ void HalvoStore::setSaveFailed(bool value) { assign(this, m_saveFailed, value, &
 void HalvoStore::setLoadFailed(bool value)
 {
     if (assign(this, m_loadFailed, value, &HalvoStore::loadFailedChanged))
-        noteUndoState();
+        m_undo.noteChange();
 }
 
 void HalvoStore::setSavedAt(std::optional<Date> value) { assign(this, m_savedAt, value, &HalvoStore::savedAtChanged); }
@@ -407,7 +405,7 @@ std::string HalvoStore::readOnlyMessage() const
 void HalvoStore::saveSoon()
 {
     finishLoading();
-    commitCheckpoint();
+    m_undo.closeStep();
     m_saveTimer.start(); // restarts a pending delay
 }
 
@@ -464,7 +462,7 @@ bool HalvoStore::flush()
     finishLoading();
     m_saveTimer.stop();
     joinSave();
-    commitCheckpoint();
+    m_undo.closeStep();
     if (m_loadFailed)
         return false;
     if (!permitsChanges(m_savedLibrary, m_library)) {
@@ -538,7 +536,7 @@ void HalvoStore::adoptCommitted(const Library &library)
 {
     checkpoint();
     replaceLibrary(library);
-    commitCheckpoint();
+    m_undo.closeStep();
     markCommitted(library);
     writeCompatibilityProjection();
     m_syncStatus.refreshConflicts();
@@ -569,41 +567,7 @@ void HalvoStore::checkpoint()
     if (m_loadFailed)
         return;
     setStructureNotice(std::nullopt);
-    commitCheckpoint();
-    m_pendingCheckpoint = m_library;
-    noteUndoState();
-}
-
-void HalvoStore::commitCheckpoint()
-{
-    if (!m_pendingCheckpoint)
-        return;
-    Library pending = std::move(*m_pendingCheckpoint);
-    m_pendingCheckpoint.reset();
-    if (!(pending == m_library)) {
-        m_undoHistory.push_back({std::move(pending), m_library});
-        if (m_undoHistory.size() > undoLimit)
-            m_undoHistory.erase(m_undoHistory.begin());
-    }
-    noteUndoState();
-}
-
-bool HalvoStore::canUndo() const
-{
-    if (m_loadFailed)
-        return false;
-    if (!m_undoHistory.empty())
-        return true;
-    return m_pendingCheckpoint && !(*m_pendingCheckpoint == m_library);
-}
-
-void HalvoStore::noteUndoState()
-{
-    const bool now = canUndo();
-    if (now != m_lastCanUndo) {
-        m_lastCanUndo = now;
-        Q_EMIT canUndoChanged();
-    }
+    m_undo.openStep();
 }
 
 void HalvoStore::updateProject(const Uuid &projectID, const std::function<void(Project &)> &change)
@@ -622,7 +586,7 @@ void HalvoStore::updateProject(const Uuid &projectID, const std::function<void(P
         m_dirty.insert(projectID);
         Q_EMIT libraryChanged();
         saveSoon();
-        noteUndoState();
+        m_undo.noteChange();
         return;
     }
     Library copy = m_library;
@@ -636,13 +600,13 @@ void HalvoStore::undo()
     finishLoading();
     if (m_loadFailed)
         return;
-    commitCheckpoint();
-    if (m_undoHistory.empty())
+    m_undo.closeStep();
+    const StoreUndo::Step *step = m_undo.last();
+    if (!step)
         return;
-    const UndoEntry &entry = m_undoHistory.back();
     Library reverted;
     try {
-        reverted = RecordDelta::undo(entry.before, entry.after, m_library);
+        reverted = RecordDelta::undo(step->before, step->after, m_library);
     } catch (const std::exception &e) {
         setError(std::string(e.what()));
         return;
@@ -651,9 +615,9 @@ void HalvoStore::undo()
         retainRestrictedDraft(reverted, std::nullopt);
         return;
     }
-    m_undoHistory.pop_back();
+    m_undo.dropLast();
     replaceLibrary(std::move(reverted));
-    noteUndoState();
+    m_undo.noteChange();
     if (flush())
         setStructureNotice(std::nullopt);
 }

@@ -10,6 +10,7 @@
 #include "store/StoreMedia.h"
 #include "store/StoreSharing.h"
 #include "store/StoreSyncStatus.h"
+#include "store/StoreUndo.h"
 #include "store/StorePlatform.h"
 #include "sync/Merge.h"
 #include "sync/SyncTypes.h"
@@ -65,17 +66,10 @@ class HalvoStore final : public QObject {
     Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY loadFailedChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(QString root READ root NOTIFY rootChanged)
-    Q_PROPERTY(bool canUndo READ canUndo NOTIFY canUndoChanged)
     Q_PROPERTY(bool hasUnsavedChanges READ hasUnsavedChanges NOTIFY savedLibraryChanged)
 
 public:
     static constexpr int saveDelayMilliseconds = 350;
-    static constexpr std::size_t undoLimit = 20;
-
-    struct UndoEntry {
-        Library before;
-        Library after;
-    };
 
     // What a debounced save committed on the worker thread reports back.
     struct BackgroundResult {
@@ -146,16 +140,15 @@ public:
     // A debounced save is being committed on the worker thread.
     bool saveRunning() const { return m_saveJob.valid(); }
 
-    std::size_t undoCount() const { return m_undoHistory.size(); }
-    bool hasPendingCheckpoint() const { return m_pendingCheckpoint.has_value(); }
-
     // --- Saving, edit entry point, undo ------------------------------------------------------
     void saveSoon();
     bool flush();
     void updateProject(const Uuid &projectID, const std::function<void(Project &)> &change);
+    // Opens an undo step at the library (after the load; none when it failed) and clears the
+    // notice of the last one.
     void checkpoint();
+    // Reverts the last step's changes where the library still holds them and saves.
     void undo();
-    bool canUndo() const;
 
     // --- Lookups and structural edits --------------------------------------------------------
     std::optional<Project> project(const Uuid &projectID) const;
@@ -193,6 +186,8 @@ public:
     // The guarded deletions and the one waiting for its confirmation.
     StoreDeletions &deletions() { return m_deletions; }
     const StoreDeletions &deletions() const { return m_deletions; }
+    // The steps undo walks back through and whether there is one.
+    StoreUndo &undoHistory() { return m_undo; }
     // The script and call-sheet commits and the tab each call sheet was last shown on.
     StoreDocuments &documents() { return m_documents; }
     StoreMedia &media() { return m_media; }
@@ -235,7 +230,6 @@ Q_SIGNALS:
     void loadFailedChanged();
     void loadingChanged();
     void rootChanged();
-    void canUndoChanged();
     // A commit to the local store finished (saves, deletions, merges, script commits).
     void committed();
 
@@ -255,7 +249,6 @@ private:
     void joinSave();
     void collectSave();
     void applyBackgroundResult(BackgroundResult result);
-    void commitCheckpoint();
     bool creates(const Uuid &projectID) const;
     bool permitsChanges(const Library &before, const Library &after) const;
     // True when the local store now holds the draft.
@@ -269,7 +262,6 @@ private:
     void adoptCommitted(const Library &library);
     void replaceLibrary(Library library);
     void libraryEdited();
-    void noteUndoState();
     bool keyRepeat() const;
     std::optional<Uuid> projectOwning(const HalvoCreationAction &action) const;
     void setSaveFailed(bool value);
@@ -298,9 +290,7 @@ private:
     std::unique_ptr<SyncDatabase> m_database;
     std::unique_ptr<CloudClient> m_cloud;
     std::optional<std::string> m_saveError;
-    std::vector<UndoEntry> m_undoHistory;
-    std::optional<Library> m_pendingCheckpoint;
-    bool m_lastCanUndo = false;
+    StoreUndo m_undo{*this};
     // Projects changed in place since the last commit; m_dirtyAll when the library changed in
     // any other way (only then does a debounced save need the whole comparison).
     std::set<Uuid> m_dirty;

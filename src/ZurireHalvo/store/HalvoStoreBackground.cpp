@@ -90,7 +90,7 @@ void HalvoStore::saveFromTimer()
         m_saveTimer.start(); // one save at a time: try again once the running one is done
         return;
     }
-    if (m_dirtyAll || m_loadFailed || m_saveFailed || !m_database || m_pendingCheckpoint || jsonPath.isEmpty()
+    if (m_dirtyAll || m_loadFailed || m_saveFailed || !m_database || m_undo.hasOpenStep() || jsonPath.isEmpty()
         || !QFileInfo::exists(jsonPath)) {
         flush();
         return;

@@ -62,9 +62,7 @@ void HalvoStore::openAccountSpace(const CloudLoginSession &session)
     m_database = std::move(space->m_database);
     replaceLibrary(space->m_library);
     setSavedLibrary(space->m_library);
-    m_pendingCheckpoint.reset();
-    m_undoHistory.clear();
-    noteUndoState();
+    m_undo.clear();
     setSavedAt(std::nullopt);
     m_saveError.reset();
     setError(std::nullopt);
@@ -147,7 +145,7 @@ void HalvoStore::resolveCloud(const SyncConflict &conflict, const SyncValue &val
             checkpoint();
         SyncProjection projection = m_database->resolve(account, conflict, value);
         replaceLibrary(projection.library);
-        commitCheckpoint();
+        m_undo.closeStep();
         setSavedLibrary(m_library);
         m_syncStatus.setConflicts(std::move(projection.conflicts));
     } catch (const SyncStoreError &e) {

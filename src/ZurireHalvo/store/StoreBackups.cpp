@@ -230,7 +230,7 @@ MergeReport StoreBackups::mergeBackupData(const std::string &bytes)
     m_store.m_saveTimer.stop();
     m_store.checkpoint();
     m_store.replaceLibrary(merged);
-    m_store.commitCheckpoint();
+    m_store.undoHistory().closeStep();
     m_store.markCommitted(merged);
     if (m_store.error() && m_store.error() == m_store.m_saveError)
         m_store.setError(std::nullopt);

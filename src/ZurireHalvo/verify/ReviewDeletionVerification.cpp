@@ -185,7 +185,8 @@ void deletionChecks(Review &review, const QString &root, const ReviewDeletionVer
     const auto plan = RecordRemoval::plan(libraryBefore, id, true);
     expect(plan.has_value(), "Review fixture project cannot be planned for deletion");
 
-    expect(steps.remove(store, *plan) && !store.project(id) && store.canUndo(), "review/deletion checkpoint 1");
+    expect(steps.remove(store, *plan) && !store.project(id) && store.undoHistory().canUndo(),
+           "review/deletion checkpoint 1");
     expect(!HalvoStore(root).project(id), "review/deletion checkpoint 2");
     SyncDatabase &database = *store.database();
     const auto afterDeletion = database.operations(review.account);

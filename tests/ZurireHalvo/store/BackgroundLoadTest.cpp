@@ -118,7 +118,7 @@ TEST_F(BackgroundLoadTest, GivesTheStateOfTheSynchronousLoad)
         EXPECT_EQ(store->loadFailed(), expected->loadFailed());
         EXPECT_EQ(store->saveFailed(), expected->saveFailed());
         EXPECT_EQ(store->hasDatabase(), expected->hasDatabase());
-        EXPECT_EQ(store->canUndo(), expected->canUndo());
+        EXPECT_EQ(store->undoHistory().canUndo(), expected->undoHistory().canUndo());
         EXPECT_EQ(store->sharing().accessList(), expected->sharing().accessList());
         EXPECT_EQ(store->sharing().hints(), expected->sharing().hints());
         EXPECT_EQ(store->sharing().seen(), expected->sharing().seen());

@@ -143,12 +143,12 @@ TEST_F(BackupTest, MergeCountsAndNotices)
     changed.projects[0].acts[0].shots[0].title = "their title";
     MediaMap media{{key, image}};
     const std::string theirs = HalvoBackup::make(changed, media).encode();
-    const std::size_t entries = store->undoCount();
+    const std::size_t entries = store->undoHistory().count();
     const MergeReport report = store->backups().mergeBackupData(theirs);
     EXPECT_EQ(report.conflicts, 1);
     EXPECT_EQ(store->library().projects[0].acts[0].shots.size(), 2u);
     EXPECT_FALSE(store->hasUnsavedChanges());
-    EXPECT_EQ(store->undoCount(), entries + 1);
+    EXPECT_EQ(store->undoHistory().count(), entries + 1);
     store->undo();
     EXPECT_EQ(store->library().projects[0].acts[0].shots.size(), 1u);
 

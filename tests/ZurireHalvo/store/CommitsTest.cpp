@@ -181,18 +181,18 @@ TEST_F(StoreTest, CallSheetPeopleSync)
         p.setHalvo({HalvoMember::make(HalvoRole::producer, "Lee")});
         p.setCallSheets({sheet});
     });
-    const std::size_t entries = store->undoCount();
+    const std::size_t entries = store->undoHistory().count();
     const auto result = store->documents().syncCallSheet(project, sheet.id);
     ASSERT_TRUE(result);
     EXPECT_GT(result->added, 0);
     EXPECT_FALSE(store->project(project)->callSheets()[0].people.empty());
     EXPECT_FALSE(store->hasUnsavedChanges());
-    EXPECT_EQ(store->undoCount(), entries + 1);
+    EXPECT_EQ(store->undoHistory().count(), entries + 1);
 
     const auto again = store->documents().syncCallSheet(project, sheet.id);
     ASSERT_TRUE(again);
     EXPECT_FALSE(again->changed());
-    EXPECT_EQ(store->undoCount(), entries + 1);
+    EXPECT_EQ(store->undoHistory().count(), entries + 1);
     EXPECT_FALSE(store->documents().syncCallSheet(project, Uuid::random()));
 }
 

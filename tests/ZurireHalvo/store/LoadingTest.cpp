@@ -78,8 +78,8 @@ TEST_F(StoreTest, UnreadableStoreIsReadOnly)
     ASSERT_TRUE(store->error());
     EXPECT_FALSE(store->flush());
     store->checkpoint();
-    EXPECT_FALSE(store->hasPendingCheckpoint());
-    EXPECT_FALSE(store->canUndo());
+    EXPECT_FALSE(store->undoHistory().hasOpenStep());
+    EXPECT_FALSE(store->undoHistory().canUndo());
     EXPECT_FALSE(store->acceptCreation(HalvoCreationAction::project()));
     const Uuid id = store->addProject("Never", "");
     EXPECT_FALSE(store->project(id));

@@ -67,11 +67,11 @@ TEST_F(StoreTest, MovingShots)
         return ids;
     };
     store->flush();
-    const std::size_t entries = store->undoCount();
+    const std::size_t entries = store->undoHistory().count();
     store->moveShot(project, act, a, -1);
     store->flush();
     EXPECT_EQ(order(), (std::vector<Uuid>{a, b, c}));
-    EXPECT_EQ(store->undoCount(), entries); // no change, no entry
+    EXPECT_EQ(store->undoHistory().count(), entries); // no change, no entry
     store->moveShot(project, act, a, +1);
     EXPECT_EQ(order(), (std::vector<Uuid>{b, a, c}));
     store->moveShotBefore(project, act, c, b);

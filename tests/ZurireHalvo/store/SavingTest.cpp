@@ -32,7 +32,7 @@ TEST_F(StoreTest, TypingBurstCommitsOnceAfterTheDebounce)
     EXPECT_EQ(commits.count(), 0);
     EXPECT_TRUE(store->savePending());
     EXPECT_TRUE(store->hasUnsavedChanges());
-    EXPECT_EQ(store->undoCount(), 1u); // only addProject's checkpoint
+    EXPECT_EQ(store->undoHistory().count(), 1u); // only addProject's checkpoint
     EXPECT_TRUE(commits.wait(2000));
     QTest::qWait(50);
     EXPECT_EQ(commits.count(), 1);

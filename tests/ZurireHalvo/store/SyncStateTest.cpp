@@ -144,12 +144,12 @@ TEST_F(SyncStateTest, PulledOperationsBecomeTheSavedLibrary)
     store.database()->enable(accountA, {});
     const Uuid local = store.addProject("Local", "");
     store.updateProject(local, [](Project &p) { p.notes = "pending edit"; });
-    const std::size_t entries = store.undoCount();
+    const std::size_t entries = store.undoHistory().count();
     store.receiveCloud(operations, 1, accountA);
     EXPECT_TRUE(store.project(project));
     EXPECT_EQ(store.project(local)->notes, "pending edit");
     EXPECT_EQ(store.library(), store.savedLibrary());
-    EXPECT_EQ(store.undoCount(), entries);
+    EXPECT_EQ(store.undoHistory().count(), entries);
 }
 
 TEST_F(SyncStateTest, ResolvingNeedsPermission)
@@ -189,7 +189,7 @@ TEST_F(SyncStateTest, AccountSpacesAreOpenedAndReturnedFrom)
     const QString space = QDir(folder()).filePath("Accounts/" + QString::fromStdString(accountB));
     EXPECT_EQ(store.root(), space);
     EXPECT_TRUE(store.library().projects.empty());
-    EXPECT_EQ(store.undoCount(), 0u);
+    EXPECT_EQ(store.undoHistory().count(), 0u);
     EXPECT_EQ(store.syncStatus().state(), "paused");
     EXPECT_EQ(store.syncStatus().account(), accountB);
     EXPECT_EQ(*store.notice(), "This account\u2019s separate library is open. Existing data is "
@@ -294,14 +294,14 @@ TEST_F(SyncStateTest, ConflictsAreListedResolvedAsOneUndoStepAndNarrowedToExisti
     EXPECT_EQ(*b->error(), "Sync versions have changed. Preview the differences again before "
                            "choosing. Existing content and history are retained.");
 
-    const std::size_t entries = b->undoCount();
+    const std::size_t entries = b->undoHistory().count();
     b->setError(std::nullopt);
     b->resolveCloud(conflict, SyncValue("Chosen"), std::nullopt);
     EXPECT_FALSE(b->error());
     EXPECT_EQ(b->project(project)->title, "Chosen");
     EXPECT_TRUE(b->syncStatus().conflicts().empty());
     EXPECT_EQ(b->library(), b->savedLibrary());
-    EXPECT_EQ(b->undoCount(), entries + 1);
+    EXPECT_EQ(b->undoHistory().count(), entries + 1);
     b->undo();
     EXPECT_NE(b->project(project)->title, "Chosen");
 }

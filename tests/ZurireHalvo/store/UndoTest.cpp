@@ -15,19 +15,19 @@ TEST_F(StoreTest, StructuralEditIsOneUndoEntryAndLaterEditsSurvive)
     const Uuid act = store->addAct(project);
     const Uuid older = store->addShot(project, act, std::nullopt);
     ASSERT_TRUE(store->flush());
-    const std::size_t before = store->undoCount();
+    const std::size_t before = store->undoHistory().count();
 
     const Uuid added = store->addShot(project, act, std::nullopt);
-    EXPECT_EQ(store->undoCount(), before + 1);
-    EXPECT_TRUE(store->canUndo());
+    EXPECT_EQ(store->undoHistory().count(), before + 1);
+    EXPECT_TRUE(store->undoHistory().canUndo());
     // A later field edit of another shot is not part of the entry.
     store->updateShot(project, act, older, [](Shot &s) { s.title = "renamed later"; });
-    EXPECT_EQ(store->undoCount(), before + 1);
+    EXPECT_EQ(store->undoHistory().count(), before + 1);
 
     store->undo();
     EXPECT_FALSE(store->shot(project, act, added));
     EXPECT_EQ(store->shot(project, act, older)->title, "renamed later");
-    EXPECT_EQ(store->undoCount(), before);
+    EXPECT_EQ(store->undoHistory().count(), before);
     EXPECT_FALSE(store->hasUnsavedChanges()); // undo saves at once
     EXPECT_FALSE(store->database()->read().projects[0].acts[0].shots.size() == 2);
 }
@@ -37,16 +37,16 @@ TEST_F(StoreTest, CheckpointsWithoutChangeMakeNoEntry)
     auto store = open();
     store->checkpoint();
     store->checkpoint();
-    EXPECT_EQ(store->undoCount(), 0u);
-    EXPECT_FALSE(store->canUndo());
+    EXPECT_EQ(store->undoHistory().count(), 0u);
+    EXPECT_FALSE(store->undoHistory().canUndo());
     // A refused change leaves no entry either.
     const Uuid id = store->addProject("Shared", "");
-    const std::size_t n = store->undoCount();
+    const std::size_t n = store->undoHistory().count();
     store->sharing().updateAccess({accessFor(id, "viewer")});
     store->checkpoint();
     store->updateProject(id, [](Project &p) { p.title = "x"; });
     store->flush();
-    EXPECT_EQ(store->undoCount(), n);
+    EXPECT_EQ(store->undoHistory().count(), n);
 }
 
 TEST_F(StoreTest, HistoryKeepsTheLastTwentyEntries)
@@ -56,13 +56,13 @@ TEST_F(StoreTest, HistoryKeepsTheLastTwentyEntries)
     for (int i = 0; i < 21; ++i)
         store->addAct(project);
     store->flush();
-    EXPECT_EQ(store->undoCount(), HalvoStore::undoLimit);
+    EXPECT_EQ(store->undoHistory().count(), StoreUndo::limit);
     for (int i = 0; i < 25; ++i)
         store->undo();
     // The project and its first act stay: those entries were dropped.
     ASSERT_TRUE(store->project(project));
     EXPECT_EQ(store->project(project)->acts.size(), 1u);
-    EXPECT_FALSE(store->canUndo());
+    EXPECT_FALSE(store->undoHistory().canUndo());
 }
 
 TEST_F(StoreTest, PendingCheckpointCountsAsUndoable)
@@ -70,15 +70,15 @@ TEST_F(StoreTest, PendingCheckpointCountsAsUndoable)
     auto store = open();
     const Uuid project = store->addProject("P", "");
     store->flush();
-    const std::size_t n = store->undoCount();
+    const std::size_t n = store->undoHistory().count();
     store->checkpoint();
     Library changed = store->library();
     changed.projects[0].acts.push_back(Act::make("direct"));
     store->setLibrary(changed);
-    EXPECT_TRUE(store->canUndo());
+    EXPECT_TRUE(store->undoHistory().canUndo());
     store->undo();
     EXPECT_TRUE(store->project(project)->acts.empty());
-    EXPECT_EQ(store->undoCount(), n);
+    EXPECT_EQ(store->undoHistory().count(), n);
 }
 
 TEST_F(StoreTest, CheckpointClearsTheStructureNotice)
@@ -103,15 +103,42 @@ TEST_F(StoreTest, UndoIntoAReadOnlyProjectKeepsADraft)
     ASSERT_EQ(drafts(*store).size(), 1u);
 }
 
-TEST_F(StoreTest, CanUndoNotifiesOnChangeOnly)
+TEST_F(StoreTest, CanUndoIsAnnouncedOnlyWhenItChanges)
 {
     auto store = open();
-    QSignalSpy spy(store.get(), &HalvoStore::canUndoChanged);
-    const Uuid project = store->addProject("P", "");
-    EXPECT_EQ(spy.count(), 1);
-    store->updateProject(project, [](Project &p) { p.title = "a"; });
-    store->updateProject(project, [](Project &p) { p.title = "ab"; });
-    EXPECT_EQ(spy.count(), 1);
+    StoreUndo &history = store->undoHistory();
+    QSignalSpy announced(&history, &StoreUndo::canUndoChanged);
+    Uuid project;
+    const auto replaceWhole = [&] {
+        store->checkpoint();
+        Library changed = store->library();
+        changed.projects.push_back(Project::make("whole"));
+        store->setLibrary(changed);
+    };
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+        int announcements;
+        bool canUndo;
+    };
+    const Step steps[] = {
+        {"a checkpoint without a change", [&] { store->checkpoint(); }, 0, false},
+        {"a project added", [&] { project = store->addProject("P", ""); }, 1, true},
+        {"a field edit after it", [&] { store->updateProject(project, [](Project &p) { p.title = "a"; }); }, 0, true},
+        {"another field edit", [&] { store->updateProject(project, [](Project &p) { p.title = "ab"; }); }, 0, true},
+        {"the step undone", [&] { store->undo(); }, 1, false},
+        {"undo with nothing left", [&] { store->undo(); }, 0, false},
+        {"an open step that changed the library", replaceWhole, 1, true},
+        {"the open step closed by a save", [&] { ASSERT_TRUE(store->flush()); }, 0, true},
+        {"that step undone", [&] { store->undo(); }, 1, false},
+    };
+    for (const Step &step : steps) {
+        announced.clear();
+        step.act();
+        EXPECT_EQ(announced.size(), step.announcements) << step.what;
+        EXPECT_EQ(history.canUndo(), step.canUndo) << step.what;
+    }
+    EXPECT_TRUE(store->library().projects.empty());
 }
 
 } // namespace halvo::test

@@ -21,13 +21,15 @@ void RecordPageModel::setStore(HalvoStore *store)
 {
     if (m_store == store)
         return;
-    if (m_store)
+    if (m_store) {
         disconnect(m_store, nullptr, this, nullptr);
+        disconnect(&m_store->undoHistory(), nullptr, this, nullptr);
+    }
     m_store = store;
     if (store) {
-        for (auto signal : {&HalvoStore::libraryChanged, &HalvoStore::languageChanged, &HalvoStore::canUndoChanged,
-                            &HalvoStore::loadFailedChanged})
+        for (auto signal : {&HalvoStore::libraryChanged, &HalvoStore::languageChanged, &HalvoStore::loadFailedChanged})
             connect(store, signal, this, &RecordPageModel::libraryMoved);
+        connect(&store->undoHistory(), &StoreUndo::canUndoChanged, this, &RecordPageModel::libraryMoved);
         for (auto signal : {&StoreSharing::accessListChanged, &StoreSharing::hintsChanged})
             connect(&store->sharing(), signal, this, &RecordPageModel::libraryMoved);
         connect(store, &HalvoStore::languageChanged, this, &RecordPageModel::textsChanged);
@@ -64,7 +66,7 @@ bool RecordPageModel::english() const { return m_store && m_store->english(); }
 
 bool RecordPageModel::canEdit() const { return m_store && m_store->sharing().canEdit(m_ids.project()); }
 
-bool RecordPageModel::canUndo() const { return m_store && m_store->canUndo(); }
+bool RecordPageModel::canUndo() const { return m_store && m_store->undoHistory().canUndo(); }
 
 void RecordPageModel::undo()
 {

@@ -83,14 +83,14 @@ TEST_P(ActDrop, MovesBeforeTheTargetOrRefusesWithoutCheckpoint)
     const Uuid otherAct = store->addAct(project);
     const Uuid foreign = store->addShot(project, otherAct, std::nullopt);
     settle();
-    const std::size_t undoBefore = store->undoCount();
+    const std::size_t undoBefore = store->undoHistory().count();
     const QString text = c.dragged >= 0 ? id(c.dragged) : c.dragged == -1 ? QString("not a uuid") : QString::fromStdString(foreign.text());
     const bool accepted = model.drop(text, id(c.target));
     const bool moved = c.order != QStringList{"01", "02", "03", "04"};
     EXPECT_EQ(accepted, moved);
     EXPECT_EQ(codes(), c.order);
     store->flush();
-    EXPECT_EQ(store->undoCount(), undoBefore + (moved ? 1 : 0));
+    EXPECT_EQ(store->undoHistory().count(), undoBefore + (moved ? 1 : 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ActDrop, ::testing::Values(
@@ -165,20 +165,20 @@ TEST_F(ActModelTest, AddShotAndNewTakeNavigateToWhatTheyMade)
     const auto take = store->act(project, act)->shots[0].takes.at(0).id;
     EXPECT_TRUE(navigated->at(1).at(0).toString().startsWith("take/"));
     EXPECT_TRUE(navigated->at(1).at(0).toString().endsWith(QString::fromStdString(take.text())));
-    EXPECT_TRUE(store->canUndo());
+    EXPECT_TRUE(store->undoHistory().canUndo());
 }
 
 TEST_F(ActModelTest, CancelAndRestoreTakeNoCheckpoint)
 {
     open(2);
     const Act before = *store->act(project, act);
-    const std::size_t undo = store->undoCount();
+    const std::size_t undo = store->undoHistory().count();
     model.toggleCancelled(id(1));
     EXPECT_EQ(row(1, "cancelText"), "恢复镜头");
     model.toggleCancelled(id(1));
     EXPECT_EQ(*store->act(project, act), before);
     store->flush();
-    EXPECT_EQ(store->undoCount(), undo);
+    EXPECT_EQ(store->undoHistory().count(), undo);
 }
 
 TEST_F(ActModelTest, RefusedTitleSnapsBack)

@@ -205,17 +205,17 @@ TEST_F(CalendarTest, RemovingAScheduleClearsTheStartAsOneUndoStep)
 {
     load({project("P", {shot("1", at(2026, 3, 14, 9), 45)})});
     store->checkpoint();
-    ASSERT_FALSE(store->canUndo());
+    ASSERT_FALSE(store->undoHistory().canUndo());
     const QString shotID = idText(store->library().projects[0].acts[0].shots[0].id);
     page.removeSchedule(shotID);
     const Shot &removed = store->library().projects[0].acts[0].shots[0];
     EXPECT_FALSE(removed.scheduledAt);
     EXPECT_EQ(removed.durationMinutes, 45);
     EXPECT_TRUE(page.dayEmpty());
-    EXPECT_TRUE(store->canUndo());
+    EXPECT_TRUE(store->undoHistory().canUndo());
     store->undo();
     EXPECT_EQ(store->library().projects[0].acts[0].shots[0].scheduledAt, at(2026, 3, 14, 9));
-    EXPECT_FALSE(store->canUndo()) << "one step";
+    EXPECT_FALSE(store->undoHistory().canUndo()) << "one step";
 }
 
 TEST_F(CalendarTest, RowActionsOpenShotsSheetsAndTheScheduleSheet)

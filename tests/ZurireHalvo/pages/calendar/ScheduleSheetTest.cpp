@@ -156,7 +156,7 @@ TEST_F(ScheduleSheetTest, SavingIsOneUndoStepAndCancellingNone)
     load({project("P", {shot("1", std::nullopt, 30)})});
     store->checkpoint();
     open(std::nullopt, at(2026, 3, 20));
-    EXPECT_FALSE(store->canUndo()) << "opening and cancelling change nothing";
+    EXPECT_FALSE(store->undoHistory().canUndo()) << "opening and cancelling change nothing";
     sheet.setDate(at(2026, 3, 20, 14, 37).adding(45.5).toDateTime());
     sheet.setDurationText("90");
     EXPECT_EQ(sheet.statusText(), "Planned end: Mar 20, 4:07 PM");
@@ -166,7 +166,7 @@ TEST_F(ScheduleSheetTest, SavingIsOneUndoStepAndCancellingNone)
     store->undo();
     EXPECT_FALSE(stored(0).scheduledAt);
     EXPECT_EQ(stored(0).durationMinutes, 30);
-    EXPECT_FALSE(store->canUndo());
+    EXPECT_FALSE(store->undoHistory().canUndo());
 }
 
 } // namespace halvo::cal::test

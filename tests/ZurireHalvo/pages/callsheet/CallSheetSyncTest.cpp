@@ -153,12 +153,12 @@ TEST_F(SyncTest, RunSavesAndOpensTheReport)
     sync.setStore(store.get());
     sync.setProjectId(qs(projectID));
     sync.setSheetId(qs(sheetID));
-    const std::size_t steps = store->undoCount();
+    const std::size_t steps = store->undoHistory().count();
     ASSERT_TRUE(sync.run());
     ASSERT_TRUE(sync.report());
     EXPECT_EQ(sync.report()->counts().left(7), "Added 2");
     EXPECT_FALSE(store->hasUnsavedChanges());
-    EXPECT_GT(store->undoCount(), steps);
+    EXPECT_GT(store->undoHistory().count(), steps);
     sync.close();
     EXPECT_FALSE(sync.report());
 

@@ -475,7 +475,7 @@ TEST_F(EditorWindowTest, AnInputMethodCompositionWritesOnlyTheCommittedText)
 {
     QQuickItem *field = companyFieldHolding("A");
     ASSERT_TRUE(field);
-    const int before = int(tw->store().undoCount());
+    const int before = int(tw->store().undoHistory().count());
     QInputMethodEvent compose(QStringLiteral("bei"), {});
     QCoreApplication::sendEvent(field, &compose);
     tw->settle();
@@ -486,7 +486,7 @@ TEST_F(EditorWindowTest, AnInputMethodCompositionWritesOnlyTheCommittedText)
     tw->settle();
     EXPECT_EQ(sheet()["company"], "A北光");
     EXPECT_EQ(field->property("text").toString(), "A北光");
-    EXPECT_EQ(int(tw->store().undoCount()), before);
+    EXPECT_EQ(int(tw->store().undoHistory().count()), before);
 }
 
 // A stored change that came during a composition (a sync pull, an undo) is shown once the

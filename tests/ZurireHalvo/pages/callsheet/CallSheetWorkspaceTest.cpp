@@ -295,7 +295,7 @@ TEST_F(WorkspaceTest, AddsPassTheCreationGateAndOpenNewRows)
 {
     auto w = workspace();
     ASSERT_TRUE(w->selectSection(2)); // the shown tab's lists are the ones kept current
-    const std::size_t undoSteps = store->undoCount();
+    const std::size_t undoSteps = store->undoHistory().count();
     w->addPerson();
     w->addPerson();
     ASSERT_EQ(stored(sheetID).people.size(), 1u);
@@ -309,7 +309,7 @@ TEST_F(WorkspaceTest, AddsPassTheCreationGateAndOpenNewRows)
     EXPECT_EQ(w->advanceRows()->count(), 1);
     EXPECT_TRUE(w->advanceRows()->at(0).value("expanded").toBool());
     w->addRow("otherRow");
-    EXPECT_EQ(store->undoCount(), undoSteps) << "adding takes no checkpoint";
+    EXPECT_EQ(store->undoHistory().count(), undoSteps) << "adding takes no checkpoint";
     clock += 1;
     ASSERT_TRUE(w->selectSection(4));
     for (int i = 0; i < 3; ++i, clock += 1)

@@ -82,7 +82,7 @@ TEST_F(StaffTest, AddedMemberIsLastUnnamedAndOneUndoStep)
     store->setLanguage("en");
     EXPECT_EQ(member(1).value("nameLabel").toString(), " name");
     EXPECT_EQ(member(0).value("nameLabel").toString(), "Gaffer name");
-    EXPECT_TRUE(store->canUndo());
+    EXPECT_TRUE(store->undoHistory().canUndo());
     store->undo();
     EXPECT_EQ(staff.memberRows().count(), 1);
 }

@@ -112,7 +112,7 @@ TEST_F(ProjectModelTest, AddActOpensTheNewActOnce)
     ASSERT_EQ(p.acts.size(), 2u);
     EXPECT_EQ(p.acts[1].title, "第 2 幕");
     EXPECT_EQ(navigated.at(0).at(0).toString(), "act/" + text(project) + "/" + text(p.acts[1].id));
-    EXPECT_TRUE(store->canUndo());
+    EXPECT_TRUE(store->undoHistory().canUndo());
 }
 
 TEST_F(ProjectModelTest, RefusedAddActStaysAndTakesNoCheckpoint)
@@ -127,12 +127,12 @@ TEST_F(ProjectModelTest, RefusedAddActStaysAndTakesNoCheckpoint)
     EXPECT_EQ(store->error(), std::optional<std::string>("此项目为只读。"));
     EXPECT_EQ(store->structureNotice(), std::optional<std::string>("Deleted"));
     // The store itself creates nothing and keeps the undo step open for a project it may not edit.
-    const std::size_t undo = store->undoCount();
+    const std::size_t undo = store->undoHistory().count();
     const Uuid id = store->addAct(project);
     EXPECT_FALSE(store->act(project, id));
     EXPECT_EQ(store->structureNotice(), std::optional<std::string>("Deleted"));
     store->flush();
-    EXPECT_EQ(store->undoCount(), undo);
+    EXPECT_EQ(store->undoHistory().count(), undo);
 }
 
 TEST_F(ProjectModelTest, SectionClampAndTabChange)

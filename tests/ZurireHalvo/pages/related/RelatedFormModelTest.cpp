@@ -119,7 +119,7 @@ TEST_F(RelatedForm, TypingIsAnnouncedOnceSoTheFieldsReadItBack)
 TEST_F(RelatedForm, SavingTakesOneUndoStepAndSavesAtOnce)
 {
     ASSERT_TRUE(add("Site", "https://site.example"));
-    EXPECT_TRUE(store->canUndo());
+    EXPECT_TRUE(store->undoHistory().canUndo());
     EXPECT_FALSE(store->hasUnsavedChanges());
     store->undo();
     EXPECT_TRUE(files().empty());

@@ -172,9 +172,9 @@ TEST_F(ScriptImport, ImportIsOneUndoStepAndTheKeptFileStays)
     const QString file = textFile("a.txt", "After");
     read(file);
     flow().setMode(Mode::replaceText);
-    const std::size_t steps = store->undoCount();
+    const std::size_t steps = store->undoHistory().count();
     flow().confirm();
-    EXPECT_EQ(store->undoCount(), steps + 1);
+    EXPECT_EQ(store->undoHistory().count(), steps + 1);
     EXPECT_EQ(script().text, "After");
     store->undo();
     EXPECT_EQ(script().text, "Before typed") << "typed edits were saved before the import";

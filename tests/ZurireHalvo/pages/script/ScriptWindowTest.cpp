@@ -77,7 +77,7 @@ TEST_F(ScriptWindow, TypingIntoTheEditorIsSaved)
     w->grab("script-empty-zh");
     EXPECT_TRUE(w->find("script-no-body")->isVisible());
     EXPECT_FALSE(w->find("script-export-pdf")->isEnabled());
-    const std::size_t undoSteps = w->store().undoCount();
+    const std::size_t undoSteps = w->store().undoHistory().count();
     click("paragraph-text");
     w->type("INT. 港口");
     EXPECT_EQ(w->store().project(project)->scriptDocument->text, "INT. 港口");
@@ -86,7 +86,7 @@ TEST_F(ScriptWindow, TypingIntoTheEditorIsSaved)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w->store().hasUnsavedChanges() && !w->store().saveRunning(); }, 10000));
     w->settle();
     EXPECT_EQ(w->text("script-save-state"), "已保存在本机 · 联网后按原同步设置同步");
-    EXPECT_EQ(w->store().undoCount(), undoSteps) << "typing takes no undo step";
+    EXPECT_EQ(w->store().undoHistory().count(), undoSteps) << "typing takes no undo step";
 
     click("script-title");
     w->type("Draft");

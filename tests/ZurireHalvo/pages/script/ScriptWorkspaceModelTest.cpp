@@ -40,13 +40,13 @@ TEST_F(ScriptWorkspace, TypingTakesNoUndoStep)
 {
     store = openPages(); // a freshly opened store has no undo history
     model.setStore(store.get());
-    ASSERT_FALSE(store->canUndo());
+    ASSERT_FALSE(store->undoHistory().canUndo());
     for (const char *typed : {"I", "IN", "INT"})
         model.setText(typed);
     model.setTitle("T");
     store->flush();
     EXPECT_EQ(script().text, "INT");
-    EXPECT_FALSE(store->canUndo());
+    EXPECT_FALSE(store->undoHistory().canUndo());
 }
 
 TEST_F(ScriptWorkspace, SaveStatusFollowsTheStore)

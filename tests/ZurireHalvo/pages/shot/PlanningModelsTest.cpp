@@ -26,8 +26,8 @@ protected:
     std::size_t steps()
     {
         store->checkpoint();
-        const std::size_t made = store->undoCount() - undoSeen;
-        undoSeen = store->undoCount();
+        const std::size_t made = store->undoHistory().count() - undoSeen;
+        undoSeen = store->undoHistory().count();
         return made;
     }
     std::size_t undoSeen = 0;
@@ -159,11 +159,11 @@ TEST_F(Planning, ContinuousActions)
     // The store ends the step of the last checkpoint at the next edit; after that, an edit that
     // took a checkpoint of its own would add a step.
     plan->setActionText(before[0], QStringLiteral("Door opens"));
-    const std::size_t entries = store->undoCount();
+    const std::size_t entries = store->undoHistory().count();
     plan->setActionText(before[2], QStringLiteral("走向窗边"));
     plan->setActionText(before[2], QStringLiteral("走向窗边 "));
     plan->setActionText(before[2], QStringLiteral("走向窗边"));
-    EXPECT_EQ(store->undoCount(), entries) << "description edits take no checkpoint";
+    EXPECT_EQ(store->undoHistory().count(), entries) << "description edits take no checkpoint";
     steps();
     EXPECT_EQ(plan->actionLines(), (QStringList{QStringLiteral("1. Door opens"), QStringLiteral("2. "),
                                                QString::fromUtf8("3. 走向窗边")}));
@@ -202,7 +202,7 @@ TEST_F(Planning, ScheduleFields)
     EXPECT_FALSE(schedule->scheduled());
     EXPECT_EQ(schedule->durationText(), QStringLiteral("30"));
     schedule->setScheduled(true);
-    const std::size_t entries = store->undoCount(); // the store closed the last checkpoint's step
+    const std::size_t entries = store->undoHistory().count(); // the store closed the last checkpoint's step
     EXPECT_EQ(schedule->start(), QDateTime(QDate(2026, 5, 6), QTime(14, 6), QTimeZone::utc()));
     struct Case { const char *text; std::int64_t stored; };
     for (const Case &c : {Case{"0", 1}, Case{"-4", 1}, Case{"10081", 10080}, Case{"x", 10080}, Case{"90", 90}}) {
@@ -219,7 +219,7 @@ TEST_F(Planning, ScheduleFields)
     EXPECT_EQ(schedule->start().time(), QTime(9, 16));
     store->setLanguage("en");
     EXPECT_EQ(schedule->endText(), QStringLiteral("May 8, 10:46 AM"));
-    EXPECT_EQ(store->undoCount(), entries) << "schedule edits take no checkpoint";
+    EXPECT_EQ(store->undoHistory().count(), entries) << "schedule edits take no checkpoint";
 
     readOnly();
     schedule->commitDuration(QStringLiteral("45"));

@@ -28,7 +28,7 @@ protected:
 TEST_F(ShotPage, FieldEditsAreStoredAsTypedWithoutACheckpoint)
 {
     store->checkpoint();
-    const std::size_t undoBefore = store->undoCount();
+    const std::size_t undoBefore = store->undoHistory().count();
     struct Case { const char *field; const char *value; std::string Shot::*member; };
     const Case cases[] = {
         {"code", "01A", &Shot::code},
@@ -58,7 +58,7 @@ TEST_F(ShotPage, FieldEditsAreStoredAsTypedWithoutACheckpoint)
     EXPECT_EQ(page->parameterSummaryText(), QStringLiteral("ISO 800"));
     EXPECT_EQ(store->project(fixture->project)->defaults["iso"], "800") << "first-used value adopted";
     store->checkpoint();
-    EXPECT_EQ(store->undoCount(), undoBefore + 1)
+    EXPECT_EQ(store->undoHistory().count(), undoBefore + 1)
         << "all of these together are one step: none took a checkpoint of its own";
 }
 
@@ -144,7 +144,7 @@ TEST_F(ShotPage, NewTakeOpensTheTakeItMadeAndOnlyThat)
     const Shot after = shot(fixture->act1, fixture->shot1);
     ASSERT_EQ(after.takes.size(), 1u);
     EXPECT_EQ(route, takeRoute(fixture->project, fixture->act1, fixture->shot1, after.takes[0].id));
-    EXPECT_TRUE(store->canUndo()) << "a checkpoint before the take";
+    EXPECT_TRUE(store->undoHistory().canUndo()) << "a checkpoint before the take";
     EXPECT_EQ(page->newTake(), QString()) << "a second press within the gate interval creates nothing";
     EXPECT_EQ(shot(fixture->act1, fixture->shot1).takes.size(), 1u);
 
@@ -152,12 +152,12 @@ TEST_F(ShotPage, NewTakeOpensTheTakeItMadeAndOnlyThat)
     later();
     open(fixture->act1, fixture->shot2);
     store->flush();
-    const std::size_t undo = store->undoCount();
-    const bool pending = store->hasPendingCheckpoint();
+    const std::size_t undo = store->undoHistory().count();
+    const bool pending = store->undoHistory().hasOpenStep();
     EXPECT_EQ(page->newTake(), QString());
     EXPECT_TRUE(shot(fixture->act1, fixture->shot2).takes.empty());
-    EXPECT_EQ(store->undoCount(), undo);
-    EXPECT_EQ(store->hasPendingCheckpoint(), pending);
+    EXPECT_EQ(store->undoHistory().count(), undo);
+    EXPECT_EQ(store->undoHistory().hasOpenStep(), pending);
 }
 
 TEST_F(ShotPage, InsertShotAfterAndNewShot)
@@ -172,7 +172,7 @@ TEST_F(ShotPage, InsertShotAfterAndNewShot)
     EXPECT_EQ(inserted.code, "03A");
     EXPECT_EQ(inserted.title, "未命名镜头");
     EXPECT_EQ(inserted.parameters["fps"], "25");
-    EXPECT_TRUE(store->canUndo());
+    EXPECT_TRUE(store->undoHistory().canUndo());
 
     later();
     const QString made = page->newShot();
@@ -234,11 +234,11 @@ TEST_F(ShotPage, ImageRemovalAndDrawingSave)
     store->updateShot(fixture->project, fixture->act1, fixture->shot1, [](Shot &s) { s.imageKey = std::string(64, 'b'); });
     const std::vector<Stroke> strokes{Stroke::make({{0.1, 0.1}, {0.2, 0.3}})};
     store->flush();
-    const std::size_t undo = store->undoCount();
+    const std::size_t undo = store->undoHistory().count();
     EXPECT_EQ(page->saveDrawing(QVariant::fromValue(StrokeList{strokes})), QStringLiteral("saved"));
     EXPECT_EQ(shot(fixture->act1, fixture->shot1).strokes, strokes);
     store->flush();
-    EXPECT_EQ(store->undoCount(), undo) << "saving a drawing takes no checkpoint";
+    EXPECT_EQ(store->undoHistory().count(), undo) << "saving a drawing takes no checkpoint";
     page->removeImage();
     EXPECT_FALSE(shot(fixture->act1, fixture->shot1).imageKey);
     EXPECT_EQ(shot(fixture->act1, fixture->shot1).strokes, strokes) << "the drawing stays";

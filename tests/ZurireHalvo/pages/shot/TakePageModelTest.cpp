@@ -133,13 +133,13 @@ TEST_F(TakePage, CreationAndCheckpoints)
 {
     store->checkpoint();
     page->edit(QStringLiteral("notes"), QStringLiteral("a"));
-    const std::size_t entries = store->undoCount();
+    const std::size_t entries = store->undoHistory().count();
     page->edit(QStringLiteral("notes"), QStringLiteral("ab"));
     page->setResult(int(TakeResult::ng));
     page->pressStar(2);
     page->setSoundMode(int(SoundMode::mos));
     page->finishParameters({{QStringLiteral("focal"), QStringLiteral("35mm")}});
-    EXPECT_EQ(store->undoCount(), entries) << "field edits, sound, rating and defaults take no checkpoint";
+    EXPECT_EQ(store->undoHistory().count(), entries) << "field edits, sound, rating and defaults take no checkpoint";
 
     const QString route = page->newTake();
     const Shot shot = *store->shot(fixture->project, fixture->act1, fixture->shot1);
@@ -151,10 +151,10 @@ TEST_F(TakePage, CreationAndCheckpoints)
     later();
     store->updateShot(fixture->project, fixture->act1, fixture->shot1, [](Shot &s) { s.cancelled = true; });
     store->checkpoint();
-    const std::size_t before = store->undoCount();
+    const std::size_t before = store->undoHistory().count();
     EXPECT_EQ(page->newTake(), QString()) << "nothing for a cancelled shot";
     store->checkpoint();
-    EXPECT_EQ(store->undoCount(), before) << "and no undo step";
+    EXPECT_EQ(store->undoHistory().count(), before) << "and no undo step";
 
     later();
     const QString shotRoute = page->newShot();
