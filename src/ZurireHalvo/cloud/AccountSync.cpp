@@ -19,7 +19,7 @@ HalvoCloudSync *AccountSync::client() const
 {
     if (!m_store)
         return nullptr;
-    auto *client = dynamic_cast<StoreCloudClient *>(m_store->cloud());
+    auto *client = dynamic_cast<StoreCloudClient *>(m_store->cloudLink().client());
     return client ? &client->sync() : nullptr;
 }
 
@@ -34,7 +34,7 @@ bool AccountSync::available() const
 void AccountSync::start()
 {
     if (m_store)
-        m_store->startCloudIfNeeded();
+        m_store->cloudLink().start();
 }
 
 void AccountSync::signOut()

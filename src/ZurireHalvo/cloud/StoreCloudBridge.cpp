@@ -61,12 +61,12 @@ void StoreCloudSide::acknowledgeSharedUpdates(const std::vector<SharedProjectUpd
 void StoreCloudSide::receiveCloud(const std::vector<SyncOperation> &operations, std::int64_t cursor,
                                   const std::string &account)
 {
-    m_store->receiveCloud(operations, cursor, account);
+    m_store->cloudLink().receive(operations, cursor, account);
 }
 
 void StoreCloudSide::openAccountSpace(const HalvoCloudSession &session)
 {
-    m_store->openAccountSpace(loginSession(session));
+    m_store->cloudLink().openAccountSpace(loginSession(session));
 }
 
 HalvoCloudSession cloudSession(const CloudLoginSession &session)

@@ -174,7 +174,7 @@ int runApplication(int argc, char **argv, const EntryRuns &runs)
     int liveStatus = -1;
     QTimer::singleShot(0, &app, [&] {
         if (!wantsLiveSync(arguments)) {
-            store.startCloudIfNeeded();
+            store.cloudLink().start();
             return;
         }
         liveStatus = finishLiveSync(runs.liveSync);

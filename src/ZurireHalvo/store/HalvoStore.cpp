@@ -6,7 +6,6 @@
 #include "model/JsonDom.h"
 #include "model/RecordDelta.h"
 #include "sync/DiskStore.h"
-#include "sync/SyncAccountSpace.h"
 #include "sync/SyncDatabase.h"
 #include "sync/SyncGraph.h"
 #include "sync/SyncStoreError.h"
@@ -38,7 +37,6 @@ constexpr int releaseDelayMilliseconds = 500;
 
 const char *languageKey = "HalvoLanguage";
 const char *appearanceKey = "HalvoAppearance";
-const char *activeAccountKey = "HalvoActiveAccount-v1";
 
 double monotonicSeconds()
 {
@@ -244,13 +242,7 @@ bool HalvoStore::chooseFolder(const std::optional<QString> &explicitRoot)
     const char *env = std::getenv("ZURIRE_HALVO_DATA_DIR");
     const QString folder = explicitRoot ? *explicitRoot : defaultFolder();
     m_baseRoot = folder;
-    m_root = folder;
-    m_remembersAccountSpace = !explicitRoot && !env;
-    if (m_remembersAccountSpace && !folder.isEmpty()) {
-        const QString text = settings.value(activeAccountKey).toString();
-        if (const auto account = Uuid::parse(text.toStdString()))
-            m_root = SyncAccountSpace::location(folder, *account, std::nullopt);
-    }
+    m_root = m_cloudLink.chooseSpace(folder, !explicitRoot && !env);
 
     if (m_root.isEmpty()) {
         // No folder to keep data in: edits stay in memory and every save reports why.
@@ -317,8 +309,6 @@ void HalvoStore::finishLoading()
     m_loading = false;
     Q_EMIT loadingChanged();
     QTimer::singleShot(releaseDelayMilliseconds, this, [this] { m_loadJob->allowRelease(true); });
-    if (std::exchange(m_cloudWhenLoaded, false))
-        QTimer::singleShot(0, this, [this] { startCloudIfNeeded(); });
 }
 
 // --- Observed fields ---------------------------------------------------------------------------
@@ -516,8 +506,7 @@ bool HalvoStore::flush()
     markCommitted(m_library);
     writeCompatibilityProjection();
     m_syncStatus.refreshConflicts();
-    if (m_cloud)
-        m_cloud->schedule();
+    m_cloudLink.schedule();
     if (m_error && m_error == m_saveError)
         setError(std::nullopt);
     m_saveError.reset();
@@ -540,8 +529,34 @@ void HalvoStore::adoptCommitted(const Library &library)
     markCommitted(library);
     writeCompatibilityProjection();
     m_syncStatus.refreshConflicts();
-    if (m_cloud)
-        m_cloud->schedule();
+    m_cloudLink.schedule();
+}
+
+void HalvoStore::adoptSynced(SyncProjection projection)
+{
+    replaceLibrary(projection.library);
+    m_undo.closeStep();
+    setSavedLibrary(std::move(projection.library));
+    m_syncStatus.setConflicts(std::move(projection.conflicts));
+    m_syncStatus.refreshConflicts();
+    writeCompatibilityProjection();
+}
+
+void HalvoStore::adoptAccountSpace(const QString &folder, HalvoStore &space)
+{
+    m_saveTimer.stop();
+    setRoot(folder);
+    m_database = std::move(space.m_database);
+    replaceLibrary(space.m_library);
+    setSavedLibrary(space.m_library);
+    m_undo.clear();
+    setSavedAt(std::nullopt);
+    m_saveError.reset();
+    setError(std::nullopt);
+    setSaveFailed(false);
+    setLoadFailed(false);
+    m_sharing.replace(space.m_sharing.state());
+    m_syncStatus.setConflicts(space.m_syncStatus.conflicts());
 }
 
 void HalvoStore::writeCompatibilityProjection()

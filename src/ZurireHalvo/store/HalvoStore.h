@@ -5,6 +5,7 @@
 #include "model/Records.h"
 #include "store/CreationGate.h"
 #include "store/StoreBackups.h"
+#include "store/StoreCloudLink.h"
 #include "store/StoreDeletions.h"
 #include "store/StoreDocuments.h"
 #include "store/StoreMedia.h"
@@ -130,11 +131,9 @@ public:
     // The data folder a store without `root` loads: ZURIRE_HALVO_DATA_DIR when set (even when
     // empty), else the user's data location + "ZurireHalvo"; empty when there is none.
     static QString defaultFolder();
-    bool remembersAccountSpace() const { return m_remembersAccountSpace; }
     bool hasDatabase() const { return m_database != nullptr; }
     SyncDatabase *database() const { return m_database.get(); }
     const StorePlatform &platform() const { return m_platform; }
-    CloudClient *cloud() const { return m_cloud.get(); }
     bool hasUnsavedChanges() const { return !(m_library == m_savedLibrary); }
     bool savePending() const { return m_saveTimer.isActive(); }
     // A debounced save is being committed on the worker thread.
@@ -183,6 +182,8 @@ public:
 
     // --- Services ----------------------------------------------------------------------------
     StoreBackups &backups() { return m_backups; }
+    // The cloud client, account-space switches and what the client and the sync review hand over.
+    StoreCloudLink &cloudLink() { return m_cloudLink; }
     // The guarded deletions and the one waiting for its confirmation.
     StoreDeletions &deletions() { return m_deletions; }
     const StoreDeletions &deletions() const { return m_deletions; }
@@ -198,14 +199,6 @@ public:
     // The sync status the cloud client writes and the open conflicts of the sync review.
     StoreSyncStatus &syncStatus() { return m_syncStatus; }
     const StoreSyncStatus &syncStatus() const { return m_syncStatus; }
-
-    // --- Account spaces and sync -------------------------------------------------------------
-    void openAccountSpace(const CloudLoginSession &session); // throws
-    void startCloudIfNeeded();
-    void receiveCloud(const std::vector<SyncOperation> &operations, std::int64_t cursor,
-                      const std::string &account); // throws
-    void resolveCloud(const SyncConflict &conflict, const SyncValue &value,
-                      const std::optional<std::set<Uuid>> &expectedOperationIDs);
 
     // Qt property forms.
     QString languageText() const { return QString::fromStdString(m_language); }
@@ -235,6 +228,7 @@ Q_SIGNALS:
 
 private:
     friend class StoreBackups;
+    friend class StoreCloudLink;
     friend class StoreDeletions;
     friend class StoreDocuments;
 
@@ -260,6 +254,13 @@ private:
     // The library the local store has just committed becomes the library as one undoable step;
     // the saved copy, the compatibility copy, the open conflicts and the cloud client follow.
     void adoptCommitted(const Library &library);
+    // The library a sync projection gives (pulled operations, a conflict choice) becomes the
+    // library and its saved copy, closing an open undo step; its conflicts and the
+    // compatibility copy follow.
+    void adoptSynced(SyncProjection projection);
+    // The account space's folder, local store, library and sharing state, read by `space`, take
+    // the place of this folder's; the undo history and the save and load failures start anew.
+    void adoptAccountSpace(const QString &folder, HalvoStore &space);
     void replaceLibrary(Library library);
     void libraryEdited();
     bool keyRepeat() const;
@@ -282,13 +283,12 @@ private:
     bool m_loadFailed = false;
     QString m_root;
     QString m_baseRoot;
-    bool m_remembersAccountSpace = false;
     HalvoCreationGate m_creationGate;
     QTimer m_saveTimer;
     Library m_savedLibrary;
     StoreSyncStatus m_syncStatus{*this}; // outlives the cloud client, which writes it
     std::unique_ptr<SyncDatabase> m_database;
-    std::unique_ptr<CloudClient> m_cloud;
+    StoreCloudLink m_cloudLink{*this}; // the client goes before the local store it reads
     std::optional<std::string> m_saveError;
     StoreUndo m_undo{*this};
     // Projects changed in place since the last commit; m_dirtyAll when the library changed in
@@ -299,7 +299,6 @@ private:
     std::set<Uuid> m_saveJobProjects;
     std::future<void> m_disposal;
     bool m_loading = false;
-    bool m_cloudWhenLoaded = false; // startCloudIfNeeded came during the load
     std::unique_ptr<LoadJob> m_loadJob;
     StoreSharing m_sharing{*this};
     StoreBackups m_backups{*this};

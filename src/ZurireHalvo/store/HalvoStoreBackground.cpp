@@ -184,8 +184,7 @@ void HalvoStore::applyBackgroundResult(BackgroundResult result)
         m_syncStatus.setConflicts(std::move(*result.conflicts));
     if (result.reviewError)
         setError(result.reviewError);
-    if (m_cloud)
-        m_cloud->schedule();
+    m_cloudLink.schedule();
     if (!result.compatError && !result.reviewError && m_error && m_error == m_saveError)
         setError(std::nullopt);
     m_saveError.reset();

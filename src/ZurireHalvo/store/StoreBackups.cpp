@@ -244,8 +244,7 @@ MergeReport StoreBackups::mergeBackupData(const std::string &bytes)
         }
     }
     m_store.writeCompatibilityProjection();
-    if (m_store.cloud())
-        m_store.cloud()->schedule();
+    m_store.cloudLink().schedule();
     if (hintsFailure)
         m_store.setError(hintsFailure); // the merge stands; only the hints were not remembered
     return report;

@@ -66,7 +66,7 @@ void AccountSpaceVerification::run(const QString &root, const BeforeStep &before
     databaseOf(store).enable(first, {original});
     const std::string reference = libraryBytes(root);
 
-    store.openAccountSpace(syntheticSession(other));
+    store.cloudLink().openAccountSpace(syntheticSession(other));
     step(4, store);
     check(!sameFolder(store.root(), root) && store.library().projects.empty(),
           "New account mixed the original library");
@@ -78,7 +78,7 @@ void AccountSpaceVerification::run(const QString &root, const BeforeStep &before
     check(libraryBytes(root) == reference, "Account switch changed original JSON");
     account.signOut();
 
-    store.openAccountSpace(syntheticSession(first));
+    store.cloudLink().openAccountSpace(syntheticSession(first));
     step(8, store);
     check(sameFolder(store.root(), root), "Return to original account lost its project");
     std::vector<Uuid> projects;

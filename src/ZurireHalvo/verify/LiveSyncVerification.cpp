@@ -312,7 +312,7 @@ void resolveNotes(Run &run, const Fixture &fixture)
     const SyncConflict *found = notesConflict();
     expect(found != nullptr && store.database() != nullptr);
     const SyncConflict conflict = *found;
-    store.resolveCloud(conflict, SyncValue(resolution), std::nullopt);
+    store.cloudLink().resolve(conflict, SyncValue(resolution), std::nullopt);
     expect(!store.error() && notesConflict() == nullptr);
 }
 

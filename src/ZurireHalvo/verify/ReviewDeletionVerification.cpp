@@ -219,7 +219,7 @@ ReviewDeletionVerification::Steps ReviewDeletionVerification::Steps::store()
 {
     Steps steps;
     steps.resolve = [](HalvoStore &store, const SyncConflict &conflict, const SyncValue &value) {
-        store.resolveCloud(conflict, value, std::nullopt);
+        store.cloudLink().resolve(conflict, value, std::nullopt);
     };
     steps.remove = [](HalvoStore &store, const RecordRemoval &plan) {
         return store.deletions().deleteRecord(plan, std::nullopt);

@@ -28,10 +28,10 @@ struct StoreSpace {
         platform.cloudFactory = makeCloudClientFactory(
             folderEnvironment(dir.path(), vault, backend.ssl(), {}, QStringLiteral("sync.ini")));
         store = std::make_unique<HalvoStore>(dir.path(), platform);
-        store->startCloudIfNeeded();
+        store->cloudLink().start();
     }
 
-    StoreCloudClient *client() const { return dynamic_cast<StoreCloudClient *>(store->cloud()); }
+    StoreCloudClient *client() const { return dynamic_cast<StoreCloudClient *>(store->cloudLink().client()); }
 
     HalvoCloudSync &sync()
     {
@@ -56,7 +56,7 @@ TEST_F(StoreCloud, AnEditThroughTheStoreReachesASecondStoreOfTheSameAccount)
     auto vault = std::make_shared<MemorySessionVault>();
 
     StoreSpace a(backend, vault);
-    ASSERT_NE(a.store->cloud(), nullptr);
+    ASSERT_NE(a.store->cloudLink().client(), nullptr);
     const QString email = uniqueEmail("store");
     a.sync().login(email, password, true);
     ASSERT_TRUE(a.sync().session().has_value()) << a.store->syncStatus().detail();

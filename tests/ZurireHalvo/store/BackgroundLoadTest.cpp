@@ -267,7 +267,7 @@ TEST_F(BackgroundLoadTest, CloudStartsOnlyOnceTheFolderIsRead)
     commit(folder("good"), filmLibrary());
     {
         HalvoStore store(HalvoStore::LoadInBackground{}, folder("good"), p);
-        store.startCloudIfNeeded();
+        store.cloudLink().start();
         EXPECT_EQ(made, 0);
         ASSERT_TRUE(settle(store));
         QCoreApplication::processEvents(); // the start is posted after the hand-over
@@ -277,7 +277,7 @@ TEST_F(BackgroundLoadTest, CloudStartsOnlyOnceTheFolderIsRead)
     QDir().mkpath(folder("broken"));
     writeFile(QDir(folder("broken")).filePath("halvo-store.sqlite"), std::string(4096, 'x'));
     HalvoStore broken(HalvoStore::LoadInBackground{}, folder("broken"), p);
-    broken.startCloudIfNeeded();
+    broken.cloudLink().start();
     ASSERT_TRUE(settle(broken));
     QCoreApplication::processEvents();
     EXPECT_EQ(made, 1) << "a read-only store never starts the client";

@@ -106,7 +106,7 @@ TEST_F(StoreTest, EmptyDataDirectoryVariableGivesSaveFailedWithoutCrash)
 {
     DataDirVariable variable("");
     HalvoStore store(std::nullopt, platform());
-    EXPECT_FALSE(store.remembersAccountSpace());
+    EXPECT_FALSE(store.cloudLink().remembersAccountSpace());
     EXPECT_FALSE(store.loadFailed());
     EXPECT_TRUE(store.saveFailed());
     ASSERT_TRUE(store.error());
@@ -123,7 +123,7 @@ TEST_F(StoreTest, DataDirectoryVariableIgnoresTheActiveAccount)
     DataDirVariable variable(folder("env").toLocal8Bit().constData());
     settings->setValue("HalvoActiveAccount-v1", QString::fromStdString(Uuid::random().text()));
     HalvoStore store(std::nullopt, platform());
-    EXPECT_FALSE(store.remembersAccountSpace());
+    EXPECT_FALSE(store.cloudLink().remembersAccountSpace());
     EXPECT_EQ(store.root(), folder("env"));
 }
 
@@ -133,7 +133,7 @@ TEST_F(StoreTest, ActiveAccountDefaultSelectsTheLowerCaseAccountFolder)
     const Uuid account = Uuid::random();
     settings->setValue("HalvoActiveAccount-v1", QString::fromStdString(account.text()));
     HalvoStore store(std::nullopt, platform());
-    EXPECT_TRUE(store.remembersAccountSpace());
+    EXPECT_TRUE(store.cloudLink().remembersAccountSpace());
     QString expected = QDir(store.baseRoot()).filePath("Accounts/" + QString::fromStdString(account.text()).toLower());
     EXPECT_EQ(store.root(), expected);
 

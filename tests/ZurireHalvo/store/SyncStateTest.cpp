@@ -62,7 +62,7 @@ protected:
 TEST_F(SyncStateTest, CloudClientIsStartedAndNudgedAfterCommits)
 {
     HalvoStore store(folder(), cloudPlatform());
-    store.startCloudIfNeeded();
+    store.cloudLink().start();
     EXPECT_EQ(counts->resume, 1);
     const Uuid id = store.addProject("P", "");
     EXPECT_EQ(counts->schedule, 1);
@@ -76,8 +76,8 @@ TEST_F(SyncStateTest, ReadOnlyStoreNeverStartsTheClient)
     QDir().mkpath(folder());
     writeFile(QDir(folder()).filePath("halvo-store.sqlite"), std::string(2048, 'z'));
     HalvoStore store(folder(), cloudPlatform());
-    store.startCloudIfNeeded();
-    EXPECT_FALSE(store.cloud());
+    store.cloudLink().start();
+    EXPECT_FALSE(store.cloudLink().client());
     EXPECT_EQ(counts->resume, 0);
 }
 
@@ -145,7 +145,7 @@ TEST_F(SyncStateTest, PulledOperationsBecomeTheSavedLibrary)
     const Uuid local = store.addProject("Local", "");
     store.updateProject(local, [](Project &p) { p.notes = "pending edit"; });
     const std::size_t entries = store.undoHistory().count();
-    store.receiveCloud(operations, 1, accountA);
+    store.cloudLink().receive(operations, 1, accountA);
     EXPECT_TRUE(store.project(project));
     EXPECT_EQ(store.project(local)->notes, "pending edit");
     EXPECT_EQ(store.library(), store.savedLibrary());
@@ -163,11 +163,11 @@ TEST_F(SyncStateTest, ResolvingNeedsPermission)
     conflict.projectID = project;
     conflict.kind = "project";
     conflict.path = "@deleted";
-    store->resolveCloud(conflict, SyncValue(true), std::nullopt);
+    store->cloudLink().resolve(conflict, SyncValue(true), std::nullopt);
     EXPECT_EQ(*store->error(), "Current permissions do not allow resolving shared revisions.");
     // Keeping the project is allowed; without an account it fails with the sign-in text.
     store->setError(std::nullopt);
-    store->resolveCloud(conflict, SyncValue(false), std::nullopt);
+    store->cloudLink().resolve(conflict, SyncValue(false), std::nullopt);
     EXPECT_EQ(*store->error(), SyncStoreError::description(SyncStoreError::Case::invalidSession));
 }
 
@@ -185,7 +185,7 @@ TEST_F(SyncStateTest, AccountSpacesAreOpenedAndReturnedFrom)
 
     CloudLoginSession session;
     session.userID = QString::fromStdString(accountB).toUpper().toStdString();
-    store.openAccountSpace(session);
+    store.cloudLink().openAccountSpace(session);
     const QString space = QDir(folder()).filePath("Accounts/" + QString::fromStdString(accountB));
     EXPECT_EQ(store.root(), space);
     EXPECT_TRUE(store.library().projects.empty());
@@ -200,7 +200,7 @@ TEST_F(SyncStateTest, AccountSpacesAreOpenedAndReturnedFrom)
     EXPECT_FALSE(settings->contains("HalvoActiveAccount-v1")); // explicit folder: not remembered
 
     session.userID = accountA;
-    store.openAccountSpace(session);
+    store.cloudLink().openAccountSpace(session);
     EXPECT_EQ(store.root(), folder());
     ASSERT_EQ(store.library().projects.size(), 1u);
     EXPECT_EQ(store.library().projects[0].title, "Base library");
@@ -213,10 +213,10 @@ TEST_F(SyncStateTest, AccountSpaceRefusals)
     store.addProject("Kept", "");
     CloudLoginSession session;
     session.userID = "not a uuid";
-    EXPECT_THROW(store.openAccountSpace(session), SyncStoreError);
+    EXPECT_THROW(store.cloudLink().openAccountSpace(session), SyncStoreError);
     session.userID = accountB;
     store.syncStatus().setSyncing(true);
-    EXPECT_THROW(store.openAccountSpace(session), SyncStoreError);
+    EXPECT_THROW(store.cloudLink().openAccountSpace(session), SyncStoreError);
     store.syncStatus().setSyncing(false);
     // A space bound to another account is refused.
     {
@@ -224,7 +224,7 @@ TEST_F(SyncStateTest, AccountSpaceRefusals)
         other.setTransferValue("bound_account", accountA);
     }
     try {
-        store.openAccountSpace(session);
+        store.cloudLink().openAccountSpace(session);
         FAIL();
     } catch (const SyncStoreError &e) {
         EXPECT_EQ(e.errorCase(), SyncStoreError::Case::invalidSession);
@@ -275,7 +275,7 @@ TEST_F(SyncStateTest, ConflictsAreListedResolvedAsOneUndoStepAndNarrowedToExisti
     auto b = open("b");
     b->database()->enable(accountA, {});
     b->syncStatus().setAccount(accountA);
-    b->receiveCloud(a->database()->operations(accountA), 1, accountA);
+    b->cloudLink().receive(a->database()->operations(accountA), 1, accountA);
     ASSERT_TRUE(b->project(project));
 
     // Both devices change the title before they meet again.
@@ -283,20 +283,20 @@ TEST_F(SyncStateTest, ConflictsAreListedResolvedAsOneUndoStepAndNarrowedToExisti
     ASSERT_TRUE(a->flush());
     b->updateProject(project, [](Project &p) { p.title = "From B"; });
     ASSERT_TRUE(b->flush());
-    b->receiveCloud(a->database()->operations(accountA), 2, accountA);
+    b->cloudLink().receive(a->database()->operations(accountA), 2, accountA);
     ASSERT_EQ(b->syncStatus().conflicts().size(), 1u);
     const SyncConflict conflict = b->syncStatus().conflicts()[0];
     EXPECT_EQ(conflict.path, "/title");
 
     // A stale preview is refused with the review text.
     b->setLanguage("en");
-    b->resolveCloud(conflict, SyncValue("From B"), std::set<Uuid>{});
+    b->cloudLink().resolve(conflict, SyncValue("From B"), std::set<Uuid>{});
     EXPECT_EQ(*b->error(), "Sync versions have changed. Preview the differences again before "
                            "choosing. Existing content and history are retained.");
 
     const std::size_t entries = b->undoHistory().count();
     b->setError(std::nullopt);
-    b->resolveCloud(conflict, SyncValue("Chosen"), std::nullopt);
+    b->cloudLink().resolve(conflict, SyncValue("Chosen"), std::nullopt);
     EXPECT_FALSE(b->error());
     EXPECT_EQ(b->project(project)->title, "Chosen");
     EXPECT_TRUE(b->syncStatus().conflicts().empty());
@@ -317,12 +317,12 @@ TEST_F(SyncStateTest, ConflictOfARecordDeletedLocallyIsNoLongerListed)
     auto b = open("b");
     b->database()->enable(accountA, {});
     b->syncStatus().setAccount(accountA);
-    b->receiveCloud(a->database()->operations(accountA), 1, accountA);
+    b->cloudLink().receive(a->database()->operations(accountA), 1, accountA);
     a->updateAct(project, act, [](Act &x) { x.title = "A's act"; });
     ASSERT_TRUE(a->flush());
     b->updateAct(project, act, [](Act &x) { x.title = "B's act"; });
     ASSERT_TRUE(b->flush());
-    b->receiveCloud(a->database()->operations(accountA), 2, accountA);
+    b->cloudLink().receive(a->database()->operations(accountA), 2, accountA);
     ASSERT_EQ(b->syncStatus().conflicts().size(), 1u);
     EXPECT_EQ(b->syncStatus().conflicts()[0].recordID, act);
 

@@ -121,7 +121,7 @@ TEST(ReviewDeletionRun, AStoreThatBreaksAGuaranteeFailsWithIt)
          "Offline version resolution must use the bound account and persist only the chosen field"},
         {"another variant is kept",
          resolvingWith([](HalvoStore &store, const SyncConflict &c, const SyncValue &) {
-             store.resolveCloud(c, c.variants.front().value, std::nullopt);
+             store.cloudLink().resolve(c, c.variants.front().value, std::nullopt);
          }),
          "Offline version resolution must use the bound account and persist only the chosen field"},
         {"a deletion reports success and keeps the project",

@@ -104,7 +104,7 @@ void SyncReviewModel::confirm()
     m_confirming = false;
     Q_EMIT choiceChanged();
     if (m_choiceConflict && m_choice && store())
-        store()->resolveCloud(*m_choiceConflict, *m_choice, m_expected);
+        store()->cloudLink().resolve(*m_choiceConflict, *m_choice, m_expected);
 }
 
 void SyncReviewModel::cancel()

@@ -33,7 +33,7 @@ struct StoreSpace {
         platform.cloudFactory = makeCloudClientFactory(
             folderEnvironment(dir.path(), std::make_shared<MemorySessionVault>(), backend.ssl(), {}, "sync.ini"));
         store = std::make_unique<HalvoStore>(dir.path(), platform);
-        store->startCloudIfNeeded();
+        store->cloudLink().start();
     }
     HalvoCloudSync &sync() { return *AccountSync(*store).client(); }
     void run()

@@ -42,7 +42,7 @@ protected:
         other->addShot(project, act, std::nullopt);
         shot = other->act(project, act)->shots.at(0).id;
         run(*other);
-        w->store().startCloudIfNeeded();
+        w->store().cloudLink().start();
         sync(w->store()).login(email, password, false);
         sync(w->store()).enable();
         run(w->store());
@@ -61,7 +61,7 @@ protected:
         p.cloudFactory = makeCloudClientFactory(
             folderEnvironment(otherDir.path(), std::make_shared<MemorySessionVault>(), backend.ssl(), {}, "sync.ini"));
         auto s = std::make_unique<HalvoStore>(otherDir.path(), p);
-        s->startCloudIfNeeded();
+        s->cloudLink().start();
         return s;
     }
     static HalvoCloudSync &sync(HalvoStore &s) { return *AccountSync(s).client(); }

@@ -35,7 +35,7 @@ struct SharingSpace {
         store->setLanguage("en");
         account = std::make_unique<AccountSync>(*store);
         if (withClient)
-            store->startCloudIfNeeded();
+            store->cloudLink().start();
     }
 
     HalvoCloudSync *client() const { return account->client(); }

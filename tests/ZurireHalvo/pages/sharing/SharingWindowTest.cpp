@@ -30,7 +30,7 @@ protected:
         };
         w = std::make_unique<TestWindow>(dir.path(), options);
         ASSERT_TRUE(w->firstFrame());
-        w->store().startCloudIfNeeded();
+        w->store().cloudLink().start();
     }
     HalvoCloudSync &client() const { return *AccountSync(w->store()).client(); }
     void signIn(const QString &email, bool signup)
@@ -106,7 +106,7 @@ TEST_F(SharingWindow, ProjectPageSheetPublishesAndAddsAMember)
         platform.cloudFactory = makeCloudClientFactory(
             folderEnvironment(other.path(), std::make_shared<MemorySessionVault>(), backend.ssl()));
         HalvoStore store(other.path(), platform);
-        store.startCloudIfNeeded();
+        store.cloudLink().start();
         AccountSync(store).client()->login(memberEmail, password, true);
         ASSERT_TRUE(AccountSync(store).client()->session());
     }

@@ -56,7 +56,7 @@ struct PanelSpace {
         session.expiresAt = 4.0e9;
         session.userID = userID; // the folder binds to the first account that enables sync
         session.email = std::move(email);
-        store->cloud()->acceptLogin(session);
+        store->cloudLink().client()->acceptLogin(session);
     }
 
     QTemporaryDir dir;

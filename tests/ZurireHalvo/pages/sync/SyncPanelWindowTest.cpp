@@ -161,7 +161,7 @@ TEST(SyncPanelWindow, SignedInControlsAndTheEnableConfirmation)
     session.expiresAt = 4.0e9;
     session.userID = Uuid::random().text();
     session.email = "lin@users.zurirehalvo.invalid";
-    w.store->cloud()->acceptLogin(session);
+    w.store->cloudLink().client()->acceptLogin(session);
     w.model()->shown();
     w.settle();
     EXPECT_EQ(w.find("sync-account")->property("text").toString(), QStringLiteral("lin"));
@@ -275,7 +275,7 @@ std::vector<std::string> cloudTitles(DevBackend &backend, const QString &email, 
     platform.cloudFactory = makeCloudClientFactory(
         folderEnvironment(dir.path(), std::make_shared<MemorySessionVault>(), backend.ssl()));
     HalvoStore store(dir.path(), platform);
-    store.startCloudIfNeeded();
+    store.cloudLink().start();
     HalvoCloudSync &sync = *AccountSync(store).client();
     sync.login(email, password, signup);
     EXPECT_TRUE(sync.session()) << store.syncStatus().detail();
