@@ -65,7 +65,7 @@ int typing(const std::vector<std::string> &)
             costs.push_back(editNs / 1e6 + loopMs);
         }
         store.flush();
-        if (store.saveFailed() || store.hasUnsavedChanges()) {
+        if (store.saving().failed() || store.hasUnsavedChanges()) {
             std::fprintf(stderr, "typing: saving failed: %s\n", store.error().value_or("").c_str());
             return 1;
         }

@@ -6,7 +6,7 @@ namespace halvo::shell {
 
 StoreBridge::StoreBridge(HalvoStore &store, QObject *parent) : ShellStore(parent), m_store(store)
 {
-    m_untouched = !store.savePending();
+    m_untouched = !store.saving().pending();
     connect(&store, &HalvoStore::libraryChanged, this, [this] {
         m_untouched = false;
         Q_EMIT libraryChanged();
@@ -14,14 +14,16 @@ StoreBridge::StoreBridge(HalvoStore &store, QObject *parent) : ShellStore(parent
     // The library a load hands over is its saved one; it is announced before loading ends.
     connect(&store, &HalvoStore::loadingChanged, this, [this] {
         if (!m_store.loading())
-            m_untouched = !m_store.savePending();
+            m_untouched = !m_store.saving().pending();
         Q_EMIT stateChanged();
     });
     connect(&store, &HalvoStore::rootChanged, this, &ShellStore::rootChanged);
     for (auto signal : {&HalvoStore::savedLibraryChanged, &HalvoStore::languageChanged, &HalvoStore::appearanceChanged,
                         &HalvoStore::errorChanged, &HalvoStore::noticeChanged, &HalvoStore::structureNoticeChanged,
-                        &HalvoStore::savedAtChanged, &HalvoStore::saveFailedChanged, &HalvoStore::loadFailedChanged})
+                        &HalvoStore::loadFailedChanged})
         connect(&store, signal, this, &ShellStore::stateChanged);
+    for (auto signal : {&StoreSaving::savedAtChanged, &StoreSaving::failedChanged})
+        connect(&store.saving(), signal, this, &ShellStore::stateChanged);
     connect(&store.undoHistory(), &StoreUndo::canUndoChanged, this, &ShellStore::stateChanged);
     connect(&store.deletions(), &StoreDeletions::pendingChanged, this, &ShellStore::stateChanged);
     for (auto signal : {&StoreSharing::accessListChanged, &StoreSharing::hintsChanged, &StoreSharing::overviewChanged,
@@ -31,9 +33,9 @@ StoreBridge::StoreBridge(HalvoStore &store, QObject *parent) : ShellStore(parent
 
 std::optional<bool> StoreBridge::knownSaved() const
 {
-    if (m_store.savePending())
+    if (m_store.saving().pending())
         return false;
-    if (m_untouched && !m_store.saveFailed())
+    if (m_untouched && !m_store.saving().failed())
         return true; // loading sets the saved library to the library read
     return std::nullopt;
 }

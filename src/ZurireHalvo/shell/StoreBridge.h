@@ -21,10 +21,10 @@ public:
 
     const Library &library() const override { return m_store.library(); }
     const Library &savedLibrary() const override { return m_store.savedLibrary(); }
-    bool saveFailed() const override { return m_store.saveFailed(); }
+    bool saveFailed() const override { return m_store.saving().failed(); }
     bool loadFailed() const override { return m_store.loadFailed(); }
     bool loading() const override { return m_store.loading(); }
-    std::optional<Date> savedAt() const override { return m_store.savedAt(); }
+    std::optional<Date> savedAt() const override { return m_store.saving().savedAt(); }
     std::optional<std::string> error() const override { return m_store.error(); }
     std::optional<std::string> notice() const override { return m_store.notice(); }
     std::optional<std::string> structureNotice() const override { return m_store.structureNotice(); }
@@ -32,7 +32,7 @@ public:
     std::string appearance() const override { return m_store.appearance(); }
     QString rootPath() const override { return m_store.root(); }
     bool canUndo() const override { return m_store.undoHistory().canUndo(); }
-    bool savePending() const override { return m_store.savePending(); }
+    bool savePending() const override { return m_store.saving().pending(); }
     std::optional<bool> knownSaved() const override;
 
     void setError(const std::optional<std::string> &text) override { m_store.setError(text); }

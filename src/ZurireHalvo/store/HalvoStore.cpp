@@ -163,18 +163,9 @@ void releaseReadBuffers()
 
 } // namespace
 
-void HalvoStore::setUpSaveTimer()
-{
-    m_saveTimer.setSingleShot(true);
-    m_saveTimer.setTimerType(Qt::PreciseTimer);
-    m_saveTimer.setInterval(saveDelayMilliseconds);
-    connect(&m_saveTimer, &QTimer::timeout, this, [this] { saveFromTimer(); });
-}
-
 HalvoStore::HalvoStore(std::optional<QString> root, StorePlatform platform, QObject *parent)
     : QObject(parent), m_platform(platform.completed())
 {
-    setUpSaveTimer();
     if (chooseFolder(root)) {
         applyLoad(readFolder(m_root));
         releaseReadBuffers();
@@ -184,7 +175,6 @@ HalvoStore::HalvoStore(std::optional<QString> root, StorePlatform platform, QObj
 HalvoStore::HalvoStore(LoadInBackground, std::optional<QString> root, StorePlatform platform, QObject *parent)
     : QObject(parent), m_platform(platform.completed())
 {
-    setUpSaveTimer();
     if (!chooseFolder(root))
         return;
     m_loading = true;
@@ -220,7 +210,7 @@ HalvoStore::~HalvoStore()
         m_loadJob->allowRelease(false);
         m_loadJob->worker.join();
     }
-    joinSave();
+    m_saving.join();
 }
 
 // --- Loading -----------------------------------------------------------------------------------
@@ -247,7 +237,7 @@ bool HalvoStore::chooseFolder(const std::optional<QString> &explicitRoot)
     if (m_root.isEmpty()) {
         // No folder to keep data in: edits stay in memory and every save reports why.
         m_error = StoreText::noDataFolder();
-        m_saveFailed = true;
+        m_saving.takeFailed(true);
         return false;
     }
     return true;
@@ -294,7 +284,8 @@ void HalvoStore::applyLoad(LoadResult r)
     if (r.error)
         take(m_error, std::move(r.error), &HalvoStore::errorChanged);
     take(m_loadFailed, r.loadFailed, &HalvoStore::loadFailedChanged);
-    take(m_saveFailed, r.saveFailed, &HalvoStore::saveFailedChanged);
+    if (m_saving.takeFailed(r.saveFailed))
+        changed.push_back([this] { Q_EMIT m_saving.failedChanged(); });
     for (const auto &signal : changed)
         signal();
     m_undo.noteChange();
@@ -322,14 +313,14 @@ void HalvoStore::setLibrary(Library library)
 void HalvoStore::replaceLibrary(Library library)
 {
     if (assign(this, m_library, std::move(library), &HalvoStore::libraryChanged)) {
-        m_dirtyAll = true;
+        m_saving.markAllChanged();
         m_undo.noteChange();
     }
 }
 
 void HalvoStore::libraryEdited()
 {
-    m_dirtyAll = true;
+    m_saving.markAllChanged();
     Q_EMIT libraryChanged();
     m_undo.noteChange();
 }
@@ -337,8 +328,7 @@ void HalvoStore::libraryEdited()
 void HalvoStore::setSavedLibrary(Library library)
 {
     // Every caller commits the whole current library.
-    m_dirty.clear();
-    m_dirtyAll = false;
+    m_saving.clearChanges();
     assign(this, m_savedLibrary, std::move(library), &HalvoStore::savedLibraryChanged);
 }
 
@@ -369,19 +359,13 @@ void HalvoStore::setStructureNotice(std::optional<std::string> text)
     assign(this, m_structureNotice, std::move(text), &HalvoStore::structureNoticeChanged);
 }
 
-void HalvoStore::setSaveFailed(bool value) { assign(this, m_saveFailed, value, &HalvoStore::saveFailedChanged); }
-
 void HalvoStore::setLoadFailed(bool value)
 {
     if (assign(this, m_loadFailed, value, &HalvoStore::loadFailedChanged))
         m_undo.noteChange();
 }
 
-void HalvoStore::setSavedAt(std::optional<Date> value) { assign(this, m_savedAt, value, &HalvoStore::savedAtChanged); }
-
 void HalvoStore::setRoot(const QString &root) { assign(this, m_root, root, &HalvoStore::rootChanged); }
-
-QDateTime HalvoStore::savedAtTime() const { return m_savedAt ? m_savedAt->toDateTime() : QDateTime(); }
 
 std::string HalvoStore::readOnlyMessage() const
 {
@@ -396,7 +380,7 @@ void HalvoStore::saveSoon()
 {
     finishLoading();
     m_undo.closeStep();
-    m_saveTimer.start(); // restarts a pending delay
+    m_saving.start(); // restarts a pending delay
 }
 
 void HalvoStore::ensureDatabase()
@@ -450,15 +434,15 @@ bool HalvoStore::retainRestrictedDraft(const Library &library, const std::option
 bool HalvoStore::flush()
 {
     finishLoading();
-    m_saveTimer.stop();
-    joinSave();
+    m_saving.stop();
+    m_saving.join();
     m_undo.closeStep();
     if (m_loadFailed)
         return false;
     if (!permitsChanges(m_savedLibrary, m_library)) {
         if (!retainRestrictedDraft(m_library, std::nullopt)) {
             // No draft holds the refused edits, so memory keeps them.
-            setSaveFailed(true);
+            m_saving.setFailed(true);
             return false;
         }
         // The draft keeps the refused edits; the refused projects go back to their saved
@@ -483,41 +467,49 @@ bool HalvoStore::flush()
                 restored.projects.insert(restored.projects.begin() + std::min(i, restored.projects.size()), s);
         }
         replaceLibrary(std::move(restored));
-        setSaveFailed(true);
+        m_saving.setFailed(true);
         if (!permitsChanges(m_savedLibrary, m_library))
             return false;
         flush();
-        setSaveFailed(true); // the refused changes were not saved
+        m_saving.setFailed(true); // the refused changes were not saved
         return false;
     }
     const bool fileExists = !m_root.isEmpty()
         && QFileInfo::exists(QDir(m_root).filePath(QString::fromLatin1(SyncDatabase::libraryFileName)));
-    if (m_library == m_savedLibrary && !m_saveFailed && fileExists)
+    if (m_library == m_savedLibrary && !m_saving.failed() && fileExists)
         return true;
     try {
         ensureDatabase();
         m_database->commitLocal(m_savedLibrary, m_library);
     } catch (const std::exception &e) {
-        setSaveFailed(true);
-        m_saveError = e.what();
-        setError(m_saveError);
+        m_saving.fail(e.what());
         return false;
     }
     markCommitted(m_library);
     writeCompatibilityProjection();
     m_syncStatus.refreshConflicts();
     m_cloudLink.schedule();
-    if (m_error && m_error == m_saveError)
-        setError(std::nullopt);
-    m_saveError.reset();
+    m_saving.clearError();
     return true;
 }
 
 void HalvoStore::markCommitted(const Library &library)
 {
     setSavedLibrary(library);
-    setSavedAt(Date::now());
-    setSaveFailed(false);
+    m_saving.noteSaved();
+    Q_EMIT committed();
+}
+
+void HalvoStore::adoptSavedProjects(std::vector<Project> &projects)
+{
+    for (Project &project : projects)
+        for (std::size_t i = 0; i < m_savedLibrary.projects.size(); ++i)
+            if (std::as_const(m_savedLibrary.projects)[i].id == project.id) {
+                std::swap(m_savedLibrary.projects[i], project);
+                break;
+            }
+    Q_EMIT savedLibraryChanged();
+    m_saving.noteSaved();
     Q_EMIT committed();
 }
 
@@ -544,16 +536,16 @@ void HalvoStore::adoptSynced(SyncProjection projection)
 
 void HalvoStore::adoptAccountSpace(const QString &folder, HalvoStore &space)
 {
-    m_saveTimer.stop();
+    m_saving.stop();
     setRoot(folder);
     m_database = std::move(space.m_database);
     replaceLibrary(space.m_library);
     setSavedLibrary(space.m_library);
     m_undo.clear();
-    setSavedAt(std::nullopt);
-    m_saveError.reset();
+    m_saving.setSavedAt(std::nullopt);
+    m_saving.forgetError();
     setError(std::nullopt);
-    setSaveFailed(false);
+    m_saving.setFailed(false);
     setLoadFailed(false);
     m_sharing.replace(space.m_sharing.state());
     m_syncStatus.setConflicts(space.m_syncStatus.conflicts());
@@ -598,7 +590,7 @@ void HalvoStore::updateProject(const Uuid &projectID, const std::function<void(P
     const auto index = static_cast<std::size_t>(it - projects.begin());
     if (m_sharing.canEdit(projectID)) {
         change(m_library.projects[index]);
-        m_dirty.insert(projectID);
+        m_saving.markChanged(projectID);
         Q_EMIT libraryChanged();
         saveSoon();
         m_undo.noteChange();

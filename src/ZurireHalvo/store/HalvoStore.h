@@ -9,6 +9,7 @@
 #include "store/StoreDeletions.h"
 #include "store/StoreDocuments.h"
 #include "store/StoreMedia.h"
+#include "store/StoreSaving.h"
 #include "store/StoreSharing.h"
 #include "store/StoreSyncStatus.h"
 #include "store/StoreUndo.h"
@@ -62,27 +63,12 @@ class HalvoStore final : public QObject {
     Q_PROPERTY(QString error READ errorText NOTIFY errorChanged)
     Q_PROPERTY(QString notice READ noticeText NOTIFY noticeChanged)
     Q_PROPERTY(QString structureNotice READ structureNoticeText NOTIFY structureNoticeChanged)
-    Q_PROPERTY(QDateTime savedAt READ savedAtTime NOTIFY savedAtChanged)
-    Q_PROPERTY(bool saveFailed READ saveFailed NOTIFY saveFailedChanged)
     Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY loadFailedChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(QString root READ root NOTIFY rootChanged)
     Q_PROPERTY(bool hasUnsavedChanges READ hasUnsavedChanges NOTIFY savedLibraryChanged)
 
 public:
-    static constexpr int saveDelayMilliseconds = 350;
-
-    // What a debounced save committed on the worker thread reports back.
-    struct BackgroundResult {
-        bool ok = false;
-        std::string error;
-        std::optional<std::string> compatError;
-        std::vector<Project> projects; // the committed versions of the changed projects
-        std::optional<std::vector<SyncConflict>> conflicts;
-        std::optional<std::string> reviewError;
-        bool unchanged = false; // every project still equals its saved version: nothing written
-    };
-
     // Loads the data folder: `root`, else ZURIRE_HALVO_DATA_DIR (set even when empty), else the
     // user's data location + "ZurireHalvo". Never throws; failures become state.
     explicit HalvoStore(std::optional<QString> root = std::nullopt, StorePlatform platform = StorePlatform::system(),
@@ -123,8 +109,6 @@ public:
     const std::optional<std::string> &structureNotice() const { return m_structureNotice; }
     void setStructureNotice(std::optional<std::string> text);
 
-    const std::optional<Date> &savedAt() const { return m_savedAt; }
-    bool saveFailed() const { return m_saveFailed; }
     bool loadFailed() const { return m_loadFailed; }
     QString root() const { return m_root; }
     QString baseRoot() const { return m_baseRoot; }
@@ -135,9 +119,6 @@ public:
     SyncDatabase *database() const { return m_database.get(); }
     const StorePlatform &platform() const { return m_platform; }
     bool hasUnsavedChanges() const { return !(m_library == m_savedLibrary); }
-    bool savePending() const { return m_saveTimer.isActive(); }
-    // A debounced save is being committed on the worker thread.
-    bool saveRunning() const { return m_saveJob.valid(); }
 
     // --- Saving, edit entry point, undo ------------------------------------------------------
     void saveSoon();
@@ -193,6 +174,9 @@ public:
     StoreDocuments &documents() { return m_documents; }
     StoreMedia &media() { return m_media; }
     const StoreMedia &media() const { return m_media; }
+    // The debounced save, the projects changed since the last commit and the last save's outcome.
+    StoreSaving &saving() { return m_saving; }
+    const StoreSaving &saving() const { return m_saving; }
     // The shared-project state; every edit of the store asks it whether the project may change.
     StoreSharing &sharing() { return m_sharing; }
     const StoreSharing &sharing() const { return m_sharing; }
@@ -208,7 +192,6 @@ public:
     QString errorText() const { return QString::fromStdString(m_error.value_or(std::string())); }
     QString noticeText() const { return QString::fromStdString(m_notice.value_or(std::string())); }
     QString structureNoticeText() const { return QString::fromStdString(m_structureNotice.value_or(std::string())); }
-    QDateTime savedAtTime() const;
 
 Q_SIGNALS:
     void libraryChanged();
@@ -218,8 +201,6 @@ Q_SIGNALS:
     void errorChanged();
     void noticeChanged();
     void structureNoticeChanged();
-    void savedAtChanged();
-    void saveFailedChanged();
     void loadFailedChanged();
     void loadingChanged();
     void rootChanged();
@@ -231,6 +212,7 @@ private:
     friend class StoreCloudLink;
     friend class StoreDeletions;
     friend class StoreDocuments;
+    friend class StoreSaving;
 
     struct LoadResult;
     struct LoadJob;
@@ -238,11 +220,6 @@ private:
     bool chooseFolder(const std::optional<QString> &explicitRoot);
     static LoadResult readFolder(const QString &root); // never throws
     void applyLoad(LoadResult result);
-    void saveFromTimer();
-    void setUpSaveTimer();
-    void joinSave();
-    void collectSave();
-    void applyBackgroundResult(BackgroundResult result);
     bool creates(const Uuid &projectID) const;
     bool permitsChanges(const Library &before, const Library &after) const;
     // True when the local store now holds the draft.
@@ -251,6 +228,9 @@ private:
     void ensureDatabase();
     std::string readOnlyMessage() const;
     void markCommitted(const Library &library);
+    // The committed versions of the projects a debounced save wrote take the place of their saved
+    // ones (`projects` then holds those, to be released); announced as a commit.
+    void adoptSavedProjects(std::vector<Project> &projects);
     // The library the local store has just committed becomes the library as one undoable step;
     // the saved copy, the compatibility copy, the open conflicts and the cloud client follow.
     void adoptCommitted(const Library &library);
@@ -265,9 +245,7 @@ private:
     void libraryEdited();
     bool keyRepeat() const;
     std::optional<Uuid> projectOwning(const HalvoCreationAction &action) const;
-    void setSaveFailed(bool value);
     void setLoadFailed(bool value);
-    void setSavedAt(std::optional<Date> value);
     void setSavedLibrary(Library library);
     void setRoot(const QString &root);
 
@@ -278,26 +256,16 @@ private:
     std::optional<std::string> m_error;
     std::optional<std::string> m_notice;
     std::optional<std::string> m_structureNotice;
-    std::optional<Date> m_savedAt;
-    bool m_saveFailed = false;
     bool m_loadFailed = false;
     QString m_root;
     QString m_baseRoot;
     HalvoCreationGate m_creationGate;
-    QTimer m_saveTimer;
     Library m_savedLibrary;
     StoreSyncStatus m_syncStatus{*this}; // outlives the cloud client, which writes it
     std::unique_ptr<SyncDatabase> m_database;
     StoreCloudLink m_cloudLink{*this}; // the client goes before the local store it reads
-    std::optional<std::string> m_saveError;
     StoreUndo m_undo{*this};
-    // Projects changed in place since the last commit; m_dirtyAll when the library changed in
-    // any other way (only then does a debounced save need the whole comparison).
-    std::set<Uuid> m_dirty;
-    bool m_dirtyAll = false;
-    std::future<BackgroundResult> m_saveJob;
-    std::set<Uuid> m_saveJobProjects;
-    std::future<void> m_disposal;
+    StoreSaving m_saving{*this};
     bool m_loading = false;
     std::unique_ptr<LoadJob> m_loadJob;
     StoreSharing m_sharing{*this};

@@ -173,7 +173,7 @@ MergeReport StoreBackups::mergeBackupData(const std::string &bytes)
     m_store.finishLoading();
     if (m_store.loadFailed())
         throw HalvoError::invalidBackup();
-    m_store.joinSave();
+    m_store.saving().join();
     Library incoming;
     MediaMap media;
     std::vector<std::string> install;
@@ -227,14 +227,12 @@ MergeReport StoreBackups::mergeBackupData(const std::string &bytes)
 
     // Committed: the store's saved state follows at once, so that a later failure cannot leave
     // it behind the local store.
-    m_store.m_saveTimer.stop();
+    m_store.saving().stop();
     m_store.checkpoint();
     m_store.replaceLibrary(merged);
     m_store.undoHistory().closeStep();
     m_store.markCommitted(merged);
-    if (m_store.error() && m_store.error() == m_store.m_saveError)
-        m_store.setError(std::nullopt);
-    m_store.m_saveError.reset();
+    m_store.saving().clearError();
     std::optional<std::string> hintsFailure;
     if (full && sharedProjects) {
         try {

@@ -88,7 +88,7 @@ void StoreCloudLink::openAccountSpace(const CloudLoginSession &session)
 
     const StorePlatform &platform = m_store.platform();
     auto space = std::make_unique<HalvoStore>(folder, platform);
-    if (space->loadFailed() || space->saveFailed())
+    if (space->loadFailed() || space->saving().failed())
         throw SyncStoreError::archiveMismatch();
     if (SyncDatabase *db = space->database()) {
         const std::optional<std::string> bound = db->transferValue("bound_account");

@@ -115,7 +115,7 @@ WorkingRecords undoAfterStructure(const Phase &w)
     const std::optional<HalvoTake> take = store.take(ids.project, ids.act, ids.shot, ids.take);
     check(take && take->notes.find("Keep this paragraph") != std::string::npos, "Structure undo erased later notes");
     w.row(5);
-    check(inSync(store) && !store.saveFailed(), "Successful undo save did not clear dirty state");
+    check(inSync(store) && !store.saving().failed(), "Successful undo save did not clear dirty state");
     return ids;
 }
 
@@ -125,7 +125,7 @@ void cleanAndDirtySaves(const Phase &w, const WorkingRecords &ids)
     const QString library = inFolder(store.root(), libraryFile);
     const QString previous = inFolder(store.root(), previousFile);
     const std::string previousBefore = wholeFile(previous);
-    const std::optional<Date> savedAt = store.savedAt();
+    const std::optional<Date> savedAt = store.saving().savedAt();
     const long long libraryModified = modified(library);
     w.row(6);
     bool saved = true;
@@ -133,7 +133,7 @@ void cleanAndDirtySaves(const Phase &w, const WorkingRecords &ids)
         saved = store.flush() && saved;
     check(saved, "Unchanged navigation save failed");
     w.row(7);
-    check(store.savedAt() == savedAt, "Clean navigation replayed the save indicator");
+    check(store.saving().savedAt() == savedAt, "Clean navigation replayed the save indicator");
     w.row(8);
     check(wholeFile(previous) == previousBefore, "Clean navigation overwrote the previous snapshot");
     w.row(9);
@@ -216,7 +216,7 @@ void backupMerging(Stores &stores, const QString &folder, const StoreStateVerifi
     store.updateProject(project, [](Project &p) { p.director = unsavedDirector; });
     store.backups().mergeBackupData(backup);
     i.row(13);
-    check(inSync(store) && !store.saveFailed(), "Import saved state is stale");
+    check(inSync(store) && !store.saving().failed(), "Import saved state is stale");
     i.row(14);
     check(store.library().projects.at(0).director == unsavedDirector, "Import erased unsaved text");
     repeatedMerges(i, backup, fileBeforeImport);
@@ -230,12 +230,12 @@ void blockedFolder(Stores &stores, const QString &path, const StoreStateVerifica
     const Phase b{store, beforeRow};
     store.addProject("Must survive save failure", "");
     b.row(23);
-    check(store.saveFailed() && !inSync(store) && !store.savedAt(), "Save failure appeared successful");
+    check(store.saving().failed() && !inSync(store) && !store.saving().savedAt(), "Save failure appeared successful");
     removeFile(path);
     b.row(24);
     check(store.flush(), "Save did not recover after storage became writable");
     b.row(25);
-    check(!store.saveFailed() && inSync(store), "Recovered save state stayed failed");
+    check(!store.saving().failed() && inSync(store), "Recovered save state stayed failed");
     b.row(26);
     check(DiskStore::read(inFolder(store.root(), libraryFile)).projects.size() == 1, "Retry lost pending data");
 }

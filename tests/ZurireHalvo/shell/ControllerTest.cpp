@@ -440,7 +440,7 @@ TEST_F(LocalStoreTest, NavigationSavesFirstAndAFailedSaveKeepsThePage)
     retitle(store, f.p, "Mine");
     EXPECT_FALSE(shell.go(key(Route::search())));
     EXPECT_EQ(shell.navigation()->routeKey(), key(Route::project(f.p)));
-    EXPECT_TRUE(store.saveFailed());
+    EXPECT_TRUE(store.saving().failed());
     EXPECT_TRUE(store.error().has_value());
 }
 

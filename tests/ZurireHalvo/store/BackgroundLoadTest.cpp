@@ -116,7 +116,7 @@ TEST_F(BackgroundLoadTest, GivesTheStateOfTheSynchronousLoad)
         EXPECT_EQ(store->savedLibrary(), expected->savedLibrary());
         EXPECT_EQ(store->error().has_value(), expected->error().has_value());
         EXPECT_EQ(store->loadFailed(), expected->loadFailed());
-        EXPECT_EQ(store->saveFailed(), expected->saveFailed());
+        EXPECT_EQ(store->saving().failed(), expected->saving().failed());
         EXPECT_EQ(store->hasDatabase(), expected->hasDatabase());
         EXPECT_EQ(store->undoHistory().canUndo(), expected->undoHistory().canUndo());
         EXPECT_EQ(store->sharing().accessList(), expected->sharing().accessList());
@@ -307,7 +307,7 @@ TEST_F(BackgroundLoadTest, FolderlessStoreIsNeverLoading)
     else
         unsetenv("ZURIRE_HALVO_DATA_DIR");
     EXPECT_FALSE(store.loading());
-    EXPECT_TRUE(store.saveFailed());
+    EXPECT_TRUE(store.saving().failed());
     ASSERT_TRUE(store.error());
     EXPECT_EQ(*store.error(), StoreText::noDataFolder());
 }

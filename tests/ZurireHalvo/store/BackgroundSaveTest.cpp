@@ -21,7 +21,7 @@ TEST_F(StoreTest, DebouncedSaveOfFieldEditsRunsOffTheMainThreadAndKeepsOrder)
     store->updateProject(b, [](Project &p) { p.title = "B1"; });
     store->updateProject(a, [](Project &p) { p.title = "A2"; });
     EXPECT_TRUE(store->flush());
-    EXPECT_FALSE(store->saveRunning());
+    EXPECT_FALSE(store->saving().running());
     EXPECT_FALSE(store->hasUnsavedChanges());
     const Library stored = store->database()->read();
     EXPECT_EQ(stored, store->library());
@@ -34,7 +34,7 @@ TEST_F(StoreTest, FlushWaitsForARunningBackgroundSave)
     auto store = open();
     const Uuid a = store->addProject("A", "");
     store->updateProject(a, [](Project &p) { p.notes = "one"; });
-    QTest::qWait(HalvoStore::saveDelayMilliseconds + 5); // the timer has started the worker
+    QTest::qWait(StoreSaving::delayMilliseconds + 5); // the timer has started the worker
     store->updateProject(a, [](Project &p) { p.notes += " two"; });
     EXPECT_TRUE(store->flush());
     EXPECT_EQ(store->database()->read().projects[0].notes, "one two");
@@ -51,10 +51,10 @@ TEST_F(StoreTest, FailedBackgroundSaveIsVisibleAndRetried)
         changed.projects[0].notes = "elsewhere";
         other.commitLocal(other.read(), changed);
     }
-    QSignalSpy failed(store.get(), &HalvoStore::saveFailedChanged);
+    QSignalSpy failed(&store->saving(), &StoreSaving::failedChanged);
     store->updateProject(a, [](Project &p) { p.title = "mine"; });
     ASSERT_TRUE(failed.wait(2000));
-    EXPECT_TRUE(store->saveFailed());
+    EXPECT_TRUE(store->saving().failed());
     EXPECT_NE(store->error()->find("Another process changed the library."), std::string::npos);
     EXPECT_EQ(store->project(a)->title, "mine");
     EXPECT_TRUE(store->hasUnsavedChanges());
@@ -68,7 +68,7 @@ TEST_F(StoreTest, DebouncedSaveOfAReadOnlyProjectTakesTheOrdinaryRefusal)
     store->sharing().updateAccess({accessFor(shared, "editor")});
     store->updateProject(shared, [](Project &p) { p.title = "edited"; });
     store->sharing().updateAccess({accessFor(shared, "viewer")});
-    QSignalSpy failed(store.get(), &HalvoStore::saveFailedChanged);
+    QSignalSpy failed(&store->saving(), &StoreSaving::failedChanged);
     ASSERT_TRUE(failed.wait(2000));
     EXPECT_TRUE(store->error());
     EXPECT_EQ(store->database()->read().projects[0].title, "Shared");
@@ -90,18 +90,18 @@ TEST_F(StoreTest, DebouncedSaveOfAnUnchangedProjectWritesNothing)
     QSignalSpy edited(store.get(), &HalvoStore::libraryChanged);
     QSignalSpy commits(store.get(), &HalvoStore::committed);
     QSignalSpy saved(store.get(), &HalvoStore::savedLibraryChanged);
-    QSignalSpy savedAt(store.get(), &HalvoStore::savedAtChanged);
+    QSignalSpy savedAt(&store->saving(), &StoreSaving::savedAtChanged);
     store->updateProject(a, [](Project &p) { p.title = "A"; });
     EXPECT_EQ(edited.size(), 1);
-    QTest::qWait(HalvoStore::saveDelayMilliseconds * 2);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !store->saveRunning(); }, 5000));
+    QTest::qWait(StoreSaving::delayMilliseconds * 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !store->saving().running(); }, 5000));
     EXPECT_TRUE(store->flush());
     EXPECT_EQ(store->database()->revision(), revision);
     EXPECT_EQ(commits.size(), 0);
     EXPECT_EQ(saved.size(), 0);
     EXPECT_EQ(savedAt.size(), 0);
     EXPECT_EQ(readFile(QDir(store->root()).filePath("library.json")), json);
-    EXPECT_FALSE(store->saveFailed());
+    EXPECT_FALSE(store->saving().failed());
 }
 
 } // namespace halvo::test

@@ -47,7 +47,7 @@ TEST_F(StoreTest, NewFolderCreatesTheLocalStore)
 {
     auto store = open();
     EXPECT_FALSE(store->loadFailed());
-    EXPECT_FALSE(store->saveFailed());
+    EXPECT_FALSE(store->saving().failed());
     EXPECT_FALSE(store->error());
     EXPECT_EQ(store->library(), Library());
     EXPECT_EQ(store->syncStatus().state(), "local");
@@ -74,7 +74,7 @@ TEST_F(StoreTest, UnreadableStoreIsReadOnly)
     writeFile(QDir(folder()).filePath("halvo-store.sqlite"), std::string(4096, 'x'));
     auto store = open();
     EXPECT_TRUE(store->loadFailed());
-    EXPECT_FALSE(store->saveFailed());
+    EXPECT_FALSE(store->saving().failed());
     ASSERT_TRUE(store->error());
     EXPECT_FALSE(store->flush());
     store->checkpoint();
@@ -92,14 +92,14 @@ TEST_F(StoreTest, FolderBlockedByPlainFileGivesSaveFailed)
     writeFile(folder(), "not a folder");
     auto store = open();
     EXPECT_FALSE(store->loadFailed());
-    EXPECT_TRUE(store->saveFailed());
+    EXPECT_TRUE(store->saving().failed());
     EXPECT_TRUE(store->error());
     EXPECT_FALSE(store->hasDatabase());
     // Edits stay in memory; every save tries the store again and fails visibly.
     const Uuid id = store->addProject("Kept in memory", "");
     EXPECT_TRUE(store->project(id));
     EXPECT_FALSE(store->flush());
-    EXPECT_TRUE(store->saveFailed());
+    EXPECT_TRUE(store->saving().failed());
 }
 
 TEST_F(StoreTest, EmptyDataDirectoryVariableGivesSaveFailedWithoutCrash)
@@ -108,7 +108,7 @@ TEST_F(StoreTest, EmptyDataDirectoryVariableGivesSaveFailedWithoutCrash)
     HalvoStore store(std::nullopt, platform());
     EXPECT_FALSE(store.cloudLink().remembersAccountSpace());
     EXPECT_FALSE(store.loadFailed());
-    EXPECT_TRUE(store.saveFailed());
+    EXPECT_TRUE(store.saving().failed());
     ASSERT_TRUE(store.error());
     EXPECT_EQ(*store.error(), StoreText::noDataFolder());
     store.addProject("Draft", "");

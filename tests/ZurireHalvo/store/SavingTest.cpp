@@ -30,7 +30,7 @@ TEST_F(StoreTest, TypingBurstCommitsOnceAfterTheDebounce)
         store->updateProject(id, [c](Project &p) { p.title.push_back(c); });
     EXPECT_EQ(library.count(), 5);
     EXPECT_EQ(commits.count(), 0);
-    EXPECT_TRUE(store->savePending());
+    EXPECT_TRUE(store->saving().pending());
     EXPECT_TRUE(store->hasUnsavedChanges());
     EXPECT_EQ(store->undoHistory().count(), 1u); // only addProject's checkpoint
     EXPECT_TRUE(commits.wait(2000));
@@ -49,9 +49,9 @@ TEST_F(StoreTest, FlushSupersedesThePendingSaveAndSkipsWhenNothingChanged)
     QSignalSpy commits(store.get(), &HalvoStore::committed);
     EXPECT_TRUE(store->flush());
     EXPECT_EQ(commits.count(), 1);
-    EXPECT_FALSE(store->savePending());
+    EXPECT_FALSE(store->saving().pending());
     EXPECT_TRUE(store->flush());
-    QTest::qWait(HalvoStore::saveDelayMilliseconds + 100);
+    QTest::qWait(StoreSaving::delayMilliseconds + 100);
     EXPECT_EQ(commits.count(), 1);
 }
 
@@ -83,7 +83,7 @@ TEST_F(StoreTest, OutsideEditOfTheCopyIsKeptAndReported)
     EXPECT_TRUE(store->flush());
     ASSERT_TRUE(store->error());
     EXPECT_EQ(store->error()->rfind("Main database saved; compatibility snapshot not updated: ", 0), 0u);
-    EXPECT_FALSE(store->saveFailed());
+    EXPECT_FALSE(store->saving().failed());
     EXPECT_EQ(DiskStore::read(jsonPath(*store)).projects[0].notes, "edited outside");
     EXPECT_EQ(store->database()->read().projects[0].title, "Program");
     // A later successful save leaves that message alone: it is not the save failure text.
@@ -104,7 +104,7 @@ TEST_F(StoreTest, ConcurrentWriterIsDetectedAndTheEditKept)
     }
     store->updateProject(id, [](Project &p) { p.title = "Mine"; });
     EXPECT_FALSE(store->flush());
-    EXPECT_TRUE(store->saveFailed());
+    EXPECT_TRUE(store->saving().failed());
     ASSERT_TRUE(store->error());
     EXPECT_NE(store->error()->find("Another process changed the library."), std::string::npos);
     EXPECT_EQ(store->project(id)->title, "Mine");
@@ -121,9 +121,53 @@ TEST_F(StoreTest, FailedSaveMessageIsClearedBySuccess)
     // The folder becomes usable: the next save opens the store and clears its own message.
     QFile::remove(folder());
     EXPECT_TRUE(store->flush());
-    EXPECT_FALSE(store->saveFailed());
+    EXPECT_FALSE(store->saving().failed());
     EXPECT_FALSE(store->error());
-    EXPECT_TRUE(store->savedAt());
+    EXPECT_TRUE(store->saving().savedAt());
+}
+
+TEST_F(StoreTest, SaveOutcomeIsAnnouncedOnlyWhenItChanges)
+{
+    writeFile(folder(), "blocking file");
+    auto store = open();
+    const Uuid id = store->addProject("P", "");
+    StoreSaving &saving = store->saving();
+    QSignalSpy failed(&saving, &StoreSaving::failedChanged);
+    QSignalSpy savedAt(&saving, &StoreSaving::savedAtChanged);
+    const auto changeElsewhere = [&] {
+        SyncDatabase other(store->root());
+        Library changed = other.read();
+        changed.projects[0].notes = "other process";
+        other.commitLocal(other.read(), changed);
+    };
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+        int failedAnnouncements;
+        int savedAtAnnouncements;
+        bool failed;
+    };
+    const Step steps[] = {
+        {"a save into a blocked folder", [&] { store->flush(); }, 0, 0, true},
+        {"the folder freed and saved", [&] { QFile::remove(folder()); ASSERT_TRUE(store->flush()); }, 1, 1, false},
+        {"a save with nothing changed", [&] { ASSERT_TRUE(store->flush()); }, 0, 0, false},
+        {"a save refused after another writer",
+         [&] {
+             changeElsewhere();
+             store->updateProject(id, [](Project &p) { p.title = "mine"; });
+             store->flush();
+         },
+         1, 0, true},
+        {"the same refusal again", [&] { store->flush(); }, 0, 0, true},
+    };
+    for (const Step &step : steps) {
+        failed.clear();
+        savedAt.clear();
+        step.act();
+        EXPECT_EQ(failed.size(), step.failedAnnouncements) << step.what;
+        EXPECT_EQ(savedAt.size(), step.savedAtAnnouncements) << step.what;
+        EXPECT_EQ(saving.failed(), step.failed) << step.what;
+    }
 }
 
 TEST_F(StoreTest, RefusedEditIsKeptAsDraftAndLibraryUnchanged)
@@ -177,7 +221,7 @@ TEST_F(StoreTest, RefusedProjectDoesNotBlockSavingTheOthers)
     // Later saves work and store no further drafts.
     store->updateProject(mine, [](Project &p) { p.title = "later"; });
     EXPECT_TRUE(store->flush());
-    EXPECT_FALSE(store->saveFailed());
+    EXPECT_FALSE(store->saving().failed());
     EXPECT_EQ(drafts(*store).size(), draftsBefore + 1);
 }
 
@@ -192,7 +236,7 @@ TEST_F(StoreTest, PermissionTestForRemovalNeedsOwner)
     removed.projects.clear();
     store->setLibrary(removed);
     EXPECT_FALSE(store->flush());
-    EXPECT_TRUE(store->saveFailed());
+    EXPECT_TRUE(store->saving().failed());
     // The project an editor may not delete is put back; nothing was removed from the store.
     EXPECT_TRUE(store->project(id));
     EXPECT_EQ(SyncDatabase(store->root()).read().projects.size(), 1u);
@@ -227,7 +271,7 @@ TEST_F(StoreTest, RefusedEditsStayInMemoryWhenNoDraftCouldBeKept)
         }
         store->sharing().updateAccess({accessFor(shared, "viewer")});
         EXPECT_FALSE(store->flush());
-        EXPECT_TRUE(store->saveFailed());
+        EXPECT_TRUE(store->saving().failed());
         ASSERT_TRUE(store->error());
         ASSERT_TRUE(store->project(shared));
         EXPECT_EQ(store->project(shared)->title, c.withFolder ? "typed later" : "typed");

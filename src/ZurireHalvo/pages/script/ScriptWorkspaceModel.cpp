@@ -11,7 +11,7 @@ ScriptWorkspaceModel::ScriptWorkspaceModel(QObject *parent) : StorePageModel(par
 {
     // A save that found nothing to write announces nothing: look again while one is under way.
     m_statusPoll.setSingleShot(true);
-    m_statusPoll.setInterval(HalvoStore::saveDelayMilliseconds);
+    m_statusPoll.setInterval(StoreSaving::delayMilliseconds);
     connect(&m_statusPoll, &QTimer::timeout, this, &ScriptWorkspaceModel::statusChanged);
     connect(this, &ScriptWorkspaceModel::statusChanged, this, [this] {
         if (saveState() == SaveState::saving)
@@ -31,9 +31,11 @@ void ScriptWorkspaceModel::watchStore()
     m_originals.attach(s, m_project);
     if (!s)
         return;
-    for (auto signal : {&HalvoStore::libraryChanged, &HalvoStore::savedLibraryChanged, &HalvoStore::saveFailedChanged,
-                        &HalvoStore::savedAtChanged, &HalvoStore::languageChanged, &HalvoStore::loadFailedChanged})
+    for (auto signal : {&HalvoStore::libraryChanged, &HalvoStore::savedLibraryChanged, &HalvoStore::languageChanged,
+                        &HalvoStore::loadFailedChanged})
         m_watch.append(connect(s, signal, this, &ScriptWorkspaceModel::statusChanged));
+    for (auto signal : {&StoreSaving::failedChanged, &StoreSaving::savedAtChanged})
+        m_watch.append(connect(&s->saving(), signal, this, &ScriptWorkspaceModel::statusChanged));
     for (auto signal : {&StoreSharing::accessListChanged, &StoreSharing::hintsChanged})
         m_watch.append(connect(&s->sharing(), signal, this, [this] { notify(); }));
     Q_EMIT statusChanged();
@@ -81,10 +83,10 @@ ScriptWorkspaceModel::SaveState ScriptWorkspaceModel::saveState() const
     const HalvoStore *s = store();
     if (!s)
         return SaveState::saved;
-    if (s->saveFailed())
+    if (s->saving().failed())
         return SaveState::failed;
     // A scheduled or running save means unsaved edits; only then is the whole library compared.
-    if (s->savePending() || s->saveRunning() || s->hasUnsavedChanges())
+    if (s->saving().pending() || s->saving().running() || s->hasUnsavedChanges())
         return SaveState::saving;
     return SaveState::saved;
 }

@@ -185,9 +185,9 @@ TEST_F(WorkspaceTest, TabsAreRememberedAndSwitchOnlyAfterASave)
     auto w = workspace();
     EXPECT_EQ(w->section(), 0);
     w->setField("company", "North");
-    EXPECT_TRUE(store->savePending());
+    EXPECT_TRUE(store->saving().pending());
     EXPECT_TRUE(w->selectSection(3));
-    EXPECT_FALSE(store->savePending());
+    EXPECT_FALSE(store->saving().pending());
     EXPECT_EQ(store->documents().callSheetSections()[sheetID], 3);
     EXPECT_EQ(workspace()->section(), 3);
     store->documents().callSheetSections()[sheetID] = 6;

@@ -140,7 +140,7 @@ TEST_F(LocationsWindowTest, ReopeningWritesNothingWhenTheLookupsChangeNoValue)
     QTest::qWait(200);
     press(editor(), "call-editor-done");
     ASSERT_TRUE(tw->store().flush());
-    const auto savedAt = tw->store().savedAt();
+    const auto savedAt = tw->store().saving().savedAt();
     const auto fields = sheet().fields;
     QTest::qWait(1100); // a later stamp would differ
 
@@ -153,5 +153,5 @@ TEST_F(LocationsWindowTest, ReopeningWritesNothingWhenTheLookupsChangeNoValue)
     EXPECT_FALSE(tw->store().hasUnsavedChanges());
     EXPECT_EQ(sheet().fields, fields);
     press(editor(), "call-editor-done");
-    EXPECT_EQ(tw->store().savedAt(), savedAt);
+    EXPECT_EQ(tw->store().saving().savedAt(), savedAt);
 }

@@ -84,7 +84,7 @@ TEST_F(ScriptPdf, NothingIsRenderedWhenTheSaveFailsOrTheBodyIsBlank)
     EXPECT_FALSE(button.continueExport());
     EXPECT_TRUE(button.options()) << "the options stay open";
     EXPECT_EQ(pdf->saved, 0);
-    EXPECT_TRUE(store->saveFailed());
+    EXPECT_TRUE(store->saving().failed());
 }
 
 TEST_F(ScriptPdf, FailedWriteBecomesTheStoreError)

@@ -83,7 +83,7 @@ TEST_F(ScriptWindow, TypingIntoTheEditorIsSaved)
     EXPECT_EQ(w->store().project(project)->scriptDocument->text, "INT. 港口");
     EXPECT_FALSE(w->find("script-no-body")->isVisible());
     EXPECT_TRUE(w->find("script-export-pdf")->isEnabled());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->store().hasUnsavedChanges() && !w->store().saveRunning(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->store().hasUnsavedChanges() && !w->store().saving().running(); }, 10000));
     w->settle();
     EXPECT_EQ(w->text("script-save-state"), "已保存在本机 · 联网后按原同步设置同步");
     EXPECT_EQ(w->store().undoHistory().count(), undoSteps) << "typing takes no undo step";

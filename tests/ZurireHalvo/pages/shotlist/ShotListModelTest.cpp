@@ -40,7 +40,7 @@ TEST_F(ShotListTest, NoSheetWhenTheSaveFailsOrTheProjectIsGone)
     breakSaving();
     EXPECT_FALSE(model.present(pid()));
     EXPECT_FALSE(model.isOpen());
-    EXPECT_TRUE(store->saveFailed());
+    EXPECT_TRUE(store->saving().failed());
 
     auto other = openPages("other");
     model.setStore(other.get());

@@ -3,6 +3,8 @@
 // and of the changed projects, taken on the main thread before it starts: copies share their
 // records, and a record either side changes later is cloned first, so neither thread ever
 // writes what the other reads.
+#include "store/StoreSaving.h"
+
 #include "store/HalvoStore.h"
 
 #include "sync/DiskStore.h"
@@ -29,9 +31,9 @@ struct SaveInput {
     bool english;
 };
 
-HalvoStore::BackgroundResult commitInBackground(SaveInput input)
+StoreSaving::BackgroundResult commitInBackground(SaveInput input)
 {
-    HalvoStore::BackgroundResult result;
+    StoreSaving::BackgroundResult result;
     result.projects = std::move(input.changed);
     const Library &saved = input.saved;
     // Edits that left a project as saved need no commit.
@@ -79,53 +81,61 @@ HalvoStore::BackgroundResult commitInBackground(SaveInput input)
 
 } // namespace
 
-void HalvoStore::saveFromTimer()
+StoreSaving::StoreSaving(HalvoStore &store) : m_store(store)
+{
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setInterval(delayMilliseconds);
+    connect(&m_timer, &QTimer::timeout, this, [this] { saveFromTimer(); });
+}
+
+void StoreSaving::saveFromTimer()
 {
     // Whatever the worker cannot do alone (structural changes, refusals, retries after a
     // failure, a missing local store or compatibility copy) takes the ordinary save.
-    const QString jsonPath = m_root.isEmpty()
+    const QString jsonPath = m_store.root().isEmpty()
         ? QString()
-        : QDir(m_root).filePath(QString::fromLatin1(SyncDatabase::libraryFileName));
-    if (m_saveJob.valid()) {
-        m_saveTimer.start(); // one save at a time: try again once the running one is done
+        : QDir(m_store.root()).filePath(QString::fromLatin1(SyncDatabase::libraryFileName));
+    if (m_job.valid()) {
+        m_timer.start(); // one save at a time: try again once the running one is done
         return;
     }
-    if (m_dirtyAll || m_loadFailed || m_saveFailed || !m_database || m_undo.hasOpenStep() || jsonPath.isEmpty()
-        || !QFileInfo::exists(jsonPath)) {
-        flush();
+    if (m_dirtyAll || m_store.loadFailed() || m_failed || !m_store.database() || m_store.undoHistory().hasOpenStep()
+        || jsonPath.isEmpty() || !QFileInfo::exists(jsonPath)) {
+        m_store.flush();
         return;
     }
     if (m_dirty.empty())
         return;
-    SaveInput input{m_savedLibrary, {}, m_database.get(), {}, english()};
-    const Library &library = m_library;
+    SaveInput input{m_store.savedLibrary(), {}, m_store.database(), {}, m_store.english()};
+    const Library &library = m_store.library();
     for (const Uuid &id : m_dirty) {
         const auto found = std::find_if(library.projects.begin(), library.projects.end(),
                                         [&](const Project &p) { return p.id == id; });
-        if (found == library.projects.end() || !m_sharing.canEdit(id)) {
-            flush();
+        if (found == library.projects.end() || !m_store.sharing().canEdit(id)) {
+            m_store.flush();
             return;
         }
         input.changed.push_back(*found);
     }
     try {
-        input.account = m_syncStatus.reviewAccount();
+        input.account = m_store.syncStatus().reviewAccount();
     } catch (const std::exception &e) {
-        setError(std::string(e.what()));
+        m_store.setError(std::string(e.what()));
     }
-    m_saveJobProjects = std::move(m_dirty);
+    m_jobProjects = std::move(m_dirty);
     m_dirty.clear();
     // A detached worker hands its result over through a promise: taking the result never waits
     // for the worker thread to wind down, which on a busy machine could cost the main thread a
-    // frame or more. The store outlives the worker's last use of it: its destructor waits for the
-    // result, which is set only after the worker's note to the store has been posted.
+    // frame or more. The store outlives the worker's last use of this: its destructor waits for
+    // the result, which is set only after the worker's note has been posted.
     std::promise<BackgroundResult> promise;
-    m_saveJob = promise.get_future();
+    m_job = promise.get_future();
     std::thread([this, input = std::move(input), promise = std::move(promise)]() mutable {
         try {
             BackgroundResult result = commitInBackground(std::move(input));
             QMetaObject::invokeMethod(
-                this, [this] { collectSave(); }, Qt::QueuedConnection);
+                this, [this] { collect(); }, Qt::QueuedConnection);
             promise.set_value(std::move(result));
         } catch (...) {
             promise.set_exception(std::current_exception());
@@ -134,60 +144,98 @@ void HalvoStore::saveFromTimer()
 }
 
 // The worker's note that it is done: its result is taken once it is in, without blocking.
-void HalvoStore::collectSave()
+void StoreSaving::collect()
 {
-    if (!m_saveJob.valid())
+    if (!m_job.valid())
         return;
-    if (m_saveJob.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-        QTimer::singleShot(1, this, &HalvoStore::collectSave);
+    if (m_job.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        QTimer::singleShot(1, this, &StoreSaving::collect);
         return;
     }
-    joinSave();
+    join();
 }
 
-void HalvoStore::joinSave()
+void StoreSaving::join()
 {
-    if (!m_saveJob.valid())
+    if (!m_job.valid())
         return;
-    applyBackgroundResult(m_saveJob.get());
+    apply(m_job.get());
 }
 
-void HalvoStore::applyBackgroundResult(BackgroundResult result)
+void StoreSaving::apply(BackgroundResult result)
 {
-    std::set<Uuid> projects = std::move(m_saveJobProjects);
-    m_saveJobProjects.clear();
+    std::set<Uuid> projects = std::move(m_jobProjects);
+    m_jobProjects.clear();
     if (!result.ok) {
         m_dirty.insert(projects.begin(), projects.end());
-        setSaveFailed(true);
-        m_saveError = result.error;
-        setError(m_saveError);
+        fail(std::move(result.error));
         return;
     }
     if (result.unchanged)
         return;
-    // The committed versions take the place of the saved ones, whose release (thousands of
-    // records) is left to a worker as well.
-    for (Project &committed : result.projects)
-        for (std::size_t i = 0; i < m_savedLibrary.projects.size(); ++i)
-            if (std::as_const(m_savedLibrary.projects)[i].id == committed.id) {
-                std::swap(m_savedLibrary.projects[i], committed);
-                break;
-            }
+    // The saved versions the committed ones replace are released (thousands of records) on a
+    // worker as well.
+    m_store.adoptSavedProjects(result.projects);
     m_disposal = std::async(std::launch::async, [old = std::move(result.projects)]() mutable { old.clear(); });
-    Q_EMIT savedLibraryChanged();
-    setSavedAt(Date::now());
-    setSaveFailed(false);
-    Q_EMIT committed();
     if (result.compatError)
-        setError(result.compatError);
+        m_store.setError(result.compatError);
     if (result.conflicts)
-        m_syncStatus.setConflicts(std::move(*result.conflicts));
+        m_store.syncStatus().setConflicts(std::move(*result.conflicts));
     if (result.reviewError)
-        setError(result.reviewError);
-    m_cloudLink.schedule();
-    if (!result.compatError && !result.reviewError && m_error && m_error == m_saveError)
-        setError(std::nullopt);
-    m_saveError.reset();
+        m_store.setError(result.reviewError);
+    m_store.cloudLink().schedule();
+    if (result.compatError || result.reviewError)
+        forgetError();
+    else
+        clearError();
+}
+
+void StoreSaving::clearChanges()
+{
+    m_dirty.clear();
+    m_dirtyAll = false;
+}
+
+void StoreSaving::setFailed(bool value)
+{
+    if (takeFailed(value))
+        Q_EMIT failedChanged();
+}
+
+bool StoreSaving::takeFailed(bool value)
+{
+    if (m_failed == value)
+        return false;
+    m_failed = value;
+    return true;
+}
+
+void StoreSaving::setSavedAt(std::optional<Date> value)
+{
+    if (m_savedAt == value)
+        return;
+    m_savedAt = value;
+    Q_EMIT savedAtChanged();
+}
+
+void StoreSaving::noteSaved()
+{
+    setSavedAt(Date::now());
+    setFailed(false);
+}
+
+void StoreSaving::fail(std::string error)
+{
+    setFailed(true);
+    m_error = std::move(error);
+    m_store.setError(m_error);
+}
+
+void StoreSaving::clearError()
+{
+    if (m_error && m_store.error() == m_error)
+        m_store.setError(std::nullopt);
+    m_error.reset();
 }
 
 } // namespace halvo
