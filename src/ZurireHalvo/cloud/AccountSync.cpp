@@ -11,8 +11,8 @@ AccountSync::AccountSync(HalvoStore &store, QObject *parent) : QObject(parent), 
          {&StoreSyncStatus::stateChanged, &StoreSyncStatus::detailChanged, &StoreSyncStatus::accountChanged,
           &StoreSyncStatus::syncingChanged, &StoreSyncStatus::conflictsChanged})
         connect(&store.syncStatus(), signal, this, &AccountSync::changed);
-    for (auto signal : {&HalvoStore::languageChanged, &HalvoStore::rootChanged})
-        connect(&store, signal, this, &AccountSync::changed);
+    connect(&store.preferences(), &StorePreferences::languageChanged, this, &AccountSync::changed);
+    connect(&store, &HalvoStore::rootChanged, this, &AccountSync::changed);
 }
 
 HalvoCloudSync *AccountSync::client() const
@@ -43,7 +43,7 @@ void AccountSync::signOut()
         sync->logout();
 }
 
-bool AccountSync::english() const { return m_store && m_store->english(); }
+bool AccountSync::english() const { return m_store && m_store->preferences().english(); }
 QString AccountSync::state() const { return m_store ? m_store->syncStatus().stateText() : QString(); }
 QString AccountSync::detail() const { return m_store ? m_store->syncStatus().detailText() : QString(); }
 bool AccountSync::syncing() const { return m_store && m_store->syncStatus().syncing(); }

@@ -15,7 +15,7 @@ std::string StoreCloudSide::saveFailure() const
         return *error;
     return "本机资料未能保存。 / The library could not be saved.";
 }
-std::string StoreCloudSide::language() const { return m_store->language(); }
+std::string StoreCloudSide::language() const { return m_store->preferences().language(); }
 
 std::set<Uuid> StoreCloudSide::projectIDs() const
 {

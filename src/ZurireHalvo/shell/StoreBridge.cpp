@@ -18,9 +18,10 @@ StoreBridge::StoreBridge(HalvoStore &store, QObject *parent) : ShellStore(parent
         Q_EMIT stateChanged();
     });
     connect(&store, &HalvoStore::rootChanged, this, &ShellStore::rootChanged);
-    for (auto signal : {&HalvoStore::savedLibraryChanged, &HalvoStore::languageChanged, &HalvoStore::appearanceChanged,
-                        &HalvoStore::errorChanged, &HalvoStore::noticeChanged, &HalvoStore::structureNoticeChanged,
-                        &HalvoStore::loadFailedChanged})
+    for (auto signal : {&StorePreferences::languageChanged, &StorePreferences::appearanceChanged})
+        connect(&store.preferences(), signal, this, &ShellStore::stateChanged);
+    for (auto signal : {&HalvoStore::savedLibraryChanged, &HalvoStore::errorChanged, &HalvoStore::noticeChanged,
+                        &HalvoStore::structureNoticeChanged, &HalvoStore::loadFailedChanged})
         connect(&store, signal, this, &ShellStore::stateChanged);
     for (auto signal : {&StoreSaving::savedAtChanged, &StoreSaving::failedChanged})
         connect(&store.saving(), signal, this, &ShellStore::stateChanged);

@@ -28,8 +28,8 @@ public:
     std::optional<std::string> error() const override { return m_store.error(); }
     std::optional<std::string> notice() const override { return m_store.notice(); }
     std::optional<std::string> structureNotice() const override { return m_store.structureNotice(); }
-    std::string language() const override { return m_store.language(); }
-    std::string appearance() const override { return m_store.appearance(); }
+    std::string language() const override { return m_store.preferences().language(); }
+    std::string appearance() const override { return m_store.preferences().appearance(); }
     QString rootPath() const override { return m_store.root(); }
     bool canUndo() const override { return m_store.undoHistory().canUndo(); }
     bool savePending() const override { return m_store.saving().pending(); }

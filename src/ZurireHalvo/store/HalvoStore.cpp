@@ -35,9 +35,6 @@ namespace {
 // How long after the hand-over of a library read in the background its read buffers are kept.
 constexpr int releaseDelayMilliseconds = 500;
 
-const char *languageKey = "HalvoLanguage";
-const char *appearanceKey = "HalvoAppearance";
-
 double monotonicSeconds()
 {
     static QElapsedTimer clock = [] {
@@ -226,8 +223,7 @@ QString HalvoStore::defaultFolder()
 bool HalvoStore::chooseFolder(const std::optional<QString> &explicitRoot)
 {
     QSettings &settings = *m_platform.settings;
-    m_language = settings.value(languageKey, QStringLiteral("zh")).toString().toStdString();
-    m_appearance = settings.value(appearanceKey, QStringLiteral("system")).toString().toStdString();
+    m_preferences.read(settings);
 
     const char *env = std::getenv("ZURIRE_HALVO_DATA_DIR");
     const QString folder = explicitRoot ? *explicitRoot : defaultFolder();
@@ -332,18 +328,6 @@ void HalvoStore::setSavedLibrary(Library library)
     assign(this, m_savedLibrary, std::move(library), &HalvoStore::savedLibraryChanged);
 }
 
-void HalvoStore::setLanguage(const std::string &language)
-{
-    assign(this, m_language, language, &HalvoStore::languageChanged);
-    m_platform.settings->setValue(languageKey, QString::fromStdString(language));
-}
-
-void HalvoStore::setAppearance(const std::string &appearance)
-{
-    assign(this, m_appearance, appearance, &HalvoStore::appearanceChanged);
-    m_platform.settings->setValue(appearanceKey, QString::fromStdString(appearance));
-}
-
 void HalvoStore::setError(std::optional<std::string> text)
 {
     assign(this, m_error, std::move(text), &HalvoStore::errorChanged);
@@ -369,9 +353,9 @@ void HalvoStore::setRoot(const QString &root) { assign(this, m_root, root, &Halv
 
 std::string HalvoStore::readOnlyMessage() const
 {
-    return english() ? "This project is read only or access was removed. Your draft is retained in "
-                       "local recovery/full v2 backups and was not uploaded."
-                     : "此项目只读或权限已移除。输入草稿保存在本机恢复记录与完整 v2 备份中，未上传。";
+    return m_preferences.english() ? "This project is read only or access was removed. Your draft is retained in "
+                                     "local recovery/full v2 backups and was not uploaded."
+                                   : "此项目只读或权限已移除。输入草稿保存在本机恢复记录与完整 v2 备份中，未上传。";
 }
 
 // --- Saving ------------------------------------------------------------------------------------
@@ -560,8 +544,8 @@ void HalvoStore::writeCompatibilityProjection()
         else
             DiskStore::write(m_library, path);
     } catch (const std::exception &e) {
-        setError((english() ? std::string("Main database saved; compatibility snapshot not updated: ")
-                            : std::string("主库已保存，兼容快照未更新："))
+        setError((m_preferences.english() ? std::string("Main database saved; compatibility snapshot not updated: ")
+                                          : std::string("主库已保存，兼容快照未更新："))
                  + e.what());
     }
 }

@@ -9,6 +9,7 @@
 #include "store/StoreDeletions.h"
 #include "store/StoreDocuments.h"
 #include "store/StoreMedia.h"
+#include "store/StorePreferences.h"
 #include "store/StoreSaving.h"
 #include "store/StoreSharing.h"
 #include "store/StoreSyncStatus.h"
@@ -58,8 +59,7 @@ struct CallSheetLocation {
 // notifies.
 class HalvoStore final : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString language READ languageText WRITE setLanguageText NOTIFY languageChanged)
-    Q_PROPERTY(QString appearance READ appearanceText WRITE setAppearanceText NOTIFY appearanceChanged)
+    Q_PROPERTY(halvo::StorePreferences *preferences READ preferencesObject CONSTANT)
     Q_PROPERTY(QString error READ errorText NOTIFY errorChanged)
     Q_PROPERTY(QString notice READ noticeText NOTIFY noticeChanged)
     Q_PROPERTY(QString structureNotice READ structureNoticeText NOTIFY structureNoticeChanged)
@@ -95,12 +95,6 @@ public:
     const Library &savedLibrary() const { return m_savedLibrary; }
     // Replaces the library whole (verification runs); notifies when it differs.
     void setLibrary(Library library);
-
-    const std::string &language() const { return m_language; }
-    void setLanguage(const std::string &language);
-    const std::string &appearance() const { return m_appearance; }
-    void setAppearance(const std::string &appearance);
-    bool english() const { return m_language == "en"; }
 
     const std::optional<std::string> &error() const { return m_error; }
     void setError(std::optional<std::string> text);
@@ -177,6 +171,9 @@ public:
     // The debounced save, the projects changed since the last commit and the last save's outcome.
     StoreSaving &saving() { return m_saving; }
     const StoreSaving &saving() const { return m_saving; }
+    // The interface language and appearance, remembered in the platform's settings.
+    StorePreferences &preferences() { return m_preferences; }
+    const StorePreferences &preferences() const { return m_preferences; }
     // The shared-project state; every edit of the store asks it whether the project may change.
     StoreSharing &sharing() { return m_sharing; }
     const StoreSharing &sharing() const { return m_sharing; }
@@ -185,10 +182,7 @@ public:
     const StoreSyncStatus &syncStatus() const { return m_syncStatus; }
 
     // Qt property forms.
-    QString languageText() const { return QString::fromStdString(m_language); }
-    void setLanguageText(const QString &v) { setLanguage(v.toStdString()); }
-    QString appearanceText() const { return QString::fromStdString(m_appearance); }
-    void setAppearanceText(const QString &v) { setAppearance(v.toStdString()); }
+    StorePreferences *preferencesObject() { return &m_preferences; }
     QString errorText() const { return QString::fromStdString(m_error.value_or(std::string())); }
     QString noticeText() const { return QString::fromStdString(m_notice.value_or(std::string())); }
     QString structureNoticeText() const { return QString::fromStdString(m_structureNotice.value_or(std::string())); }
@@ -196,8 +190,6 @@ public:
 Q_SIGNALS:
     void libraryChanged();
     void savedLibraryChanged();
-    void languageChanged();
-    void appearanceChanged();
     void errorChanged();
     void noticeChanged();
     void structureNoticeChanged();
@@ -251,8 +243,6 @@ private:
 
     StorePlatform m_platform;
     Library m_library;
-    std::string m_language = "zh";
-    std::string m_appearance = "system";
     std::optional<std::string> m_error;
     std::optional<std::string> m_notice;
     std::optional<std::string> m_structureNotice;
@@ -273,6 +263,7 @@ private:
     StoreDeletions m_deletions{*this};
     StoreDocuments m_documents{*this};
     StoreMedia m_media{*this};
+    StorePreferences m_preferences{*this};
 };
 
 // Bilingual text of the store's own failures that no other layer names.

@@ -110,7 +110,7 @@ Uuid HalvoStore::addAct(const Uuid &projectID)
     checkpoint();
     updateProject(projectID, [&](Project &p) {
         const std::string number = std::to_string(p.acts.size() + 1);
-        Act act = Act::make(english() ? "Act " + number : "第 " + number + " 幕");
+        Act act = Act::make(m_preferences.english() ? "Act " + number : "第 " + number + " 幕");
         result = act.id;
         p.acts.push_back(std::move(act));
     });
@@ -125,8 +125,9 @@ Uuid HalvoStore::addShot(const Uuid &projectID, const Uuid &actID, const std::op
         return result;
     checkpoint();
     const Parameters defaults = project(projectID) ? project(projectID)->defaults : Parameters();
-    updateAct(projectID, actID,
-              [&](Act &a) { result = a.insertShot(after, defaults, english() ? "Untitled shot" : "未命名镜头"); });
+    updateAct(projectID, actID, [&](Act &a) {
+        result = a.insertShot(after, defaults, m_preferences.english() ? "Untitled shot" : "未命名镜头");
+    });
     return result;
 }
 
@@ -136,7 +137,7 @@ std::optional<Uuid> HalvoStore::insertShotForEditing(const Uuid &projectID, cons
     if (m_platform.endTextEditing) {
         const std::optional<bool> ended = m_platform.endTextEditing();
         if (ended && !*ended) {
-            setError(english() ? "Finish the current edit first." : "请先完成当前输入。");
+            setError(m_preferences.english() ? "Finish the current edit first." : "请先完成当前输入。");
             return std::nullopt;
         }
     }
@@ -285,7 +286,7 @@ bool HalvoStore::acceptCreation(const HalvoCreationAction &action)
     if (m_loadFailed)
         return false;
     if (const auto owner = projectOwning(action); owner && !m_sharing.canEdit(*owner)) {
-        setError(english() ? "This project is read only." : "此项目为只读。");
+        setError(m_preferences.english() ? "This project is read only." : "此项目为只读。");
         return false;
     }
     const double time = m_platform.uptime();

@@ -136,8 +136,8 @@ void StoreBackups::exportBackup(bool full)
         m_store.setError(std::string(e.what()));
         return;
     }
-    m_store.setNotice(m_store.english() ? "Backup exported, including storyboard images."
-                                        : "备份已导出，包含分镜图片。");
+    m_store.setNotice(m_store.preferences().english() ? "Backup exported, including storyboard images."
+                                                      : "备份已导出，包含分镜图片。");
 }
 
 void StoreBackups::importBackup()
@@ -164,8 +164,9 @@ void StoreBackups::importBackup()
     const std::string a = std::to_string(report.added);
     const std::string i = std::to_string(report.identical);
     const std::string c = std::to_string(report.conflicts);
-    m_store.setNotice(m_store.english() ? "Merged: " + a + " added, " + i + " identical, " + c + " versions retained."
-                                        : "合并完成：新增 " + a + "，相同保留 " + i + "，不同版本保留 " + c + "。");
+    m_store.setNotice(m_store.preferences().english()
+                          ? "Merged: " + a + " added, " + i + " identical, " + c + " versions retained."
+                          : "合并完成：新增 " + a + "，相同保留 " + i + "，不同版本保留 " + c + "。");
 }
 
 MergeReport StoreBackups::mergeBackupData(const std::string &bytes)

@@ -17,7 +17,7 @@ void StoreDeletions::request(const Uuid &recordID, std::function<void()> complet
     std::optional<RecordRemoval> plan;
     std::optional<std::set<Uuid>> snapshot;
     try {
-        plan = RecordRemoval::plan(m_store.library(), recordID, m_store.english());
+        plan = RecordRemoval::plan(m_store.library(), recordID, m_store.preferences().english());
         const StoreSyncStatus &status = m_store.syncStatus();
         const std::string account = status.reviewAccount();
         if (plan)
@@ -51,7 +51,7 @@ bool StoreDeletions::deleteRecord(const RecordRemoval &removal,
                                   const std::optional<std::set<Uuid>> &expectedOperationIDs)
 {
     m_store.finishLoading();
-    const bool english = m_store.english();
+    const bool english = m_store.preferences().english();
     const Uuid &projectID = removal.record.projectID;
     const StoreSharing &sharing = m_store.sharing();
     const bool allowed = removal.record.kind == "project" ? sharing.canDelete(projectID) : sharing.canEdit(projectID);
@@ -90,7 +90,7 @@ void StoreDeletions::deleteProject(const Uuid &projectID)
     m_store.finishLoading();
     std::optional<RecordRemoval> plan;
     try {
-        plan = RecordRemoval::plan(m_store.library(), projectID, m_store.english());
+        plan = RecordRemoval::plan(m_store.library(), projectID, m_store.preferences().english());
     } catch (const std::exception &e) {
         m_store.setError(std::string(e.what()));
         return;

@@ -46,7 +46,7 @@ std::optional<CallSheetSyncResult> StoreDocuments::syncCallSheet(const Uuid &pro
     if (it == sheets.end())
         return std::nullopt;
     CallSheet synced = *it;
-    CallSheetSyncResult result = syncProjectPeople(synced, *p, m_store.english());
+    CallSheetSyncResult result = syncProjectPeople(synced, *p, m_store.preferences().english());
     if (result.changed()) {
         m_store.checkpoint();
         m_store.updateProject(projectID, [&](Project &project) {

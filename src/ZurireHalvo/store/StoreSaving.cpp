@@ -107,7 +107,7 @@ void StoreSaving::saveFromTimer()
     }
     if (m_dirty.empty())
         return;
-    SaveInput input{m_store.savedLibrary(), {}, m_store.database(), {}, m_store.english()};
+    SaveInput input{m_store.savedLibrary(), {}, m_store.database(), {}, m_store.preferences().english()};
     const Library &library = m_store.library();
     for (const Uuid &id : m_dirty) {
         const auto found = std::find_if(library.projects.begin(), library.projects.end(),

@@ -72,10 +72,10 @@ void checkPdfs(HalvoStore &store, const Uuid &projectID, const CallSheet &sheet,
     const QString named = qEnvironmentVariable("ZURIRE_HALVO_VERIFY_DIR");
     const QString output = named.isEmpty() ? dataFolder : QDir(named).absolutePath();
     for (const std::string language : {"zh", "en"}) {
-        store.setLanguage(language);
+        store.preferences().setLanguage(language);
         const std::optional<Project> project = store.project(projectID);
         check(project.has_value(), pdfLost);
-        const std::string pdf = CallSheetDocument::render(*project, sheet, store.language() == "en");
+        const std::string pdf = CallSheetDocument::render(*project, sheet, store.preferences().language() == "en");
         CallSheetVerification::checkPdf(pdf);
         makeArtifactFolder(output);
         writeArtifact(QDir(output).filePath(QString::fromStdString(language + "-extended-callsheet.pdf")), pdf);

@@ -95,7 +95,7 @@ void Pass::callSheet(PDFLanguage chosen, const HalvoStore &store) const
     check(contains(text, "Originaladdress原地址"), "Call sheet ignores language or rewrites original content");
     writeArtifact(output.filePath(fileName(ui, exported.rawValue(), "callsheet")), pdf);
     const Act &act = fixture.project.acts.at(0);
-    check(store.language() == ui && act.shots.at(0).takes.at(0).id == fixture.takeID,
+    check(store.preferences().language() == ui && act.shots.at(0).takes.at(0).id == fixture.takeID,
           "Export changed UI preference or records");
 }
 
@@ -103,7 +103,7 @@ void Pass::callSheet(PDFLanguage chosen, const HalvoStore &store) const
 void interfacePass(HalvoStore &store, const std::string &ui, const Fixture &f, const QString &output,
                    const ExportLanguageVerification::Exporters &exporters)
 {
-    store.setLanguage(ui);
+    store.preferences().setLanguage(ui);
     const std::unique_ptr<QFileDialog> panel = exporters.panel(store);
     QComboBox *box = panel ? pages::pdfLanguageBox(*panel) : nullptr;
     check(box && box->count() == 2 && codeAt(box->currentIndex()) == ui,
@@ -124,7 +124,7 @@ ExportLanguageVerification::Exporters ExportLanguageVerification::Exporters::of(
 {
     Exporters exporters;
     exporters.panel = [](const HalvoStore &s) {
-        return pages::makePdfDialog(QStringLiteral("Original title 原文.pdf"), s.language());
+        return pages::makePdfDialog(QStringLiteral("Original title 原文.pdf"), s.preferences().language());
     };
     exporters.production = [media = mediaFolderReader(store.root())](
                                const Project &project, ProductionDocument::Role role, PDFLanguage language) {

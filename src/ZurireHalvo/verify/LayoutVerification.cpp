@@ -89,7 +89,7 @@ void searchChecks(QQmlEngine &engine, const QByteArray &searchPage)
     pages::initialiseEngine(engine, &store);
     const RestoredLanguage restore(store);
     for (const char *language : {"zh", "en"}) {
-        store.setLanguage(language);
+        store.preferences().setLanguage(language);
         for (double width : {640.0, 720.0, 1100.0}) {
             for (const char *query : {"", "10", "no matching record"}) {
                 const double height = searchLayoutHeight(

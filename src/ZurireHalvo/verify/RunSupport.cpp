@@ -53,9 +53,9 @@ void writeArtifact(const QString &path, const std::string &bytes)
 
 ScratchFolder::~ScratchFolder() { QDir(path).removeRecursively(); }
 
-RestoredLanguage::RestoredLanguage(HalvoStore &store) : store(store), language(store.language()) { }
+RestoredLanguage::RestoredLanguage(HalvoStore &store) : store(store), language(store.preferences().language()) { }
 
-RestoredLanguage::~RestoredLanguage() { store.setLanguage(language); }
+RestoredLanguage::~RestoredLanguage() { store.preferences().setLanguage(language); }
 
 SharedProjectAccess viewerAccess(const Uuid &project)
 {

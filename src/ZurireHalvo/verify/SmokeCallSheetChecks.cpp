@@ -93,10 +93,10 @@ void callSheetPdf(const HalvoStore &store, const SmokeProduction &p, const QDir 
 {
     const Project project = projectOf(store, p.project);
     const CallSheet sheet = firstSheet(project);
-    const std::string pdf = CallSheetDocument::render(project, sheet, store.language() == "en");
+    const std::string pdf = CallSheetDocument::render(project, sheet, store.preferences().language() == "en");
     check(containsAll(PdfReadBack::of(pdf).text, {"北门入场", "演员甲", "07:15", "她在窗前回头"}),
           "Call sheet missing content");
-    writeArtifact(artifacts.filePath(QString::fromStdString(store.language() + "-callsheet.pdf")), pdf);
+    writeArtifact(artifacts.filePath(QString::fromStdString(store.preferences().language() + "-callsheet.pdf")), pdf);
     CallSheet moved = sheet;
     moved.date = Date::fromDateTime(
         QDateTime::fromSecsSinceEpoch(qint64(sheet.date.unixSeconds()), calendar(sheet)).addDays(2));
@@ -114,9 +114,10 @@ void productionPdf(const HalvoStore &store, const SmokeProduction &p, const QDir
     const PdfReadBack read = PdfReadBack::of(pdf);
     check(read.opened, "PDF parse");
     check(read.pages >= 1, "Empty PDF");
-    SmokeCallSheetChecks::productionText(read.text, store.language(), report);
+    SmokeCallSheetChecks::productionText(read.text, store.preferences().language(), report);
     const std::string kind = report ? "report" : "storyboard";
-    writeArtifact(artifacts.filePath(QString::fromStdString(store.language() + "-" + kind + ".pdf")), pdf);
+    writeArtifact(artifacts.filePath(QString::fromStdString(store.preferences().language() + "-" + kind + ".pdf")),
+                  pdf);
 }
 
 // Check 31: a report of 300 note paragraphs keeps its last line.
@@ -170,14 +171,14 @@ void SmokeCallSheetChecks::run(SmokeProduction &p, const QString &artifacts)
     const QDir folder(artifacts);
     const RestoredLanguage restored(store);
     for (const std::string language : {"zh", "en"}) {
-        store.setLanguage(language);
+        store.preferences().setLanguage(language);
         callSheetPdf(store, p, folder);
         productionPdf(store, p, folder, false);
         productionPdf(store, p, folder, true);
     }
     longReport(store, p, folder);
     store.updateTake(p.project, p.act, p.shot, p.take, [&](HalvoTake &t) { t.notes = p.note; });
-    store.setLanguage("zh");
+    store.preferences().setLanguage("zh");
     store.flush();
     const QString fixture = qEnvironmentVariable("ZURIRE_HALVO_UI_FIXTURE_DIR");
     if (!fixture.isEmpty() && QDir().mkpath(fixture))

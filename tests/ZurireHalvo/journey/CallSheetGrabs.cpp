@@ -39,8 +39,8 @@ TEST(CallSheetGrabs, SectionStates)
         for (const char *language : {"zh", "en"})
             for (const char *appearance : {"light", "dark"})
                 for (const QSize size : {QSize(1600, 1000), QSize(1000, 680)}) {
-                    w.store().setLanguage(language);
-                    w.store().setAppearance(appearance);
+                    w.store().preferences().setLanguage(language);
+                    w.store().preferences().setAppearance(appearance);
                     w.window->resize(size);
                     QTest::qWait(400);
                     const QString name = QStringLiteral("call-sheets-%1-%2-%3-%4").arg(count).arg(

@@ -100,8 +100,8 @@ TEST_F(Journey, FromAnEmptyFolderThroughEveryPage)
     ASSERT_TRUE(screen->press(QStringLiteral("设置")));
     ASSERT_TRUE(screen->press(QStringLiteral("English"), Role::Button));
     ASSERT_TRUE(screen->press(QStringLiteral("Dark"), Role::Button));
-    EXPECT_EQ(w->store().language(), "en");
-    EXPECT_EQ(w->store().appearance(), "dark");
+    EXPECT_EQ(w->store().preferences().language(), "en");
+    EXPECT_EQ(w->store().preferences().appearance(), "dark");
     EXPECT_EQ(screen->faults(), "") << "settings";
 
     // A project, named through an input method, from the library's New project.
@@ -346,8 +346,8 @@ TEST_F(Journey, FromAnEmptyFolderThroughEveryPage)
     // Back to Chinese and the light appearance; the project's call sheets in Chinese.
     ASSERT_TRUE(screen->press(QStringLiteral("简体中文"), Role::Button));
     ASSERT_TRUE(screen->press(QStringLiteral("浅色"), Role::Button));
-    EXPECT_EQ(w->store().language(), "zh");
-    EXPECT_EQ(w->store().appearance(), "light");
+    EXPECT_EQ(w->store().preferences().language(), "zh");
+    EXPECT_EQ(w->store().preferences().appearance(), "light");
     EXPECT_EQ(screen->faults(), "") << "settings in Chinese";
     ASSERT_TRUE(screen->press({QStringLiteral("海港 Lights"), Role::Button}));
     ASSERT_TRUE(screen->press(QStringLiteral("Call Sheet")));

@@ -491,7 +491,7 @@ TEST_F(LocalStoreTest, SaveIndicatorFollowsAnEditAndItsSave)
 {
     seed();
     HalvoStore store(folder.path());
-    store.setLanguage("en");
+    store.preferences().setLanguage("en");
     StoreBridge bridge(store);
     ShellController shell(bridge);
     auto text = [&] { return shell.status()->saveIndicatorMap().value(QStringLiteral("text")).toString(); };
@@ -504,7 +504,7 @@ TEST_F(LocalStoreTest, SaveIndicatorFollowsAnEditAndItsSave)
     shell.save();
     EXPECT_EQ(text(), QStringLiteral("Saved on this computer"));
     EXPECT_FALSE(shell.status()->saveIndicatorMap().value(QStringLiteral("time")).toString().isEmpty());
-    store.setLanguage("zh");
+    store.preferences().setLanguage("zh");
     EXPECT_EQ(text(), QStringLiteral("已存于本机"));
 }
 
@@ -583,7 +583,7 @@ TEST_F(LocalStoreTest, WhileTheFolderIsReadTheViewShowsLoadingNotAnEmptyLibrary)
 {
     seed();
     HalvoStore store(HalvoStore::LoadInBackground{}, folder.path());
-    store.setLanguage("en");
+    store.preferences().setLanguage("en");
     StoreBridge bridge(store);
     ShellController shell(bridge);
     ASSERT_TRUE(store.loading());
@@ -604,7 +604,7 @@ TEST_F(LocalStoreTest, WhileTheFolderIsReadTheViewShowsLoadingNotAnEmptyLibrary)
     EXPECT_EQ(shell.sidebar()->treeRowList().size(), 2) << "the two stored projects";
     EXPECT_EQ(bridge.knownSaved(), std::optional<bool>(true)) << "known without comparing libraries";
     EXPECT_EQ(indicator("text"), QStringLiteral("Saved on this computer"));
-    store.setLanguage("zh");
+    store.preferences().setLanguage("zh");
     EXPECT_EQ(indicator("text"), QStringLiteral("已存于本机"));
 }
 

@@ -61,7 +61,7 @@ TEST(WindowAccessibilityTest, EveryControlIsNamedAndNothingHiddenIsExposed)
     const QString shotID = QString::fromStdString(f.shot.text());
     const std::vector<std::pair<const char *, std::function<void()>>> states = {
         {"library, outline open", [&] { shell->sidebar()->expandAll(); }},
-        {"English", [&] { w.store().setLanguage("en"); }},
+        {"English", [&] { w.store().preferences().setLanguage("en"); }},
         {"a project", [&] { shell->go(Route::project(f.project).key()); }},
         {"the file menu", [&] { QMetaObject::invokeMethod(w.window->findChild<QObject *>(QStringLiteral("file-menu")), "open"); }},
         {"a shot", [&] {
@@ -89,7 +89,7 @@ TEST(WindowAccessibilityTest, EveryControlIsNamedAndNothingHiddenIsExposed)
              QMetaObject::invokeMethod(w.window->findChild<QObject *>(QStringLiteral("error-alert")), "accept");
              QMetaObject::invokeMethod(w.find(QStringLiteral("new-project-button")), "clicked");
          }},
-        {"Chinese again", [&] { w.store().setLanguage("zh"); }},
+        {"Chinese again", [&] { w.store().preferences().setLanguage("zh"); }},
     };
     for (const auto &[name, step] : states) {
         step();
@@ -115,7 +115,7 @@ TEST(WindowAccessibilityTest, PressDoesWhatAClickDoes)
     Fixture f;
     Window w(f.folder.path());
     ASSERT_TRUE(w.firstFrame());
-    w.store().setLanguage("en");
+    w.store().preferences().setLanguage("en");
     ShellController *shell = w.shell();
     shell->go(Route::take(f.project, f.act, f.shot, f.take).key());
     w.settle();
@@ -201,7 +201,7 @@ TEST(WindowAccessibilityTest, HiddenNoticeButtonsAreNotExposedAndPressActivates)
     ASSERT_TRUE(test::pressAccessibly(fileTitle));
     w.settle();
     EXPECT_TRUE(w.window->findChild<QObject *>(QStringLiteral("file-menu"))->property("visible").toBool());
-    w.store().setAppearance("dark");
+    w.store().preferences().setAppearance("dark");
     w.grab(QStringLiteral("file-menu-dark"));
 }
 

@@ -49,7 +49,7 @@ TEST(WindowAlertsTest, AlertsTakeTheCurrentPaletteAndTheInterfaceLanguage)
     test::writeLibrary(folder.path(), f.library);
     Window w(folder.path());
     ASSERT_TRUE(w.firstFrame());
-    w.store().setAppearance("light");
+    w.store().preferences().setAppearance("light");
     QQuickItem *root = w.find(QStringLiteral("root-view"));
     QObject *error = root->findChild<QObject *>(QStringLiteral("error-alert"));
     QObject *deletion = root->findChild<QObject *>(QStringLiteral("deletion-alert"));
@@ -68,8 +68,8 @@ TEST(WindowAlertsTest, AlertsTakeTheCurrentPaletteAndTheInterfaceLanguage)
     };
     for (const Case &c : cases) {
         const QString name = QString::fromLatin1(c.appearance) + QLatin1Char('-') + QLatin1String(c.language);
-        w.store().setAppearance(c.appearance);
-        w.store().setLanguage(c.language);
+        w.store().preferences().setAppearance(c.appearance);
+        w.store().preferences().setLanguage(c.language);
         w.store().setError(std::string("Disk full"));
         w.store().setNotice(std::string("Backup exported"));
         w.shell()->alerts()->requestDeletion(QString::fromStdString(f.shot.text()));

@@ -30,7 +30,7 @@ TEST(WindowLayoutTest, BreadcrumbsElideInsideTheMinimumWindow)
     w.window->resize(w.window->minimumWidth(), w.window->minimumHeight());
     w.shell()->go(Route::shot(f.project, f.act, f.shot).key());
     for (const char *language : {"zh", "en"}) {
-        w.store().setLanguage(language);
+        w.store().preferences().setLanguage(language);
         w.settle();
         QQuickItem *row = w.find(QStringLiteral("crumbs"));
         ASSERT_TRUE(row && row->isVisible());
@@ -108,7 +108,7 @@ TEST(WindowLayoutTest, ShortBreadcrumbsShowWholeInAWideWindow)
     ASSERT_TRUE(w.firstFrame());
     w.shell()->go(Route::shot(f.project, f.act, f.shot).key());
     for (const char *language : {"zh", "en"}) {
-        w.store().setLanguage(language);
+        w.store().preferences().setLanguage(language);
         w.settle();
         for (int i = 0; i < 4; ++i) {
             auto *crumb = w.find(QStringLiteral("crumb-") + QString::number(i));

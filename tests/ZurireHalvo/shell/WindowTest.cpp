@@ -75,7 +75,7 @@ TEST(WindowTest, NewProjectSheetCreatesOnReturnOnlyWithAName)
     ASSERT_TRUE(field);
     EXPECT_EQ(w.window->activeFocusItem(), field) << "the sheet opens with its name field focused";
     w.grab(QStringLiteral("new-project-sheet-light"));
-    w.store().setAppearance("dark");
+    w.store().preferences().setAppearance("dark");
     w.grab(QStringLiteral("new-project-sheet-dark"));
     QQuickItem *create = w.find(QStringLiteral("new-project-create"));
     ASSERT_TRUE(create);
@@ -116,7 +116,7 @@ TEST(WindowTest, TreeClickDeletionConfirmationUndoBarAndErrorAlert)
     test::writeLibrary(folder.path(), library);
     Window w(folder.path());
     ASSERT_TRUE(w.firstFrame());
-    w.store().setLanguage("en");
+    w.store().preferences().setLanguage("en");
     const QString pid = QString::fromStdString(project.id.text());
 
     // A click on the project row opens its page and unfolds it.
@@ -266,7 +266,7 @@ TEST(WindowTest, OpensOnTheLargeLibraryAndShowsRecordPages)
     ASSERT_TRUE(w.firstFrame());
     ASSERT_EQ(w.store().library().projects.size(), library.projects.size());
     ShellController *shell = w.app.controller();
-    w.store().setLanguage("en");
+    w.store().preferences().setLanguage("en");
     w.settle();
     EXPECT_EQ(w.text(QStringLiteral("header-title")), QStringLiteral("Library"));
     w.grab(QStringLiteral("library-light"));
@@ -296,7 +296,7 @@ TEST(WindowTest, OpensOnTheLargeLibraryAndShowsRecordPages)
     EXPECT_TRUE(w.text(QStringLiteral("header-title")).startsWith(QStringLiteral("Take ")));
     w.grab(QStringLiteral("take-light"));
 
-    w.store().setAppearance("dark");
+    w.store().preferences().setAppearance("dark");
     w.grab(QStringLiteral("take-dark"));
     shell->go(Route::shot(project.id, act.id, shot.id).key());
     w.grab(QStringLiteral("shot-dark"));
@@ -480,7 +480,7 @@ TEST(WindowQtTexts, QtsOwnTextsFollowTheInterfaceLanguage)
     const auto lookIn = [] { return QCoreApplication::translate("QFileDialog", "Look in:"); };
     const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
     for (const char *language : {"zh", "en", "zh"}) {
-        w.store().setLanguage(language);
+        w.store().preferences().setLanguage(language);
         w.settle();
         if (QByteArray(language) == "zh") {
             EXPECT_TRUE(chinese(lookIn())) << lookIn().toStdString();

@@ -140,7 +140,7 @@ TEST_F(BackgroundLoadTest, ShowsNothingUntilTheWholeFolderArrivesAtOnce)
     EXPECT_EQ(store->library(), Library());
     EXPECT_FALSE(store->hasDatabase());
     EXPECT_EQ(store->root(), folder());
-    EXPECT_EQ(store->language(), "en");
+    EXPECT_EQ(store->preferences().language(), "en");
 
     QSignalSpy loading(store.get(), &HalvoStore::loadingChanged);
     QSignalSpy libraryChanged(store.get(), &HalvoStore::libraryChanged);

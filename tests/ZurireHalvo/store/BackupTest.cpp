@@ -33,7 +33,7 @@ protected:
     void build()
     {
         store = open();
-        store->setLanguage("en");
+        store->preferences().setLanguage("en");
         project = store->addProject("Film", "");
         act = store->addAct(project);
         shot = store->addShot(project, act, std::nullopt);
@@ -152,7 +152,7 @@ TEST_F(BackupTest, MergeCountsAndNotices)
     store->undo();
     EXPECT_EQ(store->library().projects[0].acts[0].shots.size(), 1u);
 
-    store->setLanguage("zh");
+    store->preferences().setLanguage("zh");
     writeFile(*panels->openAnswer, theirs);
     store->backups().importBackup();
     EXPECT_EQ(*store->notice(), "合并完成：新增 0，相同保留 0，不同版本保留 1。");

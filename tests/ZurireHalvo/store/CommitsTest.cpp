@@ -174,7 +174,7 @@ TEST_F(StoreTest, ScriptCommitIsOneUndoStep)
 TEST_F(StoreTest, CallSheetPeopleSync)
 {
     auto store = open();
-    store->setLanguage("en");
+    store->preferences().setLanguage("en");
     const Uuid project = store->addProject("P", "Dir Ector");
     CallSheet sheet = CallSheet::make(Date::now());
     store->updateProject(project, [&](Project &p) {

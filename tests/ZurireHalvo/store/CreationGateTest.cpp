@@ -55,7 +55,7 @@ TEST_F(StoreTest, GateRefusesReadOnlyProjectsWithAMessageAndKeyRepeatsSilently)
     const Uuid project = store->addProject("P", "");
     store->sharing().updateAccess({accessFor(project, "viewer")});
     for (const char *language : {"en", "zh"}) {
-        store->setLanguage(language);
+        store->preferences().setLanguage(language);
         store->setError(std::nullopt);
         EXPECT_FALSE(store->acceptCreation(HalvoCreationAction::in(Kind::act, project)));
         EXPECT_EQ(*store->error(), std::string(language) == "en" ? "This project is read only." : "此项目为只读。");

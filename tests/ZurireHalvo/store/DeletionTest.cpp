@@ -11,7 +11,7 @@ protected:
     void build()
     {
         store = open();
-        store->setLanguage("en");
+        store->preferences().setLanguage("en");
         project = store->addProject("Film", "");
         act = store->addAct(project);
         shot = store->addShot(project, act, std::nullopt);

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 
 #include <cstdlib>
+#include <functional>
 
 namespace halvo::test {
 
@@ -51,8 +52,8 @@ TEST_F(StoreTest, NewFolderCreatesTheLocalStore)
     EXPECT_FALSE(store->error());
     EXPECT_EQ(store->library(), Library());
     EXPECT_EQ(store->syncStatus().state(), "local");
-    EXPECT_EQ(store->language(), "zh");
-    EXPECT_EQ(store->appearance(), "system");
+    EXPECT_EQ(store->preferences().language(), "zh");
+    EXPECT_EQ(store->preferences().appearance(), "system");
     EXPECT_TRUE(QFileInfo::exists(QDir(folder()).filePath("halvo-store.sqlite")));
 }
 
@@ -189,19 +190,41 @@ TEST_F(StoreTest, BrokenAccessListMakesTheStoreReadOnlyWithTheLibraryKept)
     EXPECT_EQ(store->library(), library);
 }
 
-TEST_F(StoreTest, LanguageIsWrittenOnEveryAssignmentAndNotifiesOnChangeOnly)
+TEST_F(StoreTest, PreferencesAreWrittenOnEveryAssignmentAndAnnouncedOnChangeOnly)
 {
     auto store = open();
-    QSignalSpy spy(store.get(), &HalvoStore::languageChanged);
-    store->setLanguage("zh");
-    EXPECT_EQ(spy.count(), 0);
-    EXPECT_EQ(settings->value("HalvoLanguage").toString(), "zh");
-    store->setLanguage("en");
-    EXPECT_EQ(spy.count(), 1);
-    store->setAppearance("dark");
+    StorePreferences &preferences = store->preferences();
+    QSignalSpy language(&preferences, &StorePreferences::languageChanged);
+    QSignalSpy appearance(&preferences, &StorePreferences::appearanceChanged);
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+        int languageAnnouncements;
+        int appearanceAnnouncements;
+        const char *key;
+        const char *written;
+    };
+    const Step steps[] = {
+        {"the language it has", [&] { preferences.setLanguage("zh"); }, 0, 0, "HalvoLanguage", "zh"},
+        {"another language", [&] { preferences.setLanguage("en"); }, 1, 0, "HalvoLanguage", "en"},
+        {"the appearance it has", [&] { preferences.setAppearance("system"); }, 0, 0, "HalvoAppearance", "system"},
+        {"another appearance", [&] { preferences.setAppearance("dark"); }, 0, 1, "HalvoAppearance", "dark"},
+        {"the same appearance as text", [&] { preferences.setAppearanceText("dark"); }, 0, 0, "HalvoAppearance", "dark"},
+        {"a language as text", [&] { preferences.setLanguageText("zh"); }, 1, 0, "HalvoLanguage", "zh"},
+    };
+    for (const Step &step : steps) {
+        settings->remove(step.key);
+        language.clear();
+        appearance.clear();
+        step.act();
+        EXPECT_EQ(language.size(), step.languageAnnouncements) << step.what;
+        EXPECT_EQ(appearance.size(), step.appearanceAnnouncements) << step.what;
+        EXPECT_EQ(settings->value(step.key).toString(), step.written) << step.what;
+    }
+    preferences.setLanguage("en");
     auto again = open();
-    EXPECT_EQ(again->language(), "en");
-    EXPECT_EQ(again->appearance(), "dark");
+    EXPECT_EQ(again->preferences().language(), "en");
+    EXPECT_EQ(again->preferences().appearance(), "dark");
 }
 
 } // namespace halvo::test

@@ -7,7 +7,7 @@ TEST_F(StoreTest, ActTitlesCountTheActs)
     auto store = open();
     const Uuid project = store->addProject("P", "");
     const Uuid first = store->addAct(project);
-    store->setLanguage("en");
+    store->preferences().setLanguage("en");
     store->addAct(project);
     EXPECT_EQ(store->project(project)->acts[0].title, "第 1 幕");
     EXPECT_EQ(store->project(project)->acts[1].title, "Act 2");
@@ -94,7 +94,7 @@ TEST_F(StoreTest, InsertShotForEditing)
     bool editEnds = false;
     p.endTextEditing = [&]() -> std::optional<bool> { return editEnds; };
     HalvoStore focused(folder(), p);
-    focused.setLanguage("en");
+    focused.preferences().setLanguage("en");
     EXPECT_FALSE(focused.insertShotForEditing(project, act, anchor));
     EXPECT_EQ(*focused.error(), "Finish the current edit first.");
     editEnds = true;

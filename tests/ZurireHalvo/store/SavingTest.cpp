@@ -74,7 +74,7 @@ TEST_F(StoreTest, CompatibilityCopyFollowsSavesAndKeepsThePrevious)
 TEST_F(StoreTest, OutsideEditOfTheCopyIsKeptAndReported)
 {
     auto store = open();
-    store->setLanguage("en");
+    store->preferences().setLanguage("en");
     const Uuid id = store->addProject("Mine", "");
     Library outside = store->library();
     outside.projects[0].notes = "edited outside";
@@ -173,7 +173,7 @@ TEST_F(StoreTest, SaveOutcomeIsAnnouncedOnlyWhenItChanges)
 TEST_F(StoreTest, RefusedEditIsKeptAsDraftAndLibraryUnchanged)
 {
     auto store = open();
-    store->setLanguage("en");
+    store->preferences().setLanguage("en");
     const Uuid id = store->addProject("Shared", "");
     store->sharing().updateAccess({accessFor(id, "viewer")});
     const Library before = store->library();
@@ -256,7 +256,7 @@ TEST_F(StoreTest, RefusedEditsStayInMemoryWhenNoDraftCouldBeKept)
     for (const Case c : {Case{"draft refused by the local store", true}, Case{"no data folder", false}}) {
         SCOPED_TRACE(c.name);
         auto store = std::make_unique<HalvoStore>(c.withFolder ? folder(c.name) : QString(), platform());
-        store->setLanguage("en");
+        store->preferences().setLanguage("en");
         const Uuid shared = store->addProject("Shared", "");
         store->sharing().updateAccess({accessFor(shared, "editor")});
         store->updateProject(shared, [](Project &p) { p.title = "typed"; });
@@ -309,7 +309,7 @@ TEST_F(StoreTest, ACopyWrittenWithoutItsHashRecordedStaysTheStoresOwn)
         std::size_t logged = 0;
         {
             auto store = open(name);
-            store->setLanguage("en");
+            store->preferences().setLanguage("en");
             const Uuid a = store->addProject("A", "");
             store->addProject("B", "");
             store->database()->enable(account, {});

@@ -155,7 +155,7 @@ TEST_F(SyncStateTest, PulledOperationsBecomeTheSavedLibrary)
 TEST_F(SyncStateTest, ResolvingNeedsPermission)
 {
     auto store = open();
-    store->setLanguage("en");
+    store->preferences().setLanguage("en");
     const Uuid project = store->addProject("Shared", "");
     store->sharing().updateAccess({accessFor(project, "editor")});
     SyncConflict conflict;
@@ -178,7 +178,7 @@ TEST_F(SyncStateTest, AccountSpacesAreOpenedAndReturnedFrom)
         base.enable(accountA, {});
     }
     HalvoStore store(folder(), cloudPlatform());
-    store.setLanguage("en");
+    store.preferences().setLanguage("en");
     const Uuid mine = store.addProject("Base library", "");
     store.checkpoint();
     store.addAct(mine);
@@ -289,7 +289,7 @@ TEST_F(SyncStateTest, ConflictsAreListedResolvedAsOneUndoStepAndNarrowedToExisti
     EXPECT_EQ(conflict.path, "/title");
 
     // A stale preview is refused with the review text.
-    b->setLanguage("en");
+    b->preferences().setLanguage("en");
     b->cloudLink().resolve(conflict, SyncValue("From B"), std::set<Uuid>{});
     EXPECT_EQ(*b->error(), "Sync versions have changed. Preview the differences again before "
                            "choosing. Existing content and history are retained.");

@@ -10,7 +10,7 @@ namespace halvo::test {
 TEST_F(StoreTest, StructuralEditIsOneUndoEntryAndLaterEditsSurvive)
 {
     auto store = open();
-    store->setLanguage("en");
+    store->preferences().setLanguage("en");
     const Uuid project = store->addProject("P", "");
     const Uuid act = store->addAct(project);
     const Uuid older = store->addShot(project, act, std::nullopt);

@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        HalvoStore(dir.filePath("preference")).setLanguage("en");
+        HalvoStore(dir.filePath("preference")).preferences().setLanguage("en");
         project.director = "Synthetic Director";
     }
     void TearDown() override { qunsetenv("ZURIRE_HALVO_VERIFY_DIR"); }
@@ -58,7 +58,7 @@ TEST_F(CallSheetRun, PassesKeepsOnlyNamedPdfsAndThePreference)
                   "PASS: call sheet plans/calendar, legacy preservation, reopen, bilingual multi-location/long-note "
                   "PDF and compact editor layout\n");
         EXPECT_EQ(leftDataFolders(), before);
-        EXPECT_EQ(HalvoStore(dir.filePath("preference")).language(), "en");
+        EXPECT_EQ(HalvoStore(dir.filePath("preference")).preferences().language(), "en");
     }
     EXPECT_EQ(QDir(dir.filePath("artifacts")).entryList(QDir::Files, QDir::Name),
               QStringList({"en-extended-callsheet.pdf", "zh-extended-callsheet.pdf"}));

@@ -29,7 +29,7 @@ QStringList leftScratchFolders()
 std::string preferredLanguage()
 {
     QTemporaryDir folder;
-    return HalvoStore(folder.path()).language();
+    return HalvoStore(folder.path()).preferences().language();
 }
 
 class ExportLanguageRun : public ::testing::Test {
@@ -38,7 +38,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         QTemporaryDir folder;
-        HalvoStore(folder.path()).setLanguage("en");
+        HalvoStore(folder.path()).preferences().setLanguage("en");
     }
     void TearDown() override { qunsetenv("ZURIRE_HALVO_VERIFY_DIR"); }
 
@@ -106,14 +106,14 @@ class ExportLanguageFaults : public ExportLanguageRun, public ::testing::WithPar
 TEST_P(ExportLanguageFaults, EndTheRunWithTheirGuaranteeAndRestoreTheLanguage)
 {
     HalvoStore store(dir.filePath("data"), settings.platform());
-    store.setLanguage("en");
+    store.preferences().setLanguage("en");
     Exporters exporters = Exporters::of(store);
     GetParam().inject(exporters, store);
     const test::RunOutcome outcome
         = test::outcomeOf([&] { ExportLanguageVerification::verify(store, dir.filePath("out"), exporters); });
     EXPECT_EQ(outcome.failure, GetParam().broken);
     EXPECT_EQ(outcome.output.empty(), !outcome.failure.empty());
-    EXPECT_EQ(store.language(), "en");
+    EXPECT_EQ(store.preferences().language(), "en");
 }
 
 Project withTakeNotes(Project project, const std::string &notes)
@@ -187,7 +187,7 @@ const Fault faults[] = {
     {"ExportChangesInterfaceLanguage",
      [](Exporters &e, HalvoStore &store) {
          e.callSheet = [real = e.callSheet, &store](const Project &p, const CallSheet &s, bool english) {
-             store.setLanguage(english ? "zh" : "en");
+             store.preferences().setLanguage(english ? "zh" : "en");
              return real(p, s, english);
          };
      },

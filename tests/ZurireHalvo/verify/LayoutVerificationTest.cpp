@@ -67,7 +67,7 @@ Item {
             id: notice
             width: page.width
             wrapMode: Text.Wrap
-            text: PageServices.store.language === "LANGUAGE" ? "Long notice 很长的提示 ".repeat(300) + page.query : ""
+            text: PageServices.store.preferences.language === "LANGUAGE" ? "Long notice 很长的提示 ".repeat(300) + page.query : ""
         }
     }
 }
@@ -80,7 +80,7 @@ const char *headingsPass = "PASS: long fixed headings and sheets within presenti
 std::string storedLanguage()
 {
     QTemporaryDir folder;
-    return halvo::HalvoStore(folder.path()).language();
+    return halvo::HalvoStore(folder.path()).preferences().language();
 }
 
 } // namespace
@@ -89,7 +89,7 @@ TEST(HeadingLayoutRun, TheDesignHeadingsAndSearchPageStayShort)
 {
     halvo::test::TestSettings settings;
     QTemporaryDir folder;
-    halvo::HalvoStore(folder.path()).setLanguage("en");
+    halvo::HalvoStore(folder.path()).preferences().setLanguage("en");
     const auto [output, failure] = runOn(LayoutVerification::standardHosts());
     EXPECT_EQ(failure, "");
     EXPECT_EQ(output, std::string(headingsPass)
@@ -102,7 +102,7 @@ TEST(HeadingLayoutRun, SearchResultsTallerThanACompactWindowFailAndKeepTheLangua
 {
     halvo::test::TestSettings settings;
     QTemporaryDir folder;
-    halvo::HalvoStore(folder.path()).setLanguage("zh");
+    halvo::HalvoStore(folder.path()).preferences().setLanguage("zh");
     auto hosts = LayoutVerification::standardHosts();
     for (const char *language : {"zh", "en"}) {
         SCOPED_TRACE(language);

@@ -26,7 +26,7 @@ protected:
         ASSERT_TRUE(temp.isValid());
         qputenv("TMPDIR", temp.path().toLocal8Bit());
         production = SmokeRecordChecks::run(temp.filePath(QStringLiteral("HalvoSmoke-sheet")));
-        production.store->setLanguage("en");
+        production.store->preferences().setLanguage("en");
     }
     void TearDown() override
     {
@@ -47,7 +47,7 @@ TEST_F(SmokeCallSheet, PassesWritesItsPdfsAndTheFixtureAndRestoresTheLanguage)
     const auto outcome = test::outcomeOf([&] { SmokeCallSheetChecks::run(production, artifacts); });
     ASSERT_EQ(outcome.failure, "");
     EXPECT_EQ(outcome.output, "Verification artifacts: " + artifacts.toStdString() + "\n");
-    EXPECT_EQ(production.store->language(), "en");
+    EXPECT_EQ(production.store->preferences().language(), "en");
     EXPECT_EQ(QDir(artifacts).entryList(QDir::Files, QDir::Name),
               QStringList({"en-callsheet.pdf", "en-report.pdf", "en-storyboard.pdf", "long-report.pdf",
                            "zh-callsheet.pdf", "zh-report.pdf", "zh-storyboard.pdf"}));
@@ -78,7 +78,7 @@ TEST_F(SmokeCallSheet, AFailingPdfStepStillRestoresTheLanguage)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     EXPECT_THROW(SmokeCallSheetChecks::run(production, blocked), std::runtime_error);
-    EXPECT_EQ(production.store->language(), "en");
+    EXPECT_EQ(production.store->preferences().language(), "en");
 }
 
 cal::AgendaItem itemAt(const Uuid &id, double seconds)

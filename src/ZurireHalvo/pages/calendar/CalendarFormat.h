@@ -21,12 +21,16 @@ bool followStore(Held &held, HalvoStore *store, Receiver *receiver, void (Receiv
 {
     if (store == held)
         return false;
-    if (held)
+    if (held) {
         QObject::disconnect(held, nullptr, receiver, nullptr);
+        QObject::disconnect(&held->preferences(), nullptr, receiver, nullptr);
+    }
     held = store;
-    if (store)
-        for (auto signal : {&HalvoStore::libraryChanged, &HalvoStore::languageChanged, &HalvoStore::loadFailedChanged})
+    if (store) {
+        for (auto signal : {&HalvoStore::libraryChanged, &HalvoStore::loadFailedChanged})
             QObject::connect(store, signal, receiver, react);
+        QObject::connect(&store->preferences(), &StorePreferences::languageChanged, receiver, react);
+    }
     return true;
 }
 

@@ -63,7 +63,7 @@ public:
     qreal width() const { return m_width; }
     void setWidth(qreal width);
     bool compact() const { return m_width < 892; }
-    bool english() const { return m_store && m_store->english(); }
+    bool english() const { return m_store && m_store->preferences().english(); }
     bool loadFailed() const { return m_store && m_store->loadFailed(); }
     int mode() const;
     void setMode(int mode);

@@ -80,7 +80,7 @@ Q_SIGNALS:
     void changed();
 
 private:
-    bool english() const { return m_store && m_store->english(); }
+    bool english() const { return m_store && m_store->preferences().english(); }
     bool validDuration() const;
     void appear();
     void loadSelection();

@@ -21,12 +21,14 @@ void CallSheetListModel::setStore(HalvoStore *store)
 {
     if (m_store == store)
         return;
-    if (m_store)
+    if (m_store) {
         m_store->disconnect(this);
+        m_store->preferences().disconnect(this);
+    }
     m_store = store;
     if (m_store) {
         connect(m_store, &HalvoStore::libraryChanged, this, &CallSheetListModel::refresh);
-        connect(m_store, &HalvoStore::languageChanged, this, &CallSheetListModel::refresh);
+        connect(&m_store->preferences(), &StorePreferences::languageChanged, this, &CallSheetListModel::refresh);
     }
     refresh();
 }

@@ -33,7 +33,7 @@ public:
     QString projectId() const;
     void setProjectId(const QString &id);
     bool projectExists() const;
-    bool english() const { return m_store && m_store->english(); }
+    bool english() const { return m_store && m_store->preferences().english(); }
     QVariantMap texts() const;
     CallSheetRows *sheets() const { return m_sheets; }
     bool deletionPending() const { return m_removing.has_value(); }

@@ -14,12 +14,14 @@ void CallSheetSync::setStore(HalvoStore *store)
 {
     if (m_store == store)
         return;
-    if (m_store)
+    if (m_store) {
         m_store->disconnect(this);
+        m_store->preferences().disconnect(this);
+    }
     m_store = store;
     if (m_store) {
         connect(m_store, &HalvoStore::loadFailedChanged, this, &CallSheetSync::stateChanged);
-        connect(m_store, &HalvoStore::languageChanged, this, &CallSheetSync::stateChanged);
+        connect(&m_store->preferences(), &StorePreferences::languageChanged, this, &CallSheetSync::stateChanged);
         connect(&m_store->sharing(), &StoreSharing::accessListChanged, this, &CallSheetSync::stateChanged);
         connect(&m_store->sharing(), &StoreSharing::hintsChanged, this, &CallSheetSync::stateChanged);
     }
@@ -63,8 +65,8 @@ bool CallSheetSync::run()
     std::optional<CallSheetSyncResult> result = m_store->documents().syncCallSheet(*m_projectID, *m_sheetID);
     if (!result) {
         if (!m_store->error())
-            m_store->setError(m_store->english() ? "People sync could not be saved. Please retry."
-                                                 : "人员同步未能保存，请重试。");
+            m_store->setError(m_store->preferences().english() ? "People sync could not be saved. Please retry."
+                                                               : "人员同步未能保存，请重试。");
         return false;
     }
     close();

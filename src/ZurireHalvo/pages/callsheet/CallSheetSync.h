@@ -39,7 +39,7 @@ public:
     bool editable() const { return m_editable; }
     void setEditable(bool editable);
     bool enabled() const;
-    bool english() const { return m_store && m_store->english(); }
+    bool english() const { return m_store && m_store->preferences().english(); }
     QVariantMap texts() const;
     CallSheetSyncReport *report() const { return m_report; }
 

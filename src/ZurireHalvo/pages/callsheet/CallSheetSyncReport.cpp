@@ -43,7 +43,7 @@ const CallSheet *findSheet(const HalvoStore *store, const Uuid &projectID, const
 
 CallSheetSyncReport::CallSheetSyncReport(CallSheetSyncResult result, HalvoStore *store, Uuid projectID, Uuid sheetID,
                                          QObject *parent)
-    : QObject(parent), m_result(std::move(result)), m_store(store), m_english(store && store->english()),
+    : QObject(parent), m_result(std::move(result)), m_store(store), m_english(store && store->preferences().english()),
       m_projectID(projectID), m_sheetID(sheetID)
 {
     if (store)

@@ -49,13 +49,15 @@ void CallSheetWorkspace::setStore(HalvoStore *store)
 {
     if (m_store == store)
         return;
-    if (m_store)
+    if (m_store) {
         m_store->disconnect(this);
+        m_store->preferences().disconnect(this);
+    }
     m_store = store;
     Q_EMIT languageChanged();
     if (m_store) {
         connect(m_store, &HalvoStore::libraryChanged, this, &CallSheetWorkspace::refresh);
-        connect(m_store, &HalvoStore::languageChanged, this, [this] {
+        connect(&m_store->preferences(), &StorePreferences::languageChanged, this, [this] {
             Q_EMIT languageChanged();
             refresh();
         });

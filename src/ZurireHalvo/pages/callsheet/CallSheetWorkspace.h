@@ -73,7 +73,7 @@ public:
 
     int revision() const { return m_revision; }
     bool exists() const { return sheet() != nullptr; }
-    bool english() const { return m_store && m_store->english(); }
+    bool english() const { return m_store && m_store->preferences().english(); }
     QVariantMap texts() const; // the fixed texts of the window and its tabs
     bool editable() const;
     QString projectTitle() const;

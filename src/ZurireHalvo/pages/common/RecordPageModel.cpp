@@ -24,15 +24,17 @@ void RecordPageModel::setStore(HalvoStore *store)
     if (m_store) {
         disconnect(m_store, nullptr, this, nullptr);
         disconnect(&m_store->undoHistory(), nullptr, this, nullptr);
+        disconnect(&m_store->preferences(), nullptr, this, nullptr);
     }
     m_store = store;
     if (store) {
-        for (auto signal : {&HalvoStore::libraryChanged, &HalvoStore::languageChanged, &HalvoStore::loadFailedChanged})
+        for (auto signal : {&HalvoStore::libraryChanged, &HalvoStore::loadFailedChanged})
             connect(store, signal, this, &RecordPageModel::libraryMoved);
+        connect(&store->preferences(), &StorePreferences::languageChanged, this, &RecordPageModel::libraryMoved);
         connect(&store->undoHistory(), &StoreUndo::canUndoChanged, this, &RecordPageModel::libraryMoved);
         for (auto signal : {&StoreSharing::accessListChanged, &StoreSharing::hintsChanged})
             connect(&store->sharing(), signal, this, &RecordPageModel::libraryMoved);
-        connect(store, &HalvoStore::languageChanged, this, &RecordPageModel::textsChanged);
+        connect(&store->preferences(), &StorePreferences::languageChanged, this, &RecordPageModel::textsChanged);
     }
     m_shownState = shownState();
     Q_EMIT storeChanged();
@@ -60,9 +62,12 @@ void RecordPageModel::libraryMoved()
     Q_EMIT changed();
 }
 
-QString RecordPageModel::language() const { return m_store ? m_store->languageText() : QStringLiteral("zh"); }
+QString RecordPageModel::language() const
+{
+    return m_store ? m_store->preferences().languageText() : QStringLiteral("zh");
+}
 
-bool RecordPageModel::english() const { return m_store && m_store->english(); }
+bool RecordPageModel::english() const { return m_store && m_store->preferences().english(); }
 
 bool RecordPageModel::canEdit() const { return m_store && m_store->sharing().canEdit(m_ids.project()); }
 

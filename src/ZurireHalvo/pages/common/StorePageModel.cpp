@@ -12,7 +12,8 @@ void StorePageModel::setStore(HalvoStore *store)
     m_store = store;
     if (store) {
         m_watch.append(connect(store, &HalvoStore::libraryChanged, this, &StorePageModel::notify));
-        m_watch.append(connect(store, &HalvoStore::languageChanged, this, &StorePageModel::notify));
+        m_watch.append(
+            connect(&store->preferences(), &StorePreferences::languageChanged, this, &StorePageModel::notify));
     }
     Q_EMIT storeChanged();
     notify();

@@ -26,7 +26,7 @@ public:
 
     HalvoStore *store() const { return m_store; }
     void setStore(HalvoStore *store);
-    bool english() const { return m_store && m_store->english(); }
+    bool english() const { return m_store && m_store->preferences().english(); }
     virtual QVariantMap texts() const { return {}; }
 
 Q_SIGNALS:

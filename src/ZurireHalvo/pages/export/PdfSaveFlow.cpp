@@ -17,7 +17,7 @@ namespace {
 std::string writeFailure(const HalvoStore &store, const QString &reason)
 {
     const std::string why = reason.toStdString();
-    return store.english() ? "The PDF could not be written: " + why : "无法写入 PDF：" + why;
+    return store.preferences().english() ? "The PDF could not be written: " + why : "无法写入 PDF：" + why;
 }
 
 } // namespace
@@ -67,7 +67,8 @@ bool save(HalvoStore &store, const QString &proposedName, const Renderer &render
     if (!store.loadFailed() && !store.flush())
         return false;
     FilePanels *panels = store.platform().panels.get();
-    const std::optional<PdfTarget> target = panels ? panels->savePdf(proposedName, store.language()) : std::nullopt;
+    const std::optional<PdfTarget> target = panels ? panels->savePdf(proposedName, store.preferences().language())
+                                                   : std::nullopt;
     if (!target || target->path.isEmpty())
         return false;
     std::string bytes;
@@ -89,7 +90,7 @@ bool save(HalvoStore &store, const QString &proposedName, const Renderer &render
 std::string renderReport(const HalvoStore &store, const Project &project, bool report,
                          std::optional<PDFLanguage> language)
 {
-    const PDFLanguage chosen = language.value_or(PDFLanguage::fromInterfaceLanguage(store.language()));
+    const PDFLanguage chosen = language.value_or(PDFLanguage::fromInterfaceLanguage(store.preferences().language()));
     const auto role = report ? ProductionDocument::Role::director : ProductionDocument::Role::dp;
     return ProductionDocument::render(project, role, chosen, mediaFolderReader(store.root()));
 }

@@ -141,7 +141,7 @@ QVariantMap comparisonOf(const SyncReview &review, const std::string &path, cons
 QVariantMap previewOf(const HalvoStore &store, const SyncReview &review, const SyncConflict &conflict,
                       const SyncOperation &variant, const SyncValue &current)
 {
-    const bool en = store.english();
+    const bool en = store.preferences().english();
     const auto fields = review.previewFields(variant.recordID, variant.path, variant.value);
     const bool deletion = conflict.path == "@deleted" || conflict.path == "@delete-edit";
     const bool strokes = conflict.path == "/strokes";

@@ -84,7 +84,7 @@ private:
     void finishRead(ReadResult result);
     void setBusy(bool busy);
     void setPreview(std::optional<ScriptImportPreview> preview);
-    bool english() const { return m_store && m_store->english(); }
+    bool english() const { return m_store && m_store->preferences().english(); }
 
     QPointer<HalvoStore> m_store;
     Uuid m_project;

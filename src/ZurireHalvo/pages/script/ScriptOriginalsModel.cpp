@@ -52,7 +52,7 @@ void ScriptOriginalsModel::open(const QString &key)
     try {
         setPreview(Preview{Uuid::random(), *o, ScriptFiles::readKept(m_store->media(), *o)});
     } catch (const std::exception &) {
-        m_store->setError(ScriptTexts::originalUnavailable(m_store->english()).toStdString());
+        m_store->setError(ScriptTexts::originalUnavailable(m_store->preferences().english()).toStdString());
     }
 }
 

@@ -31,11 +31,12 @@ void ScriptWorkspaceModel::watchStore()
     m_originals.attach(s, m_project);
     if (!s)
         return;
-    for (auto signal : {&HalvoStore::libraryChanged, &HalvoStore::savedLibraryChanged, &HalvoStore::languageChanged,
-                        &HalvoStore::loadFailedChanged})
+    for (auto signal : {&HalvoStore::libraryChanged, &HalvoStore::savedLibraryChanged, &HalvoStore::loadFailedChanged})
         m_watch.append(connect(s, signal, this, &ScriptWorkspaceModel::statusChanged));
     for (auto signal : {&StoreSaving::failedChanged, &StoreSaving::savedAtChanged})
         m_watch.append(connect(&s->saving(), signal, this, &ScriptWorkspaceModel::statusChanged));
+    m_watch.append(
+        connect(&s->preferences(), &StorePreferences::languageChanged, this, &ScriptWorkspaceModel::statusChanged));
     for (auto signal : {&StoreSharing::accessListChanged, &StoreSharing::hintsChanged})
         m_watch.append(connect(&s->sharing(), signal, this, [this] { notify(); }));
     Q_EMIT statusChanged();

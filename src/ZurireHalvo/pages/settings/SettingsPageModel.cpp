@@ -23,7 +23,9 @@ void SettingsPageModel::watchStore()
     m_watch.clear();
     if (!store())
         return;
-    for (auto signal : {&HalvoStore::appearanceChanged, &HalvoStore::loadFailedChanged, &HalvoStore::rootChanged})
+    m_watch.append(
+        connect(&store()->preferences(), &StorePreferences::appearanceChanged, this, &StorePageModel::changed));
+    for (auto signal : {&HalvoStore::loadFailedChanged, &HalvoStore::rootChanged})
         m_watch.append(connect(store(), signal, this, &StorePageModel::changed));
     Q_EMIT changed();
 }
@@ -33,15 +35,18 @@ QString SettingsPageModel::language() const { return english() ? QStringLiteral(
 void SettingsPageModel::setLanguage(const QString &value)
 {
     if (store())
-        store()->setLanguageText(value);
+        store()->preferences().setLanguageText(value);
 }
 
-QString SettingsPageModel::appearance() const { return store() ? store()->appearanceText() : QStringLiteral("system"); }
+QString SettingsPageModel::appearance() const
+{
+    return store() ? store()->preferences().appearanceText() : QStringLiteral("system");
+}
 
 void SettingsPageModel::setAppearance(const QString &value)
 {
     if (store())
-        store()->setAppearanceText(value);
+        store()->preferences().setAppearanceText(value);
 }
 
 QString SettingsPageModel::version() { return QStringLiteral(HALVO_VERSION); }

@@ -41,7 +41,7 @@ TEST_F(ActModelTest, BandCountsLeaveCancelledShotsOut)
     store->addTake(project, act, ids[1]);
     store->updateShot(project, act, ids[1], [](Shot &s) { s.takes[0].result = TakeResult::good; });
     EXPECT_EQ(model.progressText(), "1 / 2 镜已完成");
-    store->setLanguage("en");
+    store->preferences().setLanguage("en");
     EXPECT_EQ(model.progressText(), "1 / 2 shots complete");
     EXPECT_EQ(row(0, "status"), "cancelled");
     EXPECT_EQ(row(0, "statusText"), "Cancelled");

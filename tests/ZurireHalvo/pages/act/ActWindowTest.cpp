@@ -233,7 +233,7 @@ TEST_F(ActWindow, ScrolledGridKeepsItsPlaceAsShotsComeAndGo)
 // run through the page; the store after each step.
 TEST_F(ActWindow, ShotActionsMenuFromRowsAndTiles)
 {
-    w->store().setLanguage("en");
+    w->store().preferences().setLanguage("en");
     open();
     w->window->resize(1380, 1700);
     w->settle();
@@ -294,7 +294,7 @@ TEST_F(ActWindow, StoryboardFrameOpensTheViewer)
     const std::string key = writeMedia();
     w->store().updateShot(project, act, shotId(0), [&](Shot &s) { s.imageKey = key; });
     w->store().updateShot(project, act, shotId(1), [](Shot &s) { s.strokes = {Stroke{Uuid::random(), {{0.1, 0.1}, {0.9, 0.9}}}}; });
-    w->store().setLanguage("en");
+    w->store().preferences().setLanguage("en");
     open();
     w->window->resize(1380, 1300); // the three shots in view in either mode
     w->settle();
@@ -325,8 +325,8 @@ TEST_F(ActWindow, StoryboardFrameOpensTheViewer)
             EXPECT_FALSE(w->find("viewer-area") && w->find("viewer-area")->isVisible());
         }
     }
-    w->store().setLanguage("zh");
-    w->store().setAppearance("dark");
+    w->store().preferences().setLanguage("zh");
+    w->store().preferences().setAppearance("dark");
     w->settle();
     w->grab("act-storyboards-grid-zh-dark");
 }
@@ -383,8 +383,8 @@ TEST_F(ActWindow, GridAndGrabs)
     EXPECT_FALSE(w->find("shot-row-" + id(0)));
     EXPECT_EQ(w->shell()->pageMemory()->pageChoice("shot-board-mode"), 1);
     w->grab("act-grid-zh");
-    w->store().setLanguage("en");
-    w->store().setAppearance("dark");
+    w->store().preferences().setLanguage("en");
+    w->store().preferences().setAppearance("dark");
     w->settle();
     w->grab("act-grid-en-dark");
     w->window->resize(760, 900);
@@ -403,7 +403,7 @@ TEST_F(ActWindow, CardsOfAGridRowShareItsHeight)
     w->shell()->pageMemory()->setChoice(route(), "shot-board-mode", 1);
     open();
     for (const char *language : {"zh", "en"}) {
-        w->store().setLanguage(language);
+        w->store().preferences().setLanguage(language);
         w->settle();
         std::vector<QQuickItem *> row; // the tiles of the first row, left to right
         for (int i = 0; i < 4; ++i)

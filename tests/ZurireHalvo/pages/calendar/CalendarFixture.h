@@ -97,7 +97,7 @@ protected:
         platform.panels = panel;
         platform.openFile = [this](const QString &path) { opened.append(path); };
         store = std::make_unique<HalvoStore>(dir.filePath("data"), platform);
-        store->setLanguage("en");
+        store->preferences().setLanguage("en");
         bridge = std::make_unique<shell::StoreBridge>(*store);
         shellController = std::make_unique<shell::ShellController>(*bridge, nullptr, now);
         page.setNow([this] { return now; });

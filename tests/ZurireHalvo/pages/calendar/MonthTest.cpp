@@ -121,7 +121,7 @@ TEST_F(CalendarTest, CellsCountShotsAndSheetsOfTheirDay)
 
     const QVariantMap row = page.cells()->get(int(QDate(2026, 2, 23).daysTo(QDate(2026, 3, 16))));
     EXPECT_EQ(row.value("accessibleName").toString(), "Mar 16, 2026 · 1 scheduled shots · 0 call sheets");
-    store->setLanguage("zh");
+    store->preferences().setLanguage("zh");
     EXPECT_EQ(page.cells()->get(int(QDate(2026, 2, 23).daysTo(QDate(2026, 3, 16)))).value("accessibleName").toString(),
               "2026年3月16日 · 1 镜 · 0 份通告单");
 }
@@ -138,7 +138,7 @@ TEST_F(CalendarTest, CellsKnowTheChosenDayTodayAndTheirMonth)
     EXPECT_TRUE(find({2026, 3, 14}).today);
     EXPECT_FALSE(find({2026, 2, 28}).inMonth);
     EXPECT_EQ(page.monthTitle(), "March 2026");
-    store->setLanguage("zh");
+    store->preferences().setLanguage("zh");
     EXPECT_EQ(page.monthTitle(), "2026年3月");
 }
 

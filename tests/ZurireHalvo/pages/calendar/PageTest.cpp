@@ -89,9 +89,9 @@ TEST_F(CalendarTest, TheSummaryCountsShotsAndSheetsOfTheDay)
     for (const Case &c : cases) {
         load({project("P", c.shots, c.sheets)});
         showDay(c.day);
-        store->setLanguage("en");
+        store->preferences().setLanguage("en");
         EXPECT_EQ(page.summary(), c.en) << c.name;
-        store->setLanguage("zh");
+        store->preferences().setLanguage("zh");
         EXPECT_EQ(page.summary(), c.zh) << c.name;
     }
 }
@@ -128,7 +128,7 @@ TEST_F(CalendarTest, ShotRowsShowTimesFactsAndOverlaps)
     EXPECT_EQ(row("9").value("durationText").toString(), "30 min");
     EXPECT_EQ(row("9").value("soundText").toString(), "Sync sound");
     EXPECT_EQ(row("9").value("menuName").toString(), "Schedule actions for shot 9");
-    store->setLanguage("zh");
+    store->preferences().setLanguage("zh");
     EXPECT_EQ(row("7").value("overnightText").toString(), QString::fromUtf8("跨日 · 03/14–03/15"));
     EXPECT_EQ(row("7").value("startText").toString(), "23:00");
     EXPECT_EQ(row("9").value("menuName").toString(), QString::fromUtf8("镜头 9 的排期操作"));
@@ -182,7 +182,7 @@ TEST_F(CalendarTest, SheetAndEntryRowsShowTheirTexts)
     sheet.set("generalCall", "07:00");
     load({project("P", {}, {sheet})});
     EXPECT_EQ(page.agenda()->get(0).value("endText").toString(), "Call");
-    store->setLanguage("zh");
+    store->preferences().setLanguage("zh");
     EXPECT_EQ(page.agenda()->get(0).value("endText").toString(), QString::fromUtf8("集合"));
     EXPECT_EQ(page.agenda()->get(2).value("endText").toString(), QString::fromUtf8("45 分钟"));
 }
@@ -267,7 +267,7 @@ TEST_F(CalendarTest, TheDayHeadingFollowsTheLanguage)
 {
     showDay(at(2026, 3, 16, 12));
     EXPECT_EQ(page.dayTitle(), "Monday, March 16");
-    store->setLanguage("zh");
+    store->preferences().setLanguage("zh");
     EXPECT_EQ(page.dayTitle(), QString::fromUtf8("3月16日 星期一"));
     EXPECT_EQ(page.texts().value("title").toString(), QString::fromUtf8("日历"));
 }

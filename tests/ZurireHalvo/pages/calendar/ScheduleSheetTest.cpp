@@ -145,7 +145,7 @@ TEST_F(ScheduleSheetTest, ConflictsAreTheOverlappedShotsOfTheWholeLibrary)
     sheet.setDurationText("6");
     EXPECT_EQ(sheet.conflictCount(), 1);
     EXPECT_EQ(sheet.conflictTitle(), "Overlaps 1 scheduled shots");
-    store->setLanguage("zh");
+    store->preferences().setLanguage("zh");
     EXPECT_EQ(sheet.conflictTitle(), QString::fromUtf8("与 1 个镜头时间重叠"));
     sheet.setDurationText("0");
     EXPECT_EQ(sheet.conflictCount(), 0) << "no conflicts for an invalid duration";

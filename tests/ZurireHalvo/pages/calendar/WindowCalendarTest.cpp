@@ -283,8 +283,8 @@ TEST_F(CalendarWindow, Grabs)
         {"calendar-day-891-en-dark", "en", "dark", 1, 891}, {"calendar-day-wide-zh-light", "zh", "light", 1, 1100},
     };
     for (const Look &look : looks) {
-        w.store().setLanguage(look.language);
-        w.store().setAppearance(look.appearance);
+        w.store().preferences().setLanguage(look.language);
+        w.store().preferences().setAppearance(look.appearance);
         resizeTo(look.width);
         EXPECT_EQ(model->compact(), look.width < 892) << look.name;
         model->setMode(look.mode);

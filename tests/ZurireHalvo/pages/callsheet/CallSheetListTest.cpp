@@ -50,7 +50,7 @@ TEST_F(ListTest, SheetsAreListedByDateWithTheirDetails)
 
 TEST_F(ListTest, NewAndDeletedSheetsAreOneUndoStepEach)
 {
-    store->setLanguage("en");
+    store->preferences().setLanguage("en");
     auto l = list();
     const QString id = l->newSheet();
     ASSERT_FALSE(id.isEmpty());

@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         CallSheetStoreTest::SetUp();
-        store->setLanguage("en");
+        store->preferences().setLanguage("en");
         sheetID = addSheet(sheetOn(at(2026, 6, 14, 12, 0)));
     }
     CallSheetSyncReport report(CallSheetSyncResult result)
@@ -102,7 +102,7 @@ TEST_F(SyncTest, ReportGroupsCountsAndTexts)
 
 TEST_F(SyncTest, NothingToSyncExplainsWhy)
 {
-    store->setLanguage("zh");
+    store->preferences().setLanguage("zh");
     const auto r = report({});
     EXPECT_EQ(r.title(), "人员信息已是最新");
     EXPECT_EQ(r.counts(), "新增 0 人 · 更新 0 人 · 移除 0 条 · 合并 0 条重复记录");

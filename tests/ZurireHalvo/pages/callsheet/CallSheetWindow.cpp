@@ -406,8 +406,8 @@ TEST_F(EditorWindowTest, LaysOutWithoutOverlapAtEverySize)
         for (const char *language : {"zh", "en"})
             for (const char *appearance : {"light", "dark"})
                 for (int tab = 0; tab < 6; ++tab) {
-                    tw->store().setLanguage(language);
-                    tw->store().setAppearance(appearance);
+                    tw->store().preferences().setLanguage(language);
+                    tw->store().preferences().setAppearance(appearance);
                     editor()->resize(size);
                     ASSERT_TRUE(w->selectSection(tab));
                     tw->settle();
@@ -703,8 +703,8 @@ QStringList shownLabels(QQuickItem *item)
 TEST_F(EditorWindowTest, FollowsALanguageAndAppearanceSwitchOnEveryTab)
 {
     Palette *palette = Palette::instance();
-    tw->store().setLanguage("zh");
-    tw->store().setAppearance("light");
+    tw->store().preferences().setLanguage("zh");
+    tw->store().preferences().setAppearance("light");
     press(tw->window, "call-sheet-new");
     tw->settle();
     ASSERT_TRUE(workspace());
@@ -712,16 +712,16 @@ TEST_F(EditorWindowTest, FollowsALanguageAndAppearanceSwitchOnEveryTab)
     tw->settle();
     editor()->resize(900, 1400);
     for (int tab = 0; tab < 6; ++tab) {
-        tw->store().setLanguage("zh");
-        tw->store().setAppearance("light");
+        tw->store().preferences().setLanguage("zh");
+        tw->store().preferences().setAppearance("light");
         ASSERT_TRUE(workspace()->selectSection(tab));
         tw->settle();
         const QStringList before = shownLabels(editor()->contentItem());
         EXPECT_TRUE(std::any_of(before.begin(), before.end(), hasHan)) << "tab " << tab << " starts in Chinese";
         grab(QString("editor-switch-tab%1-before").arg(tab));
 
-        tw->store().setLanguage("en");
-        tw->store().setAppearance("dark");
+        tw->store().preferences().setLanguage("en");
+        tw->store().preferences().setAppearance("dark");
         tw->settle();
         // The people rows' roles were written in Chinese when the sheet took the project's people:
         // they are the sheet's data.
@@ -772,7 +772,7 @@ TEST_F(EditorWindowTest, RemovalAsksInAnAlertWithTheWholeQuestion)
 // focus, its cursor and its suggestions.
 TEST_F(EditorWindowTest, ALanguageSwitchKeepsTheFieldBeingTypedInto)
 {
-    tw->store().setLanguage("zh");
+    tw->store().preferences().setLanguage("zh");
     press(tw->window, "call-sheet-new");
     tw->settle();
     ASSERT_TRUE(workspace());
@@ -786,7 +786,7 @@ TEST_F(EditorWindowTest, ALanguageSwitchKeepsTheFieldBeingTypedInto)
     QQuickItem *shown = findIn(editor(), "call-input-suggestions");
     ASSERT_TRUE(shown && shown->isVisible());
     for (const char *language : {"en", "zh"}) {
-        tw->store().setLanguage(language);
+        tw->store().preferences().setLanguage(language);
         tw->settle();
         QQuickItem *field = findIn(editor(), "call-field-company");
         ASSERT_TRUE(field) << language;

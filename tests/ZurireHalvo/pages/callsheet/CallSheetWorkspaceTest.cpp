@@ -111,10 +111,10 @@ TEST_F(WorkspaceTest, TheBackgroundTotalLineFollowsItsRowsAndAnnouncesOnlyChange
         {"an unrelated field", [&] { w->setField("company", "North"); }, "Exported total: 20", false},
         {"a row recounted", [&] { w->setField(QString::fromStdString(count(1)), "9"); }, "Exported total: 21", true},
         {"a typed total", [&] { w->setField("backgroundTotal", "40"); }, "Exported total: 40", true},
-        {"in Chinese", [&] { store->setLanguage("zh"); }, "导出总数：40", true},
+        {"in Chinese", [&] { store->preferences().setLanguage("zh"); }, "导出总数：40", true},
         {"the total cleared", [&] { w->setField("backgroundTotal", ""); }, "导出总数：21", true},
     };
-    store->setLanguage("en");
+    store->preferences().setLanguage("en");
     announced.clear();
     for (const Step &step : steps) {
         step.change();
@@ -349,7 +349,7 @@ TEST_F(WorkspaceTest, PersonEditsGoToTheRow)
     const QString row = w->backgroundRows()->at(0).value("id").toString();
     w->setField("backgroundRow." + row + ".description", "Crowd");
     EXPECT_EQ(w->backgroundRows()->at(0).value("label").toString(), "群众演员／背景人物 1 · Crowd");
-    store->setLanguage("en");
+    store->preferences().setLanguage("en");
     EXPECT_EQ(w->backgroundRows()->at(0).value("label").toString(), "Background & atmosphere 1 · Crowd");
     w->setPersonText(id, "name", "");
     EXPECT_EQ(w->people()->at(0).value("title").toString(), "Name not set");

@@ -45,7 +45,7 @@ protected:
         LookupConfiguration config;
         config.mapLinkTemplate = QStringLiteral("https://maps.example.org/?q={query}");
         CallSheetLookups::useConfiguration(config);
-        store->setLanguage("en");
+        store->preferences().setLanguage("en");
         sheetID = addSheet(test::sheetOn(test::at(2026, 5, 3, 12, 0)));
         workspace.setStore(store.get());
         workspace.setProjectId(test::qs(projectID));
@@ -85,7 +85,7 @@ TEST_F(LocationsTab, CardsAreNumberedAndOnlyAddedOnesRemovable)
     ASSERT_EQ(tab.sites()->count(), 3);
     EXPECT_EQ(card(2).value("title"), "Location 3");
     EXPECT_FALSE(card(1).value("primary").toBool());
-    store->setLanguage("zh");
+    store->preferences().setLanguage("zh");
     EXPECT_EQ(card(1).value("title"), QString::fromUtf8("地点 2"));
 
     tab.removeLocation(id(1));

@@ -44,7 +44,7 @@ protected:
 
         tw = std::make_unique<test::TestWindow>(dir.filePath("data"));
         ASSERT_TRUE(tw->firstFrame());
-        tw->store().setLanguage("en");
+        tw->store().preferences().setLanguage("en");
         projectID = tw->store().addProject("Harbour Lights", "Mira");
         QQmlComponent component(&tw->engine);
         component.setData("import QtQuick\nimport Halvo.Pages\nCallSheetList { width: 600 }", QUrl("qrc:/list.qml"));

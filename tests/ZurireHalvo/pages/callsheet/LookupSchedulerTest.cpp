@@ -76,7 +76,7 @@ protected:
         store.reset();
         lookup.calls.clear();
         store = open(name);
-        store->setLanguage("en");
+        store->preferences().setLanguage("en");
         project = store->addProject("P", "");
         CallSheet sheet = CallSheet::make(Date::fromUnixSeconds(0));
         sheet.timeZoneID = "Europe/Berlin";
@@ -238,7 +238,7 @@ TEST_F(LookupScheduling, OutcomesReachTheSheetWithoutOverwritingTypedValues)
         if (row.before == Before::readOnly)
             store->sharing().updateAccess({test::accessFor(project, "viewer")});
         if (row.before == Before::chinese)
-            store->setLanguage("zh");
+            store->preferences().setLanguage("zh");
         lookup.finish(0, row.outcome);
         EXPECT_EQ(scheduler->message(primary), row.message);
         EXPECT_FALSE(scheduler->busy(primary));

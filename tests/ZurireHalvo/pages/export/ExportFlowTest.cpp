@@ -55,7 +55,7 @@ TEST_F(ExportTest, StoryboardInEnglishFromTheChineseInterface)
 {
     const Project project = sample("Harbour/Night");
     pdf->pdfAnswer = PdfTarget{target(), PDFLanguage::english};
-    ASSERT_EQ(store->language(), "zh");
+    ASSERT_EQ(store->preferences().language(), "zh");
     EXPECT_TRUE(pages::PdfExport::saveReport(*store, project, false));
     EXPECT_EQ(pdf->pdfProposed, "Harbour-Night-Storyboard.pdf");
     EXPECT_EQ(pdf->pdfInterface, "zh");
@@ -63,7 +63,7 @@ TEST_F(ExportTest, StoryboardInEnglishFromTheChineseInterface)
     EXPECT_NE(text.find("Independent shooting order"), std::string::npos) << text;
     EXPECT_EQ(text.find("分镜计划"), std::string::npos);
     EXPECT_EQ(opened, QStringList{target()});
-    EXPECT_EQ(store->language(), "zh");
+    EXPECT_EQ(store->preferences().language(), "zh");
     EXPECT_FALSE(store->error());
 }
 
@@ -71,7 +71,7 @@ TEST_F(ExportTest, ReportAndCallSheetInTheChosenLanguage)
 {
     Project project = sample("Report");
     pdf->pdfAnswer = PdfTarget{target(), PDFLanguage::chinese};
-    store->setLanguage("en");
+    store->preferences().setLanguage("en");
     EXPECT_TRUE(pages::PdfExport::saveReport(*store, project, true));
     EXPECT_EQ(pdf->pdfInterface, "en");
     EXPECT_NE(pdfText(readFile(target())).find("拍摄报告"), std::string::npos);
@@ -185,7 +185,7 @@ TEST_F(ExportTest, CallSheetEntriesByDateWithTheirVersion)
     }
     EXPECT_EQ(titles, (QStringList{"2026-02-28 · v2", "2026-02-28 · ", "2026-03-03 · Draft"}));
     EXPECT_EQ(ids.first(), QString::fromStdString(early.id.text()));
-    store->setLanguage("en");
+    store->preferences().setLanguage("en");
     EXPECT_EQ(menu.texts().value("storyboard").toString(), "Storyboard PDF · for DP");
     EXPECT_EQ(menu.texts().value("callSheet").toString(), "Call Sheet PDF");
 }

@@ -64,7 +64,7 @@ TEST_F(LibraryTest, CountsAndCardsLeaveCancelledShotsOut)
     EXPECT_EQ(card.value("directorLine").toString(), "导演 · 待填写");
     EXPECT_FALSE(card.value("retained").toBool());
     EXPECT_TRUE(upcomingCodes().isEmpty());
-    store->setLanguage("en");
+    store->preferences().setLanguage("en");
     EXPECT_EQ(model.projectRows().row(0).value("actsText").toString(), "2 acts");
     EXPECT_EQ(model.projectRows().row(0).value("directorLine").toString(), "Director · Not set");
     store->updateProject(p, [](Project &project) { project.conflictKey = "import"; project.director = " "; });

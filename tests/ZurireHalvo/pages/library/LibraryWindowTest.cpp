@@ -29,8 +29,8 @@ TEST_F(LibraryWindow, EmptyLibrary)
     ASSERT_TRUE(w->find("page-library"));
     EXPECT_TRUE(w->find("library-empty")->isVisible());
     w->grab("library-empty-zh");
-    w->store().setLanguage("en");
-    w->store().setAppearance("dark");
+    w->store().preferences().setLanguage("en");
+    w->store().preferences().setAppearance("dark");
     w->settle();
     w->grab("library-empty-en-dark");
 }
@@ -114,7 +114,7 @@ TEST_F(LibraryWindow, LargeLibraryCardsFitTheWindow)
     };
     checkCards("wide, zh");
     w->grab("library-large-zh");
-    w->store().setLanguage("en");
+    w->store().preferences().setLanguage("en");
     w->window->resize(1000, 800);
     checkCards("narrow, en");
     w->grab("library-large-narrow-en");

@@ -79,7 +79,7 @@ TEST_F(StaffTest, AddedMemberIsLastUnnamedAndOneUndoStep)
     EXPECT_EQ(member(1).value("nameLabel").toString(), "姓名");
     EXPECT_EQ(staff.summary().at(2).toMap().value("name").toString(), "待填写");
     EXPECT_EQ(staff.summary().at(2).toMap().value("role").toString(), "");
-    store->setLanguage("en");
+    store->preferences().setLanguage("en");
     EXPECT_EQ(member(1).value("nameLabel").toString(), " name");
     EXPECT_EQ(member(0).value("nameLabel").toString(), "Gaffer name");
     EXPECT_TRUE(store->undoHistory().canUndo());
@@ -174,7 +174,7 @@ TEST_F(StaffTest, ContactsStoreAbsentAndSummaryLines)
     EXPECT_EQ(cast.memberRows().row(0).value("roleLine").toString(), " A ");
     EXPECT_EQ(cast.memberRows().row(0).value("nameLine").toString(), "演员待定");
     cast.setField(id, "character", "\n");
-    store->setLanguage("en");
+    store->preferences().setLanguage("en");
     EXPECT_EQ(cast.memberRows().row(0).value("roleLine").toString(), "Character not set");
     EXPECT_EQ(cast.memberRows().row(0).value("nameLine").toString(), "Not cast yet");
 }

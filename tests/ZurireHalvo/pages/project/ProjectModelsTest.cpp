@@ -51,7 +51,7 @@ TEST_F(ProjectModelTest, OverviewCountsLeaveCancelledShotsOut)
     EXPECT_EQ(overview.recordedTakes(), 4);
     ASSERT_EQ(overview.actRows().count(), 1);
     EXPECT_EQ(overview.actRows().row(0).value("progressText").toString(), "2 镜 · 1 已完成 · 1 待拍");
-    store->setLanguage("en");
+    store->preferences().setLanguage("en");
     EXPECT_EQ(overview.actRows().row(0).value("progressText").toString(), "2 shots · 1 complete · 1 remaining");
     EXPECT_EQ(overview.actRows().row(0).value("badge").toString(), "01");
     store->deletions().deleteProject(project);
@@ -78,7 +78,7 @@ TEST_F(ProjectModelTest, StaffCountAndPeopleLine)
         EXPECT_EQ(overview.castCount(), c.cast);
     }
     EXPECT_EQ(overview.peopleLine(), "3 位组员 · 1 位演员");
-    store->setLanguage("en");
+    store->preferences().setLanguage("en");
     EXPECT_EQ(overview.peopleLine(), "3 halvo · 1 cast");
 }
 
@@ -151,7 +151,7 @@ TEST_F(ProjectModelTest, SectionClampAndTabChange)
 TEST_F(ProjectModelTest, HeadingAndDetailFields)
 {
     EXPECT_EQ(page.subtitle(), "导演 · 待填写");
-    store->setLanguage("en");
+    store->preferences().setLanguage("en");
     EXPECT_EQ(page.subtitle(), "Director · Not set");
     store->updateProject(project, [](Project &p) { p.director = " "; });
     EXPECT_EQ(page.subtitle(), "Director ·  ");

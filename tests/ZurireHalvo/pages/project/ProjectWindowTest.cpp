@@ -200,7 +200,7 @@ TEST_F(ProjectWindow, StaffAndCastRemovalsAskInAnAlert)
     };
     for (const Case &c : cases)
         for (const char *language : {"zh", "en"}) {
-            w->store().setLanguage(language);
+            w->store().preferences().setLanguage(language);
             w->settle();
             click(c.button);
             EXPECT_EQ(alertFault(w->window, QString(language) == "zh" ? c.zh : c.en, c.accept), "")
@@ -280,8 +280,8 @@ TEST_F(ProjectWindow, SectionsShowTheProject)
     section(3);
     EXPECT_EQ(text("project-name", "value").toStdString(), w->store().project(project)->title);
     w->grab("project-details-zh");
-    w->store().setLanguage("en");
-    w->store().setAppearance("dark");
+    w->store().preferences().setLanguage("en");
+    w->store().preferences().setAppearance("dark");
     section(0);
     w->grab("project-overview-en-dark");
     w->window->resize(1000, 800);

@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         RelatedTest::SetUp();
-        store->setLanguage("en");
+        store->preferences().setLanguage("en");
         page.setStore(store.get());
         page.setProjectText(pid());
     }

@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         RelatedTest::SetUp();
-        store->setLanguage("en");
+        store->preferences().setLanguage("en");
         form.setStore(store.get());
     }
     bool add(const QString &name, const QString &location, const QString &notes = {})

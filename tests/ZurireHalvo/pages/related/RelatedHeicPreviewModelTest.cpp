@@ -29,7 +29,7 @@ TEST_F(RelatedTest, AHeicFromAnotherProgramPreviewsAsAnImage)
     ASSERT_EQ(QProcess::execute("heif-enc", {"-o", heic, png}), 0);
 
     Preview preview;
-    store->setLanguage("en");
+    store->preferences().setLanguage("en");
     preview.setStore(store.get());
     ASSERT_TRUE(preview.begin(pid(), idOf(link(RelatedFileKind::file, heic))));
     EXPECT_EQ(preview.area(), Preview::File);

@@ -27,7 +27,7 @@ protected:
         pages::RelatedDesktop::current() = {
             [this](const QUrl &u, const pages::RelatedDesktop::Done &done) { opened.append(u.toString()); done(opens); },
             [this](const QString &p, const pages::RelatedDesktop::Done &done) { revealed.append(p); done(reveals); }};
-        store->setLanguage("en");
+        store->preferences().setLanguage("en");
         preview.setStore(store.get());
     }
     void TearDown() override { pages::RelatedDesktop::current() = saved; }

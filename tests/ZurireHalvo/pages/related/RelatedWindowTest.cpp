@@ -109,8 +109,8 @@ TEST_F(RelatedWindow, LinksAFileAndAFolderAndBrowsesTheFolder)
 
 TEST_F(RelatedWindow, AddsAWebLinkThroughTheFormAndPreviewsIt)
 {
-    w->store().setLanguage("en");
-    w->store().setAppearance("dark");
+    w->store().preferences().setLanguage("en");
+    w->store().preferences().setAppearance("dark");
     openRelated();
     click("related-add");
     click("related-add-link");
@@ -184,8 +184,8 @@ TEST_F(RelatedWindow, PreviewsImagesPdfsAndMissingItems)
         {4, "related-preview-unavailable", "related-unreadable-zh", "zh", "light"},
     };
     for (const Case &c : cases) {
-        w->store().setLanguage(c.language);
-        w->store().setAppearance(c.appearance);
+        w->store().preferences().setLanguage(c.language);
+        w->store().preferences().setAppearance(c.appearance);
         w->settle();
         click("related-open-" + QString::number(c.row));
         EXPECT_TRUE(QTest::qWaitFor([&] { return shown(c.shows); }, 5000)) << c.grab;

@@ -119,8 +119,8 @@ TEST_F(ReviewWindow, ReviewPreviewAndSettle)
     expectAccessible("the preview");
     click("sync-preview-close");
 
-    w->store().setLanguage("en");
-    w->store().setAppearance("dark");
+    w->store().preferences().setLanguage("en");
+    w->store().preferences().setAppearance("dark");
     w->settle();
     w->grab("review-sheet-dark-en");
     expectAccessible("the sheet in English");

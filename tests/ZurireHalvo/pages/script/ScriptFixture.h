@@ -29,7 +29,7 @@ protected:
         store->updateProject(project, [&](Project &p) { p.scriptDocument = s; });
         store->flush();
     }
-    void english() { store->setLanguage("en"); }
+    void english() { store->preferences().setLanguage("en"); }
 
     // A one-page-per-form-feed PDF of the text, laid out by pango-view.
     QString pangoPdf(const QString &name, const QString &text)

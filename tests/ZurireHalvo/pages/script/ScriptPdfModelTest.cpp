@@ -129,7 +129,7 @@ TEST_F(ScriptPdf, ButtonTakesTheInterfaceLanguageOnEveryPressAndEnglishHeadingsO
     button.press();
     EXPECT_EQ(button.headingLanguage(), 1) << "reset on every press";
 
-    store->setLanguage("zh");
+    store->preferences().setLanguage("zh");
     button.press();
     EXPECT_EQ(button.headingLanguage(), 0);
     ASSERT_TRUE(button.continueExport());

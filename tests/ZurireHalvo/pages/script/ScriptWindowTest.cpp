@@ -101,7 +101,7 @@ TEST_F(ScriptWindow, TheActionRowIsOfOneHeight)
     importSamples();
     openScript();
     for (const char *language : {"zh", "en"}) {
-        w->store().setLanguage(language);
+        w->store().preferences().setLanguage(language);
         w->settle();
         QQuickItem *save = w->find("script-save");
         ASSERT_TRUE(save) << language;
@@ -151,8 +151,8 @@ TEST_F(ScriptWindow, SectionGrabs)
     click("script-viewer-done");
     EXPECT_FALSE(model()->originals()->viewing());
 
-    w->store().setLanguage("en");
-    w->store().setAppearance("dark");
+    w->store().preferences().setLanguage("en");
+    w->store().preferences().setAppearance("dark");
     w->settle();
     w->grab("script-full-en-dark");
     model()->originals()->open(QString::fromStdString(originals[1].key));
@@ -169,8 +169,8 @@ TEST_F(ScriptWindow, SectionGrabs)
     click("script-import-cancel");
     EXPECT_FALSE(model()->importFlow()->pending());
 
-    w->store().setLanguage("zh");
-    w->store().setAppearance("light");
+    w->store().preferences().setLanguage("zh");
+    w->store().preferences().setAppearance("light");
     w->window->resize(700, 800);
     w->settle();
     w->grab("script-narrow-zh");

@@ -76,7 +76,7 @@ TEST_F(ScriptWorkspace, SaveStatusFollowsTheStore)
         }
     }
     EXPECT_EQ(script().text, "AB"); // the typed text stays in the library
-    store->setLanguage("zh");
+    store->preferences().setLanguage("zh");
     EXPECT_EQ(model.saveStateText(), "保存未完成 · 请重试，编辑内容仍在本机");
 }
 
@@ -141,9 +141,9 @@ TEST_F(ScriptWorkspace, SourceLabelNamesTheKeptFileTheTextCameFrom)
     };
     for (const auto &row : rows) {
         setScript({"", "text", row.source, kept});
-        store->setLanguage("zh");
+        store->preferences().setLanguage("zh");
         EXPECT_EQ(model.sourceLabel(), row.chinese) << row.name;
-        store->setLanguage("en");
+        store->preferences().setLanguage("en");
         EXPECT_EQ(model.sourceLabel(), row.english) << row.name;
     }
 }
@@ -185,8 +185,8 @@ TEST_F(ScriptWorkspace, HeadingLanguageStartsFromTheInterfaceOnEachShow)
     model.appeared();
     EXPECT_EQ(model.headingLanguage(), 1);
     model.setHeadingLanguage(0);
-    store->setLanguage("zh");
-    store->setLanguage("en");
+    store->preferences().setLanguage("zh");
+    store->preferences().setLanguage("en");
     EXPECT_EQ(model.headingLanguage(), 0) << "the choice lasts until the page is shown again";
     model.appeared();
     EXPECT_EQ(model.headingLanguage(), 1);

@@ -149,7 +149,7 @@ TEST_F(SearchModel, RowsTellWhatTheyAre)
     model.setQuery("雨");
     EXPECT_EQ(model.projectRows().rows().at(0).value("subtitle").toString(), "导演未填写");
     EXPECT_EQ(model.shotRows().rows().at(0).value("pill").toString(), "已完成");
-    store->setLanguage("en");
+    store->preferences().setLanguage("en");
     EXPECT_EQ(model.projectRows().rows().at(0).value("subtitle").toString(), "Director not entered");
     EXPECT_EQ(model.shotRows().rows().at(0).value("pill").toString(), "Complete");
     EXPECT_EQ(model.shotCount(), "1 shots");

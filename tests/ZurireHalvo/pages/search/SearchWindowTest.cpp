@@ -138,7 +138,7 @@ TEST_F(SearchWindow, LayoutBelow600High)
 {
     open();
     for (const char *language : {"zh", "en"}) {
-        w->store().setLanguage(language);
+        w->store().preferences().setLanguage(language);
         for (int width : {640, 720, 1100}) {
             w->window->resize(width + 260, 560); // the sidebar takes its share
             for (const char *query : {"", "10", "no matching record"}) {
@@ -167,8 +167,8 @@ TEST_F(SearchWindow, Grabs)
     w->type("café");
     w->grab("search-light-zh");
     EXPECT_EQ(w->unnamedControls(w->find("page-search")), QStringList{}) << "every control has a name";
-    w->store().setLanguage("en");
-    w->store().setAppearance("dark");
+    w->store().preferences().setLanguage("en");
+    w->store().preferences().setAppearance("dark");
     w->settle();
     w->grab("search-dark-en");
     w->shell()->pageState()->setSearchQuery("");

@@ -52,7 +52,7 @@ TEST_F(SettingsModel, AppearanceIsStoredAtOnce)
 {
     QSignalSpy changed(&model, &SettingsPageModel::changed);
     model.setAppearance("dark");
-    EXPECT_EQ(store->appearanceText(), "dark");
+    EXPECT_EQ(store->preferences().appearanceText(), "dark");
     EXPECT_EQ(settings->value("HalvoAppearance").toString(), "dark");
     EXPECT_EQ(changed.count(), 1);
     model.setAppearance("light");
@@ -76,7 +76,7 @@ TEST_F(SettingsModel, OpenDataFolder)
     answer = false;
     model.openDataFolder();
     EXPECT_EQ(store->errorText(), "无法打开数据文件夹。");
-    store->setLanguage("en");
+    store->preferences().setLanguage("en");
     model.openDataFolder();
     EXPECT_EQ(store->errorText(), "The data folder could not be opened.");
 

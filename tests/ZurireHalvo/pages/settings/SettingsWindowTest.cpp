@@ -68,7 +68,7 @@ TEST_F(SettingsWindow, LanguageAndAppearanceSwitchTheWindow)
     EXPECT_EQ(w->unnamedControls(w->find("settings-backup")), QStringList{});
     EXPECT_EQ(w->unnamedControls(w->find("settings-storage")), QStringList{});
     click("settings-language-picker-en");
-    EXPECT_EQ(w->store().languageText(), "en");
+    EXPECT_EQ(w->store().preferences().languageText(), "en");
     EXPECT_EQ(w->store().platform().settings->value("HalvoLanguage").toString(), "en");
     EXPECT_EQ(navTitle("search"), "Search") << "the sidebar switched with the page";
     EXPECT_NE(navTitle("search"), zhSearch);
@@ -77,7 +77,7 @@ TEST_F(SettingsWindow, LanguageAndAppearanceSwitchTheWindow)
 
     const QColor light = w->window->color();
     click("settings-appearance-picker-dark");
-    EXPECT_EQ(w->store().appearanceText(), "dark");
+    EXPECT_EQ(w->store().preferences().appearanceText(), "dark");
     EXPECT_EQ(w->store().platform().settings->value("HalvoAppearance").toString(), "dark");
     EXPECT_NE(w->window->color(), light) << "the whole window is dark at once";
     w->grab("settings-dark-en");
@@ -93,8 +93,8 @@ TEST_F(SettingsWindow, LanguageAndAppearanceSwitchTheWindow)
     w->grab("settings-dark-zh");
     // A store opened again on the same defaults keeps the choices.
     HalvoStore again(dir.filePath("data"), w->store().platform());
-    EXPECT_EQ(again.appearanceText(), "dark");
-    EXPECT_EQ(again.languageText(), "zh");
+    EXPECT_EQ(again.preferences().appearanceText(), "dark");
+    EXPECT_EQ(again.preferences().languageText(), "zh");
 }
 
 TEST_F(SettingsWindow, BackupsGoThroughTheFilePanels)
@@ -161,7 +161,7 @@ TEST_F(SettingsWindow, ColumnsStackWhenNarrow)
     w->settle();
     EXPECT_EQ(data->x(), work->x());
     EXPECT_GT(data->y(), work->y());
-    w->store().setLanguage("en");
+    w->store().preferences().setLanguage("en");
     w->grab("settings-narrow-en");
 }
 

@@ -53,7 +53,7 @@ TEST(SharedProjectSheet, StateFollowsAccessAndHints)
             space.store->sharing().updateAccess({});
         Sheet sheet(space, project);
         for (const bool english : {true, false}) {
-            space.store->setLanguage(english ? "en" : "zh");
+            space.store->preferences().setLanguage(english ? "en" : "zh");
             EXPECT_EQ(sheet.model.state().toStdString(), row.state) << row.name;
             EXPECT_EQ(sheet.model.stateTitle().toStdString(), english ? row.english : row.chinese) << row.name;
         }
@@ -97,7 +97,7 @@ TEST(SharedProjectSheet, AddNeedsAnIdentityAndConfirmsItAsTyped)
     EXPECT_EQ(sheet.model.pending(), QStringLiteral("add"));
     EXPECT_EQ(sheet.model.confirmation(), QStringLiteral("Give   lin@example.com  Viewer access to this project."));
     EXPECT_FALSE(sheet.model.pendingDestructive());
-    space.store->setLanguage("zh");
+    space.store->preferences().setLanguage("zh");
     EXPECT_EQ(sheet.model.confirmation(), QStringLiteral("将   lin@example.com  加为只读，可访问此项目。"));
     sheet.model.cancel();
     EXPECT_TRUE(sheet.model.pending().isEmpty());
@@ -105,7 +105,7 @@ TEST(SharedProjectSheet, AddNeedsAnIdentityAndConfirmsItAsTyped)
 
     sheet.model.askPublish();
     EXPECT_EQ(sheet.model.confirmation(), QStringLiteral("启用当前项目的共享空间。尚不会添加其他账号。"));
-    space.store->setLanguage("en");
+    space.store->preferences().setLanguage("en");
     EXPECT_EQ(sheet.model.confirmation(), QStringLiteral("Create a shared space for this project. No other account is added yet."));
     // Only the two member roles can be chosen.
     sheet.model.setRole(QStringLiteral("owner"));

@@ -73,7 +73,7 @@ TEST(SharedProjectStatus, ShownOnlyThroughAnActiveShare)
             card.share(row.role, row.active);
         EXPECT_EQ(card.model.visible(), row.shown) << (row.role ? row.role : "none");
         for (const bool english : {true, false}) {
-            card.space.store->setLanguage(english ? "en" : "zh");
+            card.space.store->preferences().setLanguage(english ? "en" : "zh");
             EXPECT_EQ(card.model.role().toStdString(), english ? row.english : row.chinese);
         }
     }
@@ -101,7 +101,7 @@ TEST(SharedProjectStatus, FiveMembersByNameThenACount)
         EXPECT_EQ(card.model.members().size(), row.rows) << row.members;
         EXPECT_EQ(names(card.model).value(0), QStringLiteral("m1@example.com"));
         EXPECT_EQ(card.model.moreMembers().toStdString(), row.english) << row.members;
-        card.space.store->setLanguage("zh");
+        card.space.store->preferences().setLanguage("zh");
         EXPECT_EQ(card.model.moreMembers().toStdString(), row.chinese) << row.members;
     }
 }
@@ -115,7 +115,7 @@ TEST(SharedProjectStatus, TheSignedInAccountIsMarked)
     card.space.store->syncStatus().setAccount(member.toStdString());
     EXPECT_EQ(names(card.model),
               (QStringList{QStringLiteral("m1@example.com"), QStringLiteral("m2@example.com · You"), QStringLiteral("m3@example.com")}));
-    card.space.store->setLanguage("zh");
+    card.space.store->preferences().setLanguage("zh");
     EXPECT_EQ(names(card.model).value(1), QStringLiteral("m2@example.com · 你"));
     EXPECT_EQ(card.model.members()[0].toMap().value(QStringLiteral("roleName")).toString(), QStringLiteral("可编辑"));
 }

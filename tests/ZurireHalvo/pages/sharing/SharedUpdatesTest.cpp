@@ -105,7 +105,7 @@ TEST(SharedUpdates, RowsNameTheProjectAndWhoChangedIt)
     EXPECT_EQ(first.value(QStringLiteral("who")).toString(), QStringLiteral("lin@example.com updated this project"));
     EXPECT_EQ(other.value(QStringLiteral("title")).toString(), QStringLiteral("New shared project"));
     EXPECT_EQ(other.value(QStringLiteral("projectID")).toString(), QString::fromStdString(missing.text()));
-    space.store->setLanguage("zh");
+    space.store->preferences().setLanguage("zh");
     const QVariantMap zh = model.rows()[knownFirst ? 1 : 0].toMap();
     EXPECT_EQ(zh.value(QStringLiteral("title")).toString(), QStringLiteral("新共享项目"));
     EXPECT_EQ(model.texts().value(QStringLiteral("syncAll")).toString(), QStringLiteral("Sync 全部更新"));

@@ -32,7 +32,7 @@ struct SharingSpace {
                 dir.path(), std::make_shared<MemorySessionVault>(),
                 backend ? backend->ssl() : QSslConfiguration::defaultConfiguration()));
         store = std::make_unique<HalvoStore>(dir.path(), platform);
-        store->setLanguage("en");
+        store->preferences().setLanguage("en");
         account = std::make_unique<AccountSync>(*store);
         if (withClient)
             store->cloudLink().start();

@@ -81,12 +81,12 @@ protected:
     void grabBoth(const char *name)
     {
         for (const char *appearance : {"light", "dark"}) {
-            w->store().setAppearance(appearance);
+            w->store().preferences().setAppearance(appearance);
             w->settle();
-            w->grab(QString::fromLatin1(name) + QLatin1Char('-') + w->store().languageText() + QLatin1Char('-')
+            w->grab(QString::fromLatin1(name) + QLatin1Char('-') + w->store().preferences().languageText() + QLatin1Char('-')
                     + QString::fromLatin1(appearance));
         }
-        w->store().setAppearance("light");
+        w->store().preferences().setAppearance("light");
     }
 
     QTemporaryDir dir;
@@ -111,7 +111,7 @@ TEST_F(SharingWindow, ProjectPageSheetPublishesAndAddsAMember)
         ASSERT_TRUE(AccountSync(store).client()->session());
     }
     signIn(uniqueEmail("owner"), true);
-    w->store().setLanguage("en");
+    w->store().preferences().setLanguage("en");
     const Uuid project = w->store().addProject("Harbour Night", "Lin");
     open(project);
 
@@ -148,7 +148,7 @@ TEST_F(SharingWindow, ProjectPageSheetPublishesAndAddsAMember)
     EXPECT_TRUE(identity->property("text").toString().isEmpty());
     EXPECT_EQ(w->unnamedControls(w->find("shared-project-sheet-content")), QStringList());
     grabBoth("sharing-sheet-owner");
-    w->store().setLanguage("zh");
+    w->store().preferences().setLanguage("zh");
     w->settle();
     grabBoth("sharing-sheet-owner");
 
@@ -197,7 +197,7 @@ TEST_F(SharingWindow, BellListsWaitingUpdates)
     EXPECT_TRUE(w->find("shared-updates-sync-all")->isVisible());
     EXPECT_FALSE(w->find("shared-updates-sync-all")->isEnabled()) << "sync is switched off";
     for (const char *language : {"en", "zh"}) {
-        w->store().setLanguage(language);
+        w->store().preferences().setLanguage(language);
         w->settle();
         grabBoth("shared-updates-list");
     }
@@ -209,7 +209,7 @@ TEST_F(SharingWindow, BellListsWaitingUpdates)
 // waiting update; losing access removes the card and keeps the banner.
 TEST_F(SharingWindow, ViewerPageShowsBannerAndStatusCard)
 {
-    w->store().setLanguage("en");
+    w->store().preferences().setLanguage("en");
     const Uuid project = w->store().addProject("Harbour Night", "Lin");
     open(project);
     EXPECT_FALSE(shown("shared-project-status")) << "a private project has no card";
@@ -231,7 +231,7 @@ TEST_F(SharingWindow, ViewerPageShowsBannerAndStatusCard)
     EXPECT_EQ(w->text("shared-project-more"), QStringLiteral("2 more. Open Sharing & members to see everyone."));
     EXPECT_FALSE(w->find("shared-project-sync")->isEnabled()) << "sync is switched off";
     for (const char *language : {"en", "zh"}) {
-        w->store().setLanguage(language);
+        w->store().preferences().setLanguage(language);
         w->settle();
         grabBoth("shared-project-card");
     }

@@ -217,7 +217,7 @@ TEST_F(Planning, ScheduleFields)
     EXPECT_EQ(schedule->endText(), QString::fromUtf8("5月7日 01:00")) << "the end on the next day";
     schedule->setStart(QDateTime(QDate(2026, 5, 8), QTime(9, 15, 37), QTimeZone::utc()));
     EXPECT_EQ(schedule->start().time(), QTime(9, 16));
-    store->setLanguage("en");
+    store->preferences().setLanguage("en");
     EXPECT_EQ(schedule->endText(), QStringLiteral("May 8, 10:46 AM"));
     EXPECT_EQ(store->undoHistory().count(), entries) << "schedule edits take no checkpoint";
 

@@ -106,7 +106,7 @@ TEST_F(ShotPage, AChangeAnnouncesOnlyTheValuesItChanged)
         {"cancelling", [this] { page->toggleCancelled(); }, {"cancelledChanged", "cancelShotTextChanged"}},
         {"another shot's title", [this] { store->updateShot(fixture->project, fixture->act1, fixture->shot2, [](Shot &s) { s.title = "x"; }); },
          {}},
-        {"the language", [this] { store->setLanguage("en"); }, {"sectionLineChanged", "cancelShotTextChanged"}},
+        {"the language", [this] { store->preferences().setLanguage("en"); }, {"sectionLineChanged", "cancelShotTextChanged"}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(test::announced(*page, c.action), c.expected) << c.what;
@@ -224,7 +224,7 @@ TEST_F(ShotPage, TakeRowsReadEveryTakeField)
     store->updateShot(fixture->project, fixture->act1, fixture->shot1, [](Shot &s) { s.takes[1].notes = "wind"; });
     EXPECT_EQ(page->takes()->rows()[1].value("notes"), QStringLiteral("wind"));
     EXPECT_EQ(removed.count() + inserted.count() + reset.count(), 0);
-    store->setLanguage("en");
+    store->preferences().setLanguage("en");
     EXPECT_EQ(page->takes()->rows()[1].value("notes"), QStringLiteral("wind"));
     EXPECT_EQ(page->texts().value("newTake"), QStringLiteral("New take"));
 }

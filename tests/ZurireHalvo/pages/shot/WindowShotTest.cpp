@@ -464,8 +464,8 @@ TEST(ShotWindowTest, GrabsOfAFullShot)
         {"zh-dark-narrow", "zh", "dark", 1000}, {"en-light-narrow", "en", "light", 1000},
     };
     for (const Variant &v : variants) {
-        s.store().setLanguage(v.language);
-        s.store().setAppearance(v.appearance);
+        s.store().preferences().setLanguage(v.language);
+        s.store().preferences().setAppearance(v.appearance);
         s.w->window->resize(v.width, 900);
         s.go(s.f->shotRoute(s.f->act1, s.f->shot1));
         s.w->grab(QStringLiteral("full-shot-") + QString::fromLatin1(v.name));

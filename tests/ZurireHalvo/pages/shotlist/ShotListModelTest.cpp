@@ -123,7 +123,7 @@ TEST_F(ShotListTest, TranslationsReachTheContentPerField)
     EXPECT_EQ(outcome(all[0].id, "en"), "同语种，保留原文：Day 1/Unit B");
     EXPECT_EQ(outcome(all[3].id, "zh"), "失败：The translation service returned no result for this field.");
     EXPECT_EQ(outcome(all[1].id, "en"), "失败：Unsupported source / target language pair: zh → en");
-    store->setLanguage("en");
+    store->preferences().setLanguage("en");
     EXPECT_EQ(model.outcome(QString::fromStdString(all[1].id), "zh").toStdString(),
               "Same language, original retained: 第一幕");
     EXPECT_EQ(model.progress().toStdString(), "5 / 10 incomplete");

@@ -113,8 +113,8 @@ TEST_F(ShotListWindow, TranslationControlsInBothLanguagesAndAppearances)
     fake->languages = {{"港口夜戏 / Harbour Night", "zh-Hans"}, {"第一场 码头", "zh"}, {"船靠岸", "zh"},
                        {"The boat comes in at dusk.", "en"}};
     pages::Translator::install(fake);
-    w->store().setLanguage("en");
-    w->store().setAppearance("dark");
+    w->store().preferences().setLanguage("en");
+    w->store().preferences().setAppearance("dark");
     openOverview();
     click("overview-shot-list");
     click("overview-shot-list-sheet-translate");
@@ -125,8 +125,8 @@ TEST_F(ShotListWindow, TranslationControlsInBothLanguagesAndAppearances)
     w->settle();
     w->grab("shotlist-translated-en-dark");
 
-    w->store().setLanguage("zh");
-    w->store().setAppearance("light");
+    w->store().preferences().setLanguage("zh");
+    w->store().preferences().setAppearance("light");
     w->settle();
     QQuickItem *scroll = w->find("overview-shot-list-sheet-scroll");
     ASSERT_TRUE(scroll);

@@ -39,7 +39,7 @@ struct PanelSpace {
             dir.path(), vault ? std::move(vault) : std::make_shared<MemorySessionVault>(),
             backend ? backend->ssl() : QSslConfiguration::defaultConfiguration()));
         store = std::make_unique<HalvoStore>(dir.path(), platform);
-        store->setLanguage("en");
+        store->preferences().setLanguage("en");
         account = std::make_unique<AccountSync>(*store);
         model.setAccount(account.get());
     }
@@ -89,14 +89,14 @@ TEST(SyncPanel, StatusLineWordsInBothLanguages)
     QSignalSpy changed(&space.model, &SyncPanelModel::changed);
     for (const Row &row : rows) {
         for (const bool english : {true, false}) {
-            space.store->setLanguage(english ? "en" : "zh");
+            space.store->preferences().setLanguage(english ? "en" : "zh");
             space.store->syncStatus().setState(row.word);
             EXPECT_EQ(space.model.statusText().toStdString(), english ? row.english : row.chinese) << row.word;
         }
     }
     EXPECT_GT(changed.count(), 0);
     // The icon follows `syncing`, the text the word: both come from the store separately.
-    space.store->setLanguage("en");
+    space.store->preferences().setLanguage("en");
     space.store->syncStatus().setState("pending");
     space.store->syncStatus().setSyncing(true);
     EXPECT_TRUE(space.model.syncing());
@@ -137,7 +137,7 @@ TEST(SyncPanel, TextsFollowTheLanguage)
     EXPECT_EQ(en.value("enableConfirm").toString(), QStringLiteral("Keep local data and start merging"));
     EXPECT_EQ(en.value("switchConfirm").toString(), QStringLiteral("Keep existing data and open separate library"));
     EXPECT_FALSE(en.value("intro").toString().contains(QStringLiteral("Mac")));
-    space.store->setLanguage("zh");
+    space.store->preferences().setLanguage("zh");
     const QVariantMap zh = space.model.texts();
     EXPECT_EQ(zh.keys(), en.keys());
     EXPECT_EQ(zh.value("signOut").toString(), QStringLiteral("退出同步账号"));
@@ -152,9 +152,9 @@ TEST(SyncPanel, ControlsFollowTheSessionTheSwitchAndSyncing)
     PanelSpace space;
     EXPECT_FALSE(space.model.signedIn());
     EXPECT_EQ(space.model.accountSwitchTitle(), QStringLiteral("Open a separate library for ?"));
-    space.store->setLanguage("zh");
+    space.store->preferences().setLanguage("zh");
     EXPECT_EQ(space.model.accountSwitchTitle(), QStringLiteral("为  打开独立资料库？"));
-    space.store->setLanguage("en");
+    space.store->preferences().setLanguage("en");
 
     space.signInOffline("lin@users.zurirehalvo.invalid");
     ASSERT_NE(space.client(), nullptr);

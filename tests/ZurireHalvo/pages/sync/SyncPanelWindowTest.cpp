@@ -108,7 +108,7 @@ TEST(SyncPanelWindow, TypingEnablesSignInAndReturnSubmitsNothing)
 {
     PanelWindow w;
     ASSERT_TRUE(w.window);
-    w.store->setLanguage("en");
+    w.store->preferences().setLanguage("en");
     w.settle();
     EXPECT_EQ(w.find("sync-status")->property("text").toString(), QStringLiteral("Saved on this device"));
     QQuickItem *identity = w.find("sync-identity");
@@ -144,7 +144,7 @@ TEST(SyncPanelWindow, TypingEnablesSignInAndReturnSubmitsNothing)
     EXPECT_TRUE(passwordField->property("text").toString().isEmpty());
     EXPECT_EQ(identity->property("text").toString(), QStringLiteral("lin@example.com"));
 
-    w.store->setLanguage("zh");
+    w.store->preferences().setLanguage("zh");
     ::Palette::instance()->setDark(true);
     w.grab(QStringLiteral("sync-panel-signed-out-zh-dark"));
     ::Palette::instance()->setDark(false);
@@ -154,7 +154,7 @@ TEST(SyncPanelWindow, SignedInControlsAndTheEnableConfirmation)
 {
     PanelWindow w;
     ASSERT_TRUE(w.window);
-    w.store->setLanguage("en");
+    w.store->preferences().setLanguage("en");
     CloudLoginSession session;
     session.accessToken = "access";
     session.refreshToken = "refresh";
@@ -205,7 +205,7 @@ TEST(SyncPanelWindow, EveryShownControlHasAnAccessibleName)
         QAccessible::setActive(activeFirst);
         PanelWindow w;
         ASSERT_TRUE(w.window);
-        w.store->setLanguage("en");
+        w.store->preferences().setLanguage("en");
         w.settle();
         QAccessible::setActive(true);
         std::vector<std::pair<QAccessible::Role, QString>> exposed;
@@ -300,7 +300,7 @@ TEST(SyncPanelWindow, SignInToAnotherAccountOpensItsOwnLibrary)
 
     PanelWindow w(&backend);
     ASSERT_TRUE(w.window);
-    w.store->setLanguage("en");
+    w.store->preferences().setLanguage("en");
     const QString home = w.store->root();
     w.store->addProject("First", "Lin");
     signIn(w, first);
@@ -319,12 +319,12 @@ TEST(SyncPanelWindow, SignInToAnotherAccountOpensItsOwnLibrary)
     ASSERT_TRUE(opened()) << w.model()->detail().toStdString();
     EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Open a separate library for %1?").arg(second));
     w.grab(QStringLiteral("sync-panel-account-switch-en-light"));
-    w.store->setLanguage("zh");
+    w.store->preferences().setLanguage("zh");
     EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("为 %1 打开独立资料库？").arg(second));
     ::Palette::instance()->setDark(true);
     w.grab(QStringLiteral("sync-panel-account-switch-zh-dark"));
     ::Palette::instance()->setDark(false);
-    w.store->setLanguage("en");
+    w.store->preferences().setLanguage("en");
     w.click("sync-switch-confirmation-cancel");
     EXPECT_FALSE(w.model()->confirmingAccountSwitch());
     EXPECT_FALSE(AccountSync(*w.store).client()->pendingAccountSession());

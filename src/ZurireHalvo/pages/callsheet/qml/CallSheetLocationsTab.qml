@@ -9,7 +9,7 @@ Column {
     property CallSheetWorkspace workspace
     property CallSheetLookups lookups
     readonly property alias model: sheetLocations
-    readonly property string language: workspace && workspace.store ? workspace.store.language : ""
+    readonly property string language: workspace && workspace.store ? workspace.store.preferences.language : ""
 
     spacing: 20
     HalvoEnv.projectEditable: sheetLocations.editable

@@ -13,7 +13,7 @@ CallPanel {
     readonly property var texts: locations.texts
     readonly property var workspace: locations.workspace
     // Inputs are rebuilt only when the language changes, never per keystroke.
-    readonly property string language: workspace && workspace.store ? workspace.store.language : ""
+    readonly property string language: workspace && workspace.store ? workspace.store.preferences.language : ""
 
     title: site.title
 

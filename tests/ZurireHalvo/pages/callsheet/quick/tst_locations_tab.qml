@@ -47,7 +47,7 @@ Item {
         }
 
         function test_1_typedAddressIsLookedUpAndShown() {
-            workspace.store.language = "en"
+            workspace.store.preferences.language = "en"
             waitForRendering(tab) // the inputs are rebuilt in the new language
             const address = item("call-field-address")
             mouseClick(address)
@@ -87,7 +87,7 @@ Item {
             mouseClick(item("call-add-location"))
             const variants = [["en", false], ["en", true], ["zh", false], ["zh", true]]
             for (const [language, dark] of variants) {
-                workspace.store.language = language
+                workspace.store.preferences.language = language
                 HalvoPalette.dark = dark
                 wait(600) // colour transitions settle
                 const image = grabImage(root)
