@@ -131,7 +131,7 @@ int actboard(const std::vector<std::string> &)
     HalvoStore store(root, platform);
     store.setLibrary(boardLibrary(root));
     if (!store.flush()) {
-        std::fprintf(stderr, "actboard: save failed: %s\n", store.error().value_or("").c_str());
+        std::fprintf(stderr, "actboard: save failed: %s\n", store.notices().error().value_or("").c_str());
         return 1;
     }
     const Project &project = store.library().projects.front();

@@ -34,7 +34,7 @@ int typing(const std::vector<std::string> &)
     QElapsedTimer first;
     first.start();
     if (!store.flush()) {
-        std::fprintf(stderr, "typing: first save failed: %s\n", store.error().value_or("").c_str());
+        std::fprintf(stderr, "typing: first save failed: %s\n", store.notices().error().value_or("").c_str());
         return 1;
     }
     report("first save of the large library", first.nsecsElapsed() / 1e9);
@@ -66,7 +66,7 @@ int typing(const std::vector<std::string> &)
         }
         store.flush();
         if (store.saving().failed() || store.hasUnsavedChanges()) {
-            std::fprintf(stderr, "typing: saving failed: %s\n", store.error().value_or("").c_str());
+            std::fprintf(stderr, "typing: saving failed: %s\n", store.notices().error().value_or("").c_str());
             return 1;
         }
         runs.add(costs);

@@ -11,7 +11,7 @@ bool StoreCloudSide::flush() { return m_store->flush(); }
 
 std::string StoreCloudSide::saveFailure() const
 {
-    if (const auto &error = m_store->error())
+    if (const auto &error = m_store->notices().error())
         return *error;
     return "本机资料未能保存。 / The library could not be saved.";
 }

@@ -20,8 +20,10 @@ StoreBridge::StoreBridge(HalvoStore &store, QObject *parent) : ShellStore(parent
     connect(&store, &HalvoStore::rootChanged, this, &ShellStore::rootChanged);
     for (auto signal : {&StorePreferences::languageChanged, &StorePreferences::appearanceChanged})
         connect(&store.preferences(), signal, this, &ShellStore::stateChanged);
-    for (auto signal : {&HalvoStore::savedLibraryChanged, &HalvoStore::errorChanged, &HalvoStore::noticeChanged,
-                        &HalvoStore::structureNoticeChanged, &HalvoStore::loadFailedChanged})
+    for (auto signal :
+         {&StoreNotices::errorChanged, &StoreNotices::noticeChanged, &StoreNotices::structureNoticeChanged})
+        connect(&store.notices(), signal, this, &ShellStore::stateChanged);
+    for (auto signal : {&HalvoStore::savedLibraryChanged, &HalvoStore::loadFailedChanged})
         connect(&store, signal, this, &ShellStore::stateChanged);
     for (auto signal : {&StoreSaving::savedAtChanged, &StoreSaving::failedChanged})
         connect(&store.saving(), signal, this, &ShellStore::stateChanged);

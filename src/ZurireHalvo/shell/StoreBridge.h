@@ -25,9 +25,9 @@ public:
     bool loadFailed() const override { return m_store.loadFailed(); }
     bool loading() const override { return m_store.loading(); }
     std::optional<Date> savedAt() const override { return m_store.saving().savedAt(); }
-    std::optional<std::string> error() const override { return m_store.error(); }
-    std::optional<std::string> notice() const override { return m_store.notice(); }
-    std::optional<std::string> structureNotice() const override { return m_store.structureNotice(); }
+    std::optional<std::string> error() const override { return m_store.notices().error(); }
+    std::optional<std::string> notice() const override { return m_store.notices().notice(); }
+    std::optional<std::string> structureNotice() const override { return m_store.notices().structureNotice(); }
     std::string language() const override { return m_store.preferences().language(); }
     std::string appearance() const override { return m_store.preferences().appearance(); }
     QString rootPath() const override { return m_store.root(); }
@@ -35,9 +35,12 @@ public:
     bool savePending() const override { return m_store.saving().pending(); }
     std::optional<bool> knownSaved() const override;
 
-    void setError(const std::optional<std::string> &text) override { m_store.setError(text); }
-    void setNotice(const std::optional<std::string> &text) override { m_store.setNotice(text); }
-    void setStructureNotice(const std::optional<std::string> &text) override { m_store.setStructureNotice(text); }
+    void setError(const std::optional<std::string> &text) override { m_store.notices().setError(text); }
+    void setNotice(const std::optional<std::string> &text) override { m_store.notices().setNotice(text); }
+    void setStructureNotice(const std::optional<std::string> &text) override
+    {
+        m_store.notices().setStructureNotice(text);
+    }
 
     bool flush() override { return m_store.flush(); }
     void undo() override { m_store.undo(); }

@@ -232,7 +232,7 @@ bool HalvoStore::chooseFolder(const std::optional<QString> &explicitRoot)
 
     if (m_root.isEmpty()) {
         // No folder to keep data in: edits stay in memory and every save reports why.
-        m_error = StoreText::noDataFolder();
+        m_notices.takeError(StoreText::noDataFolder());
         m_saving.takeFailed(true);
         return false;
     }
@@ -277,8 +277,8 @@ void HalvoStore::applyLoad(LoadResult r)
         changed.push_back([this, signal] { Q_EMIT(m_sharing.*signal)(); });
     if (m_syncStatus.takeConflicts(std::move(r.syncConflicts)))
         changed.push_back([this] { Q_EMIT m_syncStatus.conflictsChanged(); });
-    if (r.error)
-        take(m_error, std::move(r.error), &HalvoStore::errorChanged);
+    if (r.error && m_notices.takeError(std::move(r.error)))
+        changed.push_back([this] { Q_EMIT m_notices.errorChanged(); });
     take(m_loadFailed, r.loadFailed, &HalvoStore::loadFailedChanged);
     if (m_saving.takeFailed(r.saveFailed))
         changed.push_back([this] { Q_EMIT m_saving.failedChanged(); });
@@ -326,21 +326,6 @@ void HalvoStore::setSavedLibrary(Library library)
     // Every caller commits the whole current library.
     m_saving.clearChanges();
     assign(this, m_savedLibrary, std::move(library), &HalvoStore::savedLibraryChanged);
-}
-
-void HalvoStore::setError(std::optional<std::string> text)
-{
-    assign(this, m_error, std::move(text), &HalvoStore::errorChanged);
-}
-
-void HalvoStore::setNotice(std::optional<std::string> text)
-{
-    assign(this, m_notice, std::move(text), &HalvoStore::noticeChanged);
-}
-
-void HalvoStore::setStructureNotice(std::optional<std::string> text)
-{
-    assign(this, m_structureNotice, std::move(text), &HalvoStore::structureNoticeChanged);
 }
 
 void HalvoStore::setLoadFailed(bool value)
@@ -407,11 +392,11 @@ bool HalvoStore::retainRestrictedDraft(const Library &library, const std::option
             m_database->retainDraft(library, "permission-draft", source);
             kept = true;
         } catch (const std::exception &e) {
-            setError(std::string(e.what()));
+            m_notices.setError(std::string(e.what()));
             return false;
         }
     }
-    setError(readOnlyMessage());
+    m_notices.setError(readOnlyMessage());
     return kept;
 }
 
@@ -528,7 +513,7 @@ void HalvoStore::adoptAccountSpace(const QString &folder, HalvoStore &space)
     m_undo.clear();
     m_saving.setSavedAt(std::nullopt);
     m_saving.forgetError();
-    setError(std::nullopt);
+    m_notices.setError(std::nullopt);
     m_saving.setFailed(false);
     setLoadFailed(false);
     m_sharing.replace(space.m_sharing.state());
@@ -544,9 +529,10 @@ void HalvoStore::writeCompatibilityProjection()
         else
             DiskStore::write(m_library, path);
     } catch (const std::exception &e) {
-        setError((m_preferences.english() ? std::string("Main database saved; compatibility snapshot not updated: ")
-                                          : std::string("主库已保存，兼容快照未更新："))
-                 + e.what());
+        m_notices.setError((m_preferences.english()
+                                ? std::string("Main database saved; compatibility snapshot not updated: ")
+                                : std::string("主库已保存，兼容快照未更新："))
+                           + e.what());
     }
 }
 
@@ -557,7 +543,7 @@ void HalvoStore::checkpoint()
     finishLoading();
     if (m_loadFailed)
         return;
-    setStructureNotice(std::nullopt);
+    m_notices.setStructureNotice(std::nullopt);
     m_undo.openStep();
 }
 
@@ -599,7 +585,7 @@ void HalvoStore::undo()
     try {
         reverted = RecordDelta::undo(step->before, step->after, m_library);
     } catch (const std::exception &e) {
-        setError(std::string(e.what()));
+        m_notices.setError(std::string(e.what()));
         return;
     }
     if (!permitsChanges(m_library, reverted)) {
@@ -610,7 +596,7 @@ void HalvoStore::undo()
     replaceLibrary(std::move(reverted));
     m_undo.noteChange();
     if (flush())
-        setStructureNotice(std::nullopt);
+        m_notices.setStructureNotice(std::nullopt);
 }
 
 } // namespace halvo

@@ -9,6 +9,7 @@
 #include "store/StoreDeletions.h"
 #include "store/StoreDocuments.h"
 #include "store/StoreMedia.h"
+#include "store/StoreNotices.h"
 #include "store/StorePreferences.h"
 #include "store/StoreSaving.h"
 #include "store/StoreSharing.h"
@@ -60,9 +61,7 @@ struct CallSheetLocation {
 class HalvoStore final : public QObject {
     Q_OBJECT
     Q_PROPERTY(halvo::StorePreferences *preferences READ preferencesObject CONSTANT)
-    Q_PROPERTY(QString error READ errorText NOTIFY errorChanged)
-    Q_PROPERTY(QString notice READ noticeText NOTIFY noticeChanged)
-    Q_PROPERTY(QString structureNotice READ structureNoticeText NOTIFY structureNoticeChanged)
+    Q_PROPERTY(halvo::StoreNotices *notices READ noticesObject CONSTANT)
     Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY loadFailedChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(QString root READ root NOTIFY rootChanged)
@@ -95,13 +94,6 @@ public:
     const Library &savedLibrary() const { return m_savedLibrary; }
     // Replaces the library whole (verification runs); notifies when it differs.
     void setLibrary(Library library);
-
-    const std::optional<std::string> &error() const { return m_error; }
-    void setError(std::optional<std::string> text);
-    const std::optional<std::string> &notice() const { return m_notice; }
-    void setNotice(std::optional<std::string> text);
-    const std::optional<std::string> &structureNotice() const { return m_structureNotice; }
-    void setStructureNotice(std::optional<std::string> text);
 
     bool loadFailed() const { return m_loadFailed; }
     QString root() const { return m_root; }
@@ -171,6 +163,9 @@ public:
     // The debounced save, the projects changed since the last commit and the last save's outcome.
     StoreSaving &saving() { return m_saving; }
     const StoreSaving &saving() const { return m_saving; }
+    // The error and notices every operation reports through.
+    StoreNotices &notices() { return m_notices; }
+    const StoreNotices &notices() const { return m_notices; }
     // The interface language and appearance, remembered in the platform's settings.
     StorePreferences &preferences() { return m_preferences; }
     const StorePreferences &preferences() const { return m_preferences; }
@@ -183,16 +178,11 @@ public:
 
     // Qt property forms.
     StorePreferences *preferencesObject() { return &m_preferences; }
-    QString errorText() const { return QString::fromStdString(m_error.value_or(std::string())); }
-    QString noticeText() const { return QString::fromStdString(m_notice.value_or(std::string())); }
-    QString structureNoticeText() const { return QString::fromStdString(m_structureNotice.value_or(std::string())); }
+    StoreNotices *noticesObject() { return &m_notices; }
 
 Q_SIGNALS:
     void libraryChanged();
     void savedLibraryChanged();
-    void errorChanged();
-    void noticeChanged();
-    void structureNoticeChanged();
     void loadFailedChanged();
     void loadingChanged();
     void rootChanged();
@@ -243,9 +233,9 @@ private:
 
     StorePlatform m_platform;
     Library m_library;
-    std::optional<std::string> m_error;
-    std::optional<std::string> m_notice;
-    std::optional<std::string> m_structureNotice;
+    // Declared early: they outlive every part that may report or read the language as it goes.
+    StorePreferences m_preferences{*this};
+    StoreNotices m_notices;
     bool m_loadFailed = false;
     QString m_root;
     QString m_baseRoot;
@@ -263,7 +253,6 @@ private:
     StoreDeletions m_deletions{*this};
     StoreDocuments m_documents{*this};
     StoreMedia m_media{*this};
-    StorePreferences m_preferences{*this};
 };
 
 // Bilingual text of the store's own failures that no other layer names.

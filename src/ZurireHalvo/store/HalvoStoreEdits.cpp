@@ -137,7 +137,7 @@ std::optional<Uuid> HalvoStore::insertShotForEditing(const Uuid &projectID, cons
     if (m_platform.endTextEditing) {
         const std::optional<bool> ended = m_platform.endTextEditing();
         if (ended && !*ended) {
-            setError(m_preferences.english() ? "Finish the current edit first." : "请先完成当前输入。");
+            m_notices.setError(m_preferences.english() ? "Finish the current edit first." : "请先完成当前输入。");
             return std::nullopt;
         }
     }
@@ -286,7 +286,7 @@ bool HalvoStore::acceptCreation(const HalvoCreationAction &action)
     if (m_loadFailed)
         return false;
     if (const auto owner = projectOwning(action); owner && !m_sharing.canEdit(*owner)) {
-        setError(m_preferences.english() ? "This project is read only." : "此项目为只读。");
+        m_notices.setError(m_preferences.english() ? "This project is read only." : "此项目为只读。");
         return false;
     }
     const double time = m_platform.uptime();

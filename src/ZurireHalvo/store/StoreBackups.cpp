@@ -133,11 +133,11 @@ void StoreBackups::exportBackup(bool full)
         const std::string bytes = makeBackupData(full);
         writeAtomically(*target, bytes);
     } catch (const std::exception &e) {
-        m_store.setError(std::string(e.what()));
+        m_store.notices().setError(std::string(e.what()));
         return;
     }
-    m_store.setNotice(m_store.preferences().english() ? "Backup exported, including storyboard images."
-                                                      : "备份已导出，包含分镜图片。");
+    m_store.notices().setNotice(m_store.preferences().english() ? "Backup exported, including storyboard images."
+                                                                : "备份已导出，包含分镜图片。");
 }
 
 void StoreBackups::importBackup()
@@ -158,15 +158,15 @@ void StoreBackups::importBackup()
             throw HalvoError::tooLarge();
         report = mergeBackupData(bytes);
     } catch (const std::exception &e) {
-        m_store.setError(std::string(e.what()));
+        m_store.notices().setError(std::string(e.what()));
         return;
     }
     const std::string a = std::to_string(report.added);
     const std::string i = std::to_string(report.identical);
     const std::string c = std::to_string(report.conflicts);
-    m_store.setNotice(m_store.preferences().english()
-                          ? "Merged: " + a + " added, " + i + " identical, " + c + " versions retained."
-                          : "合并完成：新增 " + a + "，相同保留 " + i + "，不同版本保留 " + c + "。");
+    m_store.notices().setNotice(m_store.preferences().english()
+                                    ? "Merged: " + a + " added, " + i + " identical, " + c + " versions retained."
+                                    : "合并完成：新增 " + a + "，相同保留 " + i + "，不同版本保留 " + c + "。");
 }
 
 MergeReport StoreBackups::mergeBackupData(const std::string &bytes)
@@ -245,7 +245,7 @@ MergeReport StoreBackups::mergeBackupData(const std::string &bytes)
     m_store.writeCompatibilityProjection();
     m_store.cloudLink().schedule();
     if (hintsFailure)
-        m_store.setError(hintsFailure); // the merge stands; only the hints were not remembered
+        m_store.notices().setError(hintsFailure); // the merge stands; only the hints were not remembered
     return report;
 }
 

@@ -123,10 +123,10 @@ void StoreCloudLink::openAccountSpace(const CloudLoginSession &session)
     }
     if (m_client)
         m_client->pause();
-    m_store.setNotice(m_store.preferences().english()
-                          ? "This account\u2019s separate library is open. Existing data is retained; "
-                            "enable sync in Settings."
-                          : "已打开该账号的独立资料库。原资料保留；请到设置启用同步。");
+    m_store.notices().setNotice(m_store.preferences().english()
+                                    ? "This account\u2019s separate library is open. Existing data is retained; "
+                                      "enable sync in Settings."
+                                    : "已打开该账号的独立资料库。原资料保留；请到设置启用同步。");
 }
 
 // --- What the client and the sync review hand over ---------------------------------------------
@@ -151,9 +151,9 @@ void StoreCloudLink::resolve(const SyncConflict &conflict, const SyncValue &valu
         && value.is_boolean() && value.get<bool>())
         allowed = sharing.canDelete(conflict.projectID);
     if (!allowed) {
-        m_store.setError(m_store.preferences().english()
-                             ? "Current permissions do not allow resolving shared revisions."
-                             : "当前权限不允许确认共享项目版本。");
+        m_store.notices().setError(m_store.preferences().english()
+                                       ? "Current permissions do not allow resolving shared revisions."
+                                       : "当前权限不允许确认共享项目版本。");
         return;
     }
     StoreSyncStatus &status = m_store.syncStatus();
@@ -171,16 +171,16 @@ void StoreCloudLink::resolve(const SyncConflict &conflict, const SyncValue &valu
     } catch (const SyncStoreError &e) {
         status.refreshConflicts();
         if (e.errorCase() == SyncStoreError::Case::concurrentEdit)
-            m_store.setError(m_store.preferences().english()
-                                 ? "Sync versions have changed. Preview the differences again before "
-                                   "choosing. Existing content and history are retained."
-                                 : "同步版本已有新改动，请重新预览再选择。原内容和历史仍保留。");
+            m_store.notices().setError(m_store.preferences().english()
+                                           ? "Sync versions have changed. Preview the differences again before "
+                                             "choosing. Existing content and history are retained."
+                                           : "同步版本已有新改动，请重新预览再选择。原内容和历史仍保留。");
         else
-            m_store.setError(std::string(e.what()));
+            m_store.notices().setError(std::string(e.what()));
         return;
     } catch (const std::exception &e) {
         status.refreshConflicts();
-        m_store.setError(std::string(e.what()));
+        m_store.notices().setError(std::string(e.what()));
         return;
     }
     schedule();

@@ -24,7 +24,7 @@ void StoreDeletions::request(const Uuid &recordID, std::function<void()> complet
             snapshot = m_store.database() ? status.projectOperationIDs(account, plan->record.projectID)
                                           : std::set<Uuid>();
     } catch (const std::exception &e) {
-        m_store.setError(std::string(e.what()));
+        m_store.notices().setError(std::string(e.what()));
         return;
     }
     m_operationIDs = std::move(snapshot);
@@ -56,9 +56,9 @@ bool StoreDeletions::deleteRecord(const RecordRemoval &removal,
     const StoreSharing &sharing = m_store.sharing();
     const bool allowed = removal.record.kind == "project" ? sharing.canDelete(projectID) : sharing.canEdit(projectID);
     if (!allowed) {
-        m_store.setError(english ? "You cannot delete this record with current permissions. Only the owner "
-                                   "can delete a shared project."
-                                 : "当前权限不允许删除此记录。共享项目仅所有者可删除。");
+        m_store.notices().setError(english ? "You cannot delete this record with current permissions. Only the owner "
+                                             "can delete a shared project."
+                                           : "当前权限不允许删除此记录。共享项目仅所有者可删除。");
         return false;
     }
     if (m_store.loadFailed() || !m_store.flush() || !m_store.database())
@@ -74,14 +74,14 @@ bool StoreDeletions::deleteRecord(const RecordRemoval &removal,
             throw SyncStoreError::invalidSession();
         m_store.database()->commitLocal(m_store.savedLibrary(), next);
     } catch (const std::exception &e) {
-        m_store.setError((english ? std::string("Nothing was deleted. The record may have changed; review "
-                                                "it and try again.")
-                                  : std::string("未删除。记录可能已有新改动，请重新查看后再试。"))
-                         + "\n" + e.what());
+        m_store.notices().setError((english ? std::string("Nothing was deleted. The record may have changed; review "
+                                                          "it and try again.")
+                                            : std::string("未删除。记录可能已有新改动，请重新查看后再试。"))
+                                   + "\n" + e.what());
         return false;
     }
     m_store.adoptCommitted(next);
-    m_store.setStructureNotice((english ? "Deleted: " : "已删除：") + removal.title);
+    m_store.notices().setStructureNotice((english ? "Deleted: " : "已删除：") + removal.title);
     return true;
 }
 
@@ -92,7 +92,7 @@ void StoreDeletions::deleteProject(const Uuid &projectID)
     try {
         plan = RecordRemoval::plan(m_store.library(), projectID, m_store.preferences().english());
     } catch (const std::exception &e) {
-        m_store.setError(std::string(e.what()));
+        m_store.notices().setError(std::string(e.what()));
         return;
     }
     if (plan)

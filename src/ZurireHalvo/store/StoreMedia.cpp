@@ -76,7 +76,7 @@ void StoreMedia::importImage(const Uuid &projectID, const Uuid &actID, const Uui
         m_store.checkpoint();
         m_store.updateShot(projectID, actID, shotID, [&](Shot &s) { s.imageKey = key; });
     } catch (const std::exception &e) {
-        m_store.setError(std::string(e.what()));
+        m_store.notices().setError(std::string(e.what()));
     }
 }
 

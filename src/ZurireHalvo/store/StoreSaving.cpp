@@ -121,7 +121,7 @@ void StoreSaving::saveFromTimer()
     try {
         input.account = m_store.syncStatus().reviewAccount();
     } catch (const std::exception &e) {
-        m_store.setError(std::string(e.what()));
+        m_store.notices().setError(std::string(e.what()));
     }
     m_jobProjects = std::move(m_dirty);
     m_dirty.clear();
@@ -178,11 +178,11 @@ void StoreSaving::apply(BackgroundResult result)
     m_store.adoptSavedProjects(result.projects);
     m_disposal = std::async(std::launch::async, [old = std::move(result.projects)]() mutable { old.clear(); });
     if (result.compatError)
-        m_store.setError(result.compatError);
+        m_store.notices().setError(result.compatError);
     if (result.conflicts)
         m_store.syncStatus().setConflicts(std::move(*result.conflicts));
     if (result.reviewError)
-        m_store.setError(result.reviewError);
+        m_store.notices().setError(result.reviewError);
     m_store.cloudLink().schedule();
     if (result.compatError || result.reviewError)
         forgetError();
@@ -228,13 +228,13 @@ void StoreSaving::fail(std::string error)
 {
     setFailed(true);
     m_error = std::move(error);
-    m_store.setError(m_error);
+    m_store.notices().setError(m_error);
 }
 
 void StoreSaving::clearError()
 {
-    if (m_error && m_store.error() == m_error)
-        m_store.setError(std::nullopt);
+    if (m_error && m_store.notices().error() == m_error)
+        m_store.notices().setError(std::nullopt);
     m_error.reset();
 }
 

@@ -49,7 +49,7 @@ void StoreSyncStatus::refreshConflicts()
             return;
         setConflicts(SyncGraph::conflictsIn(m_store.library(), db->conflicts(account)));
     } catch (const std::exception &e) {
-        m_store.setError(std::string(e.what()));
+        m_store.notices().setError(std::string(e.what()));
     }
 }
 

@@ -210,7 +210,7 @@ public:
     void deleteProject(const Uuid &id)
     {
         store(0).deletions().deleteProject(id);
-        expect(!store(0).error() && !projectIn(store(0), id));
+        expect(!store(0).notices().error() && !projectIn(store(0), id));
         round({0, 1, 2});
         for (int index : {0, 1, 2})
             expect(!projectIn(store(index), id));
@@ -313,7 +313,7 @@ void resolveNotes(Run &run, const Fixture &fixture)
     expect(found != nullptr && store.database() != nullptr);
     const SyncConflict conflict = *found;
     store.cloudLink().resolve(conflict, SyncValue(resolution), std::nullopt);
-    expect(!store.error() && notesConflict() == nullptr);
+    expect(!store.notices().error() && notesConflict() == nullptr);
 }
 
 void checkBackups(Run &run)

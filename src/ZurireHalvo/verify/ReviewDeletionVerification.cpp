@@ -131,7 +131,7 @@ std::optional<std::string> firstTakeNotes(const Project &project)
 
 bool resolvedOffline(HalvoStore &store, const Uuid &project, const SyncConflict &conflict, const SyncValue &chosen)
 {
-    if (store.error())
+    if (store.notices().error())
         return false;
     for (const SyncConflict &left : store.syncStatus().conflicts())
         if (left.id() == conflict.id())
@@ -201,7 +201,7 @@ void deletionChecks(Review &review, const QString &root, const ReviewDeletionVer
     store.updateProject(id, [](Project &p) { p.notes = "New local work"; });
     const bool flushed = store.flush();
     expect(flushed && !steps.remove(store, *plan) && store.project(id), "review/deletion checkpoint 6");
-    store.setError(std::nullopt);
+    store.notices().setError(std::nullopt);
 }
 
 void readOnlyCheck(Review &review, const ReviewDeletionVerification::Steps &steps)

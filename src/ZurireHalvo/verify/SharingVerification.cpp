@@ -101,7 +101,7 @@ void viewerChecks(HalvoStore &store, const Fixture &fixture, const SharingVerifi
     check(store.library() == before, "Readonly input changed active library");
     check(compatibilityFile(store) == fileBefore, "Readonly input changed active library");
     check(draftKept(*store.database()), "Rejected draft lost");
-    store.setError(std::nullopt);
+    store.notices().setError(std::nullopt);
     check(!store.acceptCreation(HalvoCreationAction::in(HalvoCreationAction::Kind::take, fixture.shot)),
           "Viewer creation accepted");
     steps.deleteProject(store, fixture.project);
@@ -118,13 +118,13 @@ void editorAndOwnerChecks(HalvoStore &store, const Fixture &fixture, const Shari
 {
     const std::string editorText = "Editor saved\n\n中文";
     share.hand(store, "editor", 2);
-    store.setError(std::nullopt);
+    store.notices().setError(std::nullopt);
     steps.writeDescription(store, fixture.project, fixture.act, fixture.shot, editorText);
     check(store.flush() && editorSaved(store, fixture, editorText), "Editor write failed");
     steps.deleteProject(store, fixture.project);
     check(store.project(fixture.project).has_value(), "Editor deleted entire shared project");
     share.hand(store, "owner", 3);
-    store.setError(std::nullopt);
+    store.notices().setError(std::nullopt);
     steps.deleteProject(store, fixture.project);
     check(!store.project(fixture.project).has_value(), "Owner delete blocked");
 }

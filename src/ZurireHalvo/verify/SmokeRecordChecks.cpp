@@ -152,7 +152,7 @@ void takeChecks(HalvoStore &store, SmokeProduction &p)
     const auto shot = store.shot(p.project, p.act, p.shot);
     check(shot && shot->complete(), "Good take completion");
     store.flush();
-    check(!store.error().has_value(), "Store error");
+    check(!store.notices().error().has_value(), "Store error");
     const HalvoStore reopened(p.folder);
     const auto kept = reopened.take(p.project, p.act, p.shot, p.take);
     check(kept && kept->notes == p.note, "Reopen paragraphs");

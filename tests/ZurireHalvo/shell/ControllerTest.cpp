@@ -441,7 +441,7 @@ TEST_F(LocalStoreTest, NavigationSavesFirstAndAFailedSaveKeepsThePage)
     EXPECT_FALSE(shell.go(key(Route::search())));
     EXPECT_EQ(shell.navigation()->routeKey(), key(Route::project(f.p)));
     EXPECT_TRUE(store.saving().failed());
-    EXPECT_TRUE(store.error().has_value());
+    EXPECT_TRUE(store.notices().error().has_value());
 }
 
 TEST_F(LocalStoreTest, QuitAsksWhileEditsAreNotOnDiskEvenAfterTheErrorWasDismissed)

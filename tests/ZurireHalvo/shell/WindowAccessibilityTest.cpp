@@ -84,7 +84,7 @@ TEST(WindowAccessibilityTest, EveryControlIsNamedAndNothingHiddenIsExposed)
              EXPECT_TRUE(alert) << "the deletion notice is an alert";
          }},
         {"the notice dismissed", [&] { shell->alerts()->dismissStructureNotice(); }},
-        {"an error", [&] { w.store().setError(std::string("Disk full")); }},
+        {"an error", [&] { w.store().notices().setError(std::string("Disk full")); }},
         {"the new-project sheet", [&] {
              QMetaObject::invokeMethod(w.window->findChild<QObject *>(QStringLiteral("error-alert")), "accept");
              QMetaObject::invokeMethod(w.find(QStringLiteral("new-project-button")), "clicked");

@@ -70,8 +70,8 @@ TEST(WindowAlertsTest, AlertsTakeTheCurrentPaletteAndTheInterfaceLanguage)
         const QString name = QString::fromLatin1(c.appearance) + QLatin1Char('-') + QLatin1String(c.language);
         w.store().preferences().setAppearance(c.appearance);
         w.store().preferences().setLanguage(c.language);
-        w.store().setError(std::string("Disk full"));
-        w.store().setNotice(std::string("Backup exported"));
+        w.store().notices().setError(std::string("Disk full"));
+        w.store().notices().setNotice(std::string("Backup exported"));
         w.shell()->alerts()->requestDeletion(QString::fromStdString(f.shot.text()));
         w.settle();
         for (QObject *alert : {error, deletion}) {

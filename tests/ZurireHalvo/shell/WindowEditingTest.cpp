@@ -54,10 +54,10 @@ TEST(WindowEditingTest, NewShotEndsTheTextEditThroughTheWindowsFocus)
     compose(field.get(), QStringLiteral("gang"));
     ASSERT_TRUE(field->property("inputMethodComposing").toBool());
     EXPECT_FALSE(w.store().insertShotForEditing(f.project, f.act, anchor));
-    ASSERT_TRUE(w.store().error().has_value());
-    EXPECT_EQ(*w.store().error(), "请先完成当前输入。");
+    ASSERT_TRUE(w.store().notices().error().has_value());
+    EXPECT_EQ(*w.store().notices().error(), "请先完成当前输入。");
     EXPECT_EQ(w.store().act(f.project, f.act)->shots.size(), 1u);
-    w.store().setError(std::nullopt);
+    w.store().notices().setError(std::nullopt);
 
     field->forceActiveFocus(); // the error alert took the focus
     commit(field.get(), QStringLiteral("港"));
@@ -67,7 +67,7 @@ TEST(WindowEditingTest, NewShotEndsTheTextEditThroughTheWindowsFocus)
     EXPECT_EQ(field->property("text").toString(), QStringLiteral("港"));
     EXPECT_EQ(w.window->activeFocusItem(), w.window->contentItem());
     EXPECT_EQ(w.store().act(f.project, f.act)->shots[1].id, *inserted);
-    EXPECT_FALSE(w.store().error().has_value());
+    EXPECT_FALSE(w.store().notices().error().has_value());
 }
 
 } // namespace

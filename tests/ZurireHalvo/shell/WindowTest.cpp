@@ -174,13 +174,13 @@ TEST(WindowTest, TreeClickDeletionConfirmationUndoBarAndErrorAlert)
     // The error alert shows the store's error and clears it when dismissed.
     QObject *error = root->findChild<QObject *>(QStringLiteral("error-alert"));
     ASSERT_TRUE(error);
-    w.store().setError(std::string("Disk full"));
+    w.store().notices().setError(std::string("Disk full"));
     w.settle();
     ASSERT_TRUE(error->property("visible").toBool());
     QMetaObject::invokeMethod(error, "accept");
     w.settle();
-    EXPECT_FALSE(w.store().error().has_value());
-    w.store().setError(std::string("Again"));
+    EXPECT_FALSE(w.store().notices().error().has_value());
+    w.store().notices().setError(std::string("Again"));
     w.settle();
     EXPECT_TRUE(error->property("visible").toBool()) << "setting the field again shows it again";
     QMetaObject::invokeMethod(error, "accept");
@@ -234,7 +234,7 @@ TEST(WindowTest, ClosingAfterAFailedSaveAsksAndGoBackKeepsTheWindow)
     }
     w.store().updateProject(project.id, [](Project &p) { p.title = "Unsaved"; });
     ASSERT_FALSE(w.store().flush());
-    w.store().setError(std::nullopt); // the error alert was dismissed
+    w.store().notices().setError(std::nullopt); // the error alert was dismissed
 
     QObject *alert = w.window->findChild<QObject *>(QStringLiteral("quit-alert"));
     ASSERT_TRUE(alert);

@@ -114,7 +114,7 @@ TEST_F(BackgroundLoadTest, GivesTheStateOfTheSynchronousLoad)
         ASSERT_TRUE(settle(*store));
         EXPECT_EQ(store->library(), expected->library());
         EXPECT_EQ(store->savedLibrary(), expected->savedLibrary());
-        EXPECT_EQ(store->error().has_value(), expected->error().has_value());
+        EXPECT_EQ(store->notices().error().has_value(), expected->notices().error().has_value());
         EXPECT_EQ(store->loadFailed(), expected->loadFailed());
         EXPECT_EQ(store->saving().failed(), expected->saving().failed());
         EXPECT_EQ(store->hasDatabase(), expected->hasDatabase());
@@ -145,7 +145,7 @@ TEST_F(BackgroundLoadTest, ShowsNothingUntilTheWholeFolderArrivesAtOnce)
     QSignalSpy loading(store.get(), &HalvoStore::loadingChanged);
     QSignalSpy libraryChanged(store.get(), &HalvoStore::libraryChanged);
     QSignalSpy saved(store.get(), &HalvoStore::savedLibraryChanged);
-    QSignalSpy errors(store.get(), &HalvoStore::errorChanged);
+    QSignalSpy errors(&store->notices(), &StoreNotices::errorChanged);
     // Whatever a listener reads while the signals go out is the whole folder.
     std::vector<bool> complete;
     QObject::connect(store.get(), &HalvoStore::libraryChanged, store.get(), [&] {
@@ -171,7 +171,7 @@ TEST_F(BackgroundLoadTest, FailedLoadArrivesAsTheReadOnlyState)
     QDir().mkpath(folder());
     writeFile(QDir(folder()).filePath("halvo-store.sqlite"), std::string(4096, 'x'));
     auto store = openInBackground();
-    QSignalSpy errors(store.get(), &HalvoStore::errorChanged);
+    QSignalSpy errors(&store->notices(), &StoreNotices::errorChanged);
     QSignalSpy readOnly(store.get(), &HalvoStore::loadFailedChanged);
     EXPECT_FALSE(store->loadFailed()) << "not known before the worker is done";
     ASSERT_TRUE(settle(*store));
@@ -308,8 +308,8 @@ TEST_F(BackgroundLoadTest, FolderlessStoreIsNeverLoading)
         unsetenv("ZURIRE_HALVO_DATA_DIR");
     EXPECT_FALSE(store.loading());
     EXPECT_TRUE(store.saving().failed());
-    ASSERT_TRUE(store.error());
-    EXPECT_EQ(*store.error(), StoreText::noDataFolder());
+    ASSERT_TRUE(store.notices().error());
+    EXPECT_EQ(*store.notices().error(), StoreText::noDataFolder());
 }
 
 } // namespace halvo::test

@@ -55,7 +55,7 @@ TEST_F(StoreTest, FailedBackgroundSaveIsVisibleAndRetried)
     store->updateProject(a, [](Project &p) { p.title = "mine"; });
     ASSERT_TRUE(failed.wait(2000));
     EXPECT_TRUE(store->saving().failed());
-    EXPECT_NE(store->error()->find("Another process changed the library."), std::string::npos);
+    EXPECT_NE(store->notices().error()->find("Another process changed the library."), std::string::npos);
     EXPECT_EQ(store->project(a)->title, "mine");
     EXPECT_TRUE(store->hasUnsavedChanges());
     EXPECT_FALSE(store->flush());
@@ -70,7 +70,7 @@ TEST_F(StoreTest, DebouncedSaveOfAReadOnlyProjectTakesTheOrdinaryRefusal)
     store->sharing().updateAccess({accessFor(shared, "viewer")});
     QSignalSpy failed(&store->saving(), &StoreSaving::failedChanged);
     ASSERT_TRUE(failed.wait(2000));
-    EXPECT_TRUE(store->error());
+    EXPECT_TRUE(store->notices().error());
     EXPECT_EQ(store->database()->read().projects[0].title, "Shared");
     EXPECT_EQ(drafts(*store).back().library.projects[0].title, "edited");
 }

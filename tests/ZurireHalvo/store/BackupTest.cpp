@@ -65,16 +65,16 @@ TEST_F(BackupTest, ExportThroughThePanelWritesAReadableBackup)
     panels->saveAnswer = dir.filePath("out.plovo");
     store->backups().exportBackup(false);
     EXPECT_EQ(panels->proposed, StoreBackups::backupFileName(QDateTime::currentDateTimeUtc()));
-    EXPECT_EQ(*store->notice(), "Backup exported, including storyboard images.");
+    EXPECT_EQ(*store->notices().notice(), "Backup exported, including storyboard images.");
     const HalvoBackup backup = HalvoBackup::decode(readFile(*panels->saveAnswer));
     EXPECT_EQ(backup.library, store->library());
     EXPECT_EQ(backup.media.at(key), image);
 
-    store->setNotice(std::nullopt);
+    store->notices().setNotice(std::nullopt);
     panels->saveAnswer.reset();
     store->backups().exportBackup(true);
-    EXPECT_FALSE(store->notice());
-    EXPECT_FALSE(store->error());
+    EXPECT_FALSE(store->notices().notice());
+    EXPECT_FALSE(store->notices().error());
 }
 
 TEST_F(BackupTest, FileNameUsesTheUtcDate)
@@ -135,7 +135,7 @@ TEST_F(BackupTest, MergeCountsAndNotices)
     panels->openAnswer = dir.filePath("in.plovo");
     writeFile(*panels->openAnswer, same);
     store->backups().importBackup();
-    EXPECT_EQ(*store->notice(), "Merged: 0 added, 1 identical, 0 versions retained.");
+    EXPECT_EQ(*store->notices().notice(), "Merged: 0 added, 1 identical, 0 versions retained.");
     EXPECT_EQ(store->library().projects.size(), 1u);
 
     // A differing version is kept beside the current one.
@@ -155,7 +155,7 @@ TEST_F(BackupTest, MergeCountsAndNotices)
     store->preferences().setLanguage("zh");
     writeFile(*panels->openAnswer, theirs);
     store->backups().importBackup();
-    EXPECT_EQ(*store->notice(), "合并完成：新增 0，相同保留 0，不同版本保留 1。");
+    EXPECT_EQ(*store->notices().notice(), "合并完成：新增 0，相同保留 0，不同版本保留 1。");
 }
 
 TEST_F(BackupTest, FullBackupMergeRemembersSharedProjects)
@@ -205,12 +205,12 @@ TEST_F(BackupTest, ImportRefusesOversizedFilesAndBrokenBackups)
         ASSERT_TRUE(f.resize(200'000'001));
     }
     store->backups().importBackup();
-    EXPECT_EQ(*store->error(), HalvoError::description(HalvoError::Case::tooLarge));
+    EXPECT_EQ(*store->notices().error(), HalvoError::description(HalvoError::Case::tooLarge));
 
-    store->setError(std::nullopt);
+    store->notices().setError(std::nullopt);
     writeFile(*panels->openAnswer, "{\"format\":\"nope\"}");
     store->backups().importBackup();
-    EXPECT_EQ(*store->error(), HalvoError::description(HalvoError::Case::invalidBackup));
+    EXPECT_EQ(*store->notices().error(), HalvoError::description(HalvoError::Case::invalidBackup));
 }
 
 TEST_F(BackupTest, MergeIntoAReadOnlyProjectKeepsADraft)

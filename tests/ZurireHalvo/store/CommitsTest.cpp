@@ -69,9 +69,9 @@ TEST_F(ImageTest, ImportedFormatsAreStoredUnderTheirHash)
         const QByteArray bytes = encodedImage(format, Qt::darkGreen);
         ASSERT_FALSE(bytes.isEmpty()) << format;
         pick(QString("picture.") + format, bytes);
-        store->setError(std::nullopt);
+        store->notices().setError(std::nullopt);
         store->media().importImage(project, act, shot);
-        EXPECT_FALSE(store->error()) << format << ": " << store->error().value_or("");
+        EXPECT_FALSE(store->notices().error()) << format << ": " << store->notices().error().value_or("");
         const auto key = store->shot(project, act, shot)->imageKey;
         ASSERT_TRUE(key) << format;
         EXPECT_EQ(*key, Codec::hash(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
@@ -86,7 +86,7 @@ TEST_F(ImageTest, HeicFromAnotherProgramImportsAndShows)
     ASSERT_FALSE(heic.isEmpty());
     pick("IMG_0001.HEIC", heic);
     store->media().importImage(project, act, shot);
-    EXPECT_FALSE(store->error()) << store->error().value_or("");
+    EXPECT_FALSE(store->notices().error()) << store->notices().error().value_or("");
     const auto key = store->shot(project, act, shot)->imageKey;
     ASSERT_TRUE(key);
     EXPECT_EQ(*key, Codec::hash(std::string_view(heic.constData(), static_cast<std::size_t>(heic.size()))));
@@ -116,23 +116,23 @@ TEST_F(ImageTest, RefusedFilesSetTheirTexts)
     build();
     panels->openAnswer.reset();
     store->media().importImage(project, act, shot); // cancelled
-    EXPECT_FALSE(store->error());
+    EXPECT_FALSE(store->notices().error());
 
     pick("fake.png", "this is text, not a picture");
     store->media().importImage(project, act, shot);
-    EXPECT_EQ(*store->error(), HalvoError::description(HalvoError::Case::invalidBackup));
+    EXPECT_EQ(*store->notices().error(), HalvoError::description(HalvoError::Case::invalidBackup));
 
     QByteArray heic(64, '\0'); // a HEIC header and nothing more
     heic.replace(4, 8, "ftypheic");
     pick("photo.heic", heic);
     store->media().importImage(project, act, shot);
-    EXPECT_EQ(*store->error(), HalvoError::description(HalvoError::Case::invalidBackup));
+    EXPECT_EQ(*store->notices().error(), HalvoError::description(HalvoError::Case::invalidBackup));
 
     QByteArray big = encodedImage("PNG", Qt::blue);
     big.append(QByteArray(StoreMedia::maxImageBytes + 1 - big.size(), '\0'));
     pick("big.png", big);
     store->media().importImage(project, act, shot);
-    EXPECT_EQ(*store->error(), HalvoError::description(HalvoError::Case::tooLarge));
+    EXPECT_EQ(*store->notices().error(), HalvoError::description(HalvoError::Case::tooLarge));
     EXPECT_FALSE(store->shot(project, act, shot)->imageKey);
     EXPECT_FALSE(QFileInfo::exists(QDir(store->root()).filePath("Media")));
 }

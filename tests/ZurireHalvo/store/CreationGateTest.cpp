@@ -56,9 +56,9 @@ TEST_F(StoreTest, GateRefusesReadOnlyProjectsWithAMessageAndKeyRepeatsSilently)
     store->sharing().updateAccess({accessFor(project, "viewer")});
     for (const char *language : {"en", "zh"}) {
         store->preferences().setLanguage(language);
-        store->setError(std::nullopt);
+        store->notices().setError(std::nullopt);
         EXPECT_FALSE(store->acceptCreation(HalvoCreationAction::in(Kind::act, project)));
-        EXPECT_EQ(*store->error(), std::string(language) == "en" ? "This project is read only." : "此项目为只读。");
+        EXPECT_EQ(*store->notices().error(), std::string(language) == "en" ? "This project is read only." : "此项目为只读。");
     }
     EXPECT_TRUE(store->creationGate().attempts.empty());
     store->sharing().updateAccess({accessFor(project, "editor")});

@@ -84,13 +84,13 @@ TEST_F(DeletionTest, ConfirmedDeletionCommitsAndUndoRestoresTheSubtree)
     completion();
     EXPECT_TRUE(completed);
     EXPECT_FALSE(store->shot(project, act, shot));
-    EXPECT_EQ(*store->structureNotice(), "Deleted: " + plan.title);
+    EXPECT_EQ(*store->notices().structureNotice(), "Deleted: " + plan.title);
     EXPECT_TRUE(store->database()->read().projects[0].acts[0].shots.empty());
     EXPECT_FALSE(store->hasUnsavedChanges());
 
     store->undo();
     ASSERT_TRUE(store->take(project, act, shot, take));
-    EXPECT_FALSE(store->structureNotice());
+    EXPECT_FALSE(store->notices().structureNotice());
     EXPECT_EQ(store->database()->read().projects[0].acts[0].shots.size(), 1u);
 }
 
@@ -101,7 +101,7 @@ TEST_F(DeletionTest, EditorsDeleteRecordsButNotTheSharedProject)
     store->deletions().request(project);
     ASSERT_TRUE(store->deletions().pending());
     EXPECT_FALSE(store->deletions().deleteRecord(*store->deletions().pending(), std::nullopt));
-    EXPECT_EQ(*store->error(), "You cannot delete this record with current permissions. Only the "
+    EXPECT_EQ(*store->notices().error(), "You cannot delete this record with current permissions. Only the "
                                "owner can delete a shared project.");
     EXPECT_TRUE(store->project(project));
 
@@ -125,7 +125,7 @@ TEST_F(DeletionTest, NewOperationsSinceTheRequestStopTheDeletion)
     store->updateProject(project, [](Project &p) { p.notes = "changed meanwhile"; });
     ASSERT_TRUE(store->flush());
     EXPECT_FALSE(store->deletions().deleteRecord(plan, ids));
-    EXPECT_EQ(*store->error(), "Nothing was deleted. The record may have changed; review it and try "
+    EXPECT_EQ(*store->notices().error(), "Nothing was deleted. The record may have changed; review it and try "
                                "again.\n另一个进程已修改本机数据，草稿已保留。请重新读取后再合并。 / Another "
                                "process changed the library. Your draft is retained.");
     EXPECT_TRUE(store->shot(project, act, shot));
@@ -138,7 +138,7 @@ TEST_F(DeletionTest, ChangedSubtreeStopsTheDeletion)
     const RecordRemoval plan = *store->deletions().pending();
     store->updateShot(project, act, shot, [](Shot &s) { s.title = "renamed"; });
     EXPECT_FALSE(store->deletions().deleteRecord(plan, std::nullopt));
-    EXPECT_EQ(store->error()->rfind("Nothing was deleted.", 0), 0u);
+    EXPECT_EQ(store->notices().error()->rfind("Nothing was deleted.", 0), 0u);
     EXPECT_TRUE(store->shot(project, act, shot));
 }
 
@@ -146,10 +146,10 @@ TEST_F(DeletionTest, DeleteProjectOfUnknownIdDoesNothing)
 {
     build();
     store->deletions().deleteProject(Uuid::random());
-    EXPECT_FALSE(store->error());
+    EXPECT_FALSE(store->notices().error());
     store->deletions().deleteProject(project);
     EXPECT_FALSE(store->project(project));
-    EXPECT_EQ(store->structureNotice()->rfind("Deleted: ", 0), 0u);
+    EXPECT_EQ(store->notices().structureNotice()->rfind("Deleted: ", 0), 0u);
 }
 
 } // namespace halvo::test

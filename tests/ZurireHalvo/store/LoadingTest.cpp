@@ -49,7 +49,7 @@ TEST_F(StoreTest, NewFolderCreatesTheLocalStore)
     auto store = open();
     EXPECT_FALSE(store->loadFailed());
     EXPECT_FALSE(store->saving().failed());
-    EXPECT_FALSE(store->error());
+    EXPECT_FALSE(store->notices().error());
     EXPECT_EQ(store->library(), Library());
     EXPECT_EQ(store->syncStatus().state(), "local");
     EXPECT_EQ(store->preferences().language(), "zh");
@@ -76,7 +76,7 @@ TEST_F(StoreTest, UnreadableStoreIsReadOnly)
     auto store = open();
     EXPECT_TRUE(store->loadFailed());
     EXPECT_FALSE(store->saving().failed());
-    ASSERT_TRUE(store->error());
+    ASSERT_TRUE(store->notices().error());
     EXPECT_FALSE(store->flush());
     store->checkpoint();
     EXPECT_FALSE(store->undoHistory().hasOpenStep());
@@ -94,7 +94,7 @@ TEST_F(StoreTest, FolderBlockedByPlainFileGivesSaveFailed)
     auto store = open();
     EXPECT_FALSE(store->loadFailed());
     EXPECT_TRUE(store->saving().failed());
-    EXPECT_TRUE(store->error());
+    EXPECT_TRUE(store->notices().error());
     EXPECT_FALSE(store->hasDatabase());
     // Edits stay in memory; every save tries the store again and fails visibly.
     const Uuid id = store->addProject("Kept in memory", "");
@@ -110,11 +110,11 @@ TEST_F(StoreTest, EmptyDataDirectoryVariableGivesSaveFailedWithoutCrash)
     EXPECT_FALSE(store.cloudLink().remembersAccountSpace());
     EXPECT_FALSE(store.loadFailed());
     EXPECT_TRUE(store.saving().failed());
-    ASSERT_TRUE(store.error());
-    EXPECT_EQ(*store.error(), StoreText::noDataFolder());
+    ASSERT_TRUE(store.notices().error());
+    EXPECT_EQ(*store.notices().error(), StoreText::noDataFolder());
     store.addProject("Draft", "");
     EXPECT_FALSE(store.flush());
-    EXPECT_NE(store.error()->find("No user data folder"), std::string::npos);
+    EXPECT_NE(store.notices().error()->find("No user data folder"), std::string::npos);
     // Nothing was written into the working directory.
     EXPECT_FALSE(QFileInfo::exists("halvo-store.sqlite"));
 }
@@ -161,7 +161,7 @@ TEST_F(StoreTest, RememberedSharingValuesAreRead)
     }
     auto store = open();
     EXPECT_FALSE(store->loadFailed());
-    EXPECT_FALSE(store->error());
+    EXPECT_FALSE(store->notices().error());
     ASSERT_EQ(store->sharing().accessList().size(), 1u);
     EXPECT_EQ(store->sharing().accessList()[0].projectID, shared);
     EXPECT_EQ(store->sharing().hints(), std::set<Uuid>{hinted});
@@ -183,7 +183,7 @@ TEST_F(StoreTest, BrokenAccessListMakesTheStoreReadOnlyWithTheLibraryKept)
     }
     auto store = open();
     EXPECT_TRUE(store->loadFailed());
-    EXPECT_TRUE(store->error());
+    EXPECT_TRUE(store->notices().error());
     EXPECT_EQ(store->library(), library);
     const Uuid id = library.projects[0].id;
     store->updateProject(id, [](Project &p) { p.title = "changed"; });

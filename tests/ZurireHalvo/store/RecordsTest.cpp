@@ -96,11 +96,11 @@ TEST_F(StoreTest, InsertShotForEditing)
     HalvoStore focused(folder(), p);
     focused.preferences().setLanguage("en");
     EXPECT_FALSE(focused.insertShotForEditing(project, act, anchor));
-    EXPECT_EQ(*focused.error(), "Finish the current edit first.");
+    EXPECT_EQ(*focused.notices().error(), "Finish the current edit first.");
     editEnds = true;
-    focused.setError(std::nullopt);
+    focused.notices().setError(std::nullopt);
     EXPECT_FALSE(focused.insertShotForEditing(project, act, Uuid::random()));
-    EXPECT_FALSE(focused.error());
+    EXPECT_FALSE(focused.notices().error());
 
     const auto inserted = focused.insertShotForEditing(project, act, anchor);
     ASSERT_TRUE(inserted);

@@ -81,15 +81,15 @@ TEST_F(StoreTest, OutsideEditOfTheCopyIsKeptAndReported)
     writeFile(jsonPath(*store), Codec::encode(outside));
     store->updateProject(id, [](Project &p) { p.title = "Program"; });
     EXPECT_TRUE(store->flush());
-    ASSERT_TRUE(store->error());
-    EXPECT_EQ(store->error()->rfind("Main database saved; compatibility snapshot not updated: ", 0), 0u);
+    ASSERT_TRUE(store->notices().error());
+    EXPECT_EQ(store->notices().error()->rfind("Main database saved; compatibility snapshot not updated: ", 0), 0u);
     EXPECT_FALSE(store->saving().failed());
     EXPECT_EQ(DiskStore::read(jsonPath(*store)).projects[0].notes, "edited outside");
     EXPECT_EQ(store->database()->read().projects[0].title, "Program");
     // A later successful save leaves that message alone: it is not the save failure text.
     store->updateProject(id, [](Project &p) { p.title = "Again"; });
     EXPECT_TRUE(store->flush());
-    EXPECT_TRUE(store->error());
+    EXPECT_TRUE(store->notices().error());
 }
 
 TEST_F(StoreTest, ConcurrentWriterIsDetectedAndTheEditKept)
@@ -105,8 +105,8 @@ TEST_F(StoreTest, ConcurrentWriterIsDetectedAndTheEditKept)
     store->updateProject(id, [](Project &p) { p.title = "Mine"; });
     EXPECT_FALSE(store->flush());
     EXPECT_TRUE(store->saving().failed());
-    ASSERT_TRUE(store->error());
-    EXPECT_NE(store->error()->find("Another process changed the library."), std::string::npos);
+    ASSERT_TRUE(store->notices().error());
+    EXPECT_NE(store->notices().error()->find("Another process changed the library."), std::string::npos);
     EXPECT_EQ(store->project(id)->title, "Mine");
     EXPECT_FALSE(store->flush()); // every later save refuses the same way
 }
@@ -117,12 +117,12 @@ TEST_F(StoreTest, FailedSaveMessageIsClearedBySuccess)
     auto store = open();
     store->addProject("P", "");
     EXPECT_FALSE(store->flush());
-    ASSERT_TRUE(store->error());
+    ASSERT_TRUE(store->notices().error());
     // The folder becomes usable: the next save opens the store and clears its own message.
     QFile::remove(folder());
     EXPECT_TRUE(store->flush());
     EXPECT_FALSE(store->saving().failed());
-    EXPECT_FALSE(store->error());
+    EXPECT_FALSE(store->notices().error());
     EXPECT_TRUE(store->saving().savedAt());
 }
 
@@ -179,8 +179,8 @@ TEST_F(StoreTest, RefusedEditIsKeptAsDraftAndLibraryUnchanged)
     const Library before = store->library();
     store->updateProject(id, [](Project &p) { p.title = "typed"; });
     EXPECT_EQ(store->library(), before);
-    ASSERT_TRUE(store->error());
-    EXPECT_EQ(*store->error(), "This project is read only or access was removed. Your draft is "
+    ASSERT_TRUE(store->notices().error());
+    EXPECT_EQ(*store->notices().error(), "This project is read only or access was removed. Your draft is "
                                "retained in local recovery/full v2 backups and was not uploaded.");
     const auto kept = drafts(*store);
     ASSERT_FALSE(kept.empty());
@@ -190,10 +190,10 @@ TEST_F(StoreTest, RefusedEditIsKeptAsDraftAndLibraryUnchanged)
     // Hinted without an access record: refused as well.
     const Uuid other = store->addProject("Hinted", "");
     store->sharing().updateAccess({});
-    store->setError(std::nullopt);
+    store->notices().setError(std::nullopt);
     EXPECT_TRUE(store->sharing().hints().contains(id));
     store->updateProject(id, [](Project &p) { p.title = "again"; });
-    EXPECT_TRUE(store->error());
+    EXPECT_TRUE(store->notices().error());
     EXPECT_TRUE(store->project(other));
 }
 
@@ -209,7 +209,7 @@ TEST_F(StoreTest, RefusedProjectDoesNotBlockSavingTheOthers)
     store->sharing().updateAccess({accessFor(shared, "viewer")});
     const std::size_t draftsBefore = drafts(*store).size();
     EXPECT_FALSE(store->flush());
-    EXPECT_TRUE(store->error());
+    EXPECT_TRUE(store->notices().error());
     const auto kept = drafts(*store);
     ASSERT_EQ(kept.size(), draftsBefore + 1);
     EXPECT_EQ(kept.back().library.projects[0].title, "unsaved shared edit");
@@ -272,11 +272,11 @@ TEST_F(StoreTest, RefusedEditsStayInMemoryWhenNoDraftCouldBeKept)
         store->sharing().updateAccess({accessFor(shared, "viewer")});
         EXPECT_FALSE(store->flush());
         EXPECT_TRUE(store->saving().failed());
-        ASSERT_TRUE(store->error());
+        ASSERT_TRUE(store->notices().error());
         ASSERT_TRUE(store->project(shared));
         EXPECT_EQ(store->project(shared)->title, c.withFolder ? "typed later" : "typed");
         if (c.withFolder) {
-            EXPECT_NE(store->error()->find("drafts refused"), std::string::npos) << *store->error();
+            EXPECT_NE(store->notices().error()->find("drafts refused"), std::string::npos) << *store->notices().error();
             EXPECT_EQ(SyncDatabase(store->root()).read().projects[0].title, "typed");
         }
     }
@@ -323,16 +323,16 @@ TEST_F(StoreTest, ACopyWrittenWithoutItsHashRecordedStaysTheStoresOwn)
             } else {
                 ASSERT_TRUE(store->flush());
             }
-            ASSERT_TRUE(store->error());
-            EXPECT_NE(store->error()->find("compatibility snapshot not updated"), std::string::npos);
+            ASSERT_TRUE(store->notices().error());
+            EXPECT_NE(store->notices().error()->find("compatibility snapshot not updated"), std::string::npos);
             EXPECT_EQ(DiskStore::read(jsonPath(*store)).projects[0].title, "written, not recorded");
             failHashRecords(store->root(), false);
 
             // The next saves write the copy again: it is the store's own, not an outside edit.
-            store->setError(std::nullopt);
+            store->notices().setError(std::nullopt);
             store->updateProject(a, [](Project &p) { p.notes = "next"; });
             ASSERT_TRUE(store->flush());
-            EXPECT_FALSE(store->error()) << *store->error();
+            EXPECT_FALSE(store->notices().error()) << *store->notices().error();
             EXPECT_EQ(DiskStore::read(jsonPath(*store)), store->library());
             logged = store->database()->operations(account).size();
 
@@ -348,13 +348,13 @@ TEST_F(StoreTest, ACopyWrittenWithoutItsHashRecordedStaysTheStoresOwn)
         }
         // The open does not take the program's own stale copy for an outside edit.
         auto reopened = open(name);
-        EXPECT_FALSE(reopened->error());
+        EXPECT_FALSE(reopened->notices().error());
         ASSERT_EQ(reopened->library().projects.size(), 2u);
         EXPECT_EQ(reopened->library().projects[0].title, "committed later");
         EXPECT_EQ(reopened->database()->operations(account).size(), logged);
         reopened->updateProject(reopened->library().projects[0].id, [](Project &p) { p.notes = "after"; });
         ASSERT_TRUE(reopened->flush());
-        EXPECT_FALSE(reopened->error());
+        EXPECT_FALSE(reopened->notices().error());
         EXPECT_EQ(DiskStore::read(jsonPath(*reopened)), reopened->library());
     }
 }

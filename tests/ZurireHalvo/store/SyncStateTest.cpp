@@ -164,11 +164,11 @@ TEST_F(SyncStateTest, ResolvingNeedsPermission)
     conflict.kind = "project";
     conflict.path = "@deleted";
     store->cloudLink().resolve(conflict, SyncValue(true), std::nullopt);
-    EXPECT_EQ(*store->error(), "Current permissions do not allow resolving shared revisions.");
+    EXPECT_EQ(*store->notices().error(), "Current permissions do not allow resolving shared revisions.");
     // Keeping the project is allowed; without an account it fails with the sign-in text.
-    store->setError(std::nullopt);
+    store->notices().setError(std::nullopt);
     store->cloudLink().resolve(conflict, SyncValue(false), std::nullopt);
-    EXPECT_EQ(*store->error(), SyncStoreError::description(SyncStoreError::Case::invalidSession));
+    EXPECT_EQ(*store->notices().error(), SyncStoreError::description(SyncStoreError::Case::invalidSession));
 }
 
 TEST_F(SyncStateTest, AccountSpacesAreOpenedAndReturnedFrom)
@@ -192,7 +192,7 @@ TEST_F(SyncStateTest, AccountSpacesAreOpenedAndReturnedFrom)
     EXPECT_EQ(store.undoHistory().count(), 0u);
     EXPECT_EQ(store.syncStatus().state(), "paused");
     EXPECT_EQ(store.syncStatus().account(), accountB);
-    EXPECT_EQ(*store.notice(), "This account\u2019s separate library is open. Existing data is "
+    EXPECT_EQ(*store.notices().notice(), "This account\u2019s separate library is open. Existing data is "
                                "retained; enable sync in Settings.");
     EXPECT_EQ(counts->attached, &store);
     EXPECT_EQ(counts->logins, 1);
@@ -255,7 +255,7 @@ TEST_F(SyncStateTest, FailingHintsAfterAMergeLeaveTheStoreInStep)
         SyncFullBackup::make(other, {}, {}, {}, {}, std::vector<Uuid>{Uuid::random()}).encode();
     const MergeReport report = store->backups().mergeBackupData(bytes);
     EXPECT_EQ(report.added, 1);
-    EXPECT_TRUE(store->error()); // the hints failure is shown
+    EXPECT_TRUE(store->notices().error()); // the hints failure is shown
     EXPECT_EQ(store->savedLibrary(), store->library());
     EXPECT_EQ(store->database()->read(), store->library());
     store->updateProject(project, [](Project &p) { p.notes = "later"; });
@@ -291,13 +291,13 @@ TEST_F(SyncStateTest, ConflictsAreListedResolvedAsOneUndoStepAndNarrowedToExisti
     // A stale preview is refused with the review text.
     b->preferences().setLanguage("en");
     b->cloudLink().resolve(conflict, SyncValue("From B"), std::set<Uuid>{});
-    EXPECT_EQ(*b->error(), "Sync versions have changed. Preview the differences again before "
+    EXPECT_EQ(*b->notices().error(), "Sync versions have changed. Preview the differences again before "
                            "choosing. Existing content and history are retained.");
 
     const std::size_t entries = b->undoHistory().count();
-    b->setError(std::nullopt);
+    b->notices().setError(std::nullopt);
     b->cloudLink().resolve(conflict, SyncValue("Chosen"), std::nullopt);
-    EXPECT_FALSE(b->error());
+    EXPECT_FALSE(b->notices().error());
     EXPECT_EQ(b->project(project)->title, "Chosen");
     EXPECT_TRUE(b->syncStatus().conflicts().empty());
     EXPECT_EQ(b->library(), b->savedLibrary());

@@ -84,9 +84,9 @@ TEST_F(StoreTest, PendingCheckpointCountsAsUndoable)
 TEST_F(StoreTest, CheckpointClearsTheStructureNotice)
 {
     auto store = open();
-    store->setStructureNotice("Deleted: X");
+    store->notices().setStructureNotice("Deleted: X");
     store->checkpoint();
-    EXPECT_FALSE(store->structureNotice());
+    EXPECT_FALSE(store->notices().structureNotice());
 }
 
 TEST_F(StoreTest, UndoIntoAReadOnlyProjectKeepsADraft)
@@ -99,7 +99,7 @@ TEST_F(StoreTest, UndoIntoAReadOnlyProjectKeepsADraft)
     const Library before = store->library();
     store->undo();
     EXPECT_EQ(store->library(), before);
-    EXPECT_TRUE(store->error());
+    EXPECT_TRUE(store->notices().error());
     ASSERT_EQ(drafts(*store).size(), 1u);
 }
 

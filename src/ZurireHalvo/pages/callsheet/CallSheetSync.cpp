@@ -64,9 +64,10 @@ bool CallSheetSync::run()
         return false;
     std::optional<CallSheetSyncResult> result = m_store->documents().syncCallSheet(*m_projectID, *m_sheetID);
     if (!result) {
-        if (!m_store->error())
-            m_store->setError(m_store->preferences().english() ? "People sync could not be saved. Please retry."
-                                                               : "人员同步未能保存，请重试。");
+        if (!m_store->notices().error())
+            m_store->notices().setError(m_store->preferences().english()
+                                            ? "People sync could not be saved. Please retry."
+                                            : "人员同步未能保存，请重试。");
         return false;
     }
     close();

@@ -75,11 +75,11 @@ bool save(HalvoStore &store, const QString &proposedName, const Renderer &render
     try {
         bytes = render(target->language);
     } catch (const std::exception &e) {
-        store.setError(std::string(e.what()));
+        store.notices().setError(std::string(e.what()));
         return false;
     }
     if (const auto failure = writeWhole(target->path, bytes)) {
-        store.setError(writeFailure(store, *failure));
+        store.notices().setError(writeFailure(store, *failure));
         return false;
     }
     if (store.platform().openFile)

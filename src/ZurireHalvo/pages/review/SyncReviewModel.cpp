@@ -52,7 +52,7 @@ void SyncReviewModel::load()
         else
             m_operations = store()->database()->operations(account);
     } catch (const std::exception &e) {
-        store()->setError(std::string(e.what()));
+        store()->notices().setError(std::string(e.what()));
     }
     m_versions = versionIDs();
     m_loading = false;

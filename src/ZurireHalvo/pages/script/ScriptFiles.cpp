@@ -69,7 +69,7 @@ std::optional<std::string> renderPdf(HalvoStore &store, const Uuid &projectID, P
         const auto noMedia = [](const std::string &) { return std::optional<std::string>(); };
         return ProductionDocument::render(*project, ProductionDocument::Role::script, language, noMedia);
     } catch (const std::exception &e) {
-        store.setError(std::string(e.what()));
+        store.notices().setError(std::string(e.what()));
         return std::nullopt;
     }
 }
@@ -92,7 +92,7 @@ bool exportBytes(HalvoStore &store, const QString &proposedName, const std::stri
     if (!path || path->isEmpty())
         return false;
     if (const auto failure = PdfExport::writeWhole(*path, bytes)) {
-        store.setError(failure->toStdString());
+        store.notices().setError(failure->toStdString());
         return false;
     }
     return true;

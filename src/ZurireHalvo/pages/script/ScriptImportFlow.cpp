@@ -103,7 +103,7 @@ void ScriptImportFlow::finishRead(ReadResult result)
 {
     if (!result.preview) {
         if (m_store)
-            m_store->setError(result.error);
+            m_store->notices().setError(result.error);
         setBusy(false);
         return;
     }
@@ -120,7 +120,7 @@ void ScriptImportFlow::confirm()
     try {
         m_store->media().installScriptImport(*m_preview, m_project, m_mode);
     } catch (const std::exception &e) {
-        m_store->setError(std::string(e.what()));
+        m_store->notices().setError(std::string(e.what()));
         return;
     }
     setPreview(std::nullopt);

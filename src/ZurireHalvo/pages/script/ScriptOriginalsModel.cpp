@@ -52,7 +52,7 @@ void ScriptOriginalsModel::open(const QString &key)
     try {
         setPreview(Preview{Uuid::random(), *o, ScriptFiles::readKept(m_store->media(), *o)});
     } catch (const std::exception &) {
-        m_store->setError(ScriptTexts::originalUnavailable(m_store->preferences().english()).toStdString());
+        m_store->notices().setError(ScriptTexts::originalUnavailable(m_store->preferences().english()).toStdString());
     }
 }
 
@@ -65,7 +65,7 @@ bool ScriptOriginalsModel::exportOriginal(const QString &key)
     try {
         bytes = ScriptFiles::readKept(m_store->media(), *o);
     } catch (const std::exception &e) {
-        m_store->setError(std::string(e.what()));
+        m_store->notices().setError(std::string(e.what()));
         return false;
     }
     // The stored name may come from another device: only its last component is proposed, so it

@@ -101,13 +101,13 @@ void SettingsPageModel::openDataFolder()
         return;
     const QString root = store()->root();
     if (!QDir().mkpath(root)) {
-        store()->setError(pick("无法创建数据文件夹：", "The data folder could not be created: ").toStdString()
-                          + QDir::toNativeSeparators(root).toStdString());
+        store()->notices().setError(pick("无法创建数据文件夹：", "The data folder could not be created: ").toStdString()
+                                    + QDir::toNativeSeparators(root).toStdString());
         return;
     }
     const auto &open = store()->platform().openFolder;
     if (!open || !open(root))
-        store()->setError(pick("无法打开数据文件夹。", "The data folder could not be opened.").toStdString());
+        store()->notices().setError(pick("无法打开数据文件夹。", "The data folder could not be opened.").toStdString());
 }
 
 QVariantMap SettingsPageModel::texts() const

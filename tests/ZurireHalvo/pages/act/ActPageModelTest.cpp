@@ -135,11 +135,11 @@ TEST_F(ActModelTest, InsertAfterCodesAndNavigation)
 TEST_F(ActModelTest, RefusedCreationsStayPutWithoutCheckpoint)
 {
     open(2);
-    store->setStructureNotice(std::string("Deleted"));
+    store->notices().setStructureNotice(std::string("Deleted"));
     model.toggleCancelled(id(0));
     model.newTake(id(0)); // a cancelled shot gets no take
     EXPECT_EQ(navigated->count(), 0);
-    EXPECT_EQ(store->structureNotice(), std::optional<std::string>("Deleted"));
+    EXPECT_EQ(store->notices().structureNotice(), std::optional<std::string>("Deleted"));
     EXPECT_TRUE(store->act(project, act)->shots[0].takes.empty());
 
     makeReadOnly(project);
@@ -149,8 +149,8 @@ TEST_F(ActModelTest, RefusedCreationsStayPutWithoutCheckpoint)
     model.newTake(id(1));
     EXPECT_EQ(navigated->count(), 0);
     EXPECT_EQ(store->act(project, act)->shots.size(), 2u);
-    EXPECT_EQ(store->structureNotice(), std::optional<std::string>("Deleted"));
-    EXPECT_EQ(store->error(), std::optional<std::string>("此项目为只读。"));
+    EXPECT_EQ(store->notices().structureNotice(), std::optional<std::string>("Deleted"));
+    EXPECT_EQ(store->notices().error(), std::optional<std::string>("此项目为只读。"));
 }
 
 TEST_F(ActModelTest, AddShotAndNewTakeNavigateToWhatTheyMade)
@@ -270,7 +270,7 @@ TEST_F(ActModelTest, StoreRefusesDeletionInReadOnlyProject)
     const Library before = store->library();
     const std::size_t pending = store->database()->pending("", 500).size();
     for (const Uuid &id : {act, shot, take}) {
-        store->setError(std::nullopt);
+        store->notices().setError(std::nullopt);
         store->deletions().request(id);
         if (const auto &request = store->deletions().pending()) {
             EXPECT_FALSE(store->deletions().deleteRecord(*request, store->deletions().operationIDs()));

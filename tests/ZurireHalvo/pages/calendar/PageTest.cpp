@@ -240,7 +240,7 @@ TEST_F(CalendarTest, RowActionsOpenShotsSheetsAndTheScheduleSheet)
     EXPECT_EQ(page.selectedCallSheet().value("projectID").toString(), idText(p.id));
 
     page.exportCallSheet(sheetID); // the save panel is cancelled: nothing written, no error
-    EXPECT_FALSE(store->error());
+    EXPECT_FALSE(store->notices().error());
     EXPECT_TRUE(opened.isEmpty());
     panel->answer = PdfTarget{dir.filePath("sheet.pdf"), PDFLanguage::english};
     page.exportCallSheet(sheetID);

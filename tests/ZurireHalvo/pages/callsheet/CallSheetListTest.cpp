@@ -81,7 +81,7 @@ TEST_F(ListTest, ReadOnlyProjectsRefuseCreationAndKeepTheirSheets)
     makeReadOnly();
     auto l = list();
     EXPECT_TRUE(l->newSheet().isEmpty());
-    EXPECT_FALSE(store->errorText().isEmpty());
+    EXPECT_FALSE(store->notices().errorText().isEmpty());
     l->requestDeletion(l->sheets()->at(0).value("id").toString());
     l->confirmDeletion();
     EXPECT_EQ(l->sheets()->count(), 1);

@@ -164,8 +164,8 @@ TEST_F(SyncTest, RunSavesAndOpensTheReport)
 
     sync.setSheetId(qs(Uuid::random()));
     EXPECT_FALSE(sync.run());
-    EXPECT_EQ(store->errorText(), "People sync could not be saved. Please retry.");
-    store->setError(std::string("earlier"));
+    EXPECT_EQ(store->notices().errorText(), "People sync could not be saved. Please retry.");
+    store->notices().setError(std::string("earlier"));
     EXPECT_FALSE(sync.run());
-    EXPECT_EQ(store->errorText(), "earlier");
+    EXPECT_EQ(store->notices().errorText(), "earlier");
 }

@@ -315,7 +315,7 @@ TEST_F(EditorWindowTest, EscapeWithAFailingSaveKeepsTheWindowOpen)
 {
     press(tw->window, "call-sheet-new");
     tw->settle();
-    ASSERT_EQ(tw->store().project(projectID)->callSheets().size(), 1u) << tw->store().errorText().toStdString();
+    ASSERT_EQ(tw->store().project(projectID)->callSheets().size(), 1u) << tw->store().notices().errorText().toStdString();
     ASSERT_TRUE(editor());
     ASSERT_TRUE(tw->store().flush());
     typeInto("call-field-company", "North");
@@ -328,7 +328,7 @@ TEST_F(EditorWindowTest, EscapeWithAFailingSaveKeepsTheWindowOpen)
     QTest::keyClick(editor(), Qt::Key_Escape);
     tw->settle();
     EXPECT_TRUE(editor() && editor()->isVisible());
-    EXPECT_FALSE(tw->store().errorText().isEmpty());
+    EXPECT_FALSE(tw->store().notices().errorText().isEmpty());
     tw->store().sharing().updateAccess({});
     tw->settle();
 }

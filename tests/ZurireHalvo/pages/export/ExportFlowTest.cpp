@@ -64,7 +64,7 @@ TEST_F(ExportTest, StoryboardInEnglishFromTheChineseInterface)
     EXPECT_EQ(text.find("分镜计划"), std::string::npos);
     EXPECT_EQ(opened, QStringList{target()});
     EXPECT_EQ(store->preferences().language(), "zh");
-    EXPECT_FALSE(store->error());
+    EXPECT_FALSE(store->notices().error());
 }
 
 TEST_F(ExportTest, ReportAndCallSheetInTheChosenLanguage)
@@ -92,7 +92,7 @@ TEST_F(ExportTest, CancelledPanelWritesAndOpensNothing)
     EXPECT_EQ(pdf->pdfAsked, 1);
     EXPECT_TRUE(QDir(dir.path()).entryList({"*.pdf"}).isEmpty());
     EXPECT_TRUE(opened.isEmpty());
-    EXPECT_FALSE(store->error());
+    EXPECT_FALSE(store->notices().error());
 }
 
 TEST_F(ExportTest, FailedSaveShowsNoPanel)
@@ -143,8 +143,8 @@ TEST_P(ExportFailure, SetsTheErrorAndKeepsTheOldFile)
         return "%PDF-1.4 new";
     };
     EXPECT_FALSE(pages::PdfExport::save(*store, "x.pdf", render));
-    ASSERT_TRUE(store->error());
-    EXPECT_FALSE(store->error()->empty());
+    ASSERT_TRUE(store->notices().error());
+    EXPECT_FALSE(store->notices().error()->empty());
     EXPECT_TRUE(opened.isEmpty());
     if (!c.missingFolder) {
         EXPECT_EQ(readFile(path), "old bytes");

@@ -196,11 +196,11 @@ TEST_F(StaffTest, ReadOnlyWritesAreRefused)
     EXPECT_EQ(*store->project(project), before);
     EXPECT_EQ(member(0).value("name").toString(), "Lin");
     EXPECT_EQ(data.count(), 0);
-    EXPECT_TRUE(store->error().has_value());
+    EXPECT_TRUE(store->notices().error().has_value());
     clock += 1;
-    store->setError(std::nullopt);
+    store->notices().setError(std::nullopt);
     EXPECT_TRUE(staff.addMember().isEmpty());
-    EXPECT_EQ(store->error(), std::optional<std::string>("此项目为只读。"));
+    EXPECT_EQ(store->notices().error(), std::optional<std::string>("此项目为只读。"));
 }
 
 TEST_F(StaffTest, DoneStaysWhenTheSaveFails)

@@ -119,18 +119,18 @@ TEST_F(ProjectModelTest, RefusedAddActStaysAndTakesNoCheckpoint)
 {
     QSignalSpy navigated(&overview, &pages::StorePageModel::navigate);
     makeReadOnly(project);
-    store->setStructureNotice(std::string("Deleted"));
+    store->notices().setStructureNotice(std::string("Deleted"));
     clock += 1;
     overview.addAct();
     EXPECT_EQ(navigated.count(), 0);
     EXPECT_EQ(store->project(project)->acts.size(), 1u);
-    EXPECT_EQ(store->error(), std::optional<std::string>("此项目为只读。"));
-    EXPECT_EQ(store->structureNotice(), std::optional<std::string>("Deleted"));
+    EXPECT_EQ(store->notices().error(), std::optional<std::string>("此项目为只读。"));
+    EXPECT_EQ(store->notices().structureNotice(), std::optional<std::string>("Deleted"));
     // The store itself creates nothing and keeps the undo step open for a project it may not edit.
     const std::size_t undo = store->undoHistory().count();
     const Uuid id = store->addAct(project);
     EXPECT_FALSE(store->act(project, id));
-    EXPECT_EQ(store->structureNotice(), std::optional<std::string>("Deleted"));
+    EXPECT_EQ(store->notices().structureNotice(), std::optional<std::string>("Deleted"));
     store->flush();
     EXPECT_EQ(store->undoHistory().count(), undo);
 }

@@ -119,7 +119,7 @@ TEST_F(ProjectWindow, RefusedStaffNameSnapsBack)
     w->type("x");
     EXPECT_EQ(w->store().project(project)->halvo()[0].name, "Ana");
     EXPECT_EQ(name->property("text").toString(), "Ana");
-    EXPECT_TRUE(w->store().error().has_value());
+    EXPECT_TRUE(w->store().notices().error().has_value());
     QQuickItem *phone = w->find("halvo-" + QString::fromStdString(a.id.text()) + "-phone");
     ASSERT_TRUE(phone);
     EXPECT_FALSE(phone->property("field").value<QQuickItem *>()->isEnabled());

@@ -202,7 +202,7 @@ TEST_F(ReviewBackend, ListsPreviewsFiltersAndSettles)
     EXPECT_EQ(QString::fromStdString(b->store->shot(project, act, shot)->title), current);
     review.ask(title.value("id").toString(), "use", theirs);
     review.confirm();
-    EXPECT_EQ(b->store->errorText(), "");
+    EXPECT_EQ(b->store->notices().errorText(), "");
     EXPECT_EQ(QString::fromStdString(b->store->shot(project, act, shot)->title), other);
     EXPECT_EQ(review.conflictRows().count(), total - 1);
     EXPECT_TRUE(row(review, "/title").isEmpty());
@@ -226,7 +226,7 @@ TEST_F(ReviewBackend, AViewerCannotSettle)
     const std::string before = b->store->shot(project, act, shot)->title;
     review.ask(title.value("id").toString(), "use", 0);
     review.confirm();
-    EXPECT_EQ(b->store->errorText(), "当前权限不允许确认共享项目版本。");
+    EXPECT_EQ(b->store->notices().errorText(), "当前权限不允许确认共享项目版本。");
     EXPECT_EQ(b->store->shot(project, act, shot)->title, before);
     EXPECT_FALSE(row(review, "/title").isEmpty());
     EXPECT_FALSE(review.preview(title.value("id").toString(),
@@ -240,7 +240,7 @@ TEST_F(ReviewBackend, DeletionWhileEdited)
 {
     const auto plan = RecordRemoval::plan(a->store->library(), shot, false);
     ASSERT_TRUE(plan);
-    ASSERT_TRUE(a->store->deletions().deleteRecord(*plan, std::nullopt)) << a->store->errorText().toStdString();
+    ASSERT_TRUE(a->store->deletions().deleteRecord(*plan, std::nullopt)) << a->store->notices().errorText().toStdString();
     b->store->updateShot(project, act, shot, [](Shot &sh) { sh.description = "kept on this side"; });
     a->run();
     b->run();
@@ -274,7 +274,7 @@ TEST_F(ReviewBackend, DeletionWhileEdited)
     review.ask(id, "keep");
     EXPECT_EQ(review.confirmation().value("confirm").toString(), "确认使用此值");
     review.confirm();
-    EXPECT_EQ(b->store->errorText(), "");
+    EXPECT_EQ(b->store->notices().errorText(), "");
     ASSERT_TRUE(b->store->shot(project, act, shot)) << "kept";
     for (const QVariantMap &r : review.conflictRows().rows())
         EXPECT_NE(r.value("id").toString(), id);
@@ -298,13 +298,13 @@ TEST_F(ReviewBackend, AChoiceMadeBeforeTheProjectLogMovedOnIsRefused)
     b->store->updateProject(project, [](Project &p) { p.director = "Mei"; });
     ASSERT_TRUE(b->store->flush());
     review.confirm();
-    EXPECT_TRUE(b->store->errorText().startsWith("同步版本已有新改动")) << b->store->errorText().toStdString();
+    EXPECT_TRUE(b->store->notices().errorText().startsWith("同步版本已有新改动")) << b->store->notices().errorText().toStdString();
     EXPECT_EQ(review.conflictRows().count(), total);
 
-    b->store->setError(std::nullopt);
+    b->store->notices().setError(std::nullopt);
     review.ask(title.value("id").toString(), "use", 0);
     review.confirm();
-    EXPECT_EQ(b->store->errorText(), "");
+    EXPECT_EQ(b->store->notices().errorText(), "");
     EXPECT_EQ(review.conflictRows().count(), total - 1);
 }
 

@@ -87,7 +87,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return !flow.busy(); }, 60000));
     }
 
-    std::string error() const { return store->error().value_or(""); }
+    std::string error() const { return store->notices().error().value_or(""); }
 
     Uuid project;
     pages::ScriptWorkspaceModel model;

@@ -129,7 +129,7 @@ TEST_F(ScriptImport, ReaderRefusalsPreviewNothing)
          ScriptImportError::description(ScriptImportError::Case::unreadable)},
     };
     for (const auto &row : rows) {
-        store->setError(std::nullopt);
+        store->notices().setError(std::nullopt);
         read(row.path);
         EXPECT_FALSE(flow().pending()) << row.name;
         EXPECT_EQ(error(), row.message) << row.name;
@@ -299,7 +299,7 @@ TEST_F(KeptFiles, ChangedOrMissingFilesAreNeitherShownNorExported)
     for (const auto &row : rows) {
         ScriptOriginal kept = script().originals[1];
         row.damage(keptPath(kept.key));
-        store->setError(std::nullopt);
+        store->notices().setError(std::nullopt);
         originals().open(textKey);
         EXPECT_FALSE(originals().viewing()) << row.name;
         EXPECT_EQ(QString::fromStdString(error()), unavailable) << row.name;
@@ -327,7 +327,7 @@ TEST_F(KeptFiles, AFileLargerThanTheImportLimitIsNotRead)
         kept.originals.push_back({key, "large.txt", "txt"});
         setScript(kept);
         writeFile(keptPath(key), bytes);
-        store->setError(std::nullopt);
+        store->notices().setError(std::nullopt);
         const QString id = QString::fromStdString(key);
         originals().open(id);
         const bool within = size <= halvo::ScriptImport::maximumBytes;

@@ -76,7 +76,7 @@ TEST_F(ScriptPdf, NothingIsRenderedWhenTheSaveFailsOrTheBodyIsBlank)
     EXPECT_EQ(error(), ScriptImportError::description(ScriptImportError::Case::emptyDraft));
     EXPECT_EQ(pdf->saved, 0);
 
-    store->setError(std::nullopt);
+    store->notices().setError(std::nullopt);
     model.setText("Body");
     breakSaving();
     EXPECT_FALSE(model.exportScript());

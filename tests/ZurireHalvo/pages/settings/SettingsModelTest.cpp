@@ -72,22 +72,22 @@ TEST_F(SettingsModel, OpenDataFolder)
     model.openDataFolder();
     EXPECT_TRUE(QDir(root).exists()) << "created with its parents";
     EXPECT_EQ(asked, QStringList{root});
-    EXPECT_EQ(store->errorText(), "");
+    EXPECT_EQ(store->notices().errorText(), "");
     answer = false;
     model.openDataFolder();
-    EXPECT_EQ(store->errorText(), "无法打开数据文件夹。");
+    EXPECT_EQ(store->notices().errorText(), "无法打开数据文件夹。");
     store->preferences().setLanguage("en");
     model.openDataFolder();
-    EXPECT_EQ(store->errorText(), "The data folder could not be opened.");
+    EXPECT_EQ(store->notices().errorText(), "The data folder could not be opened.");
 
     QFile blocker(dir.filePath("blocked"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where a parent folder should be
     blocker.close();
     store = std::make_unique<HalvoStore>(dir.filePath("blocked/data"), platform());
     model.setStore(store.get());
-    store->setError(std::nullopt);
+    store->notices().setError(std::nullopt);
     model.openDataFolder();
-    EXPECT_TRUE(store->errorText().startsWith("无法创建数据文件夹") || store->errorText().startsWith("The data folder could not be created"));
+    EXPECT_TRUE(store->notices().errorText().startsWith("无法创建数据文件夹") || store->notices().errorText().startsWith("The data folder could not be created"));
 }
 
 TEST_F(SettingsModel, LoadFailedKeepsDataActionsOff)

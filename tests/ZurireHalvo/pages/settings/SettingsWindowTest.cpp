@@ -108,13 +108,13 @@ TEST_F(SettingsWindow, BackupsGoThroughTheFilePanels)
     EXPECT_EQ(panels->saved, 1);
     EXPECT_TRUE(panels->proposed.startsWith("ZurireHalvo-"));
     EXPECT_TRUE(QFile::exists(dir.filePath("backup.plovo")));
-    EXPECT_FALSE(w->store().noticeText().isEmpty());
+    EXPECT_FALSE(w->store().notices().noticeText().isEmpty());
     closeAlert("notice-alert");
 
     panels->openAnswer = dir.filePath("backup.plovo");
     click("settings-import");
     EXPECT_EQ(panels->opened, 1);
-    EXPECT_TRUE(w->store().noticeText().startsWith("合并完成")) << w->store().noticeText().toStdString();
+    EXPECT_TRUE(w->store().notices().noticeText().startsWith("合并完成")) << w->store().notices().noticeText().toStdString();
 
     click("settings-save-now");
     EXPECT_FALSE(w->store().hasUnsavedChanges());
@@ -147,7 +147,7 @@ TEST_F(SettingsWindow, ReadOnlyLibraryAndOpenFolder)
     EXPECT_EQ(w->shell()->alerts()->errorText(), "");
     openSucceeds = false;
     click("settings-open-folder");
-    EXPECT_EQ(w->store().errorText(), "无法打开数据文件夹。");
+    EXPECT_EQ(w->store().notices().errorText(), "无法打开数据文件夹。");
 }
 
 TEST_F(SettingsWindow, ColumnsStackWhenNarrow)

@@ -77,7 +77,7 @@ TEST_F(ShotPage, RefusedWritesSnapBack)
         page->edit(QStringLiteral("title"), QStringLiteral("Harbourx"));
         EXPECT_EQ(page->title(), QStringLiteral("Harbour at dawn")) << "stored value unchanged";
         EXPECT_GE(notified.count(), 1) << "re-announced, so a bound field shows the stored value";
-        EXPECT_FALSE(store->errorText().isEmpty() && !loadFailed) << "the store says why";
+        EXPECT_FALSE(store->notices().errorText().isEmpty() && !loadFailed) << "the store says why";
         notified.clear();
         EXPECT_EQ(page->saveDrawing(QVariant::fromValue(StrokeList{{Stroke::make({{0.5, 0.5}})}})), QStringLiteral("refused"));
         EXPECT_GE(notified.count(), 1);

@@ -181,7 +181,7 @@ TEST_F(TakePage, MissingTakeAndReadOnlyProject)
     EXPECT_FALSE(page->canEdit());
     later();
     EXPECT_EQ(page->newTake(), QString());
-    EXPECT_EQ(store->errorText(), QString::fromUtf8("此项目为只读。"));
+    EXPECT_EQ(store->notices().errorText(), QString::fromUtf8("此项目为只读。"));
 }
 
 } // namespace

@@ -119,7 +119,7 @@ TEST(ShotWindowTest, AHeicPictureImportsAndShowsInTheFrame)
     s.panel->answer = heic;
     s.go(s.f->shotRoute(s.f->act1, s.f->shot1));
     s.click(s.find(QStringLiteral("shot-import-image")));
-    ASSERT_TRUE(s.shot(s.f->act1, s.f->shot1).imageKey) << s.store().errorText().toStdString();
+    ASSERT_TRUE(s.shot(s.f->act1, s.f->shot1).imageKey) << s.store().notices().errorText().toStdString();
     s.w->settle();
     s.w->grab(QStringLiteral("shot-with-heic"));
 
@@ -153,7 +153,7 @@ TEST(ShotWindowTest, TitleImageDrawingAndNewTake)
 
     EXPECT_FALSE(s.find(QStringLiteral("shot-remove-image"))->isVisible());
     s.click(s.find(QStringLiteral("shot-import-image")));
-    EXPECT_TRUE(s.shot(s.f->act1, s.f->shot1).imageKey) << s.store().errorText().toStdString();
+    EXPECT_TRUE(s.shot(s.f->act1, s.f->shot1).imageKey) << s.store().notices().errorText().toStdString();
     EXPECT_TRUE(s.find(QStringLiteral("shot-remove-image"))->isVisible());
     EXPECT_TRUE(s.find(QStringLiteral("storyboard-preview"))->isEnabled());
     s.w->grab(QStringLiteral("shot-with-image"));

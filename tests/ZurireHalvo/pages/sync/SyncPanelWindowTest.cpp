@@ -344,7 +344,7 @@ TEST(SyncPanelWindow, SignInToAnotherAccountOpensItsOwnLibrary)
     EXPECT_EQ(w.find("sync-account")->property("text").toString(), second);
     EXPECT_EQ(w.find("sync-status")->property("text").toString(), QStringLiteral("Sync paused · saving locally"));
     EXPECT_TRUE(w.find("sync-enable")->isVisible());
-    EXPECT_EQ(w.store->notice(), std::optional<std::string>(
+    EXPECT_EQ(w.store->notices().notice(), std::optional<std::string>(
         "This account\u2019s separate library is open. Existing data is retained; enable sync in Settings."));
     w.store->addProject("Second", "Lin");
     enableAndSync(w);
