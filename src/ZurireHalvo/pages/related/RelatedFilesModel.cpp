@@ -80,7 +80,7 @@ QVariantMap RelatedFilesModel::rowOf(const RelatedFile &f) const
 
 void RelatedFilesModel::refresh()
 {
-    const std::vector<RelatedFile> files = store() ? RelatedRecords::of(*store(), m_project)
+    const std::vector<RelatedFile> files = store() ? RelatedRecords::of(store()->library(), m_project)
                                                    : std::vector<RelatedFile>();
     std::vector<QVariantMap> rows;
     for (const RelatedFile &f : files)
@@ -160,7 +160,8 @@ void RelatedFilesModel::applySelection(const QStringList &paths, bool folder, co
 
 void RelatedFilesModel::reveal(const QString &fileID)
 {
-    const std::optional<RelatedFile> f = store() ? RelatedRecords::find(*store(), m_project, fileID) : std::nullopt;
+    const std::optional<RelatedFile> f = store() ? RelatedRecords::find(store()->library(), m_project, fileID)
+                                                 : std::nullopt;
     if (!f || f->kind == RelatedFileKind::link)
         return;
     const QUrl url = RelatedFileAccess::resolve(*f);

@@ -19,7 +19,7 @@ QVariantMap RelatedFormModel::texts() const { return RelatedTexts::form(english(
 void RelatedFormModel::begin(const QString &projectID, const QString &fileID)
 {
     m_project = parseId(projectID).value_or(Uuid());
-    m_original = store() ? RelatedRecords::find(*store(), m_project, fileID) : std::nullopt;
+    m_original = store() ? RelatedRecords::find(store()->library(), m_project, fileID) : std::nullopt;
     m_name = m_original ? QString::fromStdString(m_original->name) : QString();
     m_location = m_original ? QString::fromStdString(m_original->location) : QString();
     m_notes = m_original ? QString::fromStdString(m_original->notes) : QString();
@@ -44,7 +44,7 @@ bool RelatedFormModel::fail(const QString &text)
 bool RelatedFormModel::isDuplicate(const RelatedFile &file) const
 {
     const std::string identity = file.identity();
-    for (const RelatedFile &other : RelatedRecords::of(*store(), m_project))
+    for (const RelatedFile &other : RelatedRecords::of(store()->library(), m_project))
         if (other.id != file.id && other.kind == file.kind && other.identity() == identity)
             return true;
     return false;

@@ -68,7 +68,7 @@ std::function<void(bool)> RelatedPreviewModel::failureShown(const QString &text)
 bool RelatedPreviewModel::begin(const QString &projectID, const QString &fileID)
 {
     const std::optional<Uuid> project = parseId(projectID);
-    m_file = store() && project ? RelatedRecords::find(*store(), *project, fileID) : std::nullopt;
+    m_file = store() && project ? RelatedRecords::find(store()->library(), *project, fileID) : std::nullopt;
     ++m_session;
     m_url = m_file ? RelatedFileAccess::resolve(*m_file) : QUrl();
     m_trail.clear();

@@ -7,18 +7,20 @@
 
 namespace halvo::pages::RelatedRecords {
 
-std::vector<RelatedFile> of(const HalvoStore &store, const Uuid &projectID)
+std::vector<RelatedFile> of(const Library &library, const Uuid &projectID)
 {
-    const std::optional<Project> project = store.project(projectID);
-    return project ? project->relatedFiles() : std::vector<RelatedFile>();
+    for (const Project &project : library.projects)
+        if (project.id == projectID)
+            return project.relatedFiles();
+    return {};
 }
 
-std::optional<RelatedFile> find(const HalvoStore &store, const Uuid &projectID, const QString &fileID)
+std::optional<RelatedFile> find(const Library &library, const Uuid &projectID, const QString &fileID)
 {
     const std::optional<Uuid> id = parseId(fileID);
     if (!id)
         return std::nullopt;
-    for (const RelatedFile &f : of(store, projectID))
+    for (const RelatedFile &f : of(library, projectID))
         if (f.id == *id)
             return f;
     return std::nullopt;

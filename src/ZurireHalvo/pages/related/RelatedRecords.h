@@ -1,20 +1,18 @@
 #pragma once
 
-#ifndef Q_MOC_RUN
-#include "store/HalvoStore.h"
-#endif
+#include "model/Records.h"
 
 #include <QString>
 
 #include <optional>
 #include <vector>
 
-// The related files of a project as the store holds them now; no copies are kept.
+// The related files of a project as the library holds them now; no copies are kept.
 namespace halvo::pages::RelatedRecords {
 
 // The project's references in stored order; none when the project is missing.
-std::vector<RelatedFile> of(const HalvoStore &store, const Uuid &projectID);
-std::optional<RelatedFile> find(const HalvoStore &store, const Uuid &projectID, const QString &fileID);
+std::vector<RelatedFile> of(const Library &library, const Uuid &projectID);
+std::optional<RelatedFile> find(const Library &library, const Uuid &projectID, const QString &fileID);
 // The name a reference gets when none is typed: its URL's host, else the URL's last path
 // component, else its location.
 std::string defaultName(const RelatedFile &file);
