@@ -207,7 +207,8 @@ bool ShotListExportModel::savePreview()
 {
     if (!m_preview || !store())
         return false;
-    const ShotListFiles::Written written = ShotListFiles::save(*store(), m_preview->title, m_preview->data);
+    const ShotListFiles::Written written = ShotListFiles::save(store()->platform().panels.get(), m_preview->title,
+                                                               m_preview->data);
     if (written.error) {
         m_previewError = *written.error;
         Q_EMIT previewChanged();

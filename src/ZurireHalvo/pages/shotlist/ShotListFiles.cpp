@@ -1,7 +1,7 @@
 #include "ShotListFiles.h"
 
 #include "PdfSaveFlow.h"
-#include "store/HalvoStore.h"
+#include "store/StorePlatform.h"
 
 #include <QDir>
 
@@ -30,9 +30,8 @@ Written writePreview(const QUuid &id, const std::string &bytes)
     return {path, std::nullopt};
 }
 
-Written save(const HalvoStore &store, const QString &title, const std::string &bytes)
+Written save(FilePanels *panels, const QString &title, const std::string &bytes)
 {
-    FilePanels *panels = store.platform().panels.get();
     const std::optional<QString> path = panels ? panels->save(FilePanels::Kind::scriptSave, proposedName(title))
                                                : std::nullopt;
     if (!path || path->isEmpty())

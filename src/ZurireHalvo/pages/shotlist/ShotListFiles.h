@@ -10,7 +10,7 @@
 #include <string>
 
 namespace halvo {
-class HalvoStore;
+class FilePanels;
 }
 
 namespace halvo::pages::ShotListFiles {
@@ -27,8 +27,9 @@ struct Written {
 
 // Writes "Shot-List.pdf" in one step into the preview's folder, creating it when missing.
 Written writePreview(const QUuid &id, const std::string &bytes);
-// Asks for a PDF file under the proposed name and writes the bytes there in one step. Nothing
-// when the user cancelled; the failure's text when the write failed.
-Written save(const HalvoStore &store, const QString &title, const std::string &bytes);
+// Asks the file panels for a PDF file under the proposed name and writes the bytes there in one
+// step. Nothing when the user cancelled or there are no panels; the failure's text when the write
+// failed.
+Written save(FilePanels *panels, const QString &title, const std::string &bytes);
 
 } // namespace halvo::pages::ShotListFiles
