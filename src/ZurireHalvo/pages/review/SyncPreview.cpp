@@ -138,10 +138,9 @@ QVariantMap comparisonOf(const SyncReview &review, const std::string &path, cons
             {"rows", rows}};
 }
 
-QVariantMap previewOf(const HalvoStore &store, const SyncReview &review, const SyncConflict &conflict,
+QVariantMap previewOf(const StoreMedia &media, bool en, const SyncReview &review, const SyncConflict &conflict,
                       const SyncOperation &variant, const SyncValue &current)
 {
-    const bool en = store.preferences().english();
     const auto fields = review.previewFields(variant.recordID, variant.path, variant.value);
     const bool deletion = conflict.path == "@deleted" || conflict.path == "@delete-edit";
     const bool strokes = conflict.path == "/strokes";
@@ -164,7 +163,7 @@ QVariantMap previewOf(const HalvoStore &store, const SyncReview &review, const S
          strokes        ? "strokes"
              : deletion ? "none"
                         : "text"},
-        {"image", imageOf(store.media(), fields)},
+        {"image", imageOf(media, fields)},
         {"contentTitle", pick(en, "记录内容预览", "Record content preview")},
         {"drawingLabel", pick(en, "此版本的手绘分镜", "Drawing in this version")},
         {"fields", fieldRows(review, variant, fields)},

@@ -1,7 +1,7 @@
 #pragma once
 
 #ifndef Q_MOC_RUN
-#include "store/HalvoStore.h"
+#include "store/StoreMedia.h"
 #include "sync/SyncReview.h"
 #endif
 
@@ -21,8 +21,8 @@ QVariantMap comparisonOf(const SyncReview &review, const std::string &path, cons
 
 // Everything the preview of one version shows, for QML: the record's context, the field, the
 // notes, the comparison boxes or drawings, the record image, the drawing this version leaves
-// and the record's fields with the substituted one marked.
-QVariantMap previewOf(const HalvoStore &store, const SyncReview &review, const SyncConflict &conflict,
+// and the record's fields with the substituted one marked; its texts in English when `english`.
+QVariantMap previewOf(const StoreMedia &media, bool english, const SyncReview &review, const SyncConflict &conflict,
                       const SyncOperation &variant, const SyncValue &current);
 
 } // namespace halvo::pages

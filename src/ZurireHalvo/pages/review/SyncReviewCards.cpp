@@ -122,7 +122,7 @@ QVariantMap SyncReviewModel::preview(const QString &conflictID, const QString &v
         return {};
     for (const SyncOperation &v : c->variants) {
         if (q(v.id.text()) == versionID)
-            return previewOf(*store(), *m_review, *c, v, currentOf(*c));
+            return previewOf(store()->media(), store()->preferences().english(), *m_review, *c, v, currentOf(*c));
     }
     return {};
 }
