@@ -70,6 +70,13 @@ std::string noDataFolder()
     return "没有可用的用户数据文件夹，无法保存资料。 / No user data folder is available; changes "
            "cannot be saved.";
 }
+
+std::string compatibilityNotUpdated(bool english, const std::string &reason)
+{
+    return (english ? std::string("Main database saved; compatibility snapshot not updated: ")
+                    : std::string("主库已保存，兼容快照未更新："))
+        + reason;
+}
 } // namespace StoreText
 
 StorePlatform StorePlatform::completed() const
@@ -529,10 +536,7 @@ void HalvoStore::writeCompatibilityProjection()
         else
             DiskStore::write(m_library, path);
     } catch (const std::exception &e) {
-        m_notices.setError((m_preferences.english()
-                                ? std::string("Main database saved; compatibility snapshot not updated: ")
-                                : std::string("主库已保存，兼容快照未更新："))
-                           + e.what());
+        m_notices.setError(StoreText::compatibilityNotUpdated(m_preferences.english(), e.what()));
     }
 }
 

@@ -258,6 +258,8 @@ private:
 // Bilingual text of the store's own failures that no other layer names.
 namespace StoreText {
 std::string noDataFolder();
+// The local store took the commit, but the compatibility copy beside it could not be written.
+std::string compatibilityNotUpdated(bool english, const std::string &reason);
 } // namespace StoreText
 
 } // namespace halvo

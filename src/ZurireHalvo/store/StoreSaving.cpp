@@ -65,9 +65,7 @@ StoreSaving::BackgroundResult commitInBackground(SaveInput input)
         const std::shared_ptr<const std::string> encoded = input.database->readEncoded();
         input.database->writeJSONProjection(value, encoded ? std::optional<std::string_view>(*encoded) : std::nullopt);
     } catch (const std::exception &e) {
-        result.compatError = (input.english ? std::string("Main database saved; compatibility snapshot not updated: ")
-                                            : std::string("主库已保存，兼容快照未更新："))
-            + e.what();
+        result.compatError = StoreText::compatibilityNotUpdated(input.english, e.what());
     }
     if (!input.account.empty()) {
         try {
