@@ -5,6 +5,7 @@
 
 #include "model/Records.h"
 #include "store/HalvoStore.h"
+#include "store/StoreWatch.h"
 
 #include <QDate>
 #include <QTimeZone>
@@ -14,23 +15,17 @@ namespace halvo::cal {
 
 inline QString pick(bool english, const char *en, const char *zh) { return QString::fromUtf8(english ? en : zh); }
 
-// Points `held` at `store` and calls `react` on `receiver` whenever the store's library,
-// language or load state changes; answers whether the store changed.
+// Points `held` at `store` and, through `watch`, calls `react` on `receiver` whenever the
+// store's library, language or load state changes; answers whether the store changed.
 template <class Receiver, class Held>
-bool followStore(Held &held, HalvoStore *store, Receiver *receiver, void (Receiver::*react)())
+bool followStore(Held &held, StoreWatch &watch, HalvoStore *store, Receiver *receiver, void (Receiver::*react)())
 {
     if (store == held)
         return false;
-    if (held) {
-        QObject::disconnect(held, nullptr, receiver, nullptr);
-        QObject::disconnect(&held->preferences(), nullptr, receiver, nullptr);
-    }
+    watch.clear();
     held = store;
-    if (store) {
-        for (auto signal : {&HalvoStore::libraryChanged, &HalvoStore::loadFailedChanged})
-            QObject::connect(store, signal, receiver, react);
-        QObject::connect(&store->preferences(), &StorePreferences::languageChanged, receiver, react);
-    }
+    if (store)
+        watch.on(*store, StoreWatch::library | StoreWatch::loadFailed | StoreWatch::language, receiver, react);
     return true;
 }
 

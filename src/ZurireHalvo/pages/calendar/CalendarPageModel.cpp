@@ -40,7 +40,7 @@ CalendarPageModel::CalendarPageModel(QObject *parent) : QObject(parent), m_cells
 
 void CalendarPageModel::setStore(HalvoStore *store)
 {
-    if (!followStore(m_store, store, this, &CalendarPageModel::refresh))
+    if (!followStore(m_store, m_watch, store, this, &CalendarPageModel::refresh))
         return;
     Q_EMIT storeChanged();
     refresh();

@@ -3,6 +3,7 @@
 #ifndef Q_MOC_RUN
 #include "CalendarAgenda.h"
 #include "CalendarMonth.h"
+#include "store/StoreWatch.h"
 #endif
 
 #include "KeyedRowsModel.h"
@@ -140,6 +141,7 @@ private:
     std::optional<CallSheetLocation> findSheet(const QString &sheetID) const;
 
     QPointer<HalvoStore> m_store;
+    StoreWatch m_watch;
     QPointer<QObject> m_shell;
     QPointer<QObject> m_pageState;
     State m_local; // without a page state

@@ -23,7 +23,7 @@ ScheduleSheetModel::ScheduleSheetModel(QObject *parent) : QObject(parent), m_dat
 
 void ScheduleSheetModel::setStore(HalvoStore *store)
 {
-    if (!followStore(m_store, store, this, &ScheduleSheetModel::changed))
+    if (!followStore(m_store, m_watch, store, this, &ScheduleSheetModel::changed))
         return;
     if (!m_request.isEmpty())
         appear();

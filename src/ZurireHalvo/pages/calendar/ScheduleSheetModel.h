@@ -2,6 +2,7 @@
 
 #ifndef Q_MOC_RUN
 #include "store/HalvoStore.h"
+#include "store/StoreWatch.h"
 #endif
 
 #include <QDateTime>
@@ -86,6 +87,7 @@ private:
     void loadSelection();
 
     QPointer<HalvoStore> m_store;
+    StoreWatch m_watch;
     QVariantMap m_request;
     std::optional<Uuid> m_initial;
     Date m_initialDate;

@@ -21,15 +21,10 @@ void CallSheetListModel::setStore(HalvoStore *store)
 {
     if (m_store == store)
         return;
-    if (m_store) {
-        m_store->disconnect(this);
-        m_store->preferences().disconnect(this);
-    }
+    m_watch.clear();
     m_store = store;
-    if (m_store) {
-        connect(m_store, &HalvoStore::libraryChanged, this, &CallSheetListModel::refresh);
-        connect(&m_store->preferences(), &StorePreferences::languageChanged, this, &CallSheetListModel::refresh);
-    }
+    if (m_store)
+        m_watch.on(*m_store, StoreWatch::library | StoreWatch::language, this, &CallSheetListModel::refresh);
     refresh();
 }
 

@@ -2,6 +2,7 @@
 
 #ifndef Q_MOC_RUN
 #include "store/HalvoStore.h"
+#include "store/StoreWatch.h"
 #endif
 
 #include "CallSheetRows.h"
@@ -54,6 +55,7 @@ private:
     const Project *project() const;
 
     QPointer<HalvoStore> m_store;
+    StoreWatch m_watch;
     std::optional<Uuid> m_projectID;
     std::optional<Uuid> m_removing;
     CallSheetRows *m_sheets;

@@ -14,17 +14,11 @@ void CallSheetSync::setStore(HalvoStore *store)
 {
     if (m_store == store)
         return;
-    if (m_store) {
-        m_store->disconnect(this);
-        m_store->preferences().disconnect(this);
-    }
+    m_watch.clear();
     m_store = store;
-    if (m_store) {
-        connect(m_store, &HalvoStore::loadFailedChanged, this, &CallSheetSync::stateChanged);
-        connect(&m_store->preferences(), &StorePreferences::languageChanged, this, &CallSheetSync::stateChanged);
-        connect(&m_store->sharing(), &StoreSharing::accessListChanged, this, &CallSheetSync::stateChanged);
-        connect(&m_store->sharing(), &StoreSharing::hintsChanged, this, &CallSheetSync::stateChanged);
-    }
+    if (m_store)
+        m_watch.on(*m_store, StoreWatch::loadFailed | StoreWatch::language | StoreWatch::sharing, this,
+                   &CallSheetSync::stateChanged);
     Q_EMIT stateChanged();
 }
 

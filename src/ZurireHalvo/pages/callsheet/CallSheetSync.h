@@ -2,6 +2,7 @@
 
 #ifndef Q_MOC_RUN
 #include "store/HalvoStore.h"
+#include "store/StoreWatch.h"
 #endif
 
 #include "CallSheetSyncReport.h"
@@ -53,6 +54,7 @@ Q_SIGNALS:
 
 private:
     QPointer<HalvoStore> m_store;
+    StoreWatch m_watch;
     std::optional<Uuid> m_projectID;
     std::optional<Uuid> m_sheetID;
     bool m_editable = true;

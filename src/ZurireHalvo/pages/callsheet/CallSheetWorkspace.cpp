@@ -49,21 +49,13 @@ void CallSheetWorkspace::setStore(HalvoStore *store)
 {
     if (m_store == store)
         return;
-    if (m_store) {
-        m_store->disconnect(this);
-        m_store->preferences().disconnect(this);
-    }
+    m_watch.clear();
     m_store = store;
     Q_EMIT languageChanged();
     if (m_store) {
-        connect(m_store, &HalvoStore::libraryChanged, this, &CallSheetWorkspace::refresh);
-        connect(&m_store->preferences(), &StorePreferences::languageChanged, this, [this] {
-            Q_EMIT languageChanged();
-            refresh();
-        });
-        connect(&m_store->sharing(), &StoreSharing::accessListChanged, this, &CallSheetWorkspace::refresh);
-        connect(&m_store->sharing(), &StoreSharing::hintsChanged, this, &CallSheetWorkspace::refresh);
-        connect(m_store, &HalvoStore::loadFailedChanged, this, &CallSheetWorkspace::refresh);
+        m_watch.on(*m_store, StoreWatch::language, this, &CallSheetWorkspace::languageChanged);
+        m_watch.on(*m_store, StoreWatch::library | StoreWatch::loadFailed | StoreWatch::language | StoreWatch::sharing,
+                   this, &CallSheetWorkspace::refresh);
     }
     Q_EMIT identityChanged();
     restoreSection();

@@ -2,6 +2,7 @@
 
 #ifndef Q_MOC_RUN
 #include "store/HalvoStore.h"
+#include "store/StoreWatch.h"
 #endif
 
 #include "CallSheetRows.h"
@@ -180,6 +181,7 @@ private:
     void remove(const Pending &pending);
 
     QPointer<HalvoStore> m_store;
+    StoreWatch m_watch;
     QMetaObject::Connection m_libraryConnection;
     std::optional<Uuid> m_projectID;
     std::optional<Uuid> m_sheetID;

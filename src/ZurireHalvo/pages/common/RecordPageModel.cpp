@@ -21,20 +21,14 @@ void RecordPageModel::setStore(HalvoStore *store)
 {
     if (m_store == store)
         return;
-    if (m_store) {
-        disconnect(m_store, nullptr, this, nullptr);
-        disconnect(&m_store->undoHistory(), nullptr, this, nullptr);
-        disconnect(&m_store->preferences(), nullptr, this, nullptr);
-    }
+    m_watch.clear();
     m_store = store;
     if (store) {
-        for (auto signal : {&HalvoStore::libraryChanged, &HalvoStore::loadFailedChanged})
-            connect(store, signal, this, &RecordPageModel::libraryMoved);
-        connect(&store->preferences(), &StorePreferences::languageChanged, this, &RecordPageModel::libraryMoved);
-        connect(&store->undoHistory(), &StoreUndo::canUndoChanged, this, &RecordPageModel::libraryMoved);
-        for (auto signal : {&StoreSharing::accessListChanged, &StoreSharing::hintsChanged})
-            connect(&store->sharing(), signal, this, &RecordPageModel::libraryMoved);
-        connect(&store->preferences(), &StorePreferences::languageChanged, this, &RecordPageModel::textsChanged);
+        m_watch.on(*store,
+                   StoreWatch::library | StoreWatch::loadFailed | StoreWatch::language | StoreWatch::sharing
+                       | StoreWatch::undo,
+                   this, &RecordPageModel::libraryMoved);
+        m_watch.on(*store, StoreWatch::language, this, &RecordPageModel::textsChanged);
     }
     m_shownState = shownState();
     Q_EMIT storeChanged();

@@ -3,6 +3,7 @@
 #ifndef Q_MOC_RUN
 #include "RouteIds.h"
 #include "store/HalvoStore.h"
+#include "store/StoreWatch.h"
 #endif
 
 #include <QObject>
@@ -76,6 +77,7 @@ private:
 
 private:
     QPointer<HalvoStore> m_store;
+    StoreWatch m_watch;
     QString m_routeKey;
     RouteIds m_ids;
     QVariant m_shownState;

@@ -3,6 +3,7 @@
 #ifndef Q_MOC_RUN // moc cannot read the standard library's concepts
 #include "RouteIds.h"
 #include "store/HalvoStore.h"
+#include "store/StoreWatch.h"
 #endif
 
 #include <QObject>
@@ -42,7 +43,7 @@ protected:
 
 private:
     QPointer<HalvoStore> m_store;
-    QList<QMetaObject::Connection> m_watch;
+    StoreWatch m_watch;
 };
 
 } // namespace halvo::pages

@@ -21,18 +21,15 @@ SyncReviewModel::SyncReviewModel(QObject *parent)
 
 void SyncReviewModel::watchStore()
 {
-    for (const auto &c : std::as_const(m_watch))
-        disconnect(c);
     m_watch.clear();
     if (!store())
         return;
-    m_watch.append(
+    m_watch.add(
         connect(&store()->syncStatus(), &StoreSyncStatus::conflictsChanged, this, &SyncReviewModel::versionsChanged));
     // A save appends the edits to the log after the library changed: a choice asked for after
     // it must be made against the log as it is now, or the store refuses it as stale.
-    m_watch.append(connect(store(), &HalvoStore::committed, this, &SyncReviewModel::load));
-    m_watch.append(connect(&store()->sharing(), &StoreSharing::accessListChanged, this, &SyncReviewModel::rebuild));
-    m_watch.append(connect(&store()->sharing(), &StoreSharing::hintsChanged, this, &SyncReviewModel::rebuild));
+    m_watch.add(connect(store(), &HalvoStore::committed, this, &SyncReviewModel::load));
+    m_watch.on(*store(), StoreWatch::sharing, this, &SyncReviewModel::rebuild);
 }
 
 void SyncReviewModel::refresh() { load(); }

@@ -77,7 +77,7 @@ private:
     std::optional<SyncReview> m_review;
     std::vector<std::string> m_versions;
     KeyedRowsModel m_rows;
-    QList<QMetaObject::Connection> m_watch;
+    StoreWatch m_watch;
     bool m_loading = false;
     // The pending choice.
     std::optional<SyncConflict> m_choiceConflict;

@@ -23,22 +23,18 @@ ScriptWorkspaceModel::ScriptWorkspaceModel(QObject *parent) : StorePageModel(par
 
 void ScriptWorkspaceModel::watchStore()
 {
-    for (const auto &c : std::as_const(m_watch))
-        disconnect(c);
     m_watch.clear();
     HalvoStore *s = store();
     m_import.attach(s, m_project);
     m_originals.attach(s, m_project);
     if (!s)
         return;
-    for (auto signal : {&HalvoStore::libraryChanged, &HalvoStore::savedLibraryChanged, &HalvoStore::loadFailedChanged})
-        m_watch.append(connect(s, signal, this, &ScriptWorkspaceModel::statusChanged));
+    m_watch.on(*s, StoreWatch::library | StoreWatch::loadFailed | StoreWatch::language, this,
+               &ScriptWorkspaceModel::statusChanged);
+    m_watch.add(connect(s, &HalvoStore::savedLibraryChanged, this, &ScriptWorkspaceModel::statusChanged));
     for (auto signal : {&StoreSaving::failedChanged, &StoreSaving::savedAtChanged})
-        m_watch.append(connect(&s->saving(), signal, this, &ScriptWorkspaceModel::statusChanged));
-    m_watch.append(
-        connect(&s->preferences(), &StorePreferences::languageChanged, this, &ScriptWorkspaceModel::statusChanged));
-    for (auto signal : {&StoreSharing::accessListChanged, &StoreSharing::hintsChanged})
-        m_watch.append(connect(&s->sharing(), signal, this, [this] { notify(); }));
+        m_watch.add(connect(&s->saving(), signal, this, &ScriptWorkspaceModel::statusChanged));
+    m_watch.on(*s, StoreWatch::sharing, this, [this] { notify(); });
     Q_EMIT statusChanged();
 }
 

@@ -84,7 +84,7 @@ private:
     bool m_bodyEmpty = true;
     bool m_headingEnglish = false;
     quint64 m_refreshes = 0;
-    QList<QMetaObject::Connection> m_watch;
+    StoreWatch m_watch;
     QTimer m_statusPoll;
     ScriptImportFlow m_import;
     ScriptOriginalsModel m_originals;

@@ -18,15 +18,12 @@ SettingsPageModel::SettingsPageModel(QObject *parent) : StorePageModel(parent)
 
 void SettingsPageModel::watchStore()
 {
-    for (const auto &c : std::as_const(m_watch))
-        disconnect(c);
     m_watch.clear();
     if (!store())
         return;
-    m_watch.append(
-        connect(&store()->preferences(), &StorePreferences::appearanceChanged, this, &StorePageModel::changed));
-    for (auto signal : {&HalvoStore::loadFailedChanged, &HalvoStore::rootChanged})
-        m_watch.append(connect(store(), signal, this, &StorePageModel::changed));
+    m_watch.add(connect(&store()->preferences(), &StorePreferences::appearanceChanged, this, &StorePageModel::changed));
+    m_watch.on(*store(), StoreWatch::loadFailed, this, &StorePageModel::changed);
+    m_watch.add(connect(store(), &HalvoStore::rootChanged, this, &StorePageModel::changed));
     Q_EMIT changed();
 }
 

@@ -47,7 +47,7 @@ public:
 
 private:
     void watchStore();
-    QList<QMetaObject::Connection> m_watch;
+    StoreWatch m_watch;
 };
 
 } // namespace halvo::pages

@@ -9,18 +9,16 @@ SharingPageModel::SharingPageModel(QObject *parent) : StorePageModel(parent)
 
 void SharingPageModel::watch()
 {
-    for (const auto &c : std::as_const(m_watch))
-        disconnect(c);
     m_watch.clear();
     if (HalvoStore *s = store()) {
         for (auto signal :
              {&StoreSharing::accessListChanged, &StoreSharing::hintsChanged, &StoreSharing::overviewChanged,
               &StoreSharing::seenChanged, &StoreSharing::overviewDateChanged})
-            m_watch.append(connect(&s->sharing(), signal, this, &SharingPageModel::changed));
+            m_watch.add(connect(&s->sharing(), signal, this, &SharingPageModel::changed));
         for (auto signal : {&StoreSyncStatus::stateChanged, &StoreSyncStatus::detailChanged,
                             &StoreSyncStatus::accountChanged, &StoreSyncStatus::syncingChanged})
-            m_watch.append(connect(&s->syncStatus(), signal, this, &SharingPageModel::changed));
-        m_watch.append(connect(s, &HalvoStore::rootChanged, this, &SharingPageModel::changed));
+            m_watch.add(connect(&s->syncStatus(), signal, this, &SharingPageModel::changed));
+        m_watch.add(connect(s, &HalvoStore::rootChanged, this, &SharingPageModel::changed));
     }
 }
 

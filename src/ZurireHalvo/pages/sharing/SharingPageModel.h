@@ -41,7 +41,7 @@ private:
 
     Uuid m_project;
     QPointer<AccountSync> m_account;
-    QList<QMetaObject::Connection> m_watch;
+    StoreWatch m_watch;
 };
 
 } // namespace halvo::pages
