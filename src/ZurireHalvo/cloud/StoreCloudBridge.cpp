@@ -6,7 +6,7 @@ namespace halvo {
 
 QString StoreCloudSide::root() const { return m_store->root(); }
 SyncDatabase *StoreCloudSide::database() { return m_store->database(); }
-bool StoreCloudSide::loadFailed() const { return m_store->loadFailed(); }
+bool StoreCloudSide::loadFailed() const { return m_store->loader().failed(); }
 bool StoreCloudSide::flush() { return m_store->flush(); }
 
 std::string StoreCloudSide::saveFailure() const

@@ -139,8 +139,8 @@ int runApplication(int argc, char **argv, const EntryRuns &runs)
     // loading until the store hands it over.
     HalvoStore store(HalvoStore::LoadInBackground{}, std::nullopt, std::move(platform));
     const qint64 opened = sinceStart.elapsed();
-    qint64 loaded = store.loading() ? -1 : opened;
-    QObject::connect(&store, &HalvoStore::loadingChanged, &app, [&] { loaded = sinceStart.elapsed(); });
+    qint64 loaded = store.loader().running() ? -1 : opened;
+    QObject::connect(&store.loader(), &StoreLoader::runningChanged, &app, [&] { loaded = sinceStart.elapsed(); });
     StoreBridge bridge(store);
     ShellApp shell(bridge);
     QQmlApplicationEngine engine;

@@ -12,8 +12,8 @@ StoreBridge::StoreBridge(HalvoStore &store, QObject *parent) : ShellStore(parent
         Q_EMIT libraryChanged();
     });
     // The library a load hands over is its saved one; it is announced before loading ends.
-    connect(&store, &HalvoStore::loadingChanged, this, [this] {
-        if (!m_store.loading())
+    connect(&store.loader(), &StoreLoader::runningChanged, this, [this] {
+        if (!m_store.loader().running())
             m_untouched = !m_store.saving().pending();
         Q_EMIT stateChanged();
     });
@@ -23,8 +23,8 @@ StoreBridge::StoreBridge(HalvoStore &store, QObject *parent) : ShellStore(parent
     for (auto signal :
          {&StoreNotices::errorChanged, &StoreNotices::noticeChanged, &StoreNotices::structureNoticeChanged})
         connect(&store.notices(), signal, this, &ShellStore::stateChanged);
-    for (auto signal : {&HalvoStore::savedLibraryChanged, &HalvoStore::loadFailedChanged})
-        connect(&store, signal, this, &ShellStore::stateChanged);
+    connect(&store, &HalvoStore::savedLibraryChanged, this, &ShellStore::stateChanged);
+    connect(&store.loader(), &StoreLoader::failedChanged, this, &ShellStore::stateChanged);
     for (auto signal : {&StoreSaving::savedAtChanged, &StoreSaving::failedChanged})
         connect(&store.saving(), signal, this, &ShellStore::stateChanged);
     connect(&store.undoHistory(), &StoreUndo::canUndoChanged, this, &ShellStore::stateChanged);

@@ -22,8 +22,8 @@ public:
     const Library &library() const override { return m_store.library(); }
     const Library &savedLibrary() const override { return m_store.savedLibrary(); }
     bool saveFailed() const override { return m_store.saving().failed(); }
-    bool loadFailed() const override { return m_store.loadFailed(); }
-    bool loading() const override { return m_store.loading(); }
+    bool loadFailed() const override { return m_store.loader().failed(); }
+    bool loading() const override { return m_store.loader().running(); }
     std::optional<Date> savedAt() const override { return m_store.saving().savedAt(); }
     std::optional<std::string> error() const override { return m_store.notices().error(); }
     std::optional<std::string> notice() const override { return m_store.notices().notice(); }

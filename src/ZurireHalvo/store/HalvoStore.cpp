@@ -3,7 +3,6 @@
 
 #include "model/Codec.h"
 #include "model/HalvoError.h"
-#include "model/JsonDom.h"
 #include "model/RecordDelta.h"
 #include "sync/DiskStore.h"
 #include "sync/SyncDatabase.h"
@@ -22,18 +21,11 @@
 #include <QStandardPaths>
 #include <QStyleHints>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <cstdlib>
-#include <thread>
 
 namespace halvo {
 
 namespace {
-
-// How long after the hand-over of a library read in the background its read buffers are kept.
-constexpr int releaseDelayMilliseconds = 500;
 
 double monotonicSeconds()
 {
@@ -112,108 +104,23 @@ StorePlatform StorePlatform::system()
     return p;
 }
 
-// Everything a load reads from the data folder, handed to the store in one piece.
-struct HalvoStore::LoadResult {
-    std::unique_ptr<SyncDatabase> database;
-    Library library;
-    Library savedLibrary;
-    StoreSharing::State sharing;
-    std::vector<SyncConflict> syncConflicts;
-    std::optional<std::string> error;
-    bool loadFailed = false;
-    bool saveFailed = false;
-};
-
-// The worker is joined only when the store goes. After the hand-over it waits a while before it
-// gives the read buffers back: trimming the heap holds the allocator's locks, which would stall
-// the main thread while it builds the window's first pages of the library.
-struct HalvoStore::LoadJob {
-    std::future<LoadResult> result;
-    std::thread worker;
-    bool taken = false;
-    // Set when the buffers may go back (true), or when the store goes first (false).
-    std::promise<bool> release;
-    bool released = false;
-
-    void allowRelease(bool trim)
-    {
-        if (!std::exchange(released, true))
-            release.set_value(trim);
-    }
-};
-
-namespace {
-
-// The remembered sharing values and the bound account's conflicts. Access list, hints and the
-// bound account's log fail the load; the overview, seen marks and overview date are optional.
-template <class Result>
-void readSharing(SyncDatabase &db, Result &r)
-{
-    StoreSharing::read(db, r.sharing);
-    if (const auto account = db.transferValue("bound_account"))
-        r.syncConflicts = db.conflicts(*account);
-}
-
-// What reading the folder allocated and freed again (the parser's buffers, the row bytes, the
-// helper threads' temporaries) goes back to the system instead of staying with the process. On
-// the thread that read it, once the library is handed over.
-void releaseReadBuffers()
-{
-    jsondom::releaseThreadParser();
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
-}
-
-} // namespace
-
 HalvoStore::HalvoStore(std::optional<QString> root, StorePlatform platform, QObject *parent)
     : QObject(parent), m_platform(platform.completed())
 {
-    if (chooseFolder(root)) {
-        applyLoad(readFolder(m_root));
-        releaseReadBuffers();
-    }
+    if (chooseFolder(root))
+        m_loader.read(m_root);
 }
 
 HalvoStore::HalvoStore(LoadInBackground, std::optional<QString> root, StorePlatform platform, QObject *parent)
     : QObject(parent), m_platform(platform.completed())
 {
-    if (!chooseFolder(root))
-        return;
-    m_loading = true;
-    m_loadJob = std::make_unique<LoadJob>();
-    // The worker touches nothing of the store; it posts the hand-over, which a destroyed store
-    // never receives (the destructor waits for the worker first).
-    std::promise<LoadResult> promise;
-    m_loadJob->result = promise.get_future();
-    try {
-        m_loadJob->worker = std::thread(
-            [this, folder = m_root, promise = std::move(promise), release = m_loadJob->release.get_future()]() mutable {
-                try {
-                    promise.set_value(readFolder(folder));
-                } catch (...) {
-                    promise.set_exception(std::current_exception());
-                }
-                QMetaObject::invokeMethod(
-                    this, [this] { finishLoading(); }, Qt::QueuedConnection);
-                if (release.get())
-                    releaseReadBuffers();
-            });
-    } catch (const std::system_error &) {
-        // No thread to be had: read the folder here.
-        m_loadJob.reset();
-        m_loading = false;
-        applyLoad(readFolder(m_root));
-    }
+    if (chooseFolder(root))
+        m_loader.readInBackground(m_root);
 }
 
 HalvoStore::~HalvoStore()
 {
-    if (m_loadJob) {
-        m_loadJob->allowRelease(false);
-        m_loadJob->worker.join();
-    }
+    m_loader.join();
     m_saving.join();
 }
 
@@ -246,28 +153,7 @@ bool HalvoStore::chooseFolder(const std::optional<QString> &explicitRoot)
     return true;
 }
 
-HalvoStore::LoadResult HalvoStore::readFolder(const QString &root)
-{
-    LoadResult r;
-    try {
-        r.database = std::make_unique<SyncDatabase>(root);
-        r.library = r.database->read();
-        r.savedLibrary = r.library; // shares every record until one of them changes
-        readSharing(*r.database, r);
-        r.database->releaseMemory(); // the library row's pages, decoded now
-    } catch (const std::exception &e) {
-        // What was read before the failure stays (the library, an access list that failed
-        // validation).
-        r.error = e.what();
-        const QDir dir(root);
-        r.loadFailed = QFileInfo::exists(dir.filePath(QString::fromLatin1(SyncDatabase::libraryFileName)))
-            || QFileInfo::exists(dir.filePath(QString::fromLatin1(SyncDatabase::fileName)));
-        r.saveFailed = !r.loadFailed;
-    }
-    return r;
-}
-
-void HalvoStore::applyLoad(LoadResult r)
+void HalvoStore::applyLoad(StoreLoader::Result r)
 {
     // Every value first, then the signals: a listener never sees half of the folder.
     std::vector<std::function<void()>> changed;
@@ -286,7 +172,8 @@ void HalvoStore::applyLoad(LoadResult r)
         changed.push_back([this] { Q_EMIT m_syncStatus.conflictsChanged(); });
     if (r.error && m_notices.takeError(std::move(r.error)))
         changed.push_back([this] { Q_EMIT m_notices.errorChanged(); });
-    take(m_loadFailed, r.loadFailed, &HalvoStore::loadFailedChanged);
+    if (m_loader.takeFailed(r.loadFailed))
+        changed.push_back([this] { Q_EMIT m_loader.failedChanged(); });
     if (m_saving.takeFailed(r.saveFailed))
         changed.push_back([this] { Q_EMIT m_saving.failedChanged(); });
     for (const auto &signal : changed)
@@ -294,22 +181,11 @@ void HalvoStore::applyLoad(LoadResult r)
     m_undo.noteChange();
 }
 
-void HalvoStore::finishLoading()
-{
-    if (!m_loadJob || m_loadJob->taken)
-        return;
-    m_loadJob->taken = true;
-    applyLoad(m_loadJob->result.get());
-    m_loading = false;
-    Q_EMIT loadingChanged();
-    QTimer::singleShot(releaseDelayMilliseconds, this, [this] { m_loadJob->allowRelease(true); });
-}
-
 // --- Observed fields ---------------------------------------------------------------------------
 
 void HalvoStore::setLibrary(Library library)
 {
-    finishLoading();
+    m_loader.finish();
     replaceLibrary(std::move(library));
 }
 
@@ -335,12 +211,6 @@ void HalvoStore::setSavedLibrary(Library library)
     assign(this, m_savedLibrary, std::move(library), &HalvoStore::savedLibraryChanged);
 }
 
-void HalvoStore::setLoadFailed(bool value)
-{
-    if (assign(this, m_loadFailed, value, &HalvoStore::loadFailedChanged))
-        m_undo.noteChange();
-}
-
 void HalvoStore::setRoot(const QString &root) { assign(this, m_root, root, &HalvoStore::rootChanged); }
 
 std::string HalvoStore::readOnlyMessage() const
@@ -354,7 +224,7 @@ std::string HalvoStore::readOnlyMessage() const
 
 void HalvoStore::saveSoon()
 {
-    finishLoading();
+    m_loader.finish();
     m_undo.closeStep();
     m_saving.start(); // restarts a pending delay
 }
@@ -409,11 +279,11 @@ bool HalvoStore::retainRestrictedDraft(const Library &library, const std::option
 
 bool HalvoStore::flush()
 {
-    finishLoading();
+    m_loader.finish();
     m_saving.stop();
     m_saving.join();
     m_undo.closeStep();
-    if (m_loadFailed)
+    if (m_loader.failed())
         return false;
     if (!permitsChanges(m_savedLibrary, m_library)) {
         if (!retainRestrictedDraft(m_library, std::nullopt)) {
@@ -522,7 +392,8 @@ void HalvoStore::adoptAccountSpace(const QString &folder, HalvoStore &space)
     m_saving.forgetError();
     m_notices.setError(std::nullopt);
     m_saving.setFailed(false);
-    setLoadFailed(false);
+    if (m_loader.setFailed(false))
+        m_undo.noteChange();
     m_sharing.replace(space.m_sharing.state());
     m_syncStatus.setConflicts(space.m_syncStatus.conflicts());
 }
@@ -544,8 +415,8 @@ void HalvoStore::writeCompatibilityProjection()
 
 void HalvoStore::checkpoint()
 {
-    finishLoading();
-    if (m_loadFailed)
+    m_loader.finish();
+    if (m_loader.failed())
         return;
     m_notices.setStructureNotice(std::nullopt);
     m_undo.openStep();
@@ -553,8 +424,8 @@ void HalvoStore::checkpoint()
 
 void HalvoStore::updateProject(const Uuid &projectID, const std::function<void(Project &)> &change)
 {
-    finishLoading();
-    if (m_loadFailed)
+    m_loader.finish();
+    if (m_loader.failed())
         return;
     // Looked up without writing: only the project changed is cloned out of shared storage.
     const SharedList<Project> &projects = m_library.projects;
@@ -578,8 +449,8 @@ void HalvoStore::updateProject(const Uuid &projectID, const std::function<void(P
 
 void HalvoStore::undo()
 {
-    finishLoading();
-    if (m_loadFailed)
+    m_loader.finish();
+    if (m_loader.failed())
         return;
     m_undo.closeStep();
     const StoreUndo::Step *step = m_undo.last();

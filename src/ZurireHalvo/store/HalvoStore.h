@@ -8,6 +8,7 @@
 #include "store/StoreCloudLink.h"
 #include "store/StoreDeletions.h"
 #include "store/StoreDocuments.h"
+#include "store/StoreLoader.h"
 #include "store/StoreMedia.h"
 #include "store/StoreNotices.h"
 #include "store/StorePreferences.h"
@@ -62,8 +63,6 @@ class HalvoStore final : public QObject {
     Q_OBJECT
     Q_PROPERTY(halvo::StorePreferences *preferences READ preferencesObject CONSTANT)
     Q_PROPERTY(halvo::StoreNotices *notices READ noticesObject CONSTANT)
-    Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY loadFailedChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(QString root READ root NOTIFY rootChanged)
     Q_PROPERTY(bool hasUnsavedChanges READ hasUnsavedChanges NOTIFY savedLibraryChanged)
 
@@ -80,12 +79,9 @@ public:
                StorePlatform platform = StorePlatform::system(), QObject *parent = nullptr);
     ~HalvoStore() override;
 
-    // The data folder is still being read: the library is the empty one, not yet the folder's.
-    // Every operation that edits, saves, commits or reads the local store first waits for the
-    // load; reading properties does not.
-    bool loading() const { return m_loading; }
-    // Waits for a background load and applies it; returns at once when there is none.
-    void finishLoading();
+    // While the data folder is still being read (`loader().running()`), the library is the empty
+    // one, not yet the folder's. Every operation that edits, saves, commits or reads the local
+    // store first waits for the load (`loader().finish()`); reading properties does not.
     // Replaces the platform's end-of-edit hook (the window sets it once it is built).
     void setEndTextEditing(std::function<std::optional<bool>()> hook) { m_platform.endTextEditing = std::move(hook); }
 
@@ -95,7 +91,6 @@ public:
     // Replaces the library whole (verification runs); notifies when it differs.
     void setLibrary(Library library);
 
-    bool loadFailed() const { return m_loadFailed; }
     QString root() const { return m_root; }
     QString baseRoot() const { return m_baseRoot; }
     // The data folder a store without `root` loads: ZURIRE_HALVO_DATA_DIR when set (even when
@@ -148,6 +143,9 @@ public:
     HalvoCreationGate &creationGate() { return m_creationGate; }
 
     // --- Services ----------------------------------------------------------------------------
+    // The reading of the data folder, and whether its library could not be read.
+    StoreLoader &loader() { return m_loader; }
+    const StoreLoader &loader() const { return m_loader; }
     StoreBackups &backups() { return m_backups; }
     // The cloud client, account-space switches and what the client and the sync review hand over.
     StoreCloudLink &cloudLink() { return m_cloudLink; }
@@ -183,8 +181,6 @@ public:
 Q_SIGNALS:
     void libraryChanged();
     void savedLibraryChanged();
-    void loadFailedChanged();
-    void loadingChanged();
     void rootChanged();
     // A commit to the local store finished (saves, deletions, merges, script commits).
     void committed();
@@ -194,14 +190,13 @@ private:
     friend class StoreCloudLink;
     friend class StoreDeletions;
     friend class StoreDocuments;
+    friend class StoreLoader;
     friend class StoreSaving;
 
-    struct LoadResult;
-    struct LoadJob;
     // The folder and preferences, on the calling thread; false when there is no folder to read.
     bool chooseFolder(const std::optional<QString> &explicitRoot);
-    static LoadResult readFolder(const QString &root); // never throws
-    void applyLoad(LoadResult result);
+    // What the loader read becomes the store's folder state, announced once all of it is in place.
+    void applyLoad(StoreLoader::Result result);
     bool creates(const Uuid &projectID) const;
     bool permitsChanges(const Library &before, const Library &after) const;
     // True when the local store now holds the draft.
@@ -227,7 +222,6 @@ private:
     void libraryEdited();
     bool keyRepeat() const;
     std::optional<Uuid> projectOwning(const HalvoCreationAction &action) const;
-    void setLoadFailed(bool value);
     void setSavedLibrary(Library library);
     void setRoot(const QString &root);
 
@@ -236,7 +230,7 @@ private:
     // Declared early: they outlive every part that may report or read the language as it goes.
     StorePreferences m_preferences{*this};
     StoreNotices m_notices;
-    bool m_loadFailed = false;
+    StoreLoader m_loader{*this}; // before the services that follow it
     QString m_root;
     QString m_baseRoot;
     HalvoCreationGate m_creationGate;
@@ -246,8 +240,6 @@ private:
     StoreCloudLink m_cloudLink{*this}; // the client goes before the local store it reads
     StoreUndo m_undo{*this};
     StoreSaving m_saving{*this};
-    bool m_loading = false;
-    std::unique_ptr<LoadJob> m_loadJob;
     StoreSharing m_sharing{*this};
     StoreBackups m_backups{*this};
     StoreDeletions m_deletions{*this};

@@ -52,7 +52,7 @@ std::optional<HalvoTake> HalvoStore::take(const Uuid &projectID, const Uuid &act
 
 void HalvoStore::updateAct(const Uuid &projectID, const Uuid &actID, const std::function<void(Act &)> &change)
 {
-    finishLoading();
+    m_loader.finish();
     updateProject(projectID, [&](Project &p) {
         if (Act *a = findByID(p.acts, actID))
             change(*a);
@@ -62,7 +62,7 @@ void HalvoStore::updateAct(const Uuid &projectID, const Uuid &actID, const std::
 void HalvoStore::updateShot(const Uuid &projectID, const Uuid &actID, const Uuid &shotID,
                             const std::function<void(Shot &)> &change)
 {
-    finishLoading();
+    m_loader.finish();
     updateAct(projectID, actID, [&](Act &a) {
         if (Shot *s = findByID(a.shots, shotID))
             change(*s);
@@ -72,7 +72,7 @@ void HalvoStore::updateShot(const Uuid &projectID, const Uuid &actID, const Uuid
 void HalvoStore::updateTake(const Uuid &projectID, const Uuid &actID, const Uuid &shotID, const Uuid &takeID,
                             const std::function<void(HalvoTake &)> &change)
 {
-    finishLoading();
+    m_loader.finish();
     updateShot(projectID, actID, shotID, [&](Shot &s) {
         if (HalvoTake *t = findByID(s.takes, takeID))
             change(*t);
@@ -81,8 +81,8 @@ void HalvoStore::updateTake(const Uuid &projectID, const Uuid &actID, const Uuid
 
 Uuid HalvoStore::addProject(const std::string &title, const std::string &director)
 {
-    finishLoading();
-    if (m_loadFailed)
+    m_loader.finish();
+    if (m_loader.failed())
         return Uuid::random();
     checkpoint();
     Project project = Project::make(title);
@@ -98,12 +98,12 @@ Uuid HalvoStore::addProject(const std::string &title, const std::string &directo
 // edit would otherwise end the previous undo step and clear its notice for nothing.
 bool HalvoStore::creates(const Uuid &projectID) const
 {
-    return !m_loadFailed && project(projectID) && m_sharing.canEdit(projectID);
+    return !m_loader.failed() && project(projectID) && m_sharing.canEdit(projectID);
 }
 
 Uuid HalvoStore::addAct(const Uuid &projectID)
 {
-    finishLoading();
+    m_loader.finish();
     Uuid result = Uuid::random();
     if (!creates(projectID))
         return result;
@@ -119,7 +119,7 @@ Uuid HalvoStore::addAct(const Uuid &projectID)
 
 Uuid HalvoStore::addShot(const Uuid &projectID, const Uuid &actID, const std::optional<Uuid> &after)
 {
-    finishLoading();
+    m_loader.finish();
     Uuid result = Uuid::random();
     if (!creates(projectID) || !act(projectID, actID))
         return result;
@@ -133,7 +133,7 @@ Uuid HalvoStore::addShot(const Uuid &projectID, const Uuid &actID, const std::op
 
 std::optional<Uuid> HalvoStore::insertShotForEditing(const Uuid &projectID, const Uuid &actID, const Uuid &after)
 {
-    finishLoading();
+    m_loader.finish();
     if (m_platform.endTextEditing) {
         const std::optional<bool> ended = m_platform.endTextEditing();
         if (ended && !*ended) {
@@ -141,7 +141,7 @@ std::optional<Uuid> HalvoStore::insertShotForEditing(const Uuid &projectID, cons
             return std::nullopt;
         }
     }
-    if (m_loadFailed || !m_sharing.canEdit(projectID) || !shot(projectID, actID, after))
+    if (m_loader.failed() || !m_sharing.canEdit(projectID) || !shot(projectID, actID, after))
         return std::nullopt;
     if (!flush())
         return std::nullopt;
@@ -155,7 +155,7 @@ std::optional<Uuid> HalvoStore::insertShotForEditing(const Uuid &projectID, cons
 
 Uuid HalvoStore::addTake(const Uuid &projectID, const Uuid &actID, const Uuid &shotID)
 {
-    finishLoading();
+    m_loader.finish();
     Uuid result = Uuid::random();
     const auto target = shot(projectID, actID, shotID);
     if (!creates(projectID) || !target || target->cancelled)
@@ -175,7 +175,7 @@ Uuid HalvoStore::addTake(const Uuid &projectID, const Uuid &actID, const Uuid &s
 
 void HalvoStore::moveShot(const Uuid &projectID, const Uuid &actID, const Uuid &shotID, int offset)
 {
-    finishLoading();
+    m_loader.finish();
     checkpoint();
     updateAct(projectID, actID, [&](Act &a) {
         const auto it = std::find_if(a.shots.begin(), a.shots.end(), [&](const Shot &s) { return s.id == shotID; });
@@ -191,7 +191,7 @@ void HalvoStore::moveShot(const Uuid &projectID, const Uuid &actID, const Uuid &
 
 void HalvoStore::moveShotBefore(const Uuid &projectID, const Uuid &actID, const Uuid &shotID, const Uuid &target)
 {
-    finishLoading();
+    m_loader.finish();
     checkpoint();
     updateAct(projectID, actID, [&](Act &a) {
         if (shotID == target)
@@ -211,7 +211,7 @@ void HalvoStore::moveShotBefore(const Uuid &projectID, const Uuid &actID, const 
 void HalvoStore::changeActions(const Uuid &projectID, const Uuid &actID, const Uuid &shotID,
                                const std::function<void(std::vector<ShotAction> &)> &change)
 {
-    finishLoading();
+    m_loader.finish();
     if (!m_sharing.canEdit(projectID) || !shot(projectID, actID, shotID))
         return;
     checkpoint();
@@ -224,7 +224,7 @@ void HalvoStore::changeActions(const Uuid &projectID, const Uuid &actID, const U
 
 void HalvoStore::recordDefaults(const Uuid &projectID, const Parameters &values)
 {
-    finishLoading();
+    m_loader.finish();
     updateProject(projectID, [&](Project &p) { p.captureFirstValues(values); });
 }
 
@@ -282,8 +282,8 @@ bool HalvoStore::keyRepeat() const { return m_platform.input && m_platform.input
 
 bool HalvoStore::acceptCreation(const HalvoCreationAction &action)
 {
-    finishLoading();
-    if (m_loadFailed)
+    m_loader.finish();
+    if (m_loader.failed())
         return false;
     if (const auto owner = projectOwning(action); owner && !m_sharing.canEdit(*owner)) {
         m_notices.setError(m_preferences.english() ? "This project is read only." : "此项目为只读。");

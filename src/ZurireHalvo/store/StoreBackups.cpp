@@ -49,7 +49,7 @@ QString StoreBackups::backupFileName(const QDateTime &now)
 
 std::string StoreBackups::makeBackupData(bool full)
 {
-    m_store.finishLoading();
+    m_store.loader().finish();
     if (!m_store.flush())
         throw HalvoError::invalidBackup();
     std::set<std::string> keys = m_store.library().mediaKeys();
@@ -122,8 +122,8 @@ std::string StoreBackups::makeBackupData(bool full)
 
 void StoreBackups::exportBackup(bool full)
 {
-    m_store.finishLoading();
-    if (!m_store.flush() || m_store.loadFailed() || !m_store.platform().panels)
+    m_store.loader().finish();
+    if (!m_store.flush() || m_store.loader().failed() || !m_store.platform().panels)
         return;
     const std::optional<QString> target = m_store.platform().panels->save(
         FilePanels::Kind::backupSave, backupFileName(QDateTime::currentDateTimeUtc()));
@@ -142,8 +142,8 @@ void StoreBackups::exportBackup(bool full)
 
 void StoreBackups::importBackup()
 {
-    m_store.finishLoading();
-    if (m_store.loadFailed() || !m_store.platform().panels)
+    m_store.loader().finish();
+    if (m_store.loader().failed() || !m_store.platform().panels)
         return;
     const std::optional<QString> chosen = m_store.platform().panels->open(FilePanels::Kind::backupOpen);
     if (!chosen || chosen->isEmpty())
@@ -171,8 +171,8 @@ void StoreBackups::importBackup()
 
 MergeReport StoreBackups::mergeBackupData(const std::string &bytes)
 {
-    m_store.finishLoading();
-    if (m_store.loadFailed())
+    m_store.loader().finish();
+    if (m_store.loader().failed())
         throw HalvoError::invalidBackup();
     m_store.saving().join();
     Library incoming;

@@ -31,8 +31,8 @@ std::string lower(std::string text)
 StoreCloudLink::StoreCloudLink(HalvoStore &store) : m_store(store)
 {
     // A start asked for during the load follows the hand-over one event-loop turn later.
-    QObject::connect(&store, &HalvoStore::loadingChanged, &store, [this] {
-        if (!m_store.loading() && std::exchange(m_startWhenLoaded, false))
+    QObject::connect(&store.loader(), &StoreLoader::runningChanged, &store, [this] {
+        if (!m_store.loader().running() && std::exchange(m_startWhenLoaded, false))
             QTimer::singleShot(0, &m_store, [this] { start(); });
     });
 }
@@ -41,11 +41,11 @@ StoreCloudLink::StoreCloudLink(HalvoStore &store) : m_store(store)
 
 void StoreCloudLink::start()
 {
-    if (m_store.loading()) {
+    if (m_store.loader().running()) {
         m_startWhenLoaded = true; // started once the folder is read
         return;
     }
-    if (m_store.loadFailed())
+    if (m_store.loader().failed())
         return;
     const CloudClientFactory &factory = m_store.platform().cloudFactory;
     if (!m_client && factory)
@@ -75,7 +75,7 @@ QString StoreCloudLink::chooseSpace(const QString &base, bool remember)
 
 void StoreCloudLink::openAccountSpace(const CloudLoginSession &session)
 {
-    m_store.finishLoading();
+    m_store.loader().finish();
     if (m_store.syncStatus().syncing() || !m_store.flush())
         throw SyncStoreError::concurrentEdit();
     const std::optional<Uuid> account = Uuid::parse(session.userID);
@@ -88,7 +88,7 @@ void StoreCloudLink::openAccountSpace(const CloudLoginSession &session)
 
     const StorePlatform &platform = m_store.platform();
     auto space = std::make_unique<HalvoStore>(folder, platform);
-    if (space->loadFailed() || space->saving().failed())
+    if (space->loader().failed() || space->saving().failed())
         throw SyncStoreError::archiveMismatch();
     if (SyncDatabase *db = space->database()) {
         const std::optional<std::string> bound = db->transferValue("bound_account");
@@ -134,7 +134,7 @@ void StoreCloudLink::openAccountSpace(const CloudLoginSession &session)
 void StoreCloudLink::receive(const std::vector<SyncOperation> &operations, std::int64_t cursor,
                              const std::string &account)
 {
-    m_store.finishLoading();
+    m_store.loader().finish();
     SyncDatabase *db = m_store.flush() ? m_store.database() : nullptr;
     if (!db)
         throw SyncStoreError::concurrentEdit();
@@ -144,7 +144,7 @@ void StoreCloudLink::receive(const std::vector<SyncOperation> &operations, std::
 void StoreCloudLink::resolve(const SyncConflict &conflict, const SyncValue &value,
                              const std::optional<std::set<Uuid>> &expectedOperationIDs)
 {
-    m_store.finishLoading();
+    m_store.loader().finish();
     const StoreSharing &sharing = m_store.sharing();
     bool allowed = sharing.canEdit(conflict.projectID);
     if (allowed && conflict.kind == "project" && (conflict.path == "@deleted" || conflict.path == "@delete-edit")

@@ -11,7 +11,7 @@ namespace halvo {
 
 void StoreDeletions::request(const Uuid &recordID, std::function<void()> completion)
 {
-    m_store.finishLoading();
+    m_store.loader().finish();
     if (!m_store.flush())
         return;
     std::optional<RecordRemoval> plan;
@@ -50,7 +50,7 @@ std::function<void()> StoreDeletions::takeCompletion() { return std::exchange(m_
 bool StoreDeletions::deleteRecord(const RecordRemoval &removal,
                                   const std::optional<std::set<Uuid>> &expectedOperationIDs)
 {
-    m_store.finishLoading();
+    m_store.loader().finish();
     const bool english = m_store.preferences().english();
     const Uuid &projectID = removal.record.projectID;
     const StoreSharing &sharing = m_store.sharing();
@@ -61,7 +61,7 @@ bool StoreDeletions::deleteRecord(const RecordRemoval &removal,
                                            : "当前权限不允许删除此记录。共享项目仅所有者可删除。");
         return false;
     }
-    if (m_store.loadFailed() || !m_store.flush() || !m_store.database())
+    if (m_store.loader().failed() || !m_store.flush() || !m_store.database())
         return false;
     Library next;
     try {
@@ -87,7 +87,7 @@ bool StoreDeletions::deleteRecord(const RecordRemoval &removal,
 
 void StoreDeletions::deleteProject(const Uuid &projectID)
 {
-    m_store.finishLoading();
+    m_store.loader().finish();
     std::optional<RecordRemoval> plan;
     try {
         plan = RecordRemoval::plan(m_store.library(), projectID, m_store.preferences().english());

@@ -13,7 +13,7 @@ namespace halvo {
 
 void StoreDocuments::commitScript(const ProjectScript &script, const Uuid &projectID)
 {
-    m_store.finishLoading();
+    m_store.loader().finish();
     if (!m_store.sharing().canEdit(projectID) || !m_store.flush())
         throw SyncStoreError::concurrentEdit();
     const Library copy = withScript(m_store.library(), script, projectID);
@@ -35,8 +35,8 @@ Library StoreDocuments::withScript(Library library, const ProjectScript &script,
 
 std::optional<CallSheetSyncResult> StoreDocuments::syncCallSheet(const Uuid &projectID, const Uuid &sheetID)
 {
-    m_store.finishLoading();
-    if (m_store.loadFailed() || !m_store.sharing().canEdit(projectID))
+    m_store.loader().finish();
+    if (m_store.loader().failed() || !m_store.sharing().canEdit(projectID))
         return std::nullopt;
     const std::optional<Project> p = m_store.project(projectID);
     if (!p)

@@ -44,7 +44,7 @@ bool decodesAsImage(const QByteArray &bytes)
 
 void StoreMedia::importImage(const Uuid &projectID, const Uuid &actID, const Uuid &shotID)
 {
-    m_store.finishLoading();
+    m_store.loader().finish();
     const StorePlatform &platform = m_store.platform();
     if (!platform.panels)
         return;
@@ -135,7 +135,7 @@ void keepFile(const QString &path, const QByteArray &bytes)
 
 void StoreMedia::installScriptImport(const ScriptImportPreview &preview, const Uuid &projectID, int mode)
 {
-    m_store.finishLoading();
+    m_store.loader().finish();
     if (!m_store.sharing().canEdit(projectID) || !m_store.project(projectID))
         throw SyncStoreError::invalidSession();
     if (!m_store.flush())

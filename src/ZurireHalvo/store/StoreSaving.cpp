@@ -98,8 +98,8 @@ void StoreSaving::saveFromTimer()
         m_timer.start(); // one save at a time: try again once the running one is done
         return;
     }
-    if (m_dirtyAll || m_store.loadFailed() || m_failed || !m_store.database() || m_store.undoHistory().hasOpenStep()
-        || jsonPath.isEmpty() || !QFileInfo::exists(jsonPath)) {
+    if (m_dirtyAll || m_store.loader().failed() || m_failed || !m_store.database()
+        || m_store.undoHistory().hasOpenStep() || jsonPath.isEmpty() || !QFileInfo::exists(jsonPath)) {
         m_store.flush();
         return;
     }

@@ -122,7 +122,7 @@ void StoreSharing::rememberHints(const std::set<Uuid> &ids)
 
 void StoreSharing::updateAccess(const std::vector<SharedProjectAccess> &list)
 {
-    m_store.finishLoading();
+    m_store.loader().finish();
     SharedProjectAuthorization::validate(list);
     std::set<Uuid> ids;
     for (const SharedProjectAccess &a : list)
@@ -135,7 +135,7 @@ void StoreSharing::updateAccess(const std::vector<SharedProjectAccess> &list)
 
 void StoreSharing::updateOverview(const std::vector<SharedProjectOverview> &list)
 {
-    m_store.finishLoading();
+    m_store.loader().finish();
     SharedProjectReview::validate(list);
     std::set<Uuid> active;
     for (const SharedProjectAccess &a : m_state.accessList)
@@ -156,7 +156,7 @@ void StoreSharing::updateOverview(const std::vector<SharedProjectOverview> &list
 
 void StoreSharing::rememberUpdates(const std::vector<SharedProjectUpdate> &updates)
 {
-    m_store.finishLoading();
+    m_store.loader().finish();
     std::vector<SharedProjectOverview> copy = m_state.overview;
     for (const SharedProjectUpdate &u : SharedProjectReview::latest(updates)) {
         const auto it = std::find_if(copy.begin(), copy.end(),
@@ -171,7 +171,7 @@ void StoreSharing::rememberUpdates(const std::vector<SharedProjectUpdate> &updat
 
 void StoreSharing::acknowledgeUpdates(const std::vector<SharedProjectUpdate> &updates)
 {
-    m_store.finishLoading();
+    m_store.loader().finish();
     std::map<Uuid, std::int64_t> next = m_state.seen;
     for (const SharedProjectUpdate &u : updates) {
         std::int64_t &value = next[u.projectID];

@@ -39,7 +39,7 @@ std::set<Uuid> StoreSyncStatus::projectOperationIDs(const std::string &account, 
 
 void StoreSyncStatus::refreshConflicts()
 {
-    m_store.finishLoading();
+    m_store.loader().finish();
     SyncDatabase *db = m_store.database();
     if (!db)
         return;

@@ -9,7 +9,7 @@ namespace halvo {
 
 bool StoreUndo::canUndo() const
 {
-    if (m_store.loadFailed())
+    if (m_store.loader().failed())
         return false;
     if (!m_steps.empty())
         return true;

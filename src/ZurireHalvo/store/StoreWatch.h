@@ -43,7 +43,7 @@ public:
         if (events & library)
             add(QObject::connect(&store, &HalvoStore::libraryChanged, receiver, react));
         if (events & loadFailed)
-            add(QObject::connect(&store, &HalvoStore::loadFailedChanged, receiver, react));
+            add(QObject::connect(&store.loader(), &StoreLoader::failedChanged, receiver, react));
         if (events & language)
             add(QObject::connect(&store.preferences(), &StorePreferences::languageChanged, receiver, react));
         if (events & sharing)

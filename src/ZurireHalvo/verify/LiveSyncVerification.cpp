@@ -168,7 +168,7 @@ public:
         for (const char *name : {"mac", "phone", "pad"}) {
             Device device;
             device.store = std::make_unique<HalvoStore>(m_folder + QLatin1Char('/') + QLatin1String(name));
-            if (device.store->loadFailed() || !device.store->database())
+            if (device.store->loader().failed() || !device.store->database())
                 throw SyncStoreError::invalidSession();
             device.store->database()->enable(account, {});
             m_devices.push_back(std::move(device));

@@ -250,7 +250,7 @@ void unreadableLibrary(Stores &stores, const QString &folder, const StoreStateVe
     const Phase c{store, beforeRow};
     store.addProject("Must not overwrite unreadable library", "");
     c.row(27);
-    check(store.loadFailed() && store.library().projects.empty() && !store.undoHistory().canUndo(),
+    check(store.loader().failed() && store.library().projects.empty() && !store.undoHistory().canUndo(),
           "Load failure allowed mutation");
     c.row(28);
     check(wholeFile(library) == notABackup, "Unreadable source data was overwritten");

@@ -426,7 +426,7 @@ TEST_F(LocalStoreTest, NavigationSavesFirstAndAFailedSaveKeepsThePage)
 {
     seed();
     HalvoStore store(folder.path());
-    ASSERT_FALSE(store.loadFailed());
+    ASSERT_FALSE(store.loader().failed());
     StoreBridge bridge(store);
     ShellController shell(bridge);
     retitle(store, f.p, "Harbour (recut)");
@@ -567,7 +567,7 @@ TEST_F(LocalStoreTest, UnreadableDataOpensReadOnly)
         file.write("not a database at all, just bytes that sqlite refuses to read");
     }
     HalvoStore store(folder.path());
-    EXPECT_TRUE(store.loadFailed());
+    EXPECT_TRUE(store.loader().failed());
     StoreBridge bridge(store);
     ShellController shell(bridge);
     EXPECT_TRUE(shell.alerts()->loadFailed());
@@ -586,7 +586,7 @@ TEST_F(LocalStoreTest, WhileTheFolderIsReadTheViewShowsLoadingNotAnEmptyLibrary)
     store.preferences().setLanguage("en");
     StoreBridge bridge(store);
     ShellController shell(bridge);
-    ASSERT_TRUE(store.loading());
+    ASSERT_TRUE(store.loader().running());
     auto indicator = [&](const char *field) {
         return shell.status()->saveIndicatorMap().value(QString::fromLatin1(field)).toString();
     };
@@ -597,7 +597,7 @@ TEST_F(LocalStoreTest, WhileTheFolderIsReadTheViewShowsLoadingNotAnEmptyLibrary)
     EXPECT_TRUE(shell.sidebar()->treeRowList().isEmpty());
 
     QSignalSpy changed(&shell, &ShellController::changed);
-    QSignalSpy loaded(&store, &HalvoStore::loadingChanged);
+    QSignalSpy loaded(&store.loader(), &StoreLoader::runningChanged);
     ASSERT_TRUE(loaded.wait(20000));
     EXPECT_FALSE(shell.status()->loading());
     EXPECT_GT(changed.size(), 0);
@@ -615,19 +615,19 @@ TEST_F(LocalStoreTest, NavigatingOrQuittingDuringTheLoadWaitsForIt)
         HalvoStore store(HalvoStore::LoadInBackground{}, folder.path());
         StoreBridge bridge(store);
         ShellController shell(bridge);
-        ASSERT_TRUE(store.loading());
+        ASSERT_TRUE(store.loader().running());
         // The route names a stored project: it stays, because navigation saved (and so waited)
         // before the library was checked.
         ASSERT_TRUE(shell.go(key(Route::project(f.p))));
-        EXPECT_FALSE(store.loading());
+        EXPECT_FALSE(store.loader().running());
         EXPECT_EQ(shell.navigation()->routeKey(), key(Route::project(f.p)));
         EXPECT_FALSE(shell.status()->recordMissing());
     }
     HalvoStore store(HalvoStore::LoadInBackground{}, folder.path());
     StoreBridge bridge(store);
-    ASSERT_TRUE(store.loading());
+    ASSERT_TRUE(store.loader().running());
     EXPECT_FALSE(quitQuestion(&bridge)) << "nothing was edited";
-    EXPECT_FALSE(store.loading());
+    EXPECT_FALSE(store.loader().running());
     EXPECT_EQ(SyncDatabase(folder.path()).read(), f.library) << "the quit check saved nothing empty";
 }
 

@@ -316,7 +316,7 @@ TEST(WindowTest, ShowsLoadingUntilTheLargeLibraryIsRead)
     test::writeLibrary(folder.path(), library);
     Window w(folder.path(), {.loadInBackground = true, .platform = {}});
     ASSERT_TRUE(w.window);
-    ASSERT_TRUE(w.store().loading()) << "nothing is handed over before the event loop runs";
+    ASSERT_TRUE(w.store().loader().running()) << "nothing is handed over before the event loop runs";
     QQuickItem *loading = w.find(QStringLiteral("library-loading"));
     ASSERT_TRUE(loading);
     EXPECT_TRUE(loading->isVisible());
@@ -330,8 +330,8 @@ TEST(WindowTest, ShowsLoadingUntilTheLargeLibraryIsRead)
         EXPECT_FALSE(w.window->findChild<QObject *>(QString::fromLatin1(action))->property("enabled").toBool())
             << action;
 
-    if (w.store().loading()) {
-        QSignalSpy loaded(&w.store(), &HalvoStore::loadingChanged);
+    if (w.store().loader().running()) {
+        QSignalSpy loaded(&w.store().loader(), &StoreLoader::runningChanged);
         ASSERT_TRUE(loaded.wait(20000));
     }
     w.settle();

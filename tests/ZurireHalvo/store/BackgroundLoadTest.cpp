@@ -56,10 +56,10 @@ protected:
     // Returns once the store has taken over what the worker read.
     static bool settle(HalvoStore &store)
     {
-        if (!store.loading())
+        if (!store.loader().running())
             return true;
-        QSignalSpy done(&store, &HalvoStore::loadingChanged);
-        return done.wait(20000) && !store.loading();
+        QSignalSpy done(&store.loader(), &StoreLoader::runningChanged);
+        return done.wait(20000) && !store.loader().running();
     }
 };
 
@@ -115,7 +115,7 @@ TEST_F(BackgroundLoadTest, GivesTheStateOfTheSynchronousLoad)
         EXPECT_EQ(store->library(), expected->library());
         EXPECT_EQ(store->savedLibrary(), expected->savedLibrary());
         EXPECT_EQ(store->notices().error().has_value(), expected->notices().error().has_value());
-        EXPECT_EQ(store->loadFailed(), expected->loadFailed());
+        EXPECT_EQ(store->loader().failed(), expected->loader().failed());
         EXPECT_EQ(store->saving().failed(), expected->saving().failed());
         EXPECT_EQ(store->hasDatabase(), expected->hasDatabase());
         EXPECT_EQ(store->undoHistory().canUndo(), expected->undoHistory().canUndo());
@@ -136,13 +136,13 @@ TEST_F(BackgroundLoadTest, ShowsNothingUntilTheWholeFolderArrivesAtOnce)
     auto store = openInBackground();
     // Until the event loop hands the result over, the store is loading an empty library; the
     // folder and the preferences are known at once.
-    EXPECT_TRUE(store->loading());
+    EXPECT_TRUE(store->loader().running());
     EXPECT_EQ(store->library(), Library());
     EXPECT_FALSE(store->hasDatabase());
     EXPECT_EQ(store->root(), folder());
     EXPECT_EQ(store->preferences().language(), "en");
 
-    QSignalSpy loading(store.get(), &HalvoStore::loadingChanged);
+    QSignalSpy loading(&store->loader(), &StoreLoader::runningChanged);
     QSignalSpy libraryChanged(store.get(), &HalvoStore::libraryChanged);
     QSignalSpy saved(store.get(), &HalvoStore::savedLibraryChanged);
     QSignalSpy errors(&store->notices(), &StoreNotices::errorChanged);
@@ -172,12 +172,12 @@ TEST_F(BackgroundLoadTest, FailedLoadArrivesAsTheReadOnlyState)
     writeFile(QDir(folder()).filePath("halvo-store.sqlite"), std::string(4096, 'x'));
     auto store = openInBackground();
     QSignalSpy errors(&store->notices(), &StoreNotices::errorChanged);
-    QSignalSpy readOnly(store.get(), &HalvoStore::loadFailedChanged);
-    EXPECT_FALSE(store->loadFailed()) << "not known before the worker is done";
+    QSignalSpy readOnly(&store->loader(), &StoreLoader::failedChanged);
+    EXPECT_FALSE(store->loader().failed()) << "not known before the worker is done";
     ASSERT_TRUE(settle(*store));
     EXPECT_EQ(errors.size(), 1);
     EXPECT_EQ(readOnly.size(), 1);
-    EXPECT_TRUE(store->loadFailed());
+    EXPECT_TRUE(store->loader().failed());
     EXPECT_FALSE(store->flush());
     EXPECT_FALSE(store->project(store->addProject("Never", "")));
     EXPECT_EQ(readFile(QDir(folder()).filePath("halvo-store.sqlite")), std::string(4096, 'x'));
@@ -235,9 +235,9 @@ TEST_F(BackgroundLoadTest, OperationsDuringTheLoadWaitForIt)
         commit(folder(name), library);
         {
             auto store = openInBackground(name);
-            ASSERT_TRUE(store->loading());
+            ASSERT_TRUE(store->loader().running());
             c.operation(*store);
-            EXPECT_FALSE(store->loading());
+            EXPECT_FALSE(store->loader().running());
             EXPECT_TRUE(store->flush());
             c.check(store->library());
         }
@@ -306,7 +306,7 @@ TEST_F(BackgroundLoadTest, FolderlessStoreIsNeverLoading)
         setenv("ZURIRE_HALVO_DATA_DIR", previous->c_str(), 1);
     else
         unsetenv("ZURIRE_HALVO_DATA_DIR");
-    EXPECT_FALSE(store.loading());
+    EXPECT_FALSE(store.loader().running());
     EXPECT_TRUE(store.saving().failed());
     ASSERT_TRUE(store.notices().error());
     EXPECT_EQ(*store.notices().error(), StoreText::noDataFolder());

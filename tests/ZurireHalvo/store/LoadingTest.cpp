@@ -47,7 +47,7 @@ struct DataDirVariable {
 TEST_F(StoreTest, NewFolderCreatesTheLocalStore)
 {
     auto store = open();
-    EXPECT_FALSE(store->loadFailed());
+    EXPECT_FALSE(store->loader().failed());
     EXPECT_FALSE(store->saving().failed());
     EXPECT_FALSE(store->notices().error());
     EXPECT_EQ(store->library(), Library());
@@ -63,7 +63,7 @@ TEST_F(StoreTest, ExistingLibraryJsonIsTakenOver)
     const Library library = oneProject("Takeover");
     writeFile(QDir(folder()).filePath("library.json"), Codec::encode(library));
     auto store = open();
-    EXPECT_FALSE(store->loadFailed());
+    EXPECT_FALSE(store->loader().failed());
     EXPECT_EQ(store->library(), library);
     EXPECT_EQ(store->savedLibrary(), library);
     EXPECT_FALSE(store->hasUnsavedChanges());
@@ -74,7 +74,7 @@ TEST_F(StoreTest, UnreadableStoreIsReadOnly)
     QDir().mkpath(folder());
     writeFile(QDir(folder()).filePath("halvo-store.sqlite"), std::string(4096, 'x'));
     auto store = open();
-    EXPECT_TRUE(store->loadFailed());
+    EXPECT_TRUE(store->loader().failed());
     EXPECT_FALSE(store->saving().failed());
     ASSERT_TRUE(store->notices().error());
     EXPECT_FALSE(store->flush());
@@ -92,7 +92,7 @@ TEST_F(StoreTest, FolderBlockedByPlainFileGivesSaveFailed)
 {
     writeFile(folder(), "not a folder");
     auto store = open();
-    EXPECT_FALSE(store->loadFailed());
+    EXPECT_FALSE(store->loader().failed());
     EXPECT_TRUE(store->saving().failed());
     EXPECT_TRUE(store->notices().error());
     EXPECT_FALSE(store->hasDatabase());
@@ -108,7 +108,7 @@ TEST_F(StoreTest, EmptyDataDirectoryVariableGivesSaveFailedWithoutCrash)
     DataDirVariable variable("");
     HalvoStore store(std::nullopt, platform());
     EXPECT_FALSE(store.cloudLink().remembersAccountSpace());
-    EXPECT_FALSE(store.loadFailed());
+    EXPECT_FALSE(store.loader().failed());
     EXPECT_TRUE(store.saving().failed());
     ASSERT_TRUE(store.notices().error());
     EXPECT_EQ(*store.notices().error(), StoreText::noDataFolder());
@@ -160,7 +160,7 @@ TEST_F(StoreTest, RememberedSharingValuesAreRead)
         db.setTransferValue("sharing/overview-date", "1700000000.5");
     }
     auto store = open();
-    EXPECT_FALSE(store->loadFailed());
+    EXPECT_FALSE(store->loader().failed());
     EXPECT_FALSE(store->notices().error());
     ASSERT_EQ(store->sharing().accessList().size(), 1u);
     EXPECT_EQ(store->sharing().accessList()[0].projectID, shared);
@@ -182,7 +182,7 @@ TEST_F(StoreTest, BrokenAccessListMakesTheStoreReadOnlyWithTheLibraryKept)
         db.setTransferValue("sharing/access", "[oops");
     }
     auto store = open();
-    EXPECT_TRUE(store->loadFailed());
+    EXPECT_TRUE(store->loader().failed());
     EXPECT_TRUE(store->notices().error());
     EXPECT_EQ(store->library(), library);
     const Uuid id = library.projects[0].id;

@@ -65,7 +65,7 @@ public:
     void setWidth(qreal width);
     bool compact() const { return m_width < 892; }
     bool english() const { return m_store && m_store->preferences().english(); }
-    bool loadFailed() const { return m_store && m_store->loadFailed(); }
+    bool loadFailed() const { return m_store && m_store->loader().failed(); }
     int mode() const;
     void setMode(int mode);
     QString projectFilter() const;

@@ -151,7 +151,7 @@ bool ScheduleSheetModel::validDuration() const
 
 bool ScheduleSheetModel::valid() const
 {
-    return selectedLocation() && validDuration() && m_store && !m_store->loadFailed();
+    return selectedLocation() && validDuration() && m_store && !m_store->loader().failed();
 }
 
 Date ScheduleSheetModel::start() const { return ShootSchedule::minute(m_date, pageZone()); }

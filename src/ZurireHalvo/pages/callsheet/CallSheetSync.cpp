@@ -49,7 +49,8 @@ QVariantMap CallSheetSync::texts() const { return CallSheetTexts::sync(english()
 
 bool CallSheetSync::enabled() const
 {
-    return m_store && m_projectID && !m_store->loadFailed() && m_editable && m_store->sharing().canEdit(*m_projectID);
+    return m_store && m_projectID && !m_store->loader().failed() && m_editable
+        && m_store->sharing().canEdit(*m_projectID);
 }
 
 bool CallSheetSync::run()

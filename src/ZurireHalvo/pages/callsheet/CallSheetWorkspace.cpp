@@ -241,7 +241,7 @@ QStringList CallSheetWorkspace::suggestions(const QString &key, const QString &k
 bool CallSheetWorkspace::settle()
 {
     // A library that failed to load has nothing to save; leaving must stay possible.
-    return m_store && (m_store->loadFailed() || m_store->flush());
+    return m_store && (m_store->loader().failed() || m_store->flush());
 }
 
 bool CallSheetWorkspace::selectSection(int index)

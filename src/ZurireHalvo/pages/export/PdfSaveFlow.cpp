@@ -64,7 +64,7 @@ std::vector<CallSheet> sheetsByDate(const Project &project)
 
 bool save(HalvoStore &store, const QString &proposedName, const Renderer &render)
 {
-    if (!store.loadFailed() && !store.flush())
+    if (!store.loader().failed() && !store.flush())
         return false;
     FilePanels *panels = store.platform().panels.get();
     const std::optional<PdfTarget> target = panels ? panels->savePdf(proposedName, store.preferences().language())

@@ -24,7 +24,7 @@ public:
     int projectCount() const { return m_projects.count(); }
     int plannedShots() const { return m_planned; }
     int completedShots() const { return m_completed; }
-    bool canCreate() const { return store() && !store()->loadFailed(); }
+    bool canCreate() const { return store() && !store()->loader().failed(); }
     QObject *projects() { return &m_projects; }
     QObject *upcoming() { return &m_upcoming; }
     RecordListModel &projectRows() { return m_projects; }

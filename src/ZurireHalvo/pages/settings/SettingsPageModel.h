@@ -26,7 +26,7 @@ public:
     void setLanguage(const QString &value);
     QString appearance() const;
     void setAppearance(const QString &value);
-    bool dataActionsEnabled() const { return store() && !store()->loadFailed(); }
+    bool dataActionsEnabled() const { return store() && !store()->loader().failed(); }
     QString rootPath() const { return store() ? store()->root() : QString(); }
     QString aboutText() const;
     QString footerText() const;

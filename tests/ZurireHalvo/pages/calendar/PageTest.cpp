@@ -55,7 +55,7 @@ TEST_F(CalendarTest, SchedulingNeedsAShotAndALoadedStore)
     StorePlatform platform;
     platform.settings = std::make_shared<QSettings>(broken.filePath("defaults.ini"), QSettings::IniFormat);
     HalvoStore failed(broken.path(), platform);
-    ASSERT_TRUE(failed.loadFailed());
+    ASSERT_TRUE(failed.loader().failed());
     page.setStore(&failed);
     EXPECT_FALSE(page.canSchedule());
     page.beginSchedule({});

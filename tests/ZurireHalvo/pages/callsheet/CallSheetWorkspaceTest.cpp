@@ -236,7 +236,7 @@ TEST_F(WorkspaceTest, AnUnloadableLibraryStillLetsTheEditorSwitchAndClose)
     QDir().mkpath(folder("broken"));
     writeFile(QDir(folder("broken")).filePath("halvo-store.sqlite"), std::string(4096, 'x'));
     auto broken = open("broken");
-    ASSERT_TRUE(broken->loadFailed());
+    ASSERT_TRUE(broken->loader().failed());
     CallSheetWorkspace w;
     w.setStore(broken.get());
     w.setProjectId(qs(projectID));

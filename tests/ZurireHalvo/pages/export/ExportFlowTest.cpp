@@ -114,7 +114,7 @@ TEST_F(ExportTest, LoadFailedLibraryStillExports)
     QFile::remove(QDir(folder()).filePath("halvo-store.sqlite"));
     writeFile(QDir(folder()).filePath("halvo-store.sqlite"), std::string(4096, 'x'));
     store = openPages();
-    ASSERT_TRUE(store->loadFailed());
+    ASSERT_TRUE(store->loader().failed());
     pdf->pdfAnswer = PdfTarget{target(), PDFLanguage::english};
     EXPECT_TRUE(pages::PdfExport::saveReport(*store, project, false));
     EXPECT_NE(pdfText(readFile(target())).find("Independent shooting order"), std::string::npos);

@@ -102,7 +102,7 @@ TEST_F(SettingsModel, LoadFailedKeepsDataActionsOff)
         file.write("not a database at all, just bytes that sqlite refuses to read");
     }
     store = openPages("broken");
-    ASSERT_TRUE(store->loadFailed());
+    ASSERT_TRUE(store->loader().failed());
     model.setStore(store.get());
     EXPECT_FALSE(model.dataActionsEnabled());
     panels->saveAnswer = dir.filePath("out.plovo");

@@ -133,7 +133,7 @@ TEST_F(SettingsWindow, ReadOnlyLibraryAndOpenFolder)
         file.write("not a database at all, just bytes that sqlite refuses to read");
     }
     start(root);
-    ASSERT_TRUE(w->store().loadFailed());
+    ASSERT_TRUE(w->store().loader().failed());
     closeAlert("error-alert"); // the load failure's own
     EXPECT_FALSE(enabled("settings-export"));
     EXPECT_FALSE(enabled("settings-import"));

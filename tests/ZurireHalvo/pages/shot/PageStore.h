@@ -83,7 +83,7 @@ protected:
         file.write(QByteArray(4096, 'x'));
         file.close();
         store = std::make_unique<HalvoStore>(dir.filePath("broken"), platform());
-        ASSERT_TRUE(store->loadFailed());
+        ASSERT_TRUE(store->loader().failed());
         store->setLibrary(library);
     }
 

@@ -395,7 +395,7 @@ TEST(ShotWindowTest, TypingIntoAStoreThatFailedToLoadSnapsBack)
     file.write(QByteArray(4096, 'x'));
     file.close();
     ShotWindow s(broken.path());
-    ASSERT_TRUE(s.store().loadFailed());
+    ASSERT_TRUE(s.store().loader().failed());
     Library library;
     Project project = Project::make("Harbour");
     Act act = Act::make("Act 1");
