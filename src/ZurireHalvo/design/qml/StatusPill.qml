@@ -4,7 +4,8 @@ import Halvo.Design
 // A small status tag in the kind's colour on a 9 % tint of it; Good carries the check glyph.
 Rectangle {
     id: pill
-    property string title
+    // The text itself: a pill shown in a reused row takes a new title without a copy of its own.
+    property alias title: label.text
     property int kind: StatusKind.Neutral
     readonly property color tone: kind === StatusKind.Good ? HalvoPalette.completed
                                   : kind === StatusKind.Warning ? HalvoPalette.warning : HalvoPalette.muted
@@ -29,7 +30,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
-            text: pill.title
+            id: label
             font: HalvoType.font(11, HalvoType.Medium)
             color: pill.tone
             anchors.verticalCenter: parent.verticalCenter

@@ -1,6 +1,8 @@
 #include "ActPageModel.h"
 
 #include "DateText.h"
+#include "PageKit.h"
+#include "ShotKit.h"
 #include "ShotRules.h"
 #include "StoryboardFrame.h"
 
@@ -13,7 +15,8 @@ const QStringList shotKeys = {
     QStringLiteral("statusText"),   QStringLiteral("priorityLabel"), QStringLiteral("priorityName"),
     QStringLiteral("scheduleText"), QStringLiteral("imageKey"),      QStringLiteral("hasStrokes"),
     QStringLiteral("strokes"),      QStringLiteral("cancelled"),     QStringLiteral("firstShot"),
-    QStringLiteral("lastShot"),     QStringLiteral("cancelText"),    QStringLiteral("dragText")};
+    QStringLiteral("lastShot"),     QStringLiteral("cancelText"),    QStringLiteral("dragText"),
+    QStringLiteral("spokenCode"),   QStringLiteral("imageSource"),   QStringLiteral("enlargeName")};
 }
 
 ActPageModel::ActPageModel(QObject *parent) : StorePageModel(parent), m_shots(shotKeys), m_blank(this) { }
@@ -66,9 +69,14 @@ QVariantMap ActPageModel::shotRow(const Shot &shot, const Act &act) const
         : shot.complete()                     ? pick("已完成", "Complete")
                                               : pick("待拍", "To shoot");
     const QString description = QString::fromStdString(shot.description);
+    const QString code = QString::fromStdString(shot.code);
+    const QString imageKey = QString::fromStdString(shot.imageKey.value_or(std::string()));
+    const QString enlarge =
+        ShotKit::storyboardTexts(english() ? QStringLiteral("en") : QStringLiteral("zh")).value("enlarge").toString();
     return {
         {QStringLiteral("id"), idText(shot.id)},
-        {QStringLiteral("code"), QString::fromStdString(shot.code)},
+        {QStringLiteral("code"), code},
+        {QStringLiteral("spokenCode"), pick("镜号 ", "Shot ") + code},
         {QStringLiteral("title"), QString::fromStdString(shot.title)},
         {QStringLiteral("description"),
          description.isEmpty() ? pick("添加画面与动作说明", "Add image & action notes") : description},
@@ -81,7 +89,9 @@ QVariantMap ActPageModel::shotRow(const Shot &shot, const Act &act) const
         {QStringLiteral("priorityName"), priorityName(shot.priority(), english())},
         {QStringLiteral("scheduleText"),
          shot.scheduledAt ? dateText(shot.scheduledAt->toDateTime(), english()) : QString()},
-        {QStringLiteral("imageKey"), QString::fromStdString(shot.imageKey.value_or(std::string()))},
+        {QStringLiteral("imageKey"), imageKey},
+        {QStringLiteral("imageSource"), PageKit::mediaSource(imageKey)},
+        {QStringLiteral("enlargeName"), enlarge + QStringLiteral(" · ") + code},
         {QStringLiteral("hasStrokes"), !shot.strokes.empty()},
         {QStringLiteral("strokes"), shot.strokes.empty() ? QVariant() : QVariant::fromValue(StrokeList{shot.strokes})},
         {QStringLiteral("cancelled"), shot.cancelled},

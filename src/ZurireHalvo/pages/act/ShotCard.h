@@ -15,6 +15,8 @@ class ShotCard : public QObject {
     QML_UNCREATABLE("Cards come from the act page's model")
     Q_PROPERTY(QString id READ id NOTIFY changed FINAL)
     Q_PROPERTY(QString code READ code NOTIFY changed FINAL)
+    // The code as read out: "Shot 12" / "镜号 12".
+    Q_PROPERTY(QString spokenCode READ spokenCode NOTIFY changed FINAL)
     Q_PROPERTY(QString title READ title NOTIFY changed FINAL)
     Q_PROPERTY(QString description READ description NOTIFY changed FINAL)
     Q_PROPERTY(QString takesText READ takesText NOTIFY changed FINAL)
@@ -25,6 +27,10 @@ class ShotCard : public QObject {
     Q_PROPERTY(QString priorityName READ priorityName NOTIFY changed FINAL)
     Q_PROPERTY(QString scheduleText READ scheduleText NOTIFY changed FINAL)
     Q_PROPERTY(QString imageKey READ imageKey NOTIFY changed FINAL)
+    // The image provider's address of the storyboard, or "".
+    Q_PROPERTY(QString imageSource READ imageSource NOTIFY changed FINAL)
+    // The storyboard frame's accessible name: "Enlarge storyboard · 12".
+    Q_PROPERTY(QString enlargeName READ enlargeName NOTIFY changed FINAL)
     Q_PROPERTY(bool hasStrokes READ hasStrokes NOTIFY changed FINAL)
     Q_PROPERTY(QVariant strokes READ strokes NOTIFY changed FINAL)
     Q_PROPERTY(bool cancelled READ cancelled NOTIFY changed FINAL)
@@ -39,6 +45,7 @@ public:
 
     QString id() const { return text("id"); }
     QString code() const { return text("code"); }
+    QString spokenCode() const { return text("spokenCode"); }
     QString title() const { return text("title"); }
     QString description() const { return text("description"); }
     QString takesText() const { return text("takesText"); }
@@ -49,6 +56,8 @@ public:
     QString priorityName() const { return text("priorityName"); }
     QString scheduleText() const { return text("scheduleText"); }
     QString imageKey() const { return text("imageKey"); }
+    QString imageSource() const { return text("imageSource"); }
+    QString enlargeName() const { return text("enlargeName"); }
     bool hasStrokes() const { return flag("hasStrokes"); }
     QVariant strokes() const { return m_row.value(QStringLiteral("strokes")); }
     bool cancelled() const { return flag("cancelled"); }

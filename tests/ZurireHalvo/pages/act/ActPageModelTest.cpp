@@ -56,6 +56,23 @@ TEST_F(ActModelTest, BandCountsLeaveCancelledShotsOut)
     EXPECT_EQ(row(2, "priorityName"), "Priority: Must");
 }
 
+// What a tile reads out and where its image comes from are the card's own texts, in the
+// program's language.
+TEST_F(ActModelTest, CardsCarryTheirSpokenTextsAndImageSource)
+{
+    open(2);
+    store->updateShot(project, act, shotIDs(project, act)[0], [](Shot &s) { s.imageKey = "abc"; });
+    const QString code = row(0, "code");
+    pages::ShotCard *card = model.card(0);
+    EXPECT_EQ(card->spokenCode(), QString::fromUtf8("镜号 ") + code);
+    EXPECT_EQ(card->enlargeName(), QString::fromUtf8("放大分镜图片 · ") + code);
+    EXPECT_EQ(card->imageSource(), "image://media/abc");
+    EXPECT_EQ(model.card(1)->imageSource(), "") << "no storyboard, no source";
+    store->preferences().setLanguage("en");
+    EXPECT_EQ(card->spokenCode(), "Shot " + code);
+    EXPECT_EQ(card->enlargeName(), QString::fromUtf8("Enlarge storyboard · ") + code);
+}
+
 TEST_F(ActModelTest, EmptyActAndMissingAct)
 {
     open(0);

@@ -19,7 +19,7 @@ Rectangle {
     border.color: HalvoPalette.rule
     border.width: 1
 
-    ShotDragArea { shotID: row.shot.id; act: row.act; internal: row.page.internalDrag }
+    ShotDragArea { shot: row.shot; act: row.act; internal: row.page.internalDrag }
 
     RowLayout {
         id: content
@@ -33,7 +33,7 @@ Rectangle {
             ShotFrame { shot: row.shot; page: row.page; Layout.preferredWidth: 170; Layout.preferredHeight: 108 }
             Text {
                 text: row.shot.code
-                Accessible.name: (row.page.language === "en" ? "Shot " : "镜号 ") + text
+                Accessible.name: row.shot.spokenCode
                 textFormat: Text.PlainText
                 font: HalvoType.label
                 color: HalvoPalette.link

@@ -18,7 +18,7 @@ Rectangle {
     border.color: HalvoPalette.rule
     border.width: 1
 
-    ShotDragArea { shotID: tile.shot.id; act: tile.act; internal: tile.page.internalDrag }
+    ShotDragArea { shot: tile.shot; act: tile.act; internal: tile.page.internalDrag }
 
     ShotFrame {
         id: frame
@@ -36,7 +36,7 @@ Rectangle {
         y: frame.y + frame.height + 14
         width: tile.width - 32
         Accessible.name: tile.shot.title
-        Accessible.description: (tile.page.language === "en" ? "Shot " : "镜号 ") + tile.shot.code
+        Accessible.description: tile.shot.spokenCode
         onClicked: tile.act.open(tile.shot.id)
         contentItem: Item {
             implicitHeight: title.implicitHeight

@@ -12,21 +12,22 @@ T.AbstractButton {
     id: frame
     property ShotCard shot
     property var page
-    readonly property string imageKey: shot.imageKey
+    // Read from the card in each binding: a text property of its own would be a script string
+    // made anew for every shot a reused tile shows.
     readonly property bool hasStrokes: shot.hasStrokes
     readonly property real frameWidth: Math.min(width, height * 16 / 9)
 
     objectName: "shot-frame-" + shot.id
-    enabled: imageKey.length > 0 || hasStrokes
+    enabled: shot.imageKey.length > 0 || hasStrokes
     hoverEnabled: enabled
     Accessible.role: Accessible.Button
-    Accessible.name: page.storyboardTexts.enlarge + " · " + shot.code
+    Accessible.name: shot.enlargeName
     Accessible.onPressAction: if (enabled) clicked()
     ToolTip.visible: hovered
     ToolTip.text: page.storyboardTexts.enlargeHelp
     ToolTip.delay: 600
     onClicked: PageServices.openDetached("StoryboardViewer.qml", frame, {
-        imageKey: imageKey, strokes: shot.strokes, heading: shot.code + " · " + shot.title,
+        imageKey: shot.imageKey, strokes: shot.strokes, heading: shot.code + " · " + shot.title,
         language: page.language })
 
     // Whole pixels, so that the image and strokes are drawn as they were decoded, unscaled.
@@ -45,8 +46,8 @@ T.AbstractButton {
             y: 1
             width: parent.width - 2
             height: parent.height - 2
-            visible: frame.imageKey.length > 0
-            source: PageKit.mediaSource(frame.imageKey)
+            visible: frame.shot.imageKey.length > 0
+            source: frame.shot.imageSource
             sourceSize.width: width
             sourceSize.height: height
             fillMode: Image.PreserveAspectFit

@@ -63,11 +63,16 @@ Item {
             color: HalvoPalette.muted
         }
     }
-    ShotPriorityLabel {
+    // The priority as ShotPriorityLabel draws it ("‼ Must", read as its name), its texts set
+    // straight from the card: no text properties of its own to refill for every shot shown.
+    Text {
         id: priority
         y: facts.height + 8
-        label: meta.shot.priorityLabel
-        spoken: meta.shot.priorityName
+        text: meta.shot.priorityLabel
+        font: HalvoType.label
+        color: HalvoPalette.ink
+        Accessible.name: meta.shot.priorityName
+        Accessible.ignored: !visible
     }
     Item {
         id: schedule
