@@ -15,8 +15,8 @@ const QStringList shotKeys = {
     QStringLiteral("statusText"),   QStringLiteral("priorityLabel"), QStringLiteral("priorityName"),
     QStringLiteral("scheduleText"), QStringLiteral("imageKey"),      QStringLiteral("hasStrokes"),
     QStringLiteral("strokes"),      QStringLiteral("cancelled"),     QStringLiteral("firstShot"),
-    QStringLiteral("lastShot"),     QStringLiteral("cancelText"),    QStringLiteral("dragText"),
-    QStringLiteral("spokenCode"),   QStringLiteral("imageSource"),   QStringLiteral("enlargeName")};
+    QStringLiteral("lastShot"),     QStringLiteral("cancelText"),    QStringLiteral("spokenCode"),
+    QStringLiteral("imageSource"),  QStringLiteral("enlargeName")};
 }
 
 ActPageModel::ActPageModel(QObject *parent) : StorePageModel(parent), m_shots(shotKeys), m_blank(this) { }
@@ -60,7 +60,7 @@ QString ActPageModel::progressText() const
     return QStringLiteral("%1 / %2").arg(completed()).arg(active()) + pick(" 镜已完成", " shots complete");
 }
 
-QVariantMap ActPageModel::shotRow(const Shot &shot, const Act &act) const
+QVariantMap ActPageModel::shotRow(const Shot &shot, const Act &act, const QString &enlarge) const
 {
     const QString status = shot.cancelled ? QStringLiteral("cancelled")
         : shot.complete()                 ? QStringLiteral("complete")
@@ -71,8 +71,6 @@ QVariantMap ActPageModel::shotRow(const Shot &shot, const Act &act) const
     const QString description = QString::fromStdString(shot.description);
     const QString code = QString::fromStdString(shot.code);
     const QString imageKey = QString::fromStdString(shot.imageKey.value_or(std::string()));
-    const QString enlarge =
-        ShotKit::storyboardTexts(english() ? QStringLiteral("en") : QStringLiteral("zh")).value("enlarge").toString();
     return {
         {QStringLiteral("id"), idText(shot.id)},
         {QStringLiteral("code"), code},
@@ -100,16 +98,19 @@ QVariantMap ActPageModel::shotRow(const Shot &shot, const Act &act) const
         {QStringLiteral("cancelText"),
          shot.cancelled ? pick("恢复镜头", "Restore shot")
                         : pick("取消拍摄（保留记录）", "Cancel shot (keep records)")},
-        {QStringLiteral("dragText"), idText(shot.id)},
     };
 }
 
 void ActPageModel::refresh()
 {
     std::vector<QVariantMap> rows;
-    if (const auto a = act())
+    if (const auto a = act()) {
+        const QString enlarge = ShotKit::storyboardTexts(english() ? QStringLiteral("en") : QStringLiteral("zh"))
+                                    .value("enlarge")
+                                    .toString();
         for (const Shot &s : a->shots)
-            rows.push_back(shotRow(s, *a));
+            rows.push_back(shotRow(s, *a, enlarge));
+    }
     m_shots.apply(rows);
     refreshCards(rows);
 }

@@ -67,7 +67,8 @@ protected:
 
 private:
     std::optional<Act> act() const;
-    QVariantMap shotRow(const Shot &shot, const Act &act) const;
+    // `enlarge` is the storyboard frame's accessible label, the same for every shot.
+    QVariantMap shotRow(const Shot &shot, const Act &act, const QString &enlarge) const;
     void navigateToShot(const Uuid &shotID);
     void refreshCards(const std::vector<QVariantMap> &rows);
 
