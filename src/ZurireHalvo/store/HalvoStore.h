@@ -72,7 +72,7 @@ public:
     explicit HalvoStore(std::optional<QString> root = std::nullopt, StorePlatform platform = StorePlatform::system(),
                         QObject *parent = nullptr);
     // The same folder read on a worker thread (the window's store): the constructor returns
-    // with the folder chosen and `loading` true; the library, its saved copy, the sharing values
+    // with the folder chosen and `loader().running()` true; the library, its saved copy, the sharing values
     // and any failure arrive together, through the event loop or the first call that needs them.
     struct LoadInBackground { };
     HalvoStore(LoadInBackground, std::optional<QString> root = std::nullopt,

@@ -11,7 +11,9 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <future>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 namespace halvo {
@@ -39,6 +41,28 @@ void releaseReadBuffers()
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
+}
+
+// Never throws: a failure becomes the result's error and read-only or save-failed state.
+StoreLoader::Result readFolder(const QString &root)
+{
+    StoreLoader::Result r;
+    try {
+        r.database = std::make_unique<SyncDatabase>(root);
+        r.library = r.database->read();
+        r.savedLibrary = r.library; // shares every record until one of them changes
+        readSharing(*r.database, r);
+        r.database->releaseMemory(); // the library row's pages, decoded now
+    } catch (const std::exception &e) {
+        // What was read before the failure stays (the library, an access list that failed
+        // validation).
+        r.error = e.what();
+        const QDir dir(root);
+        r.loadFailed = QFileInfo::exists(dir.filePath(QString::fromLatin1(SyncDatabase::libraryFileName)))
+            || QFileInfo::exists(dir.filePath(QString::fromLatin1(SyncDatabase::fileName)));
+        r.saveFailed = !r.loadFailed;
+    }
+    return r;
 }
 
 } // namespace
@@ -134,26 +158,5 @@ bool StoreLoader::setFailed(bool value)
 }
 
 bool StoreLoader::takeFailed(bool value) { return std::exchange(m_failed, value) != value; }
-
-StoreLoader::Result StoreLoader::readFolder(const QString &root)
-{
-    Result r;
-    try {
-        r.database = std::make_unique<SyncDatabase>(root);
-        r.library = r.database->read();
-        r.savedLibrary = r.library; // shares every record until one of them changes
-        readSharing(*r.database, r);
-        r.database->releaseMemory(); // the library row's pages, decoded now
-    } catch (const std::exception &e) {
-        // What was read before the failure stays (the library, an access list that failed
-        // validation).
-        r.error = e.what();
-        const QDir dir(root);
-        r.loadFailed = QFileInfo::exists(dir.filePath(QString::fromLatin1(SyncDatabase::libraryFileName)))
-            || QFileInfo::exists(dir.filePath(QString::fromLatin1(SyncDatabase::fileName)));
-        r.saveFailed = !r.loadFailed;
-    }
-    return r;
-}
 
 } // namespace halvo

@@ -10,11 +10,9 @@
 #include <QObject>
 #include <QString>
 
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace halvo {
@@ -70,8 +68,6 @@ public:
     // Sets the value without announcing it; true when it changed (the store announces it with the
     // rest of the folder).
     bool takeFailed(bool value);
-
-    static Result readFolder(const QString &root); // never throws
 
 Q_SIGNALS:
     void runningChanged();
