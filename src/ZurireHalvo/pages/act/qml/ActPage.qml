@@ -1,6 +1,5 @@
 import QtQuick
 import Halvo.Design
-import Halvo.Shell
 import Halvo.Pages
 
 // The act page: heading, progress band and the board of shots as a list of rows or a grid of
