@@ -22,6 +22,13 @@ namespace halvo {
 
 using namespace cloudsync;
 
+namespace {
+
+// How many times a sign-out renews a session whose renewed access token lapsed on its way.
+constexpr int renewalAttempts = 3;
+
+} // namespace
+
 HalvoCloudSync::HalvoCloudSync(CloudStoreSide *store, CloudEnvironment environment,
                                std::optional<HalvoCloudSession> verificationSession)
     : m_store(store), m_environment(std::move(environment))
@@ -296,8 +303,19 @@ void HalvoCloudSync::revoke(const HalvoCloudSession &session)
         }
         // An expired access token: the refresh token still lives. Renewing spends it (or, when a
         // renewal under way has spent it already, revokes its family), and the renewed session
-        // is ended in turn.
-        http.logout(http.refresh(session).access_token);
+        // is ended in turn. A renewed access token may lapse before its sign-out arrives (the
+        // server counts its lifetime in whole seconds): then its own refresh token is renewed.
+        HalvoCloudSession renewed = http.refresh(session);
+        for (int attempt = 1;; ++attempt) {
+            try {
+                http.logout(renewed.access_token);
+                return;
+            } catch (const CloudFailure &f) {
+                if (f.code != 401 || attempt == renewalAttempts)
+                    return;
+            }
+            renewed = http.refresh(renewed);
+        }
     } catch (const std::exception &) {
     }
 }
