@@ -63,16 +63,11 @@ Item {
             color: HalvoPalette.muted
         }
     }
-    // The priority as ShotPriorityLabel draws it ("‼ Must", read as its name), its texts set
-    // straight from the card: no text properties of its own to refill for every shot shown.
-    Text {
+    ShotPriorityLabel {
         id: priority
         y: facts.height + 8
-        text: meta.shot.priorityLabel
-        font: HalvoType.label
-        color: HalvoPalette.ink
-        Accessible.name: meta.shot.priorityName
-        Accessible.ignored: !visible
+        label: meta.shot.priorityLabel
+        spoken: meta.shot.priorityName
     }
     Item {
         id: schedule
